@@ -1,0 +1,32 @@
+// The synthesised sound effects. The numbers are what the tank and the shop pass around.
+#pragma once
+
+#include "base/platform.h"
+
+namespace bw::sound {
+
+enum class Sfx : u32 {
+    Bloop = 0,
+    Plop = 1,
+    Eat = 2,
+    Fall = 3,
+    Thud = 4,
+    Whoosh = 5,
+    Coin = 6,
+    Fanfare = 7,
+    Sparkle = 8,
+    Chirp = 9,
+    FriendUp = 10,
+    WhaleSong = 11,
+};
+
+constexpr u32 kSfxCount = 12;
+constexpr u32 kSampleRate = 48000;
+
+constexpr bool IsValidSfx(Sfx s) { return static_cast<u32>(s) < kSfxCount; }
+constexpr u32 SfxIndex(Sfx s) { return static_cast<u32>(s); }
+
+// Short names for logs and benchmark labels; "?" for a value out of range.
+const char* SfxName(Sfx s);
+
+}  // namespace bw::sound

@@ -1,0 +1,252 @@
+#include "tank/tank.h"
+
+#include <algorithm>
+#include <cmath>
+#include "base/rng.h"
+
+namespace bw {
+
+Tank::Tank() {
+    // Every list gets its limit up front so a steady frame never grows one.
+    fish.reserve(limits::kFish);
+    crabs.reserve(limits::kCrabs);
+    pellets.reserve(limits::kPellets);
+    jellyfish.reserve(16);
+    bubbles.reserve(limits::kBubbles + 16);
+    hearts.reserve(limits::kHearts);
+    ripples.reserve(limits::kRipples);
+    particles.reserve(limits::kWhaleParticles);
+    iconPops.reserve(limits::kIconPops);
+    popups.reserve(limits::kTextPopups);
+    windows.reserve(256);
+    ledges.reserve(512);
+    views.reserve(8);
+}
+
+// --- View geometry -------------------------------------------------------------------
+
+namespace {
+
+// With no views the union rectangle stands in, at view 0's scale of 1.
+const ViewGeom& FallbackView(const Tank& t) {
+    static thread_local ViewGeom v;
+    v.window = t.unionRect;
+    v.monitor = t.unionRect;
+    v.strip = {};
+    v.scale = 1.0f;
+    return v;
+}
+
+void LowerTimer(float& v, float dt) { v = std::max(v - dt, 0.0f); }
+
+}  // namespace
+
+size_t ViewCount(const Tank& t) { return t.views.empty() ? 1 : t.views.size(); }
+
+const ViewGeom& ViewAtIndex(const Tank& t, size_t i) {
+    if (t.views.empty()) return FallbackView(t);
+    return t.views[std::min(i, t.views.size() - 1)];
+}
+
+const ViewGeom& ViewAtX(const Tank& t, float x) {
+    if (t.views.empty()) return FallbackView(t);
+    const ViewGeom* best = &t.views[0];
+    float bestDist = INFINITY;
+    for (const ViewGeom& v : t.views) {
+        const float l = static_cast<float>(v.window.left), r = static_cast<float>(v.window.right);
+        if (l <= x && x <= r) return v;
+        const float d = std::min(std::fabs(x - l), std::fabs(x - r));
+        if (d < bestDist) {  // strict: ties keep the first in view order
+            bestDist = d;
+            best = &v;
+        }
+    }
+    return *best;
+}
+
+const ViewGeom& RandomView(const Tank& t) {
+    const u32 r = TheRng().Next();
+    return ViewAtIndex(t, r % ViewCount(t));
+}
+
+float Scale0(const Tank& t) { return ViewAtIndex(t, 0).scale; }
+
+void SetTankViews(Tank& t, const std::vector<ViewGeom>& views) {
+    t.views = views;
+    RectI u;
+    for (const ViewGeom& v : views) u = UnionRect(u, v.window);
+    if (!views.empty()) t.unionRect = u;
+}
+
+// --- Frame update --------------------------------------------------------------------
+
+namespace {
+
+void LowerCountdowns(Tank& t, float dt) {
+    LowerTimer(t.eatComboTime, dt);
+    if (t.eatComboTime <= 0) t.eatComboStep = 0;
+    LowerTimer(t.keystrokeCooldown, dt);
+    LowerTimer(t.typingComboTime, dt);
+    if (t.typingComboTime <= 0) t.typingComboCount = 0;
+    LowerTimer(t.typingBonusCooldown, dt);
+    LowerTimer(t.dropComboTime, dt);
+    if (t.dropComboTime <= 0) t.dropComboCount = 0;
+    LowerTimer(t.dropBonusCooldown, dt);
+}
+
+void ScanDesktop(Tank& t) {
+    if (t.scriptedWindows) {
+        t.windows = *t.scriptedWindows;
+    } else if (t.env.desktop) {
+        t.env.desktop->EnumerateWindows(t.windows);
+    } else {
+        t.windows.clear();
+    }
+    MeasureMovement(t.windows, t.movement, t.scanTime);
+    if (t.views.empty()) {
+        static thread_local std::vector<ViewGeom> one(1);
+        one[0] = FallbackView(t);
+        BuildLedges(t.windows, one, t.ledges);
+    } else {
+        BuildLedges(t.windows, t.views, t.ledges);
+    }
+}
+
+void StepDesktopScan(Tank& t, float dt) {
+    t.scanTime += dt;
+    LowerTimer(t.fastScanTime, dt);
+    if (t.env.desktop) {
+        const ForegroundInfo fg = t.env.desktop->Foreground();
+        if (!(fg == t.lastForeground)) t.fastScanTime = 0.5f;
+        t.lastForeground = fg;
+    }
+    if (t.scriptedWindows || t.fastScanTime > 0 || t.scanTime >= 0.1f) {
+        ScanDesktop(t);
+        t.scanTime = 0;
+        bool moved = false;
+        for (const WindowInfo& w : t.windows)
+            if (w.movement.x != 0 || w.movement.y != 0) moved = true;
+        if (moved) {
+            t.fastScanTime = 0.5f;
+            RaiseActivity(t, 1.0f);
+        }
+    } else {
+        // Without a scan nothing moved this frame; velocities are kept.
+        for (WindowInfo& w : t.windows) w.movement = {};
+    }
+}
+
+void StepCursor(Tank& t, float dt) {
+    if (t.scriptedWindows || !t.env.desktop) return;
+    const float s = Scale0(t);
+    const Vec2 pos = t.env.desktop->CursorPos();
+    const Vec2 inst = (pos - t.cursorPos) * (1.0f / std::max(dt, 0.001f));
+    t.cursorVelocity = t.cursorVelocity * 0.5f + inst * 0.5f;
+    if (inst.Length() < 40.0f * s)
+        t.cursorRestTime += dt;
+    else
+        t.cursorRestTime = 0;
+    t.cursorPos = pos;
+    t.buttonDown = t.env.desktop->PrimaryButtonDown();
+}
+
+void StepFastCursor(Tank& t) {
+    const float s = Scale0(t);
+    if (t.cursorVelocity.Length() > 600.0f * s && t.unionRect.ToF().Contains(t.cursorPos))
+        RaiseActivity(t, 0.5f);
+}
+
+}  // namespace
+
+void UpdateTank(Tank& t, float dt) {
+    if (!(dt >= 0)) dt = 0;  // a NaN or negative step must not poison the clocks
+    t.runTime += dt;
+    LowerCountdowns(t, dt);
+    StepDesktopScan(t, dt);
+    t.activityTime = std::max(t.activityTime - dt, 0.0f);
+    StepCursor(t, dt);
+    StepFastCursor(t);
+}
+
+// --- Population ----------------------------------------------------------------------
+
+Fish& SpawnFish(Tank& t, const SpeciesInfo* species, int meals, bool shiny) {
+    Rng& rng = TheRng();
+    if (!species) species = &SpeciesAt(static_cast<int>(rng.Next() % kStarterSpeciesCount));
+    const ViewGeom& v = RandomView(t);
+    const float L = static_cast<float>(v.window.left), R = static_cast<float>(v.window.right);
+    const float T = static_cast<float>(v.window.top);
+    const float F = v.Floor();
+    const float s = v.scale;
+
+    Fish f;
+    f.position.x = rng.Uniform(L + 100, R - 100);
+    f.position.y = rng.Uniform(T + 100, F - 100);
+    // Every other fish (the first, third, ...) lives in the strip.
+    f.resident = v.HasStrip() && t.fish.size() % 2 == 0;
+    if (f.resident)
+        f.position.y = rng.Uniform(static_cast<float>(v.strip.top) + 30 * s, F - 25 * s);
+    f.heading = f.wanderAngle = rng.Uniform(0, kTwoPi);
+    f.orbitAngle = rng.Uniform(0, kTwoPi);
+    f.facing = std::cos(f.heading) >= 0 ? 1.0f : -1.0f;
+    f.species = species;
+    f.meals = std::max(meals, 0);
+    f.shiny = shiny;
+    f.size = FishSizeFor(*species, f.meals);
+    f.swimPhase = rng.Uniform(0, 6.28f);
+    t.fish.push_back(std::move(f));
+    return t.fish.back();
+}
+
+Crab& SpawnCrab(Tank& t) {
+    Rng& rng = TheRng();
+    const ViewGeom& v = RandomView(t);
+    Crab c;
+    c.position.x = rng.Uniform(static_cast<float>(v.window.left) + 80,
+                               static_cast<float>(v.window.right) - 80);
+    c.position.y = static_cast<float>(v.window.top) + 20;
+    c.direction = rng.Uniform() < 0.5f ? 1.0f : -1.0f;
+    c.walkSpeed = rng.Uniform(20, 36);
+    c.size = rng.Uniform(0.85f, 1.15f);
+    c.airborne = true;  // it drops in and lands on the first ledge below
+    c.waveSide = 1;
+    c.riderOf = -1;
+    t.crabs.push_back(c);
+    return t.crabs.back();
+}
+
+void SyncPopulation(Tank& t) {
+    Records* rec = t.env.records;
+    if (t.env.progressRecorded && rec) {
+        const size_t target = std::min(rec->fish.size(), limits::kFish);
+        while (t.fish.size() < target) {
+            const FishRecord& fr = rec->fish[t.fish.size()];
+            // An unknown species swims as the first row; the stored id stays as it is.
+            Fish& f = SpawnFish(t, &SpeciesOrFallback(fr.species), fr.meals, fr.shiny);
+            f.name = fr.name;
+            f.love = std::max(fr.love, 0);
+            if (fr.shiny)
+                CommaListAdd(rec->progress.shinySpecies, fr.species, kMaxShinyLength);
+        }
+        if (t.fish.size() > target) t.fish.resize(target);
+    } else {
+        const size_t target =
+            static_cast<size_t>(std::clamp(rec ? rec->settings.fishCount : 7, 1, kMaxFish));
+        while (t.fish.size() < target) SpawnFish(t, nullptr, 20, false);
+        if (t.fish.size() > target) t.fish.resize(target);
+    }
+    const size_t crabs =
+        static_cast<size_t>(std::clamp(rec ? rec->settings.crabCount : 3, 0, kMaxCrabs));
+    while (t.crabs.size() < crabs) SpawnCrab(t);
+    if (t.crabs.size() > crabs) t.crabs.resize(crabs);
+}
+
+void ResetTankCreatures(Tank& t) {
+    t.fish.clear();
+    t.crabs.clear();
+    t.pellets.clear();
+    t.bubbles.clear();
+    t.jellyfish.clear();
+}
+
+}  // namespace bw
