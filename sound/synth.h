@@ -3,6 +3,7 @@
 // buffer grows as a layer needs it, new samples being zero.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -19,6 +20,10 @@ constexpr double kPiD = 3.141592653589793238463;
 inline double Envelope(double t, double attack, double decay) {
     return t < attack ? t / attack : std::exp(-(t - attack) / decay);
 }
+
+// Whole samples in a span of seconds, truncated. A millionth of a sample is forgiven first so
+// that binary rounding does not lose one: 5 x 0.09 s must be 21 600 samples, not 21 599.
+u32 SecondsToSamples(double seconds);
 
 // Grows the buffer with zeros so it holds at least n samples.
 void EnsureLength(std::vector<float>& buf, std::size_t n);
@@ -46,10 +51,16 @@ void AddTone(std::vector<float>& buf, const ToneShape& s, FreqCurve freq) {
         const double t = double(i) / kRate;
         phase += freq(t) / kRate;
         const double e = Envelope(t, s.attack, s.decay);
-        const double w = std::fmin((window - t) / 0.01, 1.0);
+        const double w = std::min((window - t) / 0.01, 1.0);
         out[i] += static_cast<float>(std::sin(kTau * phase) * e * s.amp * w);
     }
 }
+
+// AddTone for a constant frequency, as the bells use, at a fraction of the cost: within
+// blocks of kResyncSamples the sine and the decay come from the block's start by the angle
+// sum and by a table, so the result matches AddTone to far below float resolution.
+constexpr u32 kResyncSamples = 128;
+void AddSteadyTone(std::vector<float>& buf, const ToneShape& s, double freq);
 
 // Frequency in Hz of a MIDI-style note number (69 = 440 Hz).
 inline double NoteFrequency(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
