@@ -41,7 +41,9 @@ void MovementMemory::Assign(const std::vector<WindowInfo>& windows) {
 }
 
 void MeasureMovement(std::vector<WindowInfo>& windows, MovementMemory& memory, float dt) {
-    const float inv = 1.0f / std::max(dt, 0.001f);
+    // A NaN or tiny step would make the velocity NaN or endless; 1 ms is the floor.
+    if (!(dt >= 0.001f)) dt = 0.001f;
+    const float inv = 1.0f / dt;
     for (WindowInfo& w : windows) {
         if (const WindowMemory* then = memory.Find(w.window)) {
             // 64-bit differences: huge coordinates must not overflow.
@@ -78,6 +80,8 @@ void CutCandidate(const std::vector<WindowInfo>& windows, size_t front, float a,
     sc.cur.push_back({a, b});
     for (size_t j = 0; j < front && !sc.cur.empty(); ++j) {
         const RectI& r = windows[j].rect;
+        // An empty or inverted rectangle hides nothing; cutting by it would duplicate spans.
+        if (r.Empty()) continue;
         // Strict top test: windows whose tops line up do not cut each other.
         if (!(y > static_cast<float>(r.top) && y - 6.0f <= static_cast<float>(r.bottom)))
             continue;
@@ -101,18 +105,22 @@ void BuildLedgesForView(const std::vector<WindowInfo>& windows, const ViewGeom& 
                         SpanScratch& sc, std::vector<Ledge>& out) {
     const float L = static_cast<float>(v.window.left), R = static_cast<float>(v.window.right);
     const float T = static_cast<float>(v.window.top);
-    const float s = v.scale;
-    const float F = v.Floor();
+    // A failed DPI read must not turn the margins around and put ledges outside the view.
+    const float s = v.scale > 0 && v.scale < 64 ? v.scale : 1.0f;
+    const float F = static_cast<float>(v.window.bottom) - 12.0f * s;
+    if (v.window.Empty()) return;
     const float minWidth = 24.0f * s;
     for (size_t i = 0; i < windows.size(); ++i) {
         const RectI& r = windows[i].rect;
+        if (r.Empty()) continue;  // no top edge to walk on
         const float y = static_cast<float>(r.top);
         if (!(T + 40.0f * s <= y && y <= F - 10.0f)) continue;
         CutCandidate(windows, i, std::max(L, static_cast<float>(r.left)),
                      std::min(R, static_cast<float>(r.right)), y, windows[i].window, minWidth,
                      sc, out);
     }
-    CutCandidate(windows, windows.size(), L, R, F, 0, minWidth, sc, out);
+    // A view lower than its floor margin has no sand inside it.
+    if (F >= T) CutCandidate(windows, windows.size(), L, R, F, 0, minWidth, sc, out);
 }
 
 }  // namespace
