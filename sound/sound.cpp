@@ -101,10 +101,10 @@ void PlayBuffer(Sfx sfx, float volume, float pan, float pitch) {
     const std::span<const float> samples = EffectSamples(sfx);
     if (samples.empty()) return;
     const OutputMatrix m = MakeOutputMatrix(master, Clamp01(volume), pan, b->OutputChannels());
-    if (!b->Submit(voice, samples, std::span<const float>(m.gains.data(), m.channels),
-                   ClampPitchRatio(pitch))) {
-        return;  // the voice refused; the next request simply tries again
-    }
+    // A refused buffer is simply not heard; the next request tries again.
+    static_cast<void>(b->Submit(voice, samples,
+                                std::span<const float>(m.gains.data(), m.channels),
+                                ClampPitchRatio(pitch)));
 }
 
 }  // namespace bw::sound
