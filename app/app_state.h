@@ -1,0 +1,38 @@
+// The process-wide run state: fixed by the command line at start, and the loop's flags
+// that notifications and the shell change. Owned by the UI thread.
+#pragma once
+
+#include <string>
+#include "app/cmdline.h"
+#include "base/platform.h"
+
+namespace bw {
+
+struct AppState {
+    // Set by the command line (and start-up).
+    bool debug = false;
+    bool probe = false;
+    bool profile = false;
+    bool stripShown = true;
+    float hourOverride = -1;
+    std::u16string forcedEvent;
+    SnapshotOptions snapshot;
+    bool progressRecorded = false;
+    bool quitRequested = false;
+
+    // Loop flags.
+    bool allViewsHidden = false;
+    bool lowPower = false;
+    bool paused = false;
+    bool sessionLocked = false;
+    bool displayOff = false;
+    bool viewsRebuildRequest = false;
+    bool tankResetRequest = false;
+};
+
+AppState& App();
+
+// Applies the command line's run flags (a normal or probe run).
+void ApplyCommandLine(AppState& app, const CommandLine& cmd);
+
+}  // namespace bw

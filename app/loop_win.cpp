@@ -1,0 +1,129 @@
+// The frame loop: messages, visibility, pacing on the high-resolution waitable timer,
+// the tank step and the views' present.
+#include <windows.h>
+
+#include "app/pacing.h"
+#include "app/win_app_win.h"
+
+namespace bw {
+
+namespace {
+
+constexpr DWORD kWakeMask = QS_ALLINPUT | QS_POINTER | QS_TOUCH;
+
+// Step 1: drain the queue. Returns false once the quit message arrived.
+bool DrainMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            App().quitRequested = true;
+            return false;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return true;
+}
+
+ForegroundFacts ReadForeground(wchar_t* classBuf, int classLen) {
+    ForegroundFacts fg;
+    HWND w = GetForegroundWindow();
+    if (!w) return fg;
+    fg.exists = true;
+    fg.isMainWindow = w == Win().mainWindow;
+    int n = GetClassNameW(w, classBuf, classLen);
+    fg.className = std::u16string_view(reinterpret_cast<const char16_t*>(classBuf),
+                                       n > 0 ? static_cast<size_t>(n) : 0);
+    RECT r{};
+    if (GetWindowRect(w, &r)) fg.rect = {r.left, r.top, r.right, r.bottom};
+    return fg;
+}
+
+// Step 6: which views can be seen. Returns true when at least one can.
+bool DecideVisibility(std::vector<bool>& visible) {
+    AppState& app = App();
+    const Tank& tank = TheTank();
+    const size_t n = ViewCount(tank);
+    visible.assign(n, false);
+    const bool hideAll = app.paused || app.sessionLocked || app.displayOff;
+    bool any = false;
+    wchar_t cls[64];
+    const ForegroundFacts fg = hideAll ? ForegroundFacts{} : ReadForeground(cls, 64);
+    for (size_t i = 0; i < n; ++i) {
+        visible[i] = !hideAll && !ForegroundCoversView(fg, ViewAtIndex(tank, i).monitor);
+        any = any || visible[i];
+    }
+    app.allViewsHidden = !any;
+    return any;
+}
+
+// Step 10: wait for the next deadline while still serving input.
+void PaceFrame(i64 frequency, i64& deadline) {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    const bool busy = TheTank().activityTime > 0;
+    const i64 period = FramePeriod(frequency, TargetFrameRate(busy, App().lowPower));
+    deadline = AdvanceDeadline(deadline, now.QuadPart, period);
+    const i64 due = TimerDueTime100ns(deadline, now.QuadPart, frequency);
+    HANDLE timer = Win().frameTimer.Get();
+    if (due <= 0 || !timer) return;
+    LARGE_INTEGER dueTime;
+    dueTime.QuadPart = -due;
+    if (!SetWaitableTimer(timer, &dueTime, 0, nullptr, nullptr, FALSE)) return;
+    while (!App().quitRequested) {
+        DWORD r = MsgWaitForMultipleObjectsEx(1, &timer, 100, kWakeMask, MWMO_INPUTAVAILABLE);
+        if (r != WAIT_OBJECT_0 + 1) break;  // the timer fired, a timeout or an error
+        DrainMessages();
+    }
+}
+
+// Second stage of the shutdown: the window is gone, the quit message was seen.
+int FinishShutdown() {
+    Win().frameTimer.Reset();
+    Win().mutex.Reset();
+    return 0;
+}
+
+}  // namespace
+
+int RunMainLoop() {
+    LARGE_INTEGER freq, stamp;
+    QueryPerformanceFrequency(&freq);
+    QueryPerformanceCounter(&stamp);
+    const i64 frequency = freq.QuadPart > 0 ? freq.QuadPart : 1;
+    i64 lastStamp = stamp.QuadPart;
+    i64 deadline = 0;
+    std::vector<bool> visible;
+    AppState& app = App();
+    Tank& tank = TheTank();
+
+    for (;;) {
+        DrainMessages();
+        if (app.quitRequested) return FinishShutdown();
+
+        if (app.viewsRebuildRequest) app.viewsRebuildRequest = false;
+        if (app.tankResetRequest) {
+            app.tankResetRequest = false;
+            ResetTankCreatures(tank);
+            SyncPopulation(tank);
+        }
+
+        QueryPerformanceCounter(&stamp);
+        const float frameTime = static_cast<float>(stamp.QuadPart - lastStamp) /
+                                static_cast<float>(frequency);
+        lastStamp = stamp.QuadPart;
+
+        if (!DecideVisibility(visible)) {
+            // Nothing can be seen: neither simulate nor draw, just look again soon.
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 150, kWakeMask);
+            continue;
+        }
+
+        PaceFrame(frequency, deadline);
+        if (app.quitRequested) continue;
+
+        UpdateTank(tank, CappedFrameTime(frameTime));
+    }
+}
+
+}  // namespace bw

@@ -1,0 +1,230 @@
+// Entry: the command line, single instance and the start-up sequence in its fixed order.
+#include <windows.h>
+#include <objbase.h>
+#include <shellapi.h>
+#include <wtsapi32.h>
+
+#include <vector>
+#include "app/cmdline.h"
+#include "app/win_app_win.h"
+#include "base/rng.h"
+#include "tools/tool_modes.h"
+
+// Older SDK headers lack the flag (Windows 10 1803 and later).
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
+
+namespace bw {
+
+WinApp& Win() {
+    static WinApp app;
+    return app;
+}
+
+Records& LiveRecords() {
+    static Records records;
+    return records;
+}
+
+Tank& TheTank() {
+    static Tank tank;
+    return tank;
+}
+
+namespace {
+
+std::vector<std::u16string> ReadArguments() {
+    std::vector<std::u16string> args;
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (!argv) return args;
+    for (int i = 1; i < argc; ++i) args.push_back(FromW(argv[i]));  // skip argument 0
+    LocalFree(argv);
+    return args;
+}
+
+int RunRelaunch(int processId) {
+    if (processId > 0) {
+        UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(processId)));
+        if (process.Valid()) WaitForSingleObject(process.Get(), 30000);
+    }
+    Sleep(1000);
+    wchar_t exe[MAX_PATH] = {};
+    DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    if (n > 0 && n < MAX_PATH)
+        ShellExecuteW(nullptr, L"open", exe, nullptr, nullptr, SW_SHOWNORMAL);
+    return 0;
+}
+
+int RunQuit() {
+    if (HWND w = FindWindowW(kMainWindowClass, nullptr)) PostMessageW(w, WM_CLOSE, 0, 0);
+    return 0;
+}
+
+int RunToolAction(const CommandLine& cmd) {
+    switch (cmd.action) {
+        case ToolAction::Snapshot: return RunSnapshotMode(cmd);
+        case ToolAction::MakeIcon: return RunMakeIcon(cmd);
+        case ToolAction::MakeVideo: return RunMakeVideo(cmd);
+        case ToolAction::MakeShort: return RunMakeShort(cmd);
+        case ToolAction::MakeStoreAssets: return RunMakeStoreAssets(cmd);
+        case ToolAction::MakeAchievementIcons: return RunMakeAchievementIcons(cmd);
+        case ToolAction::MakePng: return RunMakePng(cmd);
+        case ToolAction::Relaunch: return RunRelaunch(cmd.processId);
+        case ToolAction::Quit: return RunQuit();
+        case ToolAction::None: break;
+    }
+    return 0;
+}
+
+// Another instance holds the name: ask it to open its settings window and step aside.
+int HandOver() {
+    if (HWND other = FindWindowW(kMainWindowClass, nullptr)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(other, &pid);
+        if (pid) AllowSetForegroundWindow(pid);
+        if (Win().openSettingsMessage) PostMessageW(other, Win().openSettingsMessage, 0, 0);
+    }
+    return 0;
+}
+
+// The primary monitor's work area until the per-monitor view layout takes over.
+RectI PrimaryWorkArea() {
+    RECT r{};
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0)) {
+        r = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    }
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+void LayOutViews(bool withWindow) {
+    (void)withWindow;
+    RectI work = PrimaryWorkArea();
+    ViewGeom v;
+    v.window = work;
+    v.monitor = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    v.scale = 1.0f;
+    Win().overlayRect = work;
+    SetTankViews(TheTank(), {v});
+}
+
+bool CreateMainWindow(HINSTANCE instance) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = MainWndProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kMainWindowClass;
+    if (!RegisterClassExW(&wc)) return false;
+    const RectI r = Win().overlayRect;
+    const DWORD ex = WS_EX_NOACTIVATE | WS_EX_NOREDIRECTIONBITMAP | WS_EX_LAYERED |
+                     WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT | WS_EX_TOPMOST;
+    HWND w = CreateWindowExW(ex, kMainWindowClass, L"Brinewick", WS_POPUP, r.left, r.top,
+                             r.Width(), r.Height(), nullptr, nullptr, instance, nullptr);
+    if (!w) return false;
+    Win().mainWindow = w;
+    SetLayeredWindowAttributes(w, 0, 255, LWA_ALPHA);
+    return true;
+}
+
+void RequestPowerThrottling() {
+    // Execution-speed throttling on: the aquarium is happy on efficiency cores.
+    PROCESS_POWER_THROTTLING_STATE state{};
+    state.Version = PROCESS_POWER_THROTTLING_CURRENT_VERSION;
+    state.ControlMask = PROCESS_POWER_THROTTLING_EXECUTION_SPEED;
+    state.StateMask = PROCESS_POWER_THROTTLING_EXECUTION_SPEED;
+    SetProcessInformation(GetCurrentProcess(), ProcessPowerThrottling, &state, sizeof(state));
+}
+
+void RegisterHotkeys(bool feedHotkey) {
+    HWND w = Win().mainWindow;
+    RegisterHotKey(w, kHotkeyQuit, MOD_CONTROL | MOD_ALT | MOD_NOREPEAT, 0x51);  // Q
+    if (feedHotkey) RegisterHotKey(w, kHotkeyFeed, MOD_CONTROL | MOD_ALT | MOD_NOREPEAT, 0x46);
+}
+
+void RegisterKeyboardRawInput() {
+    RAWINPUTDEVICE dev{};
+    dev.usUsagePage = 1;
+    dev.usUsage = 6;
+    dev.dwFlags = RIDEV_INPUTSINK;
+    dev.hwndTarget = Win().mainWindow;
+    Win().rawInputRegistered = RegisterRawInputDevices(&dev, 1, sizeof(dev)) != FALSE;
+}
+
+void CreateFrameTimer() {
+    HANDLE t = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
+                                      TIMER_ALL_ACCESS);
+    if (!t) t = CreateWaitableTimerW(nullptr, FALSE, nullptr);
+    Win().frameTimer.Reset(t);  // may stay empty: the loop then runs unpaced
+}
+
+}  // namespace
+
+int RunProgram(HINSTANCE instance) {
+    WinApp& win = Win();
+    AppState& app = App();
+    win.instance = instance;
+
+    // 1. The command line; tool modes and control commands end here.
+    const CommandLine cmd = ParseCommandLine(ReadArguments());
+    if (cmd.action != ToolAction::None) return RunToolAction(cmd);
+    ApplyCommandLine(app, cmd);
+    const bool normalRun = !app.probe;
+
+    // 2-3. Single instance.
+    win.openSettingsMessage = RegisterWindowMessageW(kOpenSettingsMessageName);
+    win.mutex.Reset(CreateMutexW(nullptr, TRUE, kMutexName));
+    if (GetLastError() == ERROR_ALREADY_EXISTS) return HandOver();
+
+    // 4-5. Records (the defaults until the save file is read) and the language.
+    Records& records = LiveRecords();
+    if (normalRun && !records.settings.strip) app.stripShown = false;
+    SetCurrentLang(ResolveLang(records.settings.language, GetUserDefaultUILanguage()));
+
+    // 6. The UI thread is a single-threaded apartment.
+    const HRESULT coHr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+
+    // 8-11. Views and the main window, which is view 0 and the program's mailbox.
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    LayOutViews(false);
+    if (!CreateMainWindow(instance)) {
+        if (SUCCEEDED(coHr)) CoUninitialize();
+        return 1;
+    }
+    LayOutViews(true);
+
+    // 12. The probe writes its findings to a diagnostic file.
+    if (app.probe) OpenDiagnosticFile(L"Brinewick-probe.txt");
+    if (app.profile) OpenDiagnosticFile(L"Brinewick-profile.txt");
+
+    // 14. Show without taking focus.
+    ShowWindow(win.mainWindow, SW_SHOWNOACTIVATE);
+
+    // 15-17. Notifications, power throttling, the shell's taskbar message.
+    win.sessionNotifyRegistered =
+        WTSRegisterSessionNotification(win.mainWindow, NOTIFY_FOR_THIS_SESSION) != FALSE;
+    win.displayNotify = RegisterPowerSettingNotification(
+        win.mainWindow, &GUID_CONSOLE_DISPLAY_STATE, DEVICE_NOTIFY_WINDOW_HANDLE);
+    RequestPowerThrottling();
+    win.taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
+
+    // 19-20. Hotkeys and, for the crabs' typing cheer, keyboard raw input.
+    RegisterHotkeys(records.settings.feedHotkey);
+    if (normalRun && records.settings.typingReact) RegisterKeyboardRawInput();
+
+    // 21-23. The tank's population.
+    Tank& tank = TheTank();
+    tank.env.records = &records;
+    tank.env.progressRecorded = app.progressRecorded;
+    SyncPopulation(tank);
+
+    // 25-26. Frame timer and the loop.
+    CreateFrameTimer();
+    const int code = RunMainLoop();
+    CloseDiagnosticFile();
+    if (SUCCEEDED(coHr)) CoUninitialize();
+    return code;
+}
+
+}  // namespace bw

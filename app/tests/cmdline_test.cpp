@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "app/cmdline.h"
+#include "base/text.h"
+
+namespace bw {
+namespace {
+
+CommandLine Parse(std::initializer_list<const char*> args) {
+    std::vector<std::u16string> v;
+    for (const char* a : args) v.push_back(Ascii16(a));
+    return ParseCommandLine(v);
+}
+
+TEST(CommandLine, NoArgumentsIsANormalRun) {
+    CommandLine c = Parse({});
+    EXPECT_EQ(ToolAction::None, c.action);
+    EXPECT_FALSE(c.probe);
+    EXPECT_LT(c.hourOverride, 0);
+    EXPECT_EQ(10.0f, c.snapshot.seconds);
+}
+
+TEST(CommandLine, OptionMissingItsValueIsIgnored) {
+    for (const char* opt : {"--hour", "--seconds", "--event", "--snapshot", "--make-icon",
+                            "--relaunch", "--make-store-assets", "--make-video"}) {
+        CommandLine c = Parse({"--debug", opt});
+        EXPECT_EQ(ToolAction::None, c.action) << opt;
+        EXPECT_LT(c.hourOverride, 0) << opt;
+        EXPECT_EQ(10.0f, c.snapshot.seconds) << opt;
+        EXPECT_TRUE(c.forcedEvent.empty()) << opt;
+        EXPECT_TRUE(c.debug) << opt;
+    }
+    // Two values needed, one given.
+    EXPECT_EQ(ToolAction::None, Parse({"--make-png", "64"}).action);
+    EXPECT_EQ(ToolAction::None, Parse({"--make-short", "a.mp4"}).action);
+}
+
+TEST(CommandLine, SnapshotRunsAfterAllArgumentsWereRead) {
+    CommandLine c = Parse({"--snapshot", "a.png", "--feed", "--seconds", "2.5", "--snapshot",
+                           "b.png", "--whale", "--hour", "21.5"});
+    EXPECT_EQ(ToolAction::Snapshot, c.action);
+    EXPECT_EQ(u"b.png", c.snapshotPath);  // the last path counts
+    EXPECT_TRUE(c.snapshot.feed);
+    EXPECT_TRUE(c.snapshot.whale);
+    EXPECT_EQ(2.5f, c.snapshot.seconds);
+    EXPECT_EQ(21.5f, c.hourOverride);
+}
+
+TEST(CommandLine, ToolOptionsActWhereTheyAreRead) {
+    CommandLine c = Parse({"--make-icon", "icon.png", "--debug", "--quit"});
+    EXPECT_EQ(ToolAction::MakeIcon, c.action);
+    EXPECT_EQ(u"icon.png", c.path);
+    EXPECT_FALSE(c.debug);  // arguments after it are not examined
+
+    EXPECT_EQ(ToolAction::Quit, Parse({"--quit", "--make-icon", "x"}).action);
+    // A snapshot path before a tool option loses to the tool option.
+    EXPECT_EQ(ToolAction::MakeIcon, Parse({"--snapshot", "s.png", "--make-icon", "i"}).action);
+}
+
+TEST(CommandLine, MakeVideoWordsInAnyOrder) {
+    CommandLine c = Parse({"--make-video", "out.mp4", "novoice", "ja", "vertical"});
+    EXPECT_EQ(ToolAction::MakeVideo, c.action);
+    EXPECT_EQ(u"out.mp4", c.path);
+    EXPECT_TRUE(c.vertical);
+    EXPECT_TRUE(c.japanese);
+    EXPECT_FALSE(c.voice);
+    CommandLine d = Parse({"--make-video", "out.mp4"});
+    EXPECT_TRUE(d.voice);
+    EXPECT_FALSE(d.vertical);
+}
+
+TEST(CommandLine, MakeShortReadsItsOwnWords) {
+    CommandLine c = Parse({"--make-short", "a.mp4", "b.png", "--raw", "ja", "--chaos"});
+    EXPECT_EQ(ToolAction::MakeShort, c.action);
+    EXPECT_EQ(u"a.mp4", c.path);
+    EXPECT_EQ(u"b.png", c.secondPath);
+    EXPECT_TRUE(c.raw);
+    EXPECT_TRUE(c.japanese);
+    EXPECT_TRUE(c.snapshot.chaos);
+    EXPECT_FALSE(c.snapshot.whale);
+}
+
+TEST(CommandLine, AchievementIconSize) {
+    EXPECT_EQ(256, Parse({"--make-achievement-icons", "dir"}).size);
+    EXPECT_EQ(256, Parse({"--make-achievement-icons", "dir", "0"}).size);
+    EXPECT_EQ(256, Parse({"--make-achievement-icons", "dir", "big"}).size);
+    EXPECT_EQ(128, Parse({"--make-achievement-icons", "dir", "128"}).size);
+}
+
+TEST(CommandLine, NumbersThatDoNotParseAreZero) {
+    EXPECT_EQ(0.0f, Parse({"--hour", "noon"}).hourOverride);
+    EXPECT_EQ(0, Parse({"--relaunch", "abc"}).processId);
+    CommandLine png = Parse({"--make-png", "x", "out.png"});
+    EXPECT_EQ(ToolAction::MakePng, png.action);
+    EXPECT_EQ(0, png.size);
+    EXPECT_EQ(u"out.png", png.path);
+}
+
+TEST(CommandLine, MatchingIsWholeAndCaseSensitive) {
+    CommandLine c = Parse({"--DEBUG", "--debugx", "-debug", "--Quit", "--probe=1"});
+    EXPECT_FALSE(c.debug);
+    EXPECT_FALSE(c.probe);
+    EXPECT_EQ(ToolAction::None, c.action);
+}
+
+TEST(CommandLine, RunFlags) {
+    CommandLine c = Parse({"--probe", "--no-strip", "--event", "snow", "--mock-apps", "--all",
+                           "--poke", "--maximized", "--profile"});
+    EXPECT_TRUE(c.probe);
+    EXPECT_TRUE(c.noStrip);
+    EXPECT_TRUE(c.profile);
+    EXPECT_EQ(u"snow", c.forcedEvent);
+    EXPECT_TRUE(c.snapshot.mockApps && c.snapshot.all && c.snapshot.poke && c.snapshot.maximized);
+}
+
+}  // namespace
+}  // namespace bw

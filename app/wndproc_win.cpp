@@ -1,0 +1,80 @@
+// The main window is the program's mailbox: hotkeys, notifications and shutdown arrive here.
+#include <windows.h>
+#include <wtsapi32.h>
+
+#include "app/win_app_win.h"
+
+namespace bw {
+
+namespace {
+
+void OnDestroy(HWND hwnd) {
+    WinApp& win = Win();
+    if (win.rawInputRegistered) {
+        RAWINPUTDEVICE dev{};
+        dev.usUsagePage = 1;
+        dev.usUsage = 6;
+        dev.dwFlags = RIDEV_REMOVE;
+        dev.hwndTarget = nullptr;
+        RegisterRawInputDevices(&dev, 1, sizeof(dev));
+        win.rawInputRegistered = false;
+    }
+    UnregisterHotKey(hwnd, kHotkeyQuit);
+    UnregisterHotKey(hwnd, kHotkeyFeed);
+    if (win.sessionNotifyRegistered) {
+        WTSUnRegisterSessionNotification(hwnd);
+        win.sessionNotifyRegistered = false;
+    }
+    if (win.displayNotify) {
+        UnregisterPowerSettingNotification(win.displayNotify);
+        win.displayNotify = nullptr;
+    }
+    win.mainWindow = nullptr;
+    PostQuitMessage(0);
+}
+
+LRESULT OnPowerBroadcast(WPARAM wp, LPARAM lp) {
+    if (wp == PBT_POWERSETTINGCHANGE && lp) {
+        const auto* setting = reinterpret_cast<const POWERBROADCAST_SETTING*>(lp);
+        if (IsEqualGUID(setting->PowerSetting, GUID_CONSOLE_DISPLAY_STATE) &&
+            setting->DataLength >= sizeof(DWORD)) {
+            DWORD state = 0;
+            memcpy(&state, setting->Data, sizeof(state));
+            App().displayOff = state == 0;  // 2 (dimmed) counts as on
+        }
+    }
+    return 1;
+}
+
+}  // namespace
+
+LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    WinApp& win = Win();
+    if (win.taskbarCreatedMessage != 0 && msg == win.taskbarCreatedMessage) return 0;
+    if (win.openSettingsMessage != 0 && msg == win.openSettingsMessage) return 0;
+    switch (msg) {
+        case WM_DESTROY:
+            OnDestroy(hwnd);
+            return 0;
+        case WM_DISPLAYCHANGE:
+        case WM_DPICHANGED:
+            App().viewsRebuildRequest = true;
+            return 0;
+        case WM_POWERBROADCAST:
+            return OnPowerBroadcast(wp, lp);
+        case WM_WTSSESSION_CHANGE:
+            if (wp == WTS_SESSION_LOCK || wp == WTS_SESSION_UNLOCK)
+                App().sessionLocked = wp == WTS_SESSION_LOCK;
+            return 0;
+        case WM_HOTKEY:
+            if (wp == kHotkeyQuit) DestroyWindow(hwnd);
+            return 0;
+        case WM_MOUSEACTIVATE:
+            return MA_NOACTIVATE;
+        default:
+            break;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+}  // namespace bw

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include "base/rng.h"
+#include "tank/tank.h"
+
+namespace bw {
+namespace {
+
+ViewGeom View(RectI window, float scale = 1.0f, int stripHeight = 0) {
+    ViewGeom v;
+    v.window = window;
+    v.monitor = window;
+    v.scale = scale;
+    if (stripHeight > 0) v.strip = {window.left, window.bottom - stripHeight, window.right, window.bottom};
+    return v;
+}
+
+struct TankFixture : ::testing::Test {
+    Tank tank;
+    Records records;
+    ScriptedDesktop desktop;
+    void SetUp() override {
+        TheRng().Seed(7);
+        tank.env.records = &records;
+        tank.env.desktop = &desktop;
+        SetTankViews(tank, {View({0, 0, 1920, 1080}, 1.0f, 110)});
+    }
+};
+
+TEST_F(TankFixture, EveryOtherFishLivesInTheStrip) {
+    for (int i = 0; i < 5; ++i) SpawnFish(tank, nullptr, 0, false);
+    const ViewGeom& v = tank.views[0];
+    for (size_t i = 0; i < tank.fish.size(); ++i) {
+        const Fish& f = tank.fish[i];
+        EXPECT_EQ(i % 2 == 0, f.resident) << i;
+        if (f.resident) {
+            EXPECT_GE(f.position.y, v.strip.top + 30.0f);
+            EXPECT_LT(f.position.y, v.Floor() - 25.0f);
+        }
+        EXPECT_GE(f.position.x, 100.0f);
+        EXPECT_LT(f.position.x, 1820.0f);
+        EXPECT_LT(SpeciesIndex(*f.species), kStarterSpeciesCount);
+        EXPECT_EQ(std::cos(f.heading) >= 0 ? 1.0f : -1.0f, f.facing);
+        EXPECT_EQ(f.heading, f.wanderAngle);
+    }
+}
+
+TEST_F(TankFixture, WithoutAStripNoFishIsResident) {
+    SetTankViews(tank, {View({0, 0, 1280, 720})});
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(SpawnFish(tank, nullptr, 0, false).resident);
+}
+
+TEST_F(TankFixture, SpawnDrawsInTheListedOrder) {
+    // species, view, x, y, (resident y), heading, orbit, swim phase
+    std::mt19937 ref(11);
+    TheRng().Seed(11);
+    SetTankViews(tank, {View({0, 0, 1280, 720})});
+    const Fish& f = SpawnFish(tank, nullptr, 20, false);
+    auto u = [&] { return float(ref() >> 8) / 16777216.0f; };
+    const u32 species = ref() % 6;
+    ref();  // view
+    const float x = 100 + u() * (1180 - 100.0f);
+    const float y = 100 + u() * ((720 - 12) - 100 - 100.0f);
+    const float heading = u() * kTwoPi;
+    const float orbit = u() * kTwoPi;
+    const float phase = u() * 6.28f;
+    EXPECT_EQ(species, u32(SpeciesIndex(*f.species)));
+    EXPECT_FLOAT_EQ(x, f.position.x);
+    EXPECT_FLOAT_EQ(y, f.position.y);
+    EXPECT_FLOAT_EQ(heading, f.heading);
+    EXPECT_FLOAT_EQ(orbit, f.orbitAngle);
+    EXPECT_FLOAT_EQ(phase, f.swimPhase);
+    EXPECT_EQ(FishSizeFor(*f.species, 20), f.size);
+}
+
+TEST_F(TankFixture, CrabsDropInFromTheTop) {
+    const Crab& c = SpawnCrab(tank);
+    EXPECT_TRUE(c.airborne);
+    EXPECT_EQ(20.0f, c.position.y);
+    EXPECT_GE(c.walkSpeed, 20.0f);
+    EXPECT_LT(c.walkSpeed, 36.0f);
+    EXPECT_GE(c.size, 0.85f);
+    EXPECT_LT(c.size, 1.15f);
+    EXPECT_EQ(-1, c.riderOf);
+    EXPECT_EQ(1, c.waveSide);
+}
+
+TEST_F(TankFixture, PopulationFollowsFishCountWhenProgressIsNotRecorded) {
+    records.settings.fishCount = 5;
+    records.settings.crabCount = 2;
+    records.fish.resize(12);  // ignored: not the user's tank
+    SyncPopulation(tank);
+    EXPECT_EQ(5u, tank.fish.size());
+    EXPECT_EQ(2u, tank.crabs.size());
+    for (const Fish& f : tank.fish) EXPECT_EQ(20, f.meals);
+    records.settings.fishCount = 3;
+    records.settings.crabCount = 0;
+    SyncPopulation(tank);
+    EXPECT_EQ(3u, tank.fish.size());
+    EXPECT_EQ(0u, tank.crabs.size());
+}
+
+TEST_F(TankFixture, PopulationIsTheUsersFishListWhenRecorded) {
+    tank.env.progressRecorded = true;
+    records.fish = {{u"sky", 3, u"Aoi", 12, false},
+                    {u"removed_species", 25, u"", 0, true},
+                    {u"moon", 0, u"", 2, true}};
+    SyncPopulation(tank);
+    ASSERT_EQ(3u, tank.fish.size());
+    EXPECT_EQ(u"sky", std::u16string(tank.fish[0].species->id));
+    EXPECT_EQ(u"Aoi", tank.fish[0].name);
+    EXPECT_EQ(12, tank.fish[0].love);
+    EXPECT_EQ(&SpeciesAt(0), tank.fish[1].species);         // shown as a tangerine
+    EXPECT_EQ(u"removed_species", records.fish[1].species);  // stored id kept
+    EXPECT_EQ(u"removed_species,moon", records.progress.shinySpecies);
+    records.fish.pop_back();
+    SyncPopulation(tank);
+    EXPECT_EQ(2u, tank.fish.size());
+    EXPECT_EQ(u"Aoi", tank.fish[0].name);  // dropped from the end only
+}
+
+TEST_F(TankFixture, ViewAtXPicksTheSpanningOrNearestView) {
+    SetTankViews(tank, {View({0, 0, 1920, 1080}), View({1920, 0, 3840, 1080}, 1.5f),
+                        View({-1280, 0, 0, 1024}, 1.25f)});
+    EXPECT_EQ(&tank.views[0], &ViewAtX(tank, 100));
+    EXPECT_EQ(&tank.views[0], &ViewAtX(tank, 1920));  // shared edge: the first in order
+    EXPECT_EQ(&tank.views[1], &ViewAtX(tank, 1921));
+    EXPECT_EQ(&tank.views[2], &ViewAtX(tank, -5000));
+    EXPECT_EQ(&tank.views[1], &ViewAtX(tank, 99999));
+    EXPECT_EQ((RectI{-1280, 0, 3840, 1080}), tank.unionRect);
+}
+
+TEST_F(TankFixture, FrameTimeZeroSamplesTheCursorWithoutDividingByZero) {
+    desktop.cursor = {500, 500};
+    UpdateTank(tank, 0.0f);
+    desktop.cursor = {501, 500};
+    UpdateTank(tank, 0.0f);
+    EXPECT_TRUE(std::isfinite(tank.cursorVelocity.x));
+    EXPECT_FLOAT_EQ(0.5f * 1000.0f + 0.25f * 500000.0f, tank.cursorVelocity.x);
+    UpdateTank(tank, std::nanf(""));
+    EXPECT_TRUE(std::isfinite(tank.runTime));
+}
+
+TEST_F(TankFixture, RestingCursorAccumulatesRestTime) {
+    desktop.cursor = {500, 500};
+    UpdateTank(tank, 0.02f);
+    for (int i = 0; i < 10; ++i) UpdateTank(tank, 0.02f);
+    EXPECT_NEAR(0.2f, tank.cursorRestTime, 1e-4);
+    desktop.cursor = {560, 500};  // 3000 px/s
+    UpdateTank(tank, 0.02f);
+    EXPECT_EQ(0.0f, tank.cursorRestTime);
+}
+
+TEST_F(TankFixture, DesktopIsScannedEveryTenthOfASecondWhileNothingMoves) {
+    desktop.windows = {{11, {100, 200, 600, 500}, {}, {}}};
+    int scans = 0;
+    struct CountingDesktop : ScriptedDesktop {
+        int* count;
+        void EnumerateWindows(std::vector<WindowInfo>& out) override {
+            ++*count;
+            ScriptedDesktop::EnumerateWindows(out);
+        }
+    } counting;
+    counting.count = &scans;
+    counting.windows = desktop.windows;
+    tank.env.desktop = &counting;
+    UpdateTank(tank, 0.02f);  // a new foreground value (none -> none) does not count
+    const int first = scans;
+    // 1/16 s steps add up exactly: a scan once 0.1 s have gathered, i.e. every second frame.
+    for (int i = 0; i < 32; ++i) UpdateTank(tank, 0.0625f);
+    EXPECT_EQ(16, scans - first);
+    // A new foreground window: every frame for half a second.
+    counting.foreground = {42, {0, 0, 10, 10}};
+    scans = 0;
+    for (int i = 0; i < 20; ++i) UpdateTank(tank, 0.02f);
+    EXPECT_GE(scans, 20 * 2 / 3);
+    ASSERT_EQ(1u, tank.windows.size());
+    EXPECT_FALSE(tank.ledges.empty());
+}
+
+TEST_F(TankFixture, MovingWindowKeepsScanningAndRaisesActivity) {
+    tank.scriptedWindows = std::vector<WindowInfo>{{5, {100, 300, 700, 800}, {}, {}}};
+    UpdateTank(tank, 0.02f);
+    EXPECT_EQ(0.0f, tank.activityTime);
+    (*tank.scriptedWindows)[0].rect = {110, 300, 710, 800};
+    UpdateTank(tank, 0.02f);
+    EXPECT_EQ(10.0f, tank.windows[0].movement.x);
+    EXPECT_FLOAT_EQ(10.0f / 0.02f * 0.4f, tank.windows[0].velocity.x);
+    EXPECT_FLOAT_EQ(1.0f - 0.02f, tank.activityTime);  // raised to 1, then this frame's decay
+    EXPECT_EQ(0.5f, tank.fastScanTime);
+}
+
+TEST_F(TankFixture, CountdownsStopAtZeroAndClearTheirCombos) {
+    tank.typingComboTime = 0.03f;
+    tank.typingComboCount = 4;
+    tank.dropComboTime = 1.0f;
+    tank.dropComboCount = 2;
+    UpdateTank(tank, 0.05f);
+    EXPECT_EQ(0.0f, tank.typingComboTime);
+    EXPECT_EQ(0, tank.typingComboCount);
+    EXPECT_NEAR(0.95f, tank.dropComboTime, 1e-6);
+    EXPECT_EQ(2, tank.dropComboCount);
+}
+
+TEST_F(TankFixture, ResetEmptiesCreaturesButNotScenery) {
+    records.settings.crabCount = 3;
+    SyncPopulation(tank);
+    tank.seaweed.push_back({});
+    tank.pellets.push_back({});
+    ResetTankCreatures(tank);
+    EXPECT_TRUE(tank.fish.empty());
+    EXPECT_TRUE(tank.crabs.empty());
+    EXPECT_TRUE(tank.pellets.empty());
+    EXPECT_EQ(1u, tank.seaweed.size());
+}
+
+TEST(TankReplay, SameSeedSameScene) {
+    auto run = [](u32 seed) {
+        TheRng().Seed(seed);
+        Tank t;
+        Records r;
+        ScriptedDesktop d;
+        t.env.records = &r;
+        t.env.desktop = &d;
+        SetTankViews(t, {View({0, 0, 1280, 720}, 1.0f, 110)});
+        SyncPopulation(t);
+        for (int i = 0; i < 300; ++i) {
+            d.cursor = {float(i * 3), float(200 + i)};
+            UpdateTank(t, 1.0f / 60);
+        }
+        std::vector<float> state;
+        for (const Fish& f : t.fish) {
+            state.push_back(f.position.x);
+            state.push_back(f.position.y);
+            state.push_back(f.heading);
+        }
+        for (const Crab& c : t.crabs) state.push_back(c.position.x);
+        state.push_back(t.runTime);
+        return state;
+    };
+    EXPECT_EQ(run(3), run(3));
+    EXPECT_NE(run(3), run(4));
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,31 @@
+// Modes that this build does not have yet. They tell so on the console they were started
+// from (if any) and end with exit code 1 rather than pretend to work.
+#include <windows.h>
+
+#include <cstdio>
+#include "tools/tool_modes.h"
+
+namespace bw {
+
+namespace {
+int Missing(const char* mode) {
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+        FILE* f = nullptr;
+        if (freopen_s(&f, "CONOUT$", "w", stderr) == 0 && f) {
+            std::fprintf(stderr, "Brinewick: %s is not available in this build.\n", mode);
+            std::fflush(stderr);
+        }
+    }
+    return 1;
+}
+}  // namespace
+
+int RunSnapshotMode(const CommandLine&) { return Missing("--snapshot"); }
+int RunMakeIcon(const CommandLine&) { return Missing("--make-icon"); }
+int RunMakeVideo(const CommandLine&) { return Missing("--make-video"); }
+int RunMakeShort(const CommandLine&) { return Missing("--make-short"); }
+int RunMakeStoreAssets(const CommandLine&) { return Missing("--make-store-assets"); }
+int RunMakeAchievementIcons(const CommandLine&) { return Missing("--make-achievement-icons"); }
+int RunMakePng(const CommandLine&) { return Missing("--make-png"); }
+
+}  // namespace bw
