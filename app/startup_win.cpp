@@ -171,6 +171,7 @@ int RunProgram(HINSTANCE instance) {
     if (cmd.action != ToolAction::None) return RunToolAction(cmd);
     ApplyCommandLine(app, cmd);
     const bool normalRun = !app.probe;
+    if (app.profile) OpenDiagnosticFile(L"Brinewick-profile.txt");
 
     // 2-3. Single instance.
     win.openSettingsMessage = RegisterWindowMessageW(kOpenSettingsMessageName);
@@ -196,7 +197,6 @@ int RunProgram(HINSTANCE instance) {
 
     // 12. The probe writes its findings to a diagnostic file.
     if (app.probe) OpenDiagnosticFile(L"Brinewick-probe.txt");
-    if (app.profile) OpenDiagnosticFile(L"Brinewick-profile.txt");
 
     // 14. Show without taking focus.
     ShowWindow(win.mainWindow, SW_SHOWNOACTIVATE);

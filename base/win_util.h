@@ -52,9 +52,4 @@ private:
     HANDLE h_ = nullptr;
 };
 
-inline WindowHandle ToHandle(HWND h) {
-    return static_cast<WindowHandle>(reinterpret_cast<uintptr_t>(h));
-}
-inline HWND ToHwnd(WindowHandle h) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(h)); }
-
 }  // namespace bw
