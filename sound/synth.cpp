@@ -36,6 +36,9 @@ void AddSteadyTone(std::vector<float>& buf, const ToneShape& s, double freq) {
     }
     const double invAttack = 1.0 / s.attack;
     constexpr double kInvRate = 1.0 / kRate;
+    // Samples still rising: t < attack.
+    u32 attackEnd = 0;
+    while (attackEnd < s.count && double(attackEnd) * kInvRate < s.attack) ++attackEnd;
     float* out = buf.data() + s.start;
     for (u32 base = 0; base < s.count; base += kResyncSamples) {
         // The phase has advanced base + 1 steps at the block's first sample.
@@ -44,13 +47,20 @@ void AddSteadyTone(std::vector<float>& buf, const ToneShape& s, double freq) {
         const double baseSin = std::sin(kTau * phase);
         const double baseDecay = std::exp(-(double(base) / kRate - s.attack) / s.decay);
         const u32 n = std::min(kResyncSamples, s.count - base);
-        for (u32 k = 0; k < n; ++k) {
-            // Products with reciprocals instead of divisions: a last-bit difference at most.
+        const u32 rising = attackEnd > base ? std::min(attackEnd - base, n) : 0;
+        // Products with reciprocals instead of divisions: a last-bit difference at most.
+        // The two loops keep the inner one free of branches.
+        for (u32 k = 0; k < rising; ++k) {
             const double t = double(base + k) * kInvRate;
             const double sn = baseSin * offCos[k] + baseCos * offSin[k];
-            const double e = t < s.attack ? t * invAttack : baseDecay * offFall[k];
             const double w = std::min((window - t) * 100.0, 1.0);
-            out[base + k] += static_cast<float>(sn * e * s.amp * w);
+            out[base + k] += static_cast<float>(sn * (t * invAttack) * s.amp * w);
+        }
+        for (u32 k = rising; k < n; ++k) {
+            const double t = double(base + k) * kInvRate;
+            const double sn = baseSin * offCos[k] + baseCos * offSin[k];
+            const double w = std::min((window - t) * 100.0, 1.0);
+            out[base + k] += static_cast<float>(sn * (baseDecay * offFall[k]) * s.amp * w);
         }
     }
 }

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "sound/sound.h"
+#include "sound/xaudio2_win.h"
+
+namespace bw::sound {
+namespace {
+
+SoundGate OpenGate() {
+    SoundGate g;
+    g.normalRun = true;
+    g.progressRecorded = true;
+    g.soundOn = true;
+    g.allViewsHidden = false;
+    g.overlayBounds = {0, 0, 1920, 1080};
+    return g;
+}
+
+class SystemAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseSystemAudio();
+        SetGate(OpenGate());
+        SetMasterVolume(0.0f);  // silence for the machine running the tests
+    }
+    void TearDown() override {
+        StopEngine();
+        SetBackend(nullptr);
+        SetMasterVolume(0.0f);
+        SetGate(SoundGate{});
+    }
+    XAudio2Backend& audio = SystemAudio();
+};
+
+// Whether this machine has an audio device or not, start either works or fails cleanly,
+// and requests afterwards neither crash nor leave half an engine behind.
+TEST_F(SystemAudioTest, StartsOrFailsCleanly) {
+    const bool started = StartEngine();
+    std::printf("[ audio    ] %s (library %s, failed step \"%s\", 0x%08lX)\n",
+                started ? "engine started" : "no engine", audio.LibraryLoaded() ? "loaded" : "missing",
+                audio.FailedStep(), static_cast<unsigned long>(audio.FailedResult()));
+    SetMasterVolume(0.01f);
+    if (started) {
+        EXPECT_TRUE(audio.Running());
+        EXPECT_GE(audio.OutputChannels(), 1u);
+        EXPECT_GT(audio.VoiceCount(), 0u);
+        EXPECT_TRUE(StartEngine());  // already running
+        for (u32 n = 0; n < 2 * kSfxCount; ++n) {
+            PlayEffect(static_cast<Sfx>(n % kSfxCount), float(n) * 100.0f, 0.5f, 1.0f);
+        }
+        // The voices just given long effects are still busy.
+        u32 busy = 0;
+        for (u32 v = 0; v < kVoiceCount; ++v) busy += audio.VoiceBusy(v) ? 1u : 0u;
+        EXPECT_GT(busy, 0u);
+    } else {
+        EXPECT_FALSE(audio.Running());
+        EXPECT_EQ(0u, audio.VoiceCount());
+        PlayEffect(Sfx::Coin, 100.0f, 0.5f, 1.0f);
+        PlayBuffer(Sfx::Fanfare, 0.5f, 0.0f, 1.0f);
+        EXPECT_FALSE(audio.Running());
+    }
+    StopEngine();
+    EXPECT_FALSE(audio.Running());
+    EXPECT_EQ(0u, audio.VoiceCount());
+    EXPECT_EQ(0u, audio.OutputChannels());
+    for (u32 v = 0; v < kVoiceCount; ++v) EXPECT_FALSE(audio.VoiceBusy(v));
+}
+
+TEST_F(SystemAudioTest, SilentMasterDoesNotStartTheEngine) {
+    StopEngine();
+    SetMasterVolume(0.0f);
+    PlayEffect(Sfx::Bloop, 10.0f, 1.0f, 1.0f);
+    PlayBuffer(Sfx::WhaleSong, 1.0f, 0.0f, 1.0f);
+    EXPECT_FALSE(audio.Running());
+}
+
+TEST_F(SystemAudioTest, CriticalErrorRebuildsAtTheNextRequest) {
+    if (!StartEngine()) GTEST_SKIP() << "no audio device here";
+    SetMasterVolume(0.01f);
+    // As the engine's thread reports when the device goes away.
+    audio.Callback().OnCriticalError(E_FAIL);
+    EXPECT_TRUE(audio.Failed());
+    EXPECT_EQ(E_FAIL, audio.Callback().LastError());
+    PlayEffect(Sfx::Chirp, 0.0f, 0.5f, 1.0f);
+    EXPECT_FALSE(audio.Failed());
+    EXPECT_TRUE(audio.Running());
+    EXPECT_GT(audio.VoiceCount(), 0u);
+}
+
+TEST_F(SystemAudioTest, BadRequestsAreHarmless) {
+    SetMasterVolume(0.01f);
+    PlayEffect(static_cast<Sfx>(77), 0.0f, 1.0f, 1.0f);
+    // Voices out of range are refused, not indexed.
+    EXPECT_FALSE(audio.HasVoice(kVoiceCount));
+    EXPECT_FALSE(audio.VoiceBusy(kVoiceCount + 5));
+    audio.CutVoice(kVoiceCount);
+    const float one = 1.0f;
+    EXPECT_FALSE(audio.Submit(kVoiceCount, EffectSamples(Sfx::Bloop), {&one, 1}, 1.0f));
+}
+
+}  // namespace
+}  // namespace bw::sound

@@ -1,0 +1,159 @@
+#include "sound/xaudio2_win.h"
+
+#include "sound/sound.h"
+
+namespace bw::sound {
+namespace {
+
+constexpr UINT32 kDefaultProcessor = 1;
+constexpr DWORD kSdkVersion = 0x0A000012;  // the version value the 2.9 runtime expects
+constexpr AUDIO_STREAM_CATEGORY kGameEffects = static_cast<AUDIO_STREAM_CATEGORY>(6);
+constexpr WORD kFormatIeeeFloat = 3;
+
+template <class Fn>
+Fn LookUp(HMODULE module, const char* name) {
+    // Through a plain function pointer type: GetProcAddress's own type does not match.
+    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+}  // namespace
+
+void EngineCallback::OnCriticalError(HRESULT error) {
+    lastError_.store(error, std::memory_order_relaxed);
+    failed_.store(true, std::memory_order_release);
+}
+
+bool XAudio2Backend::Fail(const char* step, HRESULT hr) {
+    failedStep_ = step;
+    failedResult_ = hr;
+    return false;
+}
+
+bool XAudio2Backend::LoadLibraryOnce() {
+    if (library_) return true;
+    if (loadTried_) return false;
+    loadTried_ = true;
+    // Only the system folder: a stray copy beside the program or in the current folder
+    // must never be picked up.
+    library_ = LoadLibraryExW(L"xaudio2_9.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (!library_) return Fail("LoadLibraryExW", HRESULT_FROM_WIN32(GetLastError()));
+    createWithVersion_ = LookUp<CreateWithVersionFn>(library_, "XAudio2CreateWithVersionInfo");
+    create_ = LookUp<CreateFn>(library_, "XAudio2Create");
+    return true;
+}
+
+bool XAudio2Backend::Start() {
+    if (engine_) return true;
+    if (!LoadLibraryOnce()) return false;
+
+    IXAudio2* raw = nullptr;
+    HRESULT hr = E_NOINTERFACE;
+    const auto processor = static_cast<XAUDIO2_PROCESSOR>(kDefaultProcessor);
+    if (createWithVersion_) {
+        hr = createWithVersion_(&raw, 0, processor, kSdkVersion);
+    } else if (create_) {
+        hr = create_(&raw, 0, processor);
+    }
+    if (FAILED(hr) || !raw) {
+        if (raw) raw->Release();
+        return Fail("XAudio2Create", FAILED(hr) ? hr : E_POINTER);
+    }
+    engine_.Attach(raw);
+
+    hr = engine_->RegisterForCallbacks(&callback_);
+    if (FAILED(hr)) Fail("RegisterForCallbacks", hr);  // plays on, only blind to device loss
+
+    hr = engine_->CreateMasteringVoice(&master_, XAUDIO2_DEFAULT_CHANNELS,
+                                       XAUDIO2_DEFAULT_SAMPLERATE, 0, nullptr, nullptr,
+                                       kGameEffects);
+    if (FAILED(hr) || !master_) {
+        master_ = nullptr;
+        Stop();
+        return Fail("CreateMasteringVoice", FAILED(hr) ? hr : E_POINTER);
+    }
+    XAUDIO2_VOICE_DETAILS details{};
+    master_->GetVoiceDetails(&details);
+    channels_ = details.InputChannels;
+
+    WAVEFORMATEX format{};
+    format.wFormatTag = kFormatIeeeFloat;
+    format.nChannels = 1;
+    format.nSamplesPerSec = kSampleRate;
+    format.nAvgBytesPerSec = kSampleRate * 4;
+    format.nBlockAlign = 4;
+    format.wBitsPerSample = 32;
+    format.cbSize = 0;
+    for (IXAudio2SourceVoice*& voice : voices_) {
+        voice = nullptr;
+        hr = engine_->CreateSourceVoice(&voice, &format, 0, 2.0f, nullptr, nullptr, nullptr);
+        if (FAILED(hr)) {
+            voice = nullptr;  // skipped when choosing a voice
+            Fail("CreateSourceVoice", hr);
+        }
+    }
+    callback_.Clear();
+    return true;
+}
+
+void XAudio2Backend::Stop() {
+    for (IXAudio2SourceVoice*& voice : voices_) {
+        if (voice) voice->DestroyVoice();
+        voice = nullptr;
+    }
+    if (master_) master_->DestroyVoice();
+    master_ = nullptr;
+    if (engine_) engine_->UnregisterForCallbacks(&callback_);
+    engine_.Reset();
+    channels_ = 0;
+}
+
+u32 XAudio2Backend::VoiceCount() const {
+    u32 n = 0;
+    for (IXAudio2SourceVoice* v : voices_) n += v ? 1u : 0u;
+    return n;
+}
+
+bool XAudio2Backend::VoiceBusy(u32 voice) {
+    if (!HasVoice(voice)) return false;
+    XAUDIO2_VOICE_STATE state{};
+    voices_[voice]->GetState(&state, XAUDIO2_VOICE_NOSAMPLESPLAYED);
+    return state.BuffersQueued > 0;
+}
+
+void XAudio2Backend::CutVoice(u32 voice) {
+    if (!HasVoice(voice)) return;
+    voices_[voice]->Stop(0);
+    voices_[voice]->FlushSourceBuffers();
+}
+
+bool XAudio2Backend::Submit(u32 voice, std::span<const float> samples,
+                            std::span<const float> matrix, float ratio) {
+    if (!HasVoice(voice) || samples.empty() || matrix.empty()) return false;
+    IXAudio2SourceVoice* v = voices_[voice];
+    HRESULT hr = v->SetOutputMatrix(nullptr, 1, static_cast<UINT32>(matrix.size()),
+                                    matrix.data());
+    if (FAILED(hr)) Fail("SetOutputMatrix", hr);
+    hr = v->SetFrequencyRatio(ratio);
+    if (FAILED(hr)) Fail("SetFrequencyRatio", hr);
+
+    XAUDIO2_BUFFER buffer{};
+    buffer.Flags = XAUDIO2_END_OF_STREAM;
+    buffer.AudioBytes = static_cast<UINT32>(samples.size_bytes());
+    buffer.pAudioData = reinterpret_cast<const BYTE*>(samples.data());
+    hr = v->SubmitSourceBuffer(&buffer);
+    if (FAILED(hr)) return Fail("SubmitSourceBuffer", hr);
+    hr = v->Start(0);
+    if (FAILED(hr)) return Fail("Start", hr);
+    return true;
+}
+
+XAudio2Backend& SystemAudio() {
+    // Never destroyed: tearing voices down from a static destructor can race the engine's
+    // thread at process exit. The app stops the engine itself when it wants to.
+    static XAudio2Backend* instance = new XAudio2Backend();
+    return *instance;
+}
+
+void UseSystemAudio() { SetBackend(&SystemAudio()); }
+
+}  // namespace bw::sound
