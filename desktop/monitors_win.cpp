@@ -1,0 +1,158 @@
+#include "desktop/monitors_win.h"
+
+#include <shellapi.h>
+
+#include "desktop/desktop_log_win.h"
+#include "desktop/desktop_win.h"
+
+namespace bw {
+namespace {
+
+std::u16string U16(const wchar_t* s) { return std::u16string(reinterpret_cast<const char16_t*>(s)); }
+
+struct Collect {
+    std::vector<MonitorInfo>* out;
+};
+
+BOOL CALLBACK VisitMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+    MonitorInfo info;
+    if (ReadMonitor(monitor, info)) reinterpret_cast<Collect*>(data)->out->push_back(std::move(info));
+    return TRUE;
+}
+
+bool gDisplayConfigReported = false;
+
+void ReadFriendlyNames(FriendlyNames& names) {
+    UINT32 pathCount = 0, modeCount = 0;
+    LONG rc = GetDisplayConfigBufferSizes(QDC_ONLY_ACTIVE_PATHS, &pathCount, &modeCount);
+    if (rc != ERROR_SUCCESS) {
+        DesktopLogOnce(gDisplayConfigReported, L"monitors: GetDisplayConfigBufferSizes failed (%ld)", rc);
+        return;
+    }
+    std::vector<DISPLAYCONFIG_PATH_INFO> paths(pathCount);
+    std::vector<DISPLAYCONFIG_MODE_INFO> modes(modeCount);
+    rc = QueryDisplayConfig(QDC_ONLY_ACTIVE_PATHS, &pathCount, paths.data(), &modeCount,
+                            modes.data(), nullptr);
+    if (rc != ERROR_SUCCESS) {
+        DesktopLogOnce(gDisplayConfigReported, L"monitors: QueryDisplayConfig failed (%ld)", rc);
+        return;
+    }
+    paths.resize(pathCount);
+    for (const DISPLAYCONFIG_PATH_INFO& p : paths) {
+        DISPLAYCONFIG_SOURCE_DEVICE_NAME source{};
+        source.header.type = DISPLAYCONFIG_DEVICE_INFO_GET_SOURCE_NAME;
+        source.header.size = sizeof(source);
+        source.header.adapterId = p.sourceInfo.adapterId;
+        source.header.id = p.sourceInfo.id;
+        if (DisplayConfigGetDeviceInfo(&source.header) != ERROR_SUCCESS) continue;
+        DISPLAYCONFIG_TARGET_DEVICE_NAME target{};
+        target.header.type = DISPLAYCONFIG_DEVICE_INFO_GET_TARGET_NAME;
+        target.header.size = sizeof(target);
+        target.header.adapterId = p.targetInfo.adapterId;
+        target.header.id = p.targetInfo.id;
+        if (DisplayConfigGetDeviceInfo(&target.header) != ERROR_SUCCESS) continue;
+        // Both names are fixed arrays; make sure they end.
+        source.viewGdiDeviceName[CCHDEVICENAME - 1] = 0;
+        target.monitorFriendlyDeviceName[63] = 0;
+        names.Add(U16(source.viewGdiDeviceName), U16(target.monitorFriendlyDeviceName));
+    }
+}
+
+// --- The shell's desktop-toolbar messages --------------------------------------------------
+
+class WinAppBarShell final : public AppBarShell {
+public:
+    bool New(WindowHandle window, u32 callbackMessage) override {
+        APPBARDATA d = Data(window);
+        d.uCallbackMessage = callbackMessage;
+        const UINT_PTR ok = SHAppBarMessage(ABM_NEW, &d);
+        if (!ok) DesktopLog(L"strip: ABM_NEW refused for window %p", ToHwnd(window));
+        return ok != 0;
+    }
+    RectI QueryPos(WindowHandle window, const RectI& proposed) override {
+        APPBARDATA d = Data(window);
+        d.rc = ToRECT(proposed);
+        (void)SHAppBarMessage(ABM_QUERYPOS, &d);
+        return ToRectI(d.rc);
+    }
+    RectI SetPos(WindowHandle window, const RectI& rect) override {
+        APPBARDATA d = Data(window);
+        d.rc = ToRECT(rect);
+        (void)SHAppBarMessage(ABM_SETPOS, &d);
+        return ToRectI(d.rc);
+    }
+    void Remove(WindowHandle window) override {
+        APPBARDATA d = Data(window);
+        (void)SHAppBarMessage(ABM_REMOVE, &d);
+    }
+    bool WorkArea(MonitorHandle monitor, RectI& out) override {
+        RectI bounds;
+        return ReadMonitorAreas(ToHmonitor(monitor), out, bounds);
+    }
+    u64 TickMs() override { return GetTickCount64(); }
+
+private:
+    static APPBARDATA Data(WindowHandle window) {
+        APPBARDATA d{};
+        d.cbSize = sizeof(d);
+        d.hWnd = ToHwnd(window);
+        d.uEdge = ABE_BOTTOM;
+        return d;
+    }
+};
+
+WinAppBarShell gShell;
+StripGuard gStrips;
+
+}  // namespace
+
+bool ReadMonitor(HMONITOR monitor, MonitorInfo& out) {
+    MONITORINFOEXW mi{};
+    mi.cbSize = sizeof(mi);
+    if (!monitor || !GetMonitorInfoW(monitor, &mi)) return false;
+    mi.szDevice[CCHDEVICENAME - 1] = 0;
+    out.id = U16(mi.szDevice);
+    out.name.clear();
+    out.bounds = ToRectI(mi.rcMonitor);
+    out.primary = (mi.dwFlags & MONITORINFOF_PRIMARY) != 0;
+    out.handle = FromHmonitor(monitor);
+    return true;
+}
+
+bool ReadMonitorAreas(HMONITOR monitor, RectI& workArea, RectI& bounds) {
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    if (!monitor || !GetMonitorInfoW(monitor, &mi)) return false;
+    workArea = ToRectI(mi.rcWork);
+    bounds = ToRectI(mi.rcMonitor);
+    return true;
+}
+
+void EnumerateMonitors(std::vector<MonitorInfo>& out) {
+    out.clear();
+    Collect c{&out};
+    if (!EnumDisplayMonitors(nullptr, nullptr, &VisitMonitor, reinterpret_cast<LPARAM>(&c)))
+        DesktopLog(L"monitors: EnumDisplayMonitors failed (%lu)", GetLastError());
+    FriendlyNames names;
+    ReadFriendlyNames(names);
+    ApplyFriendlyNames(out, names);
+    SortMonitors(out);
+}
+
+StripGuard& StripState() { return gStrips; }
+
+void RegisterViewStrip(HWND window, HMONITOR monitor, const RectI& monitorRect, float dpiScale,
+                       int stripHeight, RectI& stripRect, bool& appBarRegistered) {
+    const StripTarget t{FromHwnd(window), FromHmonitor(monitor), monitorRect, dpiScale};
+    RegisterStrip(gShell, gStrips, t, stripHeight, stripRect, appBarRegistered);
+}
+
+void RemoveViewStrip(HWND window, RectI& stripRect, bool& appBarRegistered) {
+    RemoveStrip(gShell, gStrips, FromHwnd(window), stripRect, appBarRegistered);
+}
+
+bool StripNoticeRebuilds() { return gStrips.NoticeRebuilds(GetTickCount64()); }
+
+void RemoveAllStripsAtExit() { RemoveAllRegisteredStrips(gShell, gStrips); }
+
+}  // namespace bw

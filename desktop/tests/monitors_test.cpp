@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "desktop/monitors.h"
+
+namespace bw {
+namespace {
+
+MonitorInfo Mon(const char16_t* id, i32 left, bool primary) {
+    MonitorInfo m;
+    m.id = id;
+    m.bounds = {left, 0, left + 1920, 1080};
+    m.primary = primary;
+    return m;
+}
+
+TEST(Monitors, PrimaryFirstThenByLeftEdge) {
+    struct Case {
+        std::vector<MonitorInfo> in;
+        std::vector<std::u16string> order;
+    } cases[] = {
+        {{Mon(u"A", 0, false), Mon(u"B", 1920, true)}, {u"B", u"A"}},  // primary on the right
+        {{Mon(u"C", 1920, false), Mon(u"A", -1920, false), Mon(u"P", 0, true)},
+         {u"P", u"A", u"C"}},
+        {{Mon(u"X", 3840, false), Mon(u"Y", 1920, false)}, {u"Y", u"X"}},
+        {{Mon(u"only", 500, true)}, {u"only"}},
+        {{}, {}},
+    };
+    for (Case& c : cases) {
+        SortMonitors(c.in);
+        std::vector<std::u16string> ids;
+        for (const MonitorInfo& m : c.in) ids.push_back(m.id);
+        EXPECT_EQ(c.order, ids);
+    }
+}
+
+TEST(Monitors, FriendlyNamesFirstEntryWinsAndFallBackToId) {
+    FriendlyNames names;
+    names.Add(u"\\\\.\\DISPLAY1", u"DELL U2720Q");
+    names.Add(u"\\\\.\\DISPLAY1", u"Second entry");  // duplicate device: first wins
+    names.Add(u"\\\\.\\DISPLAY2", u"");              // empty names are not kept
+    names.Add(u"\\\\.\\DISPLAY3", u"LG HDR 4K");
+    EXPECT_EQ(2u, names.Size());
+    std::vector<MonitorInfo> mons = {Mon(u"\\\\.\\DISPLAY1", 0, true),
+                                     Mon(u"\\\\.\\DISPLAY2", 1920, false),
+                                     Mon(u"\\\\.\\display3", 3840, false)};
+    ApplyFriendlyNames(mons, names);
+    EXPECT_EQ(u"DELL U2720Q", mons[0].name);
+    EXPECT_EQ(u"\\\\.\\DISPLAY2", mons[1].name);
+    EXPECT_EQ(u"\\\\.\\display3", mons[2].name);  // device names compare exactly
+    ApplyFriendlyNames(mons, FriendlyNames{});
+    EXPECT_EQ(mons[0].id, mons[0].name);
+}
+
+TEST(Strip, HeightRoundsPerScale) {
+    struct Case {
+        int setting;
+        float scale;
+        int px;
+    } cases[] = {{110, 1.5f, 165}, {110, 1.25f, 138}, {110, 1.0f, 110}, {60, 1.75f, 105},
+                 {240, 2.0f, 480},  {61, 1.25f, 76},   {110, 0.0f, 110}, {110, -1.0f, 110},
+                 {110, NAN, 110},   {110, INFINITY, 110}, {0, 1.0f, 0},  {-5, 1.0f, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.px, StripHeightPx(c.setting, c.scale)) << c.setting << " @ " << c.scale;
+}
+
+// A shell with one taskbar and the toolbars the program registers, as far as the strip
+// code can see it: queries avoid the taskbar and the other toolbars at the bottom, and the
+// work area shrinks by every toolbar set.
+class FakeShell : public AppBarShell {
+public:
+    RectI monitor{0, 0, 1920, 1080};
+    RectI taskbar{0, 1040, 1920, 1080};  // bottom
+    bool acceptNew = true;
+    bool workAreaWorks = true;
+    u64 tick = 1000;
+    int news = 0, queries = 0, setPositions = 0, removes = 0;
+    std::vector<std::pair<WindowHandle, RectI>> bars;
+    StripGuard* guard = nullptr;
+    std::vector<bool> echoesRebuilt;  // what the debounced rule said for each echo
+
+    bool New(WindowHandle w, u32 msg) override {
+        EXPECT_EQ(kAppBarCallbackMessage, msg);
+        Echo();
+        ++news;
+        if (!acceptNew) return false;
+        bars.push_back({w, {}});
+        return true;
+    }
+    RectI QueryPos(WindowHandle w, const RectI& proposed) override {
+        ++queries;
+        RectI r = proposed;
+        const bool bottomTaskbar = taskbar.bottom == monitor.bottom && taskbar.left == monitor.left &&
+                                   taskbar.right == monitor.right;
+        if (bottomTaskbar) r.bottom = std::min(r.bottom, taskbar.top);
+        for (const auto& b : bars)
+            if (b.first != w && !b.second.Empty()) r.bottom = std::min(r.bottom, b.second.top);
+        return r;
+    }
+    RectI SetPos(WindowHandle w, const RectI& rect) override {
+        ++setPositions;
+        Echo();
+        const RectI r = QueryPos(w, rect);
+        --queries;
+        for (auto& b : bars)
+            if (b.first == w) b.second = r;
+        return r;
+    }
+    void Remove(WindowHandle w) override {
+        ++removes;
+        Echo();
+        bars.erase(std::remove_if(bars.begin(), bars.end(),
+                                  [&](const auto& b) { return b.first == w; }),
+                   bars.end());
+    }
+    bool WorkArea(MonitorHandle, RectI& out) override {
+        if (!workAreaWorks) return false;
+        out = monitor;
+        if (taskbar.left == monitor.left && taskbar.top == monitor.top &&
+            taskbar.bottom == monitor.bottom)
+            out.left = taskbar.right;  // left taskbar
+        else
+            out.bottom = std::min(out.bottom, taskbar.top);
+        for (const auto& b : bars)
+            if (!b.second.Empty()) out.bottom = std::min(out.bottom, b.second.top);
+        return true;
+    }
+    u64 TickMs() override { return tick; }
+
+    // The shell notifies the program while it handles the program's own call.
+    void Echo() {
+        if (guard) echoesRebuilt.push_back(guard->NoticeRebuilds(tick));
+    }
+};
+
+struct StripFixture : ::testing::Test {
+    FakeShell shell;
+    StripGuard guard;
+    StripTarget view{7, 1, {0, 0, 1920, 1080}, 1.0f};
+    RectI strip;
+    bool registered = false;
+
+    void SetUp() override { shell.guard = &guard; }
+    void Register(int height = 110) {
+        RegisterStrip(shell, guard, view, height, strip, registered);
+    }
+};
+
+TEST_F(StripFixture, SitsRightAboveABottomTaskbar) {
+    Register();
+    EXPECT_TRUE(registered);
+    EXPECT_TRUE(guard.anyAppBar);
+    EXPECT_EQ((RectI{0, 930, 1920, 1040}), strip);
+    RectI work;
+    ASSERT_TRUE(shell.WorkArea(1, work));
+    EXPECT_EQ(930, work.bottom);
+    EXPECT_EQ(1, shell.setPositions);
+}
+
+TEST_F(StripFixture, WithALeftTaskbarReachesTheMonitorBottom) {
+    shell.taskbar = {0, 0, 60, 1080};
+    view.dpiScale = 1.25f;
+    Register();
+    EXPECT_EQ((RectI{0, 1080 - 138, 1920, 1080}), strip);
+}
+
+TEST_F(StripFixture, SecondRegistrationWithSameSizesSendsNoSetPos) {
+    Register();
+    const RectI first = strip;
+    Register();
+    Register();
+    EXPECT_EQ(first, strip);
+    EXPECT_EQ(1, shell.news);
+    EXPECT_EQ(1, shell.setPositions);
+}
+
+TEST_F(StripFixture, NewHeightMovesTheTopAndKeepsTheBottom) {
+    Register(110);
+    Register(150);
+    EXPECT_EQ((RectI{0, 890, 1920, 1040}), strip);
+    EXPECT_EQ(2, shell.setPositions);
+    view.dpiScale = 2.0f;  // a DPI change
+    Register(150);
+    EXPECT_EQ((RectI{0, 740, 1920, 1040}), strip);
+}
+
+TEST_F(StripFixture, RefusedRegistrationLeavesNoStripAndIsRetried) {
+    shell.acceptNew = false;
+    Register();
+    EXPECT_FALSE(registered);
+    EXPECT_FALSE(guard.anyAppBar);
+    EXPECT_TRUE(strip.Empty());
+    EXPECT_EQ(0, shell.queries);
+    EXPECT_EQ(0, shell.setPositions);
+    shell.acceptNew = true;
+    Register();
+    EXPECT_TRUE(registered);
+    EXPECT_EQ(2, shell.news);
+    EXPECT_EQ((RectI{0, 930, 1920, 1040}), strip);
+}
+
+TEST_F(StripFixture, UnreadableWorkAreaFallsBackToTheMonitor) {
+    shell.workAreaWorks = false;
+    Register();
+    EXPECT_EQ((RectI{0, 930, 1920, 1040}), strip);  // the query still avoids the taskbar
+}
+
+TEST_F(StripFixture, OwnCallsAreQuietForHalfASecondOtherChangesRebuild) {
+    Register();
+    // Every echo during our own calls is ignored.
+    ASSERT_FALSE(shell.echoesRebuilt.empty());
+    for (bool rebuilt : shell.echoesRebuilt) EXPECT_FALSE(rebuilt);
+    EXPECT_FALSE(guard.inAppBarCall);
+    EXPECT_EQ(1500u, guard.appBarQuietUntil);
+    EXPECT_FALSE(guard.NoticeRebuilds(1000));
+    EXPECT_FALSE(guard.NoticeRebuilds(1499));
+    EXPECT_TRUE(guard.NoticeRebuilds(1500));  // the user moved the taskbar later
+    // Re-registering without changes sends nothing, so it does not extend the quiet time.
+    shell.tick = 5000;
+    Register();
+    EXPECT_EQ(1500u, guard.appBarQuietUntil);
+    EXPECT_TRUE(guard.NoticeRebuilds(5000));
+}
+
+TEST_F(StripFixture, RemoveUnregistersOnceAndEmptiesTheStrip) {
+    Register();
+    shell.tick = 3000;
+    RemoveStrip(shell, guard, view.window, strip, registered);
+    EXPECT_FALSE(registered);
+    EXPECT_TRUE(strip.Empty());
+    EXPECT_EQ(1, shell.removes);
+    EXPECT_EQ(3500u, guard.appBarQuietUntil);
+    RemoveStrip(shell, guard, view.window, strip, registered);
+    EXPECT_EQ(1, shell.removes);
+    // Registering again after a removal starts from scratch.
+    Register();
+    EXPECT_EQ(2, shell.news);
+    EXPECT_EQ((RectI{0, 930, 1920, 1040}), strip);
+}
+
+TEST_F(StripFixture, EmergencyRemovalUndoesEveryRegistrationOnce) {
+    Register();
+    StripTarget second{8, 2, {1920, 0, 3840, 1080}, 1.0f};
+    RectI strip2;
+    bool reg2 = false;
+    RegisterStrip(shell, guard, second, 110, strip2, reg2);
+    StripTarget refused{9, 3, {3840, 0, 5760, 1080}, 1.0f};
+    shell.acceptNew = false;
+    RectI strip3;
+    bool reg3 = false;
+    RegisterStrip(shell, guard, refused, 110, strip3, reg3);
+    EXPECT_EQ(2u, guard.registeredCount);
+
+    RemoveAllRegisteredStrips(shell, guard);
+    EXPECT_EQ(2, shell.removes);
+    EXPECT_TRUE(shell.bars.empty());
+    EXPECT_FALSE(guard.anyAppBar);
+    RemoveAllRegisteredStrips(shell, guard);  // a second exit path
+    EXPECT_EQ(2, shell.removes);
+}
+
+TEST_F(StripFixture, ViewWithoutWindowGetsNothing) {
+    view.window = 0;
+    Register();
+    EXPECT_FALSE(registered);
+    EXPECT_EQ(0, shell.news);
+}
+
+}  // namespace
+}  // namespace bw
