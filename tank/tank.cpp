@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include "base/rng.h"
+#include "tank/fish.h"
+#include "tank/food.h"
+#include "tank/poke.h"
 
 namespace bw {
 
@@ -147,7 +150,11 @@ void StepCursor(Tank& t, float dt) {
     else
         t.cursorRestTime = 0;
     t.cursorPos = pos;
-    t.buttonDown = t.env.desktop->PrimaryButtonDown();
+    // A fresh press on the bare desktop is a click on the tank.
+    const bool down = t.env.desktop->PrimaryButtonDown();
+    if (down && !t.buttonDown && t.env.desktop->IsDesktopAt(pos) && DesktopClick(t, pos))
+        RaiseActivity(t, 1.0f);
+    t.buttonDown = down;
 }
 
 void StepFastCursor(Tank& t) {
@@ -166,6 +173,8 @@ void UpdateTank(Tank& t, float dt) {
     t.activityTime = std::max(t.activityTime - dt, 0.0f);
     StepCursor(t, dt);
     StepFastCursor(t);
+    UpdateAllFish(t, dt);
+    UpdatePellets(t, dt);
 }
 
 // --- Population ----------------------------------------------------------------------

@@ -10,6 +10,8 @@
 #include "game/catalogue.h"
 #include "save/records.h"
 #include "tank/desktop_iface.h"
+#include "tank/effects_iface.h"
+#include "tank/progress_iface.h"
 #include "tank/terrain.h"
 
 namespace bw {
@@ -223,6 +225,8 @@ struct TankEnv {
     bool progressRecorded = false;
     Desktop* desktop = nullptr;
     Clock* clock = nullptr;
+    EffectsSink* effects = nullptr;    // null: nothing is shown or played
+    ProgressHooks* progress = nullptr;  // used only while progress is recorded
 };
 
 struct Tank {

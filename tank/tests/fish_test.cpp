@@ -1,0 +1,567 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include "base/lang.h"
+#include "tank/fish.h"
+#include "tank/food.h"
+#include "tank/tests/fish_scene.h"
+
+namespace bw {
+namespace {
+
+using test::FishFinite;
+using test::MakeView;
+using test::MakeWindow;
+using test::Scene;
+
+// --- Food range and speed ------------------------------------------------------------
+
+struct ChaseCase {
+    const char16_t* species;
+    float scale;
+    float distance;  // unscaled
+    bool chases;
+    float minTop, maxTop;  // unscaled bounds of the fastest speed seen
+};
+
+TEST(FishFood, LemonSeesFurtherAndSwimsFaster) {
+    const ChaseCase cases[] = {
+        {u"lemon", 1, 600, true, 2.2f * 60, 2.2f * 1.2f * 60},
+        {u"lemon", 1, 630, false, 0, 1.8f * 60},
+        {u"tangerine", 1, 470, true, 1.8f * 60, 2.2f * 60},
+        {u"tangerine", 1, 500, false, 0, 1.8f * 60},
+        {u"lemon", 2, 600, true, 2.2f * 60, 2.2f * 1.2f * 60},
+        {u"tangerine", 2, 500, false, 0, 1.8f * 60},
+    };
+    for (const ChaseCase& c : cases) {
+        Scene sc(false, c.scale);
+        const float s = c.scale;
+        const Vec2 home{300 * s, 500 * s};
+        sc.AddFish(c.species, home).wanderAngle = 0;
+        sc.AddPellet({(300 + c.distance) * s, 500 * s});
+        float top = 0;
+        for (int i = 0; i < 50; ++i) {  // 2.5 s: close enough to the top speed
+            sc.t.fish[0].position = home;  // the distance stays as given
+            sc.Step(0.05f);
+            top = std::max(top, sc.t.fish[0].velocity.Length() / s);
+        }
+        SCOPED_TRACE(testing::Message() << "species " << (c.species[0] == u'l') << " d "
+                                        << c.distance << " s " << s);
+        EXPECT_EQ(1u, sc.t.pellets.size());
+        EXPECT_GT(top, c.minTop);
+        EXPECT_LE(top, c.maxTop + 0.01f);
+        if (c.chases) {
+            EXPECT_LT(std::fabs(sc.t.fish[0].velocity.y), 1.0f * s);  // straight at it
+        }
+    }
+}
+
+TEST(FishFood, OneGrowingMealPer600Seconds) {
+    Scene sc(false);
+    sc.Record(true);
+    sc.AddFish(u"sky", {900, 500});
+    int eaten = 0;
+    auto feedFor = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / 0.05f); ++i) {
+            // The food is kept at the fish's mouth, so it eats whenever it is not full.
+            if (sc.t.pellets.empty()) sc.AddPellet(sc.t.fish[0].position);
+            sc.t.pellets[0].position = sc.t.fish[0].position;
+            const size_t before = sc.t.pellets.size();
+            sc.Step(0.05f);
+            eaten += static_cast<int>(before - sc.t.pellets.size());
+        }
+    };
+    feedFor(100);
+    EXPECT_GE(eaten, 10);  // fish are full for 6 to 10 s after each meal
+    EXPECT_EQ(1, sc.t.fish[0].meals);
+    EXPECT_EQ(1, sc.records.fish[0].meals);
+    EXPECT_EQ(eaten, sc.progress.feeds);
+    EXPECT_EQ(1, sc.progress.coinAdds);
+    EXPECT_DOUBLE_EQ(1.0, sc.progress.coins);
+    EXPECT_EQ(0, sc.progress.coinCommits);  // a meal waits for the next save
+    EXPECT_EQ(static_cast<size_t>(eaten), sc.fx.CountSound(2));
+    EXPECT_FLOAT_EQ(FishSizeFor(*FindSpecies(u"sky"), 1), sc.t.fish[0].size);
+    feedFor(510);  // past 600 s since the first meal
+    EXPECT_EQ(2, sc.t.fish[0].meals);
+    EXPECT_EQ(2, sc.progress.coinAdds);
+}
+
+struct RewardCase {
+    int love;
+    double multiplier;
+    double coins;
+    const char16_t* text;
+};
+
+TEST(FishFood, MealRewardFollowsFriendshipAndMultiplier) {
+    const RewardCase cases[] = {
+        {0, 1, 1, u"+1"}, {35, 1, 2, u"+2"}, {34, 1, 1, u"+1"},
+        {0, 1.3, 1.3, u"+1"}, {35, 1.3, 2.6, u"+3"}, {0, 0.2, 0.2, u"+1"},
+    };
+    for (const RewardCase& c : cases) {
+        Scene sc(false);
+        sc.Record(true);
+        sc.progress.multiplier = c.multiplier;
+        Fish& f = sc.AddFish(u"sky", {900, 500}, 3, c.love);
+        sc.AddPellet(f.position);
+        UpdateFish(sc.t, 0, 0.016f);
+        EXPECT_DOUBLE_EQ(c.coins, sc.progress.coins) << c.love << " " << c.multiplier;
+        const auto* pop = sc.fx.Last(RecordingEffects::Kind::TextPopup);
+        ASSERT_NE(nullptr, pop);
+        EXPECT_EQ(std::u16string(c.text), pop->text);
+        EXPECT_TRUE(pop->flag);
+    }
+}
+
+TEST(FishFood, TwentiethMealGrowsTheFishUp) {
+    for (Lang lang : {Lang::English, Lang::Japanese}) {
+        SetCurrentLang(lang);
+        Scene sc(false);
+        sc.Record(true);
+        Fish& f = sc.AddFish(u"clown", {900, 500}, 19);
+        sc.AddPellet(f.position);
+        UpdateFish(sc.t, 0, 0.016f);
+        const Fish& g = sc.t.fish[0];
+        EXPECT_EQ(20, g.meals);
+        EXPECT_FLOAT_EQ(FindSpecies(u"clown")->adultSize, g.size);
+        EXPECT_EQ(1, sc.progress.adults);
+        const auto* pop = sc.fx.Last(RecordingEffects::Kind::TextPopup);
+        ASSERT_NE(nullptr, pop);
+        EXPECT_EQ(lang == Lang::English ? std::u16string(u"GROWN!") : std::u16string(u"おとな！"),
+                  pop->text);
+        EXPECT_EQ(1u, sc.fx.CountSound(8));
+        EXPECT_EQ(1u, sc.fx.Count(RecordingEffects::Kind::Sparkles));
+    }
+    SetCurrentLang(Lang::English);
+}
+
+TEST(FishFood, NoProgressNoCoinsButTheRewardShows) {
+    Scene sc(false);
+    sc.Record(false);
+    Fish& f = sc.AddFish(u"sky", {900, 500}, 19);
+    sc.AddPellet(f.position);
+    UpdateFish(sc.t, 0, 0.016f);
+    EXPECT_EQ(20, sc.t.fish[0].meals);
+    EXPECT_EQ(19, sc.records.fish[0].meals);
+    EXPECT_EQ(0, sc.progress.coinAdds);
+    EXPECT_EQ(0, sc.progress.feeds);
+    EXPECT_EQ(0, sc.progress.adults);
+    EXPECT_EQ(2u, sc.fx.Count(RecordingEffects::Kind::TextPopup));
+}
+
+TEST(FishFood, CrumbIsABiteWithoutGrowth) {
+    Scene sc(false);
+    sc.Record(true);
+    Fish& f = sc.AddFish(u"sky", {900, 500});
+    sc.AddPellet(f.position, true, true);
+    UpdateFish(sc.t, 0, 0.016f);
+    const Fish& g = sc.t.fish[0];
+    EXPECT_TRUE(sc.t.pellets[0].taken);
+    EXPECT_EQ(0, g.meals);
+    EXPECT_GE(g.fullTime, 1.2f);
+    EXPECT_LT(g.fullTime, 2.2f);
+    EXPECT_EQ(0, sc.progress.feeds);
+    EXPECT_EQ(1u, sc.fx.CountSound(0));
+    const auto* bubble = sc.fx.Last(RecordingEffects::Kind::Bubble);
+    ASSERT_NE(nullptr, bubble);
+    EXPECT_TRUE(bubble->faster);
+}
+
+TEST(FishFood, EatComboRaisesThePitch) {
+    Scene sc(false);
+    const float pitches[] = {1.0f, 1.12f, 1.26f, 1.5f, 1.5f};
+    for (int i = 0; i < 5; ++i) sc.AddFish(u"sky", {200.0f + 300 * static_cast<float>(i), 500});
+    for (int i = 0; i < 5; ++i) {
+        sc.AddPellet(sc.t.fish[static_cast<size_t>(i)].position);
+        UpdateFish(sc.t, static_cast<size_t>(i), 0.016f);
+        const auto* snd = sc.fx.Last(RecordingEffects::Kind::Sound);
+        ASSERT_NE(nullptr, snd);
+        EXPECT_EQ(2, snd->number);
+        EXPECT_FLOAT_EQ(pitches[i], snd->extra) << i;
+    }
+    sc.t.eatComboTime = 0;  // the combo ran out
+    sc.AddPellet(sc.t.fish[0].position);
+    sc.t.fish[0].fullTime = 0;
+    UpdateFish(sc.t, 0, 0.016f);
+    EXPECT_FLOAT_EQ(1.0f, sc.fx.Last(RecordingEffects::Kind::Sound)->extra);
+}
+
+TEST(FishFood, TwoFishOnePelletFirstInListEats) {
+    Scene sc(false);
+    sc.AddFish(u"sky", {900, 500});
+    sc.AddFish(u"sky", {900, 500});
+    sc.AddPellet({900, 500});
+    sc.AddPellet({1100, 500});
+    UpdateAllFish(sc.t, 0.016f);
+    EXPECT_EQ(1, sc.t.fish[0].meals);
+    EXPECT_EQ(0, sc.t.fish[1].meals);
+    EXPECT_EQ(0, sc.t.fish[1].fullTime);
+    EXPECT_TRUE(sc.t.pellets[0].taken);
+    EXPECT_FALSE(sc.t.pellets[1].taken);
+    EXPECT_GT(sc.t.fish[1].velocity.x, 0);  // already on its way to the other pellet
+}
+
+// --- Schooling -----------------------------------------------------------------------
+
+struct SchoolCase {
+    const char16_t* species;
+    const char16_t* other;  // same wandering, different species
+    float gap;
+    int expect;  // +1 apart, -1 together, 0 untouched
+};
+
+float PairGap(const char16_t* a, const char16_t* b, float gap) {
+    Scene sc(false, 1, 99);
+    Fish& f0 = sc.AddFish(a, {900, 500});
+    f0.wanderAngle = -kPi / 2;
+    Fish& f1 = sc.AddFish(b, {900 + gap, 500});
+    f1.wanderAngle = -kPi / 2;
+    for (int i = 0; i < 60; ++i) UpdateAllFish(sc.t, 1.0f / 60);
+    return (sc.t.fish[1].position - sc.t.fish[0].position).Length();
+}
+
+TEST(FishSchool, OnlyTheSameSpeciesSchools) {
+    const SchoolCase cases[] = {
+        {u"tangerine", u"sky", 20, +1}, {u"neon", u"sky", 20, +1},
+        {u"neon", u"sky", 34, -1},      {u"tangerine", u"sky", 45, -1},
+        {u"neon", u"sky", 140, -1},     {u"tangerine", u"sky", 140, 0},
+    };
+    for (const SchoolCase& c : cases) {
+        const float same = PairGap(c.species, c.species, c.gap);
+        const float mixed = PairGap(c.species, c.other, c.gap);
+        SCOPED_TRACE(testing::Message() << "gap " << c.gap << " same " << same << " mixed " << mixed);
+        if (c.expect > 0) {
+            EXPECT_GT(same, mixed + 5);
+        }
+        if (c.expect < 0) {
+            EXPECT_LT(same, mixed - 0.5f);
+        }
+        if (c.expect == 0) {
+            EXPECT_EQ(same, mixed);
+        }
+    }
+}
+
+TEST(FishSchool, AnotherSpeciesNearbyChangesNothing) {
+    auto run = [](float otherX) {
+        Scene sc(false, 1, 5);
+        sc.AddFish(u"tangerine", {900, 500}).wanderAngle = 1;
+        sc.AddFish(u"sky", {otherX, 500}).wanderAngle = 1;
+        for (int i = 0; i < 120; ++i) UpdateAllFish(sc.t, 1.0f / 60);
+        return sc.t.fish[0].position;
+    };
+    EXPECT_EQ(run(1500), run(910));
+}
+
+// --- Hiding into the strip -------------------------------------------------------------
+
+TEST(FishHide, LingeringBehindAWindowSendsTheFishIntoTheStrip) {
+    Scene sc(true);
+    const float stripTop = 970;
+    sc.t.scriptedWindows = std::vector<WindowInfo>{MakeWindow(7, 500, 100, 1400, 800)};
+    sc.AddFish(u"sky", {950, 400}).wanderAngle = 0.2f;
+    float hidAt = -1, leftAt = -1;
+    for (int i = 0; i < 400; ++i) {
+        const bool wasHiding = sc.t.fish[0].hiding;
+        sc.Step(0.05f);
+        const Fish& f = sc.t.fish[0];
+        if (f.hiding && !wasHiding) {
+            hidAt = 0.05f * static_cast<float>(i + 1);
+            EXPECT_GT(f.coveredTime, 2.0f);
+        }
+        if (wasHiding && !f.hiding) {
+            leftAt = 0.05f * static_cast<float>(i + 1);
+            EXPECT_GT(f.position.y, stripTop + 20 - 5);  // it stopped once it got there
+            break;
+        }
+    }
+    EXPECT_NEAR(2.05f, hidAt, 0.051f);
+    EXPECT_GT(leftAt, hidAt);
+    EXPECT_FALSE(sc.t.fish[0].hiding);
+}
+
+TEST(FishHide, WithoutAStripTheFishStaysWhereItIs) {
+    Scene sc(false);
+    sc.t.scriptedWindows = std::vector<WindowInfo>{MakeWindow(7, 500, 100, 1400, 800)};
+    sc.AddFish(u"sky", {950, 400});
+    for (int i = 0; i < 100; ++i) {
+        sc.Step(0.05f);
+        ASSERT_FALSE(sc.t.fish[0].hiding);
+    }
+    EXPECT_GT(sc.t.fish[0].coveredTime, 2.0f);
+    EXPECT_LT(sc.t.fish[0].position.y, 800);
+}
+
+TEST(FishHide, ResidentsAreNeverSentDown) {
+    Scene sc(true);
+    sc.t.scriptedWindows = std::vector<WindowInfo>{MakeWindow(7, 0, 900, 1920, 1080)};
+    Fish& f = sc.AddFish(u"sky", {950, 1010});
+    f.resident = true;
+    sc.Run(4);
+    EXPECT_FALSE(sc.t.fish[0].hiding);
+    EXPECT_GT(sc.t.fish[0].coveredTime, 2.0f);
+}
+
+// --- Startles ------------------------------------------------------------------------
+
+struct WindowStartleCase {
+    float scale;
+    float speed;     // px/s
+    float distance;  // px from the window's left edge
+    bool flees;
+};
+
+TEST(FishStartle, FastWindowNearbyScaresTheFish) {
+    const WindowStartleCase cases[] = {
+        {1, 500, 160, true}, {1, 500, 180, false}, {1, 400, 100, false},
+        {2, 1000, 330, true}, {2, 1000, 350, false}, {2, 850, 100, false},
+    };
+    for (const WindowStartleCase& c : cases) {
+        Scene sc(false, c.scale);
+        const float s = c.scale;
+        const Vec2 home{1000 * s - c.distance, 500 * s};
+        sc.AddFish(u"sky", home);
+        bool fled = false;
+        for (int i = 0; i < 40; ++i) {
+            const int top = static_cast<int>(std::lround(100 * s + c.speed * static_cast<float>(i) / 60));
+            sc.t.scriptedWindows = std::vector<WindowInfo>{
+                MakeWindow(3, static_cast<int>(1000 * s), top, static_cast<int>(1400 * s), top + static_cast<int>(900 * s))};
+            sc.t.fish[0].position = home;
+            sc.Step(1.0f / 60);
+            fled = fled || sc.t.fish[0].fleeTime > 0;
+        }
+        SCOPED_TRACE(testing::Message() << "speed " << c.speed << " d " << c.distance << " s " << s);
+        EXPECT_EQ(c.flees, fled);
+        if (c.flees) {
+            EXPECT_NEAR(1.1f - 1.0f / 60, sc.t.fish[0].fleeTime, 1e-4f);
+            const Vec2 dir = sc.t.fish[0].fleeDirection;
+            EXPECT_NEAR(-1 / std::sqrt(1.36f), dir.x, 0.02f);  // away, and along the drag
+            EXPECT_NEAR(0.6f / std::sqrt(1.36f), dir.y, 0.02f);
+        }
+    }
+}
+
+TEST(FishStartle, FlickedCursorScaresNearbyFish) {
+    Scene sc(false);
+    sc.AddFish(u"sky", {900, 500});
+    sc.AddFish(u"tangerine", {900, 700});
+    sc.desktop.cursor = {850, 500};
+    sc.Step(0.05f);
+    sc.desktop.cursor = {960, 500};  // 2200 px/s smoothed needs a big flick
+    sc.t.cursorVelocity = {};
+    sc.t.cursorPos = {700, 500};
+    sc.Step(0.05f);
+    EXPECT_GT(sc.t.fish[0].fleeTime, 0.8f);
+    EXPECT_LT(sc.t.fish[0].fleeDirection.x, -0.9f);  // away from the cursor
+    EXPECT_EQ(0, sc.t.fish[1].fleeTime);              // 200 px away
+}
+
+// --- Gathering at a resting cursor ---------------------------------------------------------
+
+struct GatherCase {
+    int love;
+    float distance;
+    float rest;
+    bool coveredCursor;
+    bool gathers;
+};
+
+TEST(FishGather, RestingCursorGathersByFriendship) {
+    const GatherCase cases[] = {
+        {35, 500, 0.35f, false, true},  {35, 510, 1.0f, false, false},
+        {0, 275, 0.75f, false, false},  {0, 275, 0.85f, false, true},
+        {0, 285, 2.0f, false, false},   {4, 365, 0.65f, false, true},
+        {4, 365, 0.55f, false, false},  {35, 100, 2.0f, true, false},
+    };
+    for (const GatherCase& c : cases) {
+        Scene sc(false);
+        const Vec2 cursor{700, 500};
+        if (c.coveredCursor) sc.SetWindows({MakeWindow(4, 650, 450, 750, 550)});
+        const Vec2 home{cursor.x + c.distance, 500};
+        sc.AddFish(u"sky", home, 0, c.love);
+        sc.desktop.cursor = cursor;
+        sc.t.cursorPos = cursor;
+        bool gathered = false;
+        while (sc.t.cursorRestTime < c.rest - 1e-4f) {
+            sc.t.fish[0].position = home;
+            const float orbit = sc.t.fish[0].orbitAngle;
+            sc.Step(0.05f);
+            gathered = sc.t.fish[0].orbitAngle != orbit;
+        }
+        EXPECT_EQ(c.gathers, gathered) << c.love << " " << c.distance << " " << c.rest;
+    }
+}
+
+TEST(FishGather, GatheredFishCircleTheCursor) {
+    Scene sc(false);
+    sc.desktop.cursor = {900, 500};
+    sc.t.cursorPos = sc.desktop.cursor;
+    for (int i = 0; i < 6; ++i) sc.AddFish(u"sky", {700.0f + 80 * static_cast<float>(i), 420}, 0, 35);
+    sc.Run(20);
+    for (const Fish& f : sc.t.fish) {
+        const Vec2 d = f.position - sc.desktop.cursor;
+        EXPECT_LT(d.Length(), 130.0f);  // the ring is (2 size + 55) px wide
+        EXPECT_GT(d.Length(), 15.0f);
+    }
+}
+
+// --- Being called --------------------------------------------------------------------
+
+TEST(FishCall, CalledFishArrivesAndShowsAHeart) {
+    Scene sc(true, 1, 3);
+    sc.AddFish(u"sky", {960, 300});
+    Rng ref(3);
+    const float u = ref.Uniform();
+    CallFish(sc.t, 0);
+    EXPECT_FLOAT_EQ(480 + u * 960, sc.t.fish[0].callTarget.x);
+    EXPECT_FLOAT_EQ((970 + 1068) / 2.0f, sc.t.fish[0].callTarget.y);
+    EXPECT_GE(sc.t.activityTime, 3.0f);
+    EXPECT_GE(sc.t.fish[0].fullTime, 3.0f);
+    const Vec2 target = sc.t.fish[0].callTarget;
+    float endedAt = -1;
+    for (int i = 0; i < 200 && endedAt < 0; ++i) {
+        const float before = (sc.t.fish[0].position - target).Length();
+        sc.Step(0.05f);
+        if (sc.t.fish[0].callTime == 0) {
+            endedAt = 0.05f * static_cast<float>(i + 1);
+            EXPECT_LT(before, 24.0f);
+        }
+    }
+    EXPECT_GT(endedAt, 0);
+    EXPECT_LT(endedAt, 8.0f);
+    EXPECT_EQ(4.0f, sc.t.fish[0].happyTime);
+    EXPECT_EQ(1u, sc.fx.Count(RecordingEffects::Kind::Heart));
+}
+
+TEST(FishCall, CalledFishTooFarAwayGivesUpAfterEightSeconds) {
+    Scene sc(false);
+    SetTankViews(sc.t, {MakeView(0, 0, 1920, 1080, 1, 0), MakeView(1920, 0, 5760, 1080, 1, 0)});
+    sc.AddFish(u"sky", {5700, 500});
+    CallFish(sc.t, 0);
+    for (int i = 0; i < 159; ++i) sc.Step(0.05f);
+    EXPECT_GT(sc.t.fish[0].callTime, 0);
+    EXPECT_EQ(0u, sc.fx.Count(RecordingEffects::Kind::Heart));
+    sc.Step(0.05f);
+    sc.Step(0.05f);
+    EXPECT_EQ(0, sc.t.fish[0].callTime);
+    EXPECT_GT((sc.t.fish[0].position - sc.t.fish[0].callTarget).Length(), 24.0f);
+    EXPECT_EQ(1u, sc.fx.Count(RecordingEffects::Kind::Heart));
+    EXPECT_NEAR(4.0f, sc.t.fish[0].happyTime, 0.06f);
+}
+
+TEST(FishCall, TargetAvoidsWindowsAndFallsBackToTheMiddle) {
+    {
+        Scene sc(false);
+        sc.SetWindows({MakeWindow(1, 0, 0, 1000, 1080)});
+        sc.AddFish(u"sky", {500, 500});
+        CallFish(sc.t, 0);
+        EXPECT_GE(sc.t.fish[0].callTarget.x, 1000);
+    }
+    {
+        Scene sc(false);
+        sc.SetWindows({MakeWindow(1, 0, 0, 1920, 1080)});
+        sc.AddFish(u"sky", {500, 500});
+        CallFish(sc.t, 0);
+        EXPECT_EQ(Vec2(960, 540), sc.t.fish[0].callTarget);
+    }
+    {
+        Scene sc(false, 1, 77);
+        sc.AddFish(u"sky", {500, 500});
+        CallFish(sc.t, 3);  // no such fish: nothing drawn, nothing changed
+        EXPECT_EQ(0, sc.t.fish[0].callTime);
+        Rng ref(77);
+        EXPECT_EQ(ref.Next(), TheRng().Next());
+    }
+}
+
+// --- Bad input -----------------------------------------------------------------------
+
+TEST(FishRobust, StrangeInputsStayFinite) {
+    Scene sc(true);
+    sc.SetWindows({MakeWindow(1, 900, 400, 1100, 600)});
+    sc.t.windows[0].velocity = {2000, 0};
+    sc.AddFish(nullptr, {1000, 500});            // unknown species, at the window's centre
+    sc.AddFish(u"neon", {1e7f, -1e7f});          // far outside every view
+    sc.AddFish(u"neon", {1e7f, -1e7f});          // the same spot as the one before
+    sc.AddFish(u"mint", {300, 300});
+    sc.AddPellet({300, 300});                    // exactly at a fish
+    Crab c;
+    c.position = {300, 300};
+    sc.t.crabs.push_back(c);
+    sc.t.cursorPos = {300, 300};
+    sc.t.cursorRestTime = 5;
+    for (float dt : {0.0f, 0.05f, 0.0f, 0.05f}) {
+        for (size_t i = 0; i < sc.t.fish.size(); ++i) UpdateFish(sc.t, i, dt);
+        for (const Fish& f : sc.t.fish) ASSERT_TRUE(FishFinite(f));
+    }
+    EXPECT_EQ(&SpeciesAt(0), &SpeciesOf(sc.t.fish[0]));
+    for (size_t i = 1; i < 3; ++i) {
+        EXPECT_LE(sc.t.fish[i].position.x, 1910);
+        EXPECT_GE(sc.t.fish[i].position.y, 10);
+    }
+    // A frame time of 0 moves nothing.
+    const Vec2 p = sc.t.fish[3].position;
+    UpdateFish(sc.t, 3, 0);
+    EXPECT_EQ(p, sc.t.fish[3].position);
+}
+
+TEST(FishText, NumbersFitTheBuffer) {
+    char16_t buf[32];
+    EXPECT_EQ(u"+7", FormatNumberText(buf, u"+", 7, u""));
+    EXPECT_EQ(u"Lv.5 \u2665", FormatNumberText(buf, u"Lv.", 5, u" \u2665"));
+    EXPECT_EQ(u"-9223372036854775808", FormatNumberText(buf, u"", LLONG_MIN, u""));
+    EXPECT_EQ(31u, FormatNumberText(buf, u"0123456789012345678901234", 1234567890, u"xyz").size());
+}
+
+// --- Replay --------------------------------------------------------------------------
+
+struct Snapshot {
+    std::vector<Fish> fish;
+    std::vector<FoodPellet> pellets;
+    size_t effects = 0;
+    u32 nextRandom = 0;
+};
+
+Snapshot PlayScene(u32 seed) {
+    Scene sc(true, 1, seed);
+    SyncPopulation(sc.t);  // progress not recorded yet: seven random fish, three crabs
+    sc.Record(true);
+    for (int i = 0; i < 8; ++i) SpawnFish(sc.t, FindSpecies(u"neon"), 4, false);
+    for (int frame = 0; frame < 600; ++frame) {
+        const float ft = static_cast<float>(frame);
+        const int x = 300 + (frame % 100) * 20;  // fast enough to scare fish
+        sc.desktop.windows = {MakeWindow(9, x, 200, x + 500, 700)};
+        sc.desktop.cursor = {900 + 200 * std::sin(ft * 0.05f), 500};
+        sc.desktop.button = frame % 40 < 2;
+        if (frame % 150 == 10) FeedAt(sc.t, {800 + ft, 300});
+        if (frame == 100) CallFish(sc.t, 2);
+        sc.Step(1.0f / 30);
+    }
+    return {sc.t.fish, sc.t.pellets, sc.fx.events.size(), TheRng().Next()};
+}
+
+TEST(FishReplay, SameSeedSameScene) {
+    const Snapshot a = PlayScene(2024);
+    const Snapshot b = PlayScene(2024);
+    const Snapshot c = PlayScene(2025);
+    ASSERT_EQ(a.fish.size(), b.fish.size());
+    for (size_t i = 0; i < a.fish.size(); ++i) {
+        EXPECT_EQ(a.fish[i].position, b.fish[i].position) << i;
+        EXPECT_EQ(a.fish[i].velocity, b.fish[i].velocity) << i;
+        EXPECT_EQ(a.fish[i].heading, b.fish[i].heading) << i;
+        EXPECT_EQ(a.fish[i].meals, b.fish[i].meals) << i;
+        EXPECT_EQ(a.fish[i].love, b.fish[i].love) << i;
+        EXPECT_TRUE(FishFinite(a.fish[i]));
+    }
+    ASSERT_EQ(a.pellets.size(), b.pellets.size());
+    for (size_t i = 0; i < a.pellets.size(); ++i)
+        EXPECT_EQ(a.pellets[i].position, b.pellets[i].position);
+    EXPECT_EQ(a.effects, b.effects);
+    EXPECT_EQ(a.nextRandom, b.nextRandom);
+    EXPECT_NE(a.fish[0].position, c.fish[0].position);
+}
+
+}  // namespace
+}  // namespace bw
