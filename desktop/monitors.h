@@ -43,6 +43,7 @@ void ApplyFriendlyNames(std::vector<MonitorInfo>& monitors, const FriendlyNames&
 // --- Tank strip --------------------------------------------------------------------------
 
 constexpr u32 kAppBarCallbackMessage = 0x8002;  // WM_APP + 2
+constexpr u32 kAbnPosChanged = 1;               // the callback's wParam: toolbars moved
 constexpr u64 kAppBarQuietMs = 500;
 constexpr size_t kMaxStripWindows = 16;
 

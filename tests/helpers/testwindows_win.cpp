@@ -1,0 +1,137 @@
+// Opens titled top-level windows at given rectangles for the window-scan tests, then
+// moves, resizes, minimises, hides or raises them on command.
+//
+//   testwindows.exe <command file> <status file> <window>...
+//   window:   title@left,top,right,bottom[@flags]   (an empty title makes an untitled window;
+//             flags: a = WS_EX_APPWINDOW, t = WS_EX_TOOLWINDOW, p = popup without frame)
+//   commands: move <i> <left> <top> | size <i> <width> <height> | min <i> | restore <i> |
+//             hide <i> | show <i> | top <i> | quit
+// Windows are created in order, each above the previous one. The status file gets
+// "ready <n>" when all exist and "done <k>" after the k-th command.
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/helpers/helper_io.h"
+
+namespace {
+
+using namespace bw::helper;
+
+LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
+
+struct Spec {
+    std::wstring title;
+    RECT rect{};
+    DWORD exStyle = 0;
+    DWORD style = WS_OVERLAPPEDWINDOW;
+};
+
+bool ParseSpec(const std::wstring& arg, Spec& out) {
+    const size_t at = arg.find(L'@');
+    if (at == std::wstring::npos) return false;
+    out.title = arg.substr(0, at);
+    std::wstring rest = arg.substr(at + 1);
+    std::wstring flags;
+    const size_t at2 = rest.find(L'@');
+    if (at2 != std::wstring::npos) {
+        flags = rest.substr(at2 + 1);
+        rest = rest.substr(0, at2);
+    }
+    long l, t, r, b;
+    if (swscanf(rest.c_str(), L"%ld,%ld,%ld,%ld", &l, &t, &r, &b) != 4) return false;
+    out.rect = {l, t, r, b};
+    for (wchar_t f : flags) {
+        if (f == L'a') out.exStyle |= WS_EX_APPWINDOW;
+        if (f == L't') out.exStyle |= WS_EX_TOOLWINDOW;
+        if (f == L'p') out.style = WS_POPUP;
+    }
+    return true;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int) {
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (!argv || argc < 3) return 2;
+    CommandFile commands(argv[1]);
+    const std::wstring status = argv[2];
+
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = inst;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = L"BrinewickTestWindow";
+    if (!RegisterClassW(&wc)) return 3;
+
+    std::vector<HWND> windows;
+    for (int i = 3; i < argc; ++i) {
+        Spec s;
+        if (!ParseSpec(argv[i], s)) return 4;
+        HWND h = CreateWindowExW(s.exStyle, wc.lpszClassName, s.title.c_str(), s.style,
+                                 s.rect.left, s.rect.top, s.rect.right - s.rect.left,
+                                 s.rect.bottom - s.rect.top, nullptr, nullptr, inst, nullptr);
+        if (!h) return 5;
+        ShowWindow(h, SW_SHOWNOACTIVATE);
+        windows.push_back(h);
+    }
+    PumpFor(200);
+    // Showing may activate and raise a window; settle the order once all exist: each
+    // window in front of the ones made before it.
+    for (HWND h : windows)
+        SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    PumpFor(100);
+    AppendLine(status, "ready " + std::to_string(windows.size()));
+
+    int done = 0;
+    for (;;) {
+        if (!PumpFor(20)) break;
+        std::string line;
+        while (commands.Next(line)) {
+            std::istringstream in(line);
+            std::string cmd;
+            size_t i = 0;
+            in >> cmd;
+            if (cmd == "quit") return 0;
+            in >> i;
+            if (i >= windows.size()) {
+                AppendLine(status, "bad " + line);
+                continue;
+            }
+            HWND h = windows[i];
+            if (cmd == "move") {
+                int x = 0, y = 0;
+                in >> x >> y;
+                SetWindowPos(h, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            } else if (cmd == "size") {
+                int w = 0, hh = 0;
+                in >> w >> hh;
+                SetWindowPos(h, nullptr, 0, 0, w, hh, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            } else if (cmd == "min") {
+                ShowWindow(h, SW_SHOWMINNOACTIVE);
+            } else if (cmd == "restore") {
+                ShowWindow(h, SW_SHOWNOACTIVATE);
+                ShowWindow(h, SW_RESTORE);
+            } else if (cmd == "hide") {
+                ShowWindow(h, SW_HIDE);
+            } else if (cmd == "show") {
+                ShowWindow(h, SW_SHOWNOACTIVATE);
+            } else if (cmd == "top") {
+                SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            } else {
+                AppendLine(status, "bad " + line);
+                continue;
+            }
+            PumpFor(50);
+            AppendLine(status, "done " + std::to_string(++done));
+        }
+    }
+    return 0;
+}
