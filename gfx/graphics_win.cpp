@@ -1,0 +1,106 @@
+#include "gfx/graphics_win.h"
+
+#include <cstdio>
+#include "render/scene_resources_win.h"
+
+namespace bw {
+
+namespace {
+
+Graphics gGraphics;
+
+void DefaultReport(const char16_t* area, const char16_t* message, long code) {
+    wchar_t line[512];
+    std::swprintf(line, 512, L"Brinewick %ls: %ls (%08lX)\n", reinterpret_cast<const wchar_t*>(area),
+                  reinterpret_cast<const wchar_t*>(message), static_cast<unsigned long>(code));
+    OutputDebugStringW(line);
+}
+
+void DefaultNote(const char16_t* area, const char16_t* message) {
+    wchar_t line[512];
+    std::swprintf(line, 512, L"Brinewick %ls: %ls\n", reinterpret_cast<const wchar_t*>(area),
+                  reinterpret_cast<const wchar_t*>(message));
+    OutputDebugStringW(line);
+}
+
+GraphicsReportFn gReport = DefaultReport;
+GraphicsNoteFn gNote = DefaultNote;
+
+HRESULT CreateD3DDevice(D3D_DRIVER_TYPE type, ID3D11Device** out) {
+    return D3D11CreateDevice(nullptr, type, nullptr, D3D11_CREATE_DEVICE_BGRA_SUPPORT, nullptr, 0,
+                             D3D11_SDK_VERSION, out, nullptr, nullptr);
+}
+
+}  // namespace
+
+Graphics& Gfx() { return gGraphics; }
+
+void SetGraphicsReporting(GraphicsReportFn report, GraphicsNoteFn note) {
+    gReport = report ? report : DefaultReport;
+    gNote = note ? note : DefaultNote;
+}
+
+void ReportGraphicsError(const char16_t* message, HRESULT code) {
+    gReport(u"graphics", message, static_cast<long>(code));
+}
+
+void GraphicsNote(const char16_t* message) { gNote(u"graphics", message); }
+
+bool StartGraphicsDevice() {
+    Graphics& g = gGraphics;
+    g.d3d.Reset();
+    HRESULT hr = CreateD3DDevice(D3D_DRIVER_TYPE_HARDWARE, g.d3d.ReleaseAndGetAddressOf());
+    if (FAILED(hr)) hr = CreateD3DDevice(D3D_DRIVER_TYPE_WARP, g.d3d.ReleaseAndGetAddressOf());
+    if (FAILED(hr)) {
+        ReportGraphicsError(u"InitDevice failed", hr);
+        return false;
+    }
+    g.dxgi.Reset();
+    hr = g.d3d.As(&g.dxgi);
+    if (FAILED(hr)) {
+        ReportGraphicsError(u"InitDevice failed", hr);
+        return false;
+    }
+
+    g.adapterName.clear();
+    ComPtr<IDXGIAdapter> adapter;
+    DXGI_ADAPTER_DESC desc{};
+    if (SUCCEEDED(g.dxgi->GetAdapter(&adapter)) && SUCCEEDED(adapter->GetDesc(&desc)))
+        g.adapterName = reinterpret_cast<const char16_t*>(desc.Description);
+
+    D2D1_FACTORY_OPTIONS options{D2D1_DEBUG_LEVEL_NONE};
+    hr = D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory1), &options,
+                           reinterpret_cast<void**>(g.factory.ReleaseAndGetAddressOf()));
+    if (FAILED(hr)) {
+        ReportGraphicsError(u"D2D1CreateFactory failed", 0);
+        return false;
+    }
+    hr = g.factory->CreateDevice(g.dxgi.Get(), g.device.ReleaseAndGetAddressOf());
+    if (FAILED(hr)) {
+        ReportGraphicsError(u"D2D1 CreateDevice failed", 0);
+        return false;
+    }
+    hr = g.device->CreateDeviceContext(D2D1_DEVICE_CONTEXT_OPTIONS_NONE, g.dc.ReleaseAndGetAddressOf());
+    if (FAILED(hr)) {
+        ReportGraphicsError(u"CreateDeviceContext failed", 0);
+        return false;
+    }
+    g.dc->SetDpi(96.0f, 96.0f);
+    g.dc1.Reset();
+    (void)g.dc.As(&g.dc1);
+
+    CreateSceneResources(g.factory.Get(), g.dc.Get());
+    return true;
+}
+
+HRESULT CreateOffscreenTarget(UINT width, UINT height, ID2D1Bitmap1** out) {
+    Graphics& g = gGraphics;
+    if (!g.dc) return E_POINTER;
+    D2D1_BITMAP_PROPERTIES1 props{};
+    props.pixelFormat = {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED};
+    props.dpiX = props.dpiY = 96.0f;
+    props.bitmapOptions = D2D1_BITMAP_OPTIONS_TARGET;
+    return g.dc->CreateBitmap(D2D1::SizeU(width, height), nullptr, 0, &props, out);
+}
+
+}  // namespace bw

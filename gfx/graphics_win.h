@@ -1,0 +1,56 @@
+// The process-wide graphics device: Direct3D 11 with its DXGI device, the Direct2D
+// factory, device and one device context at 96 DPI (one drawing unit is one physical
+// pixel). Created once at start; owned by the UI thread.
+#pragma once
+
+#include <windows.h>
+#include <d2d1_1.h>
+#include <d3d11.h>
+#include <dxgi1_2.h>
+#include <wrl/client.h>
+
+#include <string>
+#include "gfx/d2d_ext_win.h"
+
+namespace bw {
+
+using Microsoft::WRL::ComPtr;
+
+struct View;
+
+struct Graphics {
+    ComPtr<ID3D11Device> d3d;
+    ComPtr<IDXGIDevice> dxgi;
+    std::u16string adapterName;  // empty when it could not be read
+    ComPtr<ID2D1Factory1> factory;
+    ComPtr<ID2D1Device> device;
+    ComPtr<ID2D1DeviceContext> dc;
+    ComPtr<ID2D1DeviceContext1> dc1;  // null: no geometry realizations
+
+    // The first view's frame-latency object (composition only); null otherwise.
+    HANDLE frameWaitHandle = nullptr;
+    ComPtr<IDXGISwapChain1> primarySwapChain;
+    ComPtr<ID2D1Bitmap1> primaryTarget;
+
+    // The view being drawn; null outside a present and in the offscreen tools.
+    View* currentView = nullptr;
+};
+
+Graphics& Gfx();
+
+// Creates the device objects and the shared scene resources. Also used on its own by the
+// offscreen tools. Failures are reported and give false.
+[[nodiscard]] bool StartGraphicsDevice();
+
+// Where graphics errors and notes go. The program connects its log and error telemetry;
+// until then they go to the debugger output.
+using GraphicsReportFn = void (*)(const char16_t* area, const char16_t* message, long code);
+using GraphicsNoteFn = void (*)(const char16_t* area, const char16_t* message);
+void SetGraphicsReporting(GraphicsReportFn report, GraphicsNoteFn note);
+void ReportGraphicsError(const char16_t* message, HRESULT code);
+void GraphicsNote(const char16_t* message);
+
+// A target bitmap for offscreen drawing: BGRA, premultiplied, 96 DPI, target option.
+[[nodiscard]] HRESULT CreateOffscreenTarget(UINT width, UINT height, ID2D1Bitmap1** out);
+
+}  // namespace bw

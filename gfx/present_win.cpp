@@ -1,0 +1,108 @@
+#include <windows.h>
+#include <dcomp.h>
+#include <dxgi1_3.h>
+
+#include "gfx/graphics_win.h"
+#include "gfx/presenter_win.h"
+#include "gfx/views_win.h"
+#include "render/scene_win.h"
+
+namespace bw {
+
+Presenter& CompositionPresenterInstance();
+Presenter& LayeredPresenterInstance();
+
+namespace {
+
+bool gChosen = false;
+PresenterKind gKind = PresenterKind::Composition;
+
+// Composition needs both a composition device and a swap chain for composition; some
+// systems (Wine) create the device objects but answer E_NOTIMPL to the swap chain.
+bool CompositionWorks() {
+    ComPtr<ID3D11Device> d3d;
+    HRESULT hr = D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr,
+                                   D3D11_CREATE_DEVICE_BGRA_SUPPORT, nullptr, 0, D3D11_SDK_VERSION,
+                                   &d3d, nullptr, nullptr);
+    if (FAILED(hr))
+        hr = D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_WARP, nullptr, D3D11_CREATE_DEVICE_BGRA_SUPPORT,
+                               nullptr, 0, D3D11_SDK_VERSION, &d3d, nullptr, nullptr);
+    if (FAILED(hr)) return true;  // no device at all: the graphics start reports it
+    ComPtr<IDXGIDevice> dxgi;
+    if (FAILED(d3d.As(&dxgi))) return true;
+    ComPtr<IDCompositionDevice> dcomp;
+    if (FAILED(DCompositionCreateDevice(dxgi.Get(), __uuidof(IDCompositionDevice),
+                                        reinterpret_cast<void**>(dcomp.GetAddressOf()))))
+        return false;
+    ComPtr<IDXGIFactory2> factory;
+    if (FAILED(CreateDXGIFactory2(0, __uuidof(IDXGIFactory2),
+                                  reinterpret_cast<void**>(factory.GetAddressOf()))))
+        return false;
+    DXGI_SWAP_CHAIN_DESC1 desc{};
+    desc.Width = desc.Height = 8;
+    desc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
+    desc.SampleDesc = {1, 0};
+    desc.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
+    desc.BufferCount = 2;
+    desc.Scaling = DXGI_SCALING_STRETCH;
+    desc.SwapEffect = DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL;
+    desc.AlphaMode = DXGI_ALPHA_MODE_PREMULTIPLIED;
+    ComPtr<IDXGISwapChain1> sc;
+    return SUCCEEDED(factory->CreateSwapChainForComposition(dxgi.Get(), &desc, nullptr, &sc));
+}
+
+}  // namespace
+
+PresenterKind ChoosePresenter() {
+    if (!gChosen) {
+        gKind = CompositionWorks() ? PresenterKind::Composition : PresenterKind::Layered;
+        gChosen = true;
+        GraphicsNote(gKind == PresenterKind::Composition
+                         ? u"presenter: composition swap chains"
+                         : u"presenter: layered window (composition swap chains unavailable)");
+    }
+    return gKind;
+}
+
+const char16_t* PresenterName(PresenterKind kind) {
+    return kind == PresenterKind::Composition ? u"composition" : u"layered";
+}
+
+Presenter& ThePresenter() {
+    return ChoosePresenter() == PresenterKind::Composition ? CompositionPresenterInstance()
+                                                           : LayeredPresenterInstance();
+}
+
+bool StartComposition() {
+    Graphics& g = Gfx();
+    Presenter& p = ThePresenter();
+    if (!p.Start()) return false;
+    Overlay& o = TheOverlay();
+    for (size_t i = 0; i < o.views.size(); ++i)
+        if (!p.CreateViewGraphics(o.views[i], i == 0)) return false;
+    if (!o.views.empty()) {
+        g.primarySwapChain = o.views[0].swapChain;
+        g.primaryTarget = o.views[0].targetBitmap;
+    }
+    g.dc->SetTarget(g.primaryTarget.Get());
+    p.Commit();
+    return true;
+}
+
+void PresentView(View& view, bool active) {
+    Presenter& p = ThePresenter();
+    if (!p.CanPresent(view)) return;
+    Graphics& g = Gfx();
+    Overlay& o = TheOverlay();
+    g.currentView = &view;
+    g.dc->SetTarget(view.targetBitmap.Get());
+    g.dc->BeginDraw();
+    g.dc->SetTransform(D2D1::Matrix3x2F::Identity());
+    g.dc->Clear(D2D1::ColorF(0, 0, 0, 0));
+    if (o.env.tank) DrawScene(*o.env.tank, &view, active);
+    const HRESULT endDraw = g.dc->EndDraw();
+    (void)p.Present(view, !o.views.empty() && &view == &o.views[0], endDraw);
+    g.currentView = nullptr;
+}
+
+}  // namespace bw

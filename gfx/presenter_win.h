@@ -1,0 +1,55 @@
+// How finished frames reach the screen. Two ways behind one interface, chosen once before
+// the first overlay window exists:
+//  - composition: a flip-model swap chain per view shown by DirectComposition, for windows
+//    without a redirection surface;
+//  - layered: the frame is read back from the Direct2D target and shown with
+//    UpdateLayeredWindow and per-pixel alpha, where composition swap chains are missing.
+// Nothing outside gfx/ needs to know which one runs.
+#pragma once
+
+#include <windows.h>
+
+#include "base/platform.h"
+
+namespace bw {
+
+struct View;
+
+enum class PresenterKind { Composition, Layered };
+
+// Decides on the first call (by trying a composition device and a composition swap chain
+// on a throwaway device) and notes the choice; later calls return the same answer.
+PresenterKind ChoosePresenter();
+const char16_t* PresenterName(PresenterKind kind);
+
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+    virtual PresenterKind Kind() const = 0;
+    // Device-wide objects (the composition device); false when they cannot be made.
+    [[nodiscard]] virtual bool Start() = 0;
+    virtual bool Started() const = 0;
+    // Everything one view needs to be shown; records the buffer size on success.
+    [[nodiscard]] virtual bool CreateViewGraphics(View& view, bool firstView) = 0;
+    // The view has its buffers (it is resized rather than created).
+    virtual bool HasBuffers(const View& view) const = 0;
+    // New buffer size; on failure the old size stays recorded so the next resize retries.
+    [[nodiscard]] virtual bool ResizeViewGraphics(View& view, u32 width, u32 height) = 0;
+    virtual bool CanPresent(const View& view) const = 0;
+    // Shows the frame drawn into the view's target; called after EndDraw.
+    virtual HRESULT Present(View& view, bool firstView, HRESULT endDrawResult) = 0;
+    virtual void Commit() = 0;
+    virtual void ReleaseViewGraphics(View& view) = 0;
+};
+
+Presenter& ThePresenter();
+
+// Creates the presenter's device objects and every view's graphics, then commits.
+[[nodiscard]] bool StartComposition();
+// (Re)creates the composition target bitmap over the view's back buffer.
+[[nodiscard]] bool CreateTargetBitmap(View& view);
+// Draws one frame of the view (the scene when active, else a transparent frame) and
+// presents it. Views without buffers are skipped.
+void PresentView(View& view, bool active);
+
+}  // namespace bw

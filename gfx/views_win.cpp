@@ -1,0 +1,292 @@
+#include "gfx/views_win.h"
+
+#include <shellapi.h>
+
+#include <cstdio>
+#include "app/app_state.h"
+#include "app/win_app_win.h"
+#include "base/win_util.h"
+#include "gfx/graphics_win.h"
+#include "desktop/monitors_win.h"
+#include "gfx/presenter_win.h"
+#include "gfx/view_layout.h"
+#include "save/records.h"
+#include "tank/tank.h"
+
+namespace bw {
+
+namespace {
+
+Overlay gOverlay;
+
+constexpr wchar_t kSubOverlayClass[] = L"BrinewickSubOverlay";
+constexpr DWORD kOverlayExStyle = WS_EX_TOPMOST | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW |
+                                  WS_EX_LAYERED | WS_EX_NOREDIRECTIONBITMAP | WS_EX_NOACTIVATE;
+static_assert(kOverlayExStyle == 0x082800A8, "overlay window styles");
+constexpr UINT kToolbarCallback = WM_APP + 2;
+
+RectI FromRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+float DpiScaleOf(HWND hwnd) {
+    if (!hwnd) return 1.0f;
+    const UINT dpi = GetDpiForWindow(hwnd);
+    return dpi ? static_cast<float>(dpi) / 96.0f : 1.0f;
+}
+
+RectI WorkAreaOf(HMONITOR monitor, const RectI& fallback) {
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    if (!monitor || !GetMonitorInfoW(monitor, &mi)) return fallback;
+    return FromRect(mi.rcWork);
+}
+
+LRESULT CALLBACK SubOverlayProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == kToolbarCallback && wp == ABN_POSCHANGED) {
+        if (StripNoticeRebuilds()) App().viewsRebuildRequest = true;
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+bool RegisterSubOverlayClass(HINSTANCE instance) {
+    static bool registered = false;
+    if (registered) return true;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = SubOverlayProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kSubOverlayClass;
+    registered = RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    return registered;
+}
+
+// The single chosen monitor when no enumerated one matched: the primary as the system
+// reports it.
+MonitorInfo PrimaryMonitor() {
+    MonitorInfo m;
+    HMONITOR h = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    if (!h || !ReadMonitor(h, m)) m = MonitorInfo{};
+    m.handle = FromHmonitor(h);
+    return m;
+}
+
+void SetEffectiveMonitor(bool allMonitors) {
+    gOverlay.effectiveMonitor =
+        allMonitors ? u"all" : (gOverlay.views.empty() ? u"" : gOverlay.views[0].id);
+}
+
+}  // namespace
+
+void View::ReleaseGraphics() {
+    floorBitmap.Reset();
+    ThePresenter().ReleaseViewGraphics(*this);
+    bufferWidth = bufferHeight = 0;
+}
+
+Overlay& TheOverlay() { return gOverlay; }
+
+DWORD OverlayExStyle() {
+    // A layered window that is shown with UpdateLayeredWindow needs its redirection surface.
+    return ChoosePresenter() == PresenterKind::Composition
+               ? kOverlayExStyle
+               : (kOverlayExStyle & ~static_cast<DWORD>(WS_EX_NOREDIRECTIONBITMAP));
+}
+
+void PrepareOverlayWindow(HWND hwnd) {
+    // SetLayeredWindowAttributes would stop UpdateLayeredWindow from working on the window.
+    if (hwnd && ChoosePresenter() == PresenterKind::Composition)
+        SetLayeredWindowAttributes(hwnd, 0, 255, LWA_ALPHA);
+}
+
+HWND CreateSecondaryWindow(HINSTANCE instance, const RectI& r) {
+    if (!RegisterSubOverlayClass(instance)) return nullptr;
+    HWND hwnd = CreateWindowExW(OverlayExStyle(), kSubOverlayClass, L"Brinewick", WS_POPUP, r.left,
+                                r.top, r.Width(), r.Height(), nullptr, nullptr, instance, nullptr);
+    if (!hwnd) return nullptr;
+    PrepareOverlayWindow(hwnd);
+    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    return hwnd;
+}
+
+void RebuildViews() {
+    Overlay& o = gOverlay;
+    static std::vector<MonitorInfo> monitors;
+    EnumerateMonitors(monitors);
+    const std::u16string setting = o.env.records ? o.env.records->settings.monitor : u"";
+    const LayoutChoice choice = ChooseMonitors(monitors, setting);
+    std::vector<MonitorInfo> chosen;
+    for (size_t i : choice.chosen) chosen.push_back(monitors[i]);
+    if (chosen.empty()) chosen.push_back(PrimaryMonitor());
+
+    std::vector<std::u16string> ids;
+    for (const MonitorInfo& m : chosen) ids.push_back(m.id);
+    const std::u16string key = LayoutKey(choice.allMonitors, ids);
+    HWND mainWindow = o.env.mainWindow;
+
+    if (SameLayout(o.layoutKey, key, o.views.size(), chosen.size())) {
+        for (size_t i = 0; i < chosen.size(); ++i) {
+            View& v = o.views[i];
+            if (!v.hwnd && mainWindow)
+                v.hwnd = i == 0 ? mainWindow : CreateSecondaryWindow(o.env.instance, v.windowRect);
+            v.id = chosen[i].id;
+            v.monitor = ToHmonitor(chosen[i].handle);
+            v.monitorRect = chosen[i].bounds;
+            v.windowRect = WorkAreaOf(v.monitor, chosen[i].bounds);
+            v.dpiScale = DpiScaleOf(v.hwnd);
+        }
+        SetEffectiveMonitor(choice.allMonitors);
+        PlaceViews();
+        return;
+    }
+
+    if (!o.layoutKey.empty()) {
+        App().tankResetRequest = true;
+        RemoveStrips();
+    }
+    o.layoutKey = key;
+    DestroySecondaryViews();
+    View first;
+    const bool hadFirst = !o.views.empty();
+    if (hadFirst) first = std::move(o.views[0]);
+    o.views.clear();
+
+    for (size_t i = 0; i < chosen.size(); ++i) {
+        View v;
+        if (i == 0 && hadFirst && first.hwnd) {
+            // The main window keeps its swap chain across layout changes.
+            v = std::move(first);
+        }
+        v.id = chosen[i].id;
+        v.monitor = ToHmonitor(chosen[i].handle);
+        v.monitorRect = chosen[i].bounds;
+        v.windowRect = WorkAreaOf(v.monitor, chosen[i].bounds);
+        if (i == 0) {
+            v.hwnd = mainWindow;
+            v.dpiScale = DpiScaleOf(mainWindow);
+        } else if (mainWindow) {
+            v.hwnd = CreateSecondaryWindow(o.env.instance, v.windowRect);
+            v.dpiScale = DpiScaleOf(v.hwnd);
+        }
+        o.views.push_back(std::move(v));
+    }
+    first.ReleaseGraphics();  // a first view without a window is discarded
+    SetEffectiveMonitor(choice.allMonitors);
+    PlaceViews();
+}
+
+void PlaceViews() {
+    Overlay& o = gOverlay;
+    if (o.views.empty()) return;
+    RectI bounds;
+    for (View& v : o.views) {
+        MONITORINFO mi{};
+        mi.cbSize = sizeof(mi);
+        if (v.monitor && GetMonitorInfoW(v.monitor, &mi)) {
+            v.monitorRect = FromRect(mi.rcMonitor);
+            v.windowRect = ViewWindowRect(FromRect(mi.rcWork), v.stripRect);
+        } else {
+            v.windowRect = ViewWindowRect(v.windowRect, v.stripRect);
+        }
+        if (v.hwnd) {
+            RECT cur{};
+            if (!GetWindowRect(v.hwnd, &cur) || !(FromRect(cur) == v.windowRect)) {
+                SetWindowPos(v.hwnd, HWND_TOPMOST, v.windowRect.left, v.windowRect.top,
+                             v.windowRect.Width(), v.windowRect.Height(), SWP_NOACTIVATE);
+            }
+            v.dpiScale = DpiScaleOf(v.hwnd);
+        }
+        bounds = UnionRect(bounds, v.windowRect);
+    }
+    o.overlayBounds = bounds;
+    o.primaryMonitorRect = o.views[0].monitorRect;
+    o.primaryStripRect = o.views[0].stripRect;
+    o.displayScale = o.views[0].dpiScale;
+    GiveTankViews();
+}
+
+void DestroySecondaryViews() {
+    Overlay& o = gOverlay;
+    for (size_t i = 1; i < o.views.size(); ++i) {
+        View& v = o.views[i];
+        if (v.hwnd) RemoveViewStrip(v.hwnd, v.stripRect, v.appBarRegistered);
+        v.ReleaseGraphics();
+        if (v.hwnd) DestroyWindow(v.hwnd);
+        v.hwnd = nullptr;
+    }
+    if (o.views.size() > 1) o.views.resize(1);
+}
+
+void GiveTankViews() {
+    Overlay& o = gOverlay;
+    if (!o.env.tank) return;
+    std::vector<ViewGeom> geoms;
+    geoms.reserve(o.views.size());
+    for (const View& v : o.views) geoms.push_back({v.windowRect, v.stripRect, v.monitorRect, v.dpiScale});
+    SetTankViews(*o.env.tank, geoms);
+}
+
+void RegisterStrips() {
+    Overlay& o = gOverlay;
+    const int stripHeight = o.env.records ? o.env.records->settings.stripHeight : 110;
+    StripState().anyAppBar = false;
+    for (View& v : o.views) {
+        if (!v.hwnd) continue;
+        RegisterViewStrip(v.hwnd, v.monitor, v.monitorRect, v.dpiScale, stripHeight, v.stripRect,
+                          v.appBarRegistered);
+    }
+    PlaceViews();
+}
+
+void RemoveStrips() {
+    Overlay& o = gOverlay;
+    for (View& v : o.views)
+        if (v.hwnd) RemoveViewStrip(v.hwnd, v.stripRect, v.appBarRegistered);
+    StripState().anyAppBar = false;
+    o.primaryStripRect = {};
+}
+
+void ResizeGraphics() {
+    Overlay& o = gOverlay;
+    Graphics& g = Gfx();
+    RebuildViews();
+    if (App().stripShown && !App().probe) {
+        RegisterStrips();
+    } else if (StripState().anyAppBar) {
+        RemoveStrips();
+        PlaceViews();  // the windows no longer reach over a strip
+    }
+    Presenter& p = ThePresenter();
+    if (!p.Started()) return;
+
+    bool anyResized = false;
+    for (size_t i = 0; i < o.views.size(); ++i) {
+        View& v = o.views[i];
+        const u32 w = BufferExtent(v.windowRect.Width());
+        const u32 h = BufferExtent(v.windowRect.Height());
+        const bool hasBuffers = p.HasBuffers(v);
+        if (hasBuffers && w == v.bufferWidth && h == v.bufferHeight) continue;
+        g.dc->SetTarget(nullptr);
+        g.primaryTarget.Reset();
+        v.floorBitmap.Reset();
+        v.targetBitmap.Reset();
+        if (hasBuffers) {
+            (void)p.ResizeViewGraphics(v, w, h);
+        } else {
+            (void)p.CreateViewGraphics(v, i == 0);
+        }
+        anyResized = true;
+    }
+    if (App().profile)
+        DiagLine(L"ResizeGraphics: anyResized=%d views=%zu", anyResized ? 1 : 0, o.views.size());
+    if (!anyResized) return;
+    if (!o.views.empty()) {
+        g.primarySwapChain = o.views[0].swapChain;
+        g.primaryTarget = o.views[0].targetBitmap;
+    }
+    g.dc->SetTarget(g.primaryTarget.Get());
+    p.Commit();
+    if (o.env.rebuildScenery) o.env.rebuildScenery();
+}
+
+}  // namespace bw

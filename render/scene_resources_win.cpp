@@ -1,0 +1,208 @@
+#include "render/scene_resources_win.h"
+
+#include <cmath>
+
+#include "render/fish_look.h"
+
+namespace bw {
+
+namespace {
+
+SceneResources gRes;
+
+template <size_t N>
+void MakePolygon(ID2D1Factory1* f, const std::array<Vec2, N>& pts, ComPtr<ID2D1PathGeometry>& out) {
+    out.Reset();
+    (void)BuildPolygon(f, pts.data(), pts.size(), out.GetAddressOf());
+}
+
+void MakeGlowBrush(ID2D1DeviceContext* dc, bool premultipliedStops) {
+    gRes.glowBrush.Reset();
+    ColorF inner = Rgb(0xBFF4FF, 0.9f), outer = Rgb(0xBFF4FF, 0.0f);
+    if (premultipliedStops) {
+        inner = {inner.r * inner.a, inner.g * inner.a, inner.b * inner.a, inner.a};
+        outer = {0, 0, 0, 0};
+    }
+    const D2D1_GRADIENT_STOP stops[2] = {{0.0f, ToD2D(inner)}, {1.0f, ToD2D(outer)}};
+    ComPtr<ID2D1GradientStopCollection> coll;
+    if (FAILED(dc->CreateGradientStopCollection(stops, 2, D2D1_GAMMA_2_2, D2D1_EXTEND_MODE_CLAMP,
+                                                &coll)))
+        return;
+    const D2D1_RADIAL_GRADIENT_BRUSH_PROPERTIES radial{{0, 0}, {0, 0}, 1.0f, 1.0f};
+    (void)dc->CreateRadialGradientBrush(radial, coll.Get(), gRes.glowBrush.GetAddressOf());
+}
+
+enum class GradientAlpha { Straight, PremultipliedStops, Ignored };
+
+// Draws the glow brush over a small transparent bitmap and reads it back: the middle must
+// be lit and, outside the unit circle, the pixel must stay transparent. Some renderers
+// (Wine's) take the stop colours as premultiplied and add them where alpha is 0.
+GradientAlpha ProbeGradientAlpha(ID2D1DeviceContext* dc) {
+    if (!gRes.glowBrush) return GradientAlpha::Straight;
+    D2D1_BITMAP_PROPERTIES1 props{};
+    props.pixelFormat = {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED};
+    props.dpiX = props.dpiY = 96.0f;
+    props.bitmapOptions = D2D1_BITMAP_OPTIONS_TARGET;
+    ComPtr<ID2D1Bitmap1> target, cpu;
+    if (FAILED(dc->CreateBitmap(D2D1::SizeU(8, 8), nullptr, 0, &props, &target)))
+        return GradientAlpha::Straight;
+    props.bitmapOptions = D2D1_BITMAP_OPTIONS_CPU_READ | D2D1_BITMAP_OPTIONS_CANNOT_DRAW;
+    if (FAILED(dc->CreateBitmap(D2D1::SizeU(8, 8), nullptr, 0, &props, &cpu)))
+        return GradientAlpha::Straight;
+    ComPtr<ID2D1Image> old;
+    dc->GetTarget(&old);
+    dc->SetTarget(target.Get());
+    dc->BeginDraw();
+    dc->SetTransform(D2D1::Matrix3x2F::Scale(2, 2) * D2D1::Matrix3x2F::Translation(4, 4));
+    dc->Clear(D2D1::ColorF(0, 0, 0, 0));
+    gRes.glowBrush->SetOpacity(1.0f);
+    dc->FillRectangle(D2D1::RectF(-2, -2, 2, 2), gRes.glowBrush.Get());
+    dc->SetTransform(D2D1::Matrix3x2F::Identity());
+    const HRESULT drawn = dc->EndDraw();
+    dc->SetTarget(old.Get());
+    if (FAILED(drawn) || FAILED(cpu->CopyFromBitmap(nullptr, target.Get(), nullptr)))
+        return GradientAlpha::Straight;
+    D2D1_MAPPED_RECT m{};
+    if (FAILED(cpu->Map(D2D1_MAP_OPTIONS_READ, &m))) return GradientAlpha::Straight;
+    const BYTE* corner = m.bits;
+    const BYTE* centre = m.bits + static_cast<size_t>(m.pitch) * 4 + 4 * 4;
+    const bool centreLit = centre[3] > 128;
+    const bool cornerClear = corner[3] < 8;
+    const bool cornerColoured = corner[0] > 64 || corner[1] > 64 || corner[2] > 64;
+    cpu->Unmap();
+    if (!centreLit || !cornerClear) return GradientAlpha::Ignored;
+    return cornerColoured ? GradientAlpha::PremultipliedStops : GradientAlpha::Straight;
+}
+
+}  // namespace
+
+SceneResources& Res() { return gRes; }
+
+void FillGlow(ID2D1DeviceContext* dc, float rx, float ry, float opacity) {
+    if (!gRes.glowBrush) return;
+    if (gRes.gradientAlphaWorks) {
+        gRes.glowBrush->SetOpacity(opacity);
+        dc->FillEllipse(D2D1::Ellipse(D2D1::Point2F(0, 0), rx, ry), gRes.glowBrush.Get());
+        return;
+    }
+    if (!gRes.whiteBrush) return;
+    // Rings of equal alpha a stacked towards the centre: k of them cover 1 - (1 - a)^k,
+    // reaching the brush's 0.9 x opacity in the middle and nothing at radius 1.
+    constexpr int kRings = 8;
+    const float peak = 0.9f * opacity;
+    const float a = 1.0f - std::pow(1.0f - peak, 1.0f / kRings);
+    const float r = rx < ry ? (rx < 1 ? rx : 1.0f) : (ry < 1 ? ry : 1.0f);
+    gRes.whiteBrush->SetColor(ToD2D(Rgb(0xBFF4FF, a)));
+    for (int i = 0; i < kRings; ++i) {
+        const float k = r * static_cast<float>(kRings - i) / kRings;
+        dc->FillEllipse(D2D1::Ellipse(D2D1::Point2F(0, 0), k, k), gRes.whiteBrush.Get());
+    }
+}
+
+HRESULT BuildPolygon(ID2D1Factory1* factory, const Vec2* pts, size_t count, ID2D1PathGeometry** out) {
+    if (!factory || !out || count < 2) return E_INVALIDARG;
+    ComPtr<ID2D1PathGeometry> geo;
+    HRESULT hr = factory->CreatePathGeometry(&geo);
+    if (FAILED(hr)) return hr;
+    ComPtr<ID2D1GeometrySink> sink;
+    hr = geo->Open(&sink);
+    if (FAILED(hr)) return hr;
+    sink->BeginFigure(D2D1::Point2F(pts[0].x, pts[0].y), D2D1_FIGURE_BEGIN_FILLED);
+    for (size_t i = 1; i < count; ++i) sink->AddLine(D2D1::Point2F(pts[i].x, pts[i].y));
+    sink->EndFigure(D2D1_FIGURE_END_CLOSED);
+    hr = sink->Close();
+    if (FAILED(hr)) return hr;
+    *out = geo.Detach();
+    return S_OK;
+}
+
+void CreateSceneResources(ID2D1Factory1* factory, ID2D1DeviceContext* dc) {
+    // The rows are made in a fixed order; each is released right before its replacement.
+    gRes.whiteBrush.Reset();
+    (void)dc->CreateSolidColorBrush(D2D1::ColorF(1, 1, 1, 1), gRes.whiteBrush.GetAddressOf());
+
+    gRes.roundStroke.Reset();
+    const D2D1_STROKE_STYLE_PROPERTIES round{D2D1_CAP_STYLE_ROUND,  D2D1_CAP_STYLE_ROUND,
+                                             D2D1_CAP_STYLE_ROUND,  D2D1_LINE_JOIN_ROUND,
+                                             10.0f,                 D2D1_DASH_STYLE_SOLID,
+                                             0.0f};
+    (void)factory->CreateStrokeStyle(round, nullptr, 0, gRes.roundStroke.GetAddressOf());
+
+    MakePolygon(factory, kFishTailPoints, gRes.fishTailGeometry);
+    MakePolygon(factory, kFishDorsalPoints, gRes.fishDorsalGeometry);
+    MakePolygon(factory, kFishVentralPoints, gRes.fishVentralGeometry);
+
+    // The water, jellyfish, heart, whale and drop resources are added here, in this order,
+    // by the layers that draw them.
+    MakeGlowBrush(dc, false);
+    const GradientAlpha alpha = ProbeGradientAlpha(dc);
+    if (alpha == GradientAlpha::PremultipliedStops) MakeGlowBrush(dc, true);
+    gRes.gradientAlphaWorks = alpha != GradientAlpha::Ignored;
+}
+
+void RefreshFilledRealizations(ID2D1DeviceContext1* dc1, float s) {
+    gRes.fishTailRealization.Reset();
+    gRes.fishDorsalRealization.Reset();
+    gRes.fishVentralRealization.Reset();
+    gRes.jellyBellRealization.Reset();
+    if (!dc1 || !(s > 0)) return;
+    const float fishTol = 0.25f / (26.0f * s);
+    const float jellyTol = 0.25f / (20.0f * s);
+    if (gRes.fishTailGeometry)
+        (void)dc1->CreateFilledGeometryRealization(gRes.fishTailGeometry.Get(), fishTol,
+                                                   gRes.fishTailRealization.GetAddressOf());
+    if (gRes.fishDorsalGeometry)
+        (void)dc1->CreateFilledGeometryRealization(gRes.fishDorsalGeometry.Get(), fishTol,
+                                                   gRes.fishDorsalRealization.GetAddressOf());
+    if (gRes.fishVentralGeometry)
+        (void)dc1->CreateFilledGeometryRealization(gRes.fishVentralGeometry.Get(), fishTol,
+                                                   gRes.fishVentralRealization.GetAddressOf());
+    if (gRes.jellyBellGeometry)
+        (void)dc1->CreateFilledGeometryRealization(gRes.jellyBellGeometry.Get(), jellyTol,
+                                                   gRes.jellyBellRealization.GetAddressOf());
+    gRes.realizationScale = s;
+}
+
+void FillShape(ID2D1DeviceContext* dc, ID2D1DeviceContext1* dc1, ID2D1GeometryRealization* r,
+               ID2D1Geometry* geometry, ID2D1Brush* brush) {
+    if (r && dc1) {
+        dc1->DrawGeometryRealization(r, brush);
+    } else if (geometry) {
+        dc->FillGeometry(geometry, brush, nullptr);
+    }
+}
+
+IDWriteFactory* WriteFactory() {
+    if (!gRes.writeFactory && !gRes.writeFactoryFailed) {
+        if (FAILED(DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory),
+                                       reinterpret_cast<IUnknown**>(gRes.writeFactory.GetAddressOf()))))
+            gRes.writeFactoryFailed = true;
+    }
+    return gRes.writeFactory.Get();
+}
+
+std::wstring PickInstalledFamily(IDWriteFactory* factory, const wchar_t* const* families, size_t count) {
+    if (!factory) return {};
+    ComPtr<IDWriteFontCollection> fonts;
+    if (FAILED(factory->GetSystemFontCollection(&fonts, FALSE))) return {};
+    for (size_t i = 0; i < count; ++i) {
+        UINT32 index = 0;
+        BOOL exists = FALSE;
+        if (SUCCEEDED(fonts->FindFamilyName(families[i], &index, &exists)) && exists)
+            return families[i];
+    }
+    return {};
+}
+
+HRESULT CreateTextFormatFromList(const wchar_t* const* families, size_t count, float size,
+                                 DWRITE_FONT_WEIGHT weight, IDWriteTextFormat** out) {
+    IDWriteFactory* f = WriteFactory();
+    if (!f) return E_FAIL;
+    if (count == 0) return E_INVALIDARG;
+    std::wstring family = PickInstalledFamily(f, families, count);
+    if (family.empty()) family = families[0];
+    return f->CreateTextFormat(family.c_str(), nullptr, weight, DWRITE_FONT_STYLE_NORMAL,
+                               DWRITE_FONT_STRETCH_NORMAL, size, L"", out);
+}
+
+}  // namespace bw

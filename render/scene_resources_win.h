@@ -1,0 +1,104 @@
+// The drawing resources every layer of the scene shares, created with the graphics device
+// and kept until the program ends. A resource whose creation failed stays null; users
+// skip it or fall back (no realization: the plain geometry).
+#pragma once
+
+#include <windows.h>
+#include <d2d1_1.h>
+#include <dwrite.h>
+#include <wrl/client.h>
+
+#include <string>
+#include "gfx/d2d_ext_win.h"
+#include "render/draw_math.h"
+
+namespace bw {
+
+using Microsoft::WRL::ComPtr;
+
+struct SceneResources {
+    ComPtr<ID2D1SolidColorBrush> whiteBrush;
+    ComPtr<ID2D1StrokeStyle> roundStroke;
+    ComPtr<ID2D1PathGeometry> fishTailGeometry;
+    ComPtr<ID2D1PathGeometry> fishDorsalGeometry;
+    ComPtr<ID2D1PathGeometry> fishVentralGeometry;
+    ComPtr<ID2D1LinearGradientBrush> dayWaterBrush;
+    ComPtr<ID2D1LinearGradientBrush> nightWaterBrush;
+    ComPtr<ID2D1RadialGradientBrush> glowBrush;
+    ComPtr<ID2D1PathGeometry> jellyBellGeometry;
+    ComPtr<ID2D1PathGeometry> heartGeometry;
+    ComPtr<ID2D1LinearGradientBrush> whaleDayBrush;
+    ComPtr<ID2D1LinearGradientBrush> whaleNightBrush;
+    ComPtr<ID2D1LinearGradientBrush> whaleGlowBrush;
+    ComPtr<ID2D1PathGeometry> whaleCrescentGeometry;
+    ComPtr<ID2D1PathGeometry> whaleFlipperGeometry;
+    ComPtr<ID2D1PathGeometry> dropGeometry;
+
+    // Built lazily by PrepareSceneCaches.
+    ComPtr<ID2D1GeometryRealization> fishTailRealization;
+    ComPtr<ID2D1GeometryRealization> fishDorsalRealization;
+    ComPtr<ID2D1GeometryRealization> fishVentralRealization;
+    ComPtr<ID2D1GeometryRealization> jellyBellRealization;
+    float realizationScale = 0;  // 0: not built for any scale
+    ComPtr<ID2D1GeometryRealization> waveRealization;
+    ComPtr<ID2D1Bitmap1> bubbleSprite;
+    ComPtr<ID2D1Bitmap1> floorBitmap;  // the floor cache when there are no views
+    RectI floorRect;
+    float floorNight = -1;
+
+    // Some renderers ignore the alpha of gradient stops; the glow is then drawn as rings.
+    bool gradientAlphaWorks = true;
+
+    // Text: not device resources; made on first use.
+    ComPtr<IDWriteFactory> writeFactory;
+    ComPtr<IDWriteTextFormat> labelFormat;
+    bool writeFactoryFailed = false;
+};
+
+SceneResources& Res();
+
+// (Re)creates the shared resources in their fixed order, each released just before its
+// replacement. Results are not reported: a failed one stays null.
+void CreateSceneResources(ID2D1Factory1* factory, ID2D1DeviceContext* dc);
+
+// Closed filled polygon of straight segments through the points (two or more).
+HRESULT BuildPolygon(ID2D1Factory1* factory, const Vec2* points, size_t count,
+                     ID2D1PathGeometry** out);
+
+// Rebuilds the fish and jellyfish realizations for scale s (tolerances 0.25/(26 s) and
+// 0.25/(20 s)). Needs the device context's realization interface.
+void RefreshFilledRealizations(ID2D1DeviceContext1* dc1, float s);
+
+// Draws a filled shape through its realization when there is one, else the plain geometry.
+void FillShape(ID2D1DeviceContext* dc, ID2D1DeviceContext1* dc1, ID2D1GeometryRealization* r,
+               ID2D1Geometry* geometry, ID2D1Brush* brush);
+
+// The soft night glow under the current transform: `glowBrush` over the unit circle
+// (fading to nothing at radius 1) drawn into an ellipse of radii (rx, ry), or stacked
+// translucent rings of the same size and fall-off where gradient alpha is ignored.
+void FillGlow(ID2D1DeviceContext* dc, float rx, float ry, float opacity);
+
+// The DirectWrite factory, made on first use; null when it cannot be created.
+IDWriteFactory* WriteFactory();
+// The first family of the list that the system's font collection holds; empty when none.
+// Text drawn in a family the system lacks fails inside DrawText and shows nothing.
+std::wstring PickInstalledFamily(IDWriteFactory* factory, const wchar_t* const* families,
+                                 size_t count);
+// A text format in the first installed family of the list (the first entry when the
+// collection cannot be read).
+HRESULT CreateTextFormatFromList(const wchar_t* const* families, size_t count, float size,
+                                 DWRITE_FONT_WEIGHT weight, IDWriteTextFormat** out);
+
+inline D2D1_COLOR_F ToD2D(ColorF c) { return {c.r, c.g, c.b, c.a}; }
+inline D2D1_MATRIX_3X2_F ToD2D(const Mat32& m) {
+    D2D1_MATRIX_3X2_F r;
+    r.m11 = m.m11;
+    r.m12 = m.m12;
+    r.m21 = m.m21;
+    r.m22 = m.m22;
+    r.dx = m.dx;
+    r.dy = m.dy;
+    return r;
+}
+
+}  // namespace bw

@@ -1,0 +1,120 @@
+#include "render/scene_win.h"
+
+#include "app/app_state.h"
+#include "gfx/graphics_win.h"
+#include "gfx/views_win.h"
+#include "render/scene_math.h"
+
+namespace bw {
+
+namespace {
+
+SceneToolFlags gTools;
+u64 gProbeCounter = 0;
+
+void Recolor(const SceneFrame& f, ColorF c) { f.res->whiteBrush->SetColor(ToD2D(c)); }
+
+void EraseWindows(const SceneFrame& f) {
+    f.dc->SetTransform(ToD2D(f.T));
+    for (const WindowInfo& w : f.tank->windows) {
+        const RectF r = w.rect.ToF();
+        f.dc->PushAxisAlignedClip(D2D1::RectF(r.left, r.top, r.right, r.bottom),
+                                  D2D1_ANTIALIAS_MODE_ALIASED);
+        f.dc->Clear(D2D1::ColorF(0, 0, 0, 0));
+        f.dc->PopAxisAlignedClip();
+    }
+}
+
+void DrawProbeMarker(const SceneFrame& f) {
+    const float g = ProbeMarkerGreen(gProbeCounter++);
+    const RectF r = ProbeMarkerRect(TheOverlay().overlayBounds);
+    f.dc->SetTransform(ToD2D(f.T));
+    Recolor(f, {1.0f, g, 1.0f, 1.0f});
+    f.dc->FillRectangle(D2D1::RectF(r.left, r.top, r.right, r.bottom), f.res->whiteBrush.Get());
+}
+
+}  // namespace
+
+SceneToolFlags& SceneTools() { return gTools; }
+
+SceneFrame MakeSceneFrame(const Tank& tank, const View* view) {
+    Graphics& g = Gfx();
+    const Overlay& o = TheOverlay();
+    SceneFrame f;
+    f.dc = g.dc.Get();
+    f.dc1 = g.dc1.Get();
+    f.res = &Res();
+    f.tank = &tank;
+    f.view = view;
+    f.s = o.displayScale;
+    if (view) {
+        f.windowRect = view->windowRect;
+        f.stripRect = view->stripRect;
+        f.viewScale = view->dpiScale;
+    } else {
+        f.windowRect = o.overlayBounds;
+        f.stripRect = o.primaryStripRect;
+        f.viewScale = o.displayScale;
+    }
+    f.T = Mat32::Translate(static_cast<float>(-f.windowRect.left), static_cast<float>(-f.windowRect.top));
+    f.night = tank.night;
+    f.twilight = tank.twilight;
+    f.clock = tank.runTime;
+    return f;
+}
+
+void PrepareSceneCaches(const Tank&) {
+    Graphics& g = Gfx();
+    if (!g.dc) return;
+    SceneResources& r = Res();
+    ComPtr<ID2D1Image> target;
+    g.dc->GetTarget(&target);
+    // The floor caches, the bubble sprite and the wave are refreshed here, in this order,
+    // by the layers that draw them.
+    const float s = TheOverlay().displayScale;
+    if (g.dc1 && s != r.realizationScale) RefreshFilledRealizations(g.dc1.Get(), s);
+    g.dc->SetTarget(target.Get());
+}
+
+void ForgetSceneCaches() {
+    SceneResources& r = Res();
+    r.floorBitmap.Reset();
+    r.floorNight = -1;
+    r.waveRealization.Reset();
+    r.realizationScale = 0;
+}
+
+void DrawScene(const Tank& tank, const View* view, bool showTank) {
+    const SceneFrame f = MakeSceneFrame(tank, view);
+    if (!f.dc || !f.res->whiteBrush) return;
+    if (showTank) {
+        // Layer order, back to front: strip water, shooting star, jellyfish, whale,
+        // seaweed, sand floor, caustics, decorations (first view only), food, crabs,
+        // fish, ripples, bubbles, particles, season particles; then the erasing.
+        for (const Fish& fish : tank.fish) DrawFish(f, fish);
+        if (!gTools.skipWindowErase) EraseWindows(f);
+        if (gTools.overlayLayer) DrawOverlayLayer(f);
+        if (App().debug) DrawDebugOverlay(f);
+    }
+    if (App().probe) DrawProbeMarker(f);
+}
+
+void DrawOverlayLayer(const SceneFrame&) {
+    // Name tags, rising hearts, icon pops and text popups, in this order, once drawn.
+}
+
+void DrawDebugOverlay(const SceneFrame& f) {
+    f.dc->SetTransform(ToD2D(f.T));
+    ID2D1SolidColorBrush* b = f.res->whiteBrush.Get();
+    Recolor(f, Rgb(0xFF3333, 0.8f));
+    for (const WindowInfo& w : f.tank->windows) {
+        const RectF r = w.rect.ToF();
+        f.dc->DrawRectangle(D2D1::RectF(r.left, r.top, r.right, r.bottom), b, 1.0f, nullptr);
+    }
+    Recolor(f, {0.2f, 1.0f, 0.3f, 0.9f});
+    for (const Ledge& l : f.tank->ledges)
+        f.dc->DrawLine(D2D1::Point2F(l.left, l.height), D2D1::Point2F(l.right, l.height), b, 3.0f,
+                       nullptr);
+}
+
+}  // namespace bw

@@ -1,0 +1,86 @@
+#include "tools/png_win.h"
+
+#include <wincodec.h>
+#include <wrl/client.h>
+
+#include <cstring>
+#include <vector>
+#include "tools/png_alpha.h"
+
+namespace bw {
+
+using Microsoft::WRL::ComPtr;
+
+namespace {
+
+HRESULT ReadBack(ID2D1DeviceContext* dc, ID2D1Bitmap1* bitmap, UINT w, UINT h, std::vector<BYTE>& out) {
+    D2D1_BITMAP_PROPERTIES1 props{};
+    props.pixelFormat = {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED};
+    props.dpiX = props.dpiY = 96.0f;
+    props.bitmapOptions = D2D1_BITMAP_OPTIONS_CPU_READ | D2D1_BITMAP_OPTIONS_CANNOT_DRAW;
+    ComPtr<ID2D1Bitmap1> cpu;
+    HRESULT hr = dc->CreateBitmap(D2D1::SizeU(w, h), nullptr, 0, &props, &cpu);
+    if (FAILED(hr)) return hr;
+    hr = cpu->CopyFromBitmap(nullptr, bitmap, nullptr);
+    if (FAILED(hr)) return hr;
+    D2D1_MAPPED_RECT mapped{};
+    hr = cpu->Map(D2D1_MAP_OPTIONS_READ, &mapped);
+    if (FAILED(hr)) return hr;
+    const size_t row = static_cast<size_t>(w) * 4;
+    out.resize(row * h);
+    for (UINT y = 0; y < h; ++y)
+        std::memcpy(out.data() + row * y, mapped.bits + static_cast<size_t>(mapped.pitch) * y, row);
+    cpu->Unmap();
+    return S_OK;
+}
+
+}  // namespace
+
+HRESULT EncodePng(ID2D1DeviceContext* dc, ID2D1Bitmap1* bitmap, UINT w, UINT h, IStream* stream) {
+    if (!dc || !bitmap || !stream || w == 0 || h == 0) return E_INVALIDARG;
+    std::vector<BYTE> pixels;
+    HRESULT hr = ReadBack(dc, bitmap, w, h, pixels);
+    if (FAILED(hr)) return hr;
+    PremultipliedToStraight(pixels.data(), static_cast<size_t>(w) * h);
+
+    ComPtr<IWICImagingFactory> wic;
+    hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&wic));
+    if (FAILED(hr)) return hr;
+    ComPtr<IWICBitmapEncoder> encoder;
+    hr = wic->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder);
+    if (FAILED(hr)) return hr;
+    hr = encoder->Initialize(stream, WICBitmapEncoderNoCache);
+    if (FAILED(hr)) return hr;
+    ComPtr<IWICBitmapFrameEncode> frame;
+    ComPtr<IPropertyBag2> frameProps;
+    hr = encoder->CreateNewFrame(&frame, &frameProps);
+    if (FAILED(hr)) return hr;
+    hr = frame->Initialize(frameProps.Get());
+    if (FAILED(hr)) return hr;
+    hr = frame->SetSize(w, h);
+    if (FAILED(hr)) return hr;
+    WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
+    hr = frame->SetPixelFormat(&format);
+    if (FAILED(hr)) return hr;
+    if (format != GUID_WICPixelFormat32bppBGRA) return E_FAIL;
+    hr = frame->WritePixels(h, w * 4, static_cast<UINT>(pixels.size()), pixels.data());
+    if (FAILED(hr)) return hr;
+    hr = frame->Commit();
+    if (FAILED(hr)) return hr;
+    return encoder->Commit();
+}
+
+HRESULT SavePng(ID2D1DeviceContext* dc, ID2D1Bitmap1* bitmap, UINT w, UINT h, const wchar_t* path) {
+    ComPtr<IWICImagingFactory> wic;
+    HRESULT hr =
+        CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&wic));
+    if (FAILED(hr)) return hr;
+    ComPtr<IWICStream> stream;
+    hr = wic->CreateStream(&stream);
+    if (FAILED(hr)) return hr;
+    hr = stream->InitializeFromFilename(path, GENERIC_WRITE);
+    if (FAILED(hr)) return hr;
+    return EncodePng(dc, bitmap, w, h, stream.Get());
+}
+
+}  // namespace bw

@@ -1,0 +1,46 @@
+// The scripted scene of the snapshot mode: the made-up desktop and the frame schedule.
+// Kept free of the graphics so the script itself can be tested.
+#pragma once
+
+#include <vector>
+#include "app/cmdline.h"
+#include "base/geom.h"
+
+namespace bw {
+
+constexpr i32 kSnapshotWidth = 1280;
+constexpr i32 kSnapshotHeight = 720;
+constexpr u32 kSnapshotSeed = 7;
+
+struct SnapshotWindow {
+    RectI rect;
+    int appKind = 0;  // the mock application drawn in it (mock apps only)
+};
+
+// Front to back. stripTop < 0 means there is no strip.
+std::vector<SnapshotWindow> SnapshotWindows(const SnapshotOptions& o, i32 stripTop);
+
+// trunc(seconds * 60), at least 60 frames. Seconds that are not a number count as 0, and
+// the run is capped at ten simulated minutes so a mistyped value cannot hang the tool.
+int SnapshotFrameCount(float seconds);
+
+// For n/3 < i < n/2 the front window rises by one pixel per frame.
+bool FrontWindowRises(int i, int n);
+
+// The chaos shake of the first window: -38 px per frame from n-22, +38 from n-16, still in
+// the last 10 frames.
+int ChaosShakeStep(int i, int n);
+// The typing cheers of the chaos script: every third frame from n-94 to n-19.
+bool ChaosCheerFrame(int i, int n);
+// The frame at which the chaos crabs are put on the window tops.
+int ChaosCrabFrame(int n);
+
+// Where chaos puts crabs 0..6: window index (0 front) and fraction of its width.
+struct CrabPlacement {
+    int window;
+    float fraction;
+};
+inline constexpr CrabPlacement kChaosCrabs[7] = {
+    {2, 0.34f}, {2, 0.34f}, {2, 0.72f}, {0, 0.30f}, {0, 0.72f}, {1, 0.16f}, {1, 0.36f}};
+
+}  // namespace bw

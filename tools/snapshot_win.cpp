@@ -1,0 +1,252 @@
+// The snapshot mode: the tank runs offscreen over a made-up desktop for a number of
+// simulated seconds at a fixed step and seed, and one 1280 x 720 frame is saved as PNG.
+#include <windows.h>
+#include <objbase.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include "app/app_state.h"
+#include "base/rng.h"
+#include "base/text.h"
+#include "base/win_util.h"
+#include "gfx/graphics_win.h"
+#include "gfx/views_win.h"
+#include "render/scene_win.h"
+#include "tank/food.h"
+#include "tank/poke.h"
+#include "tank/tank.h"
+#include "tools/png_win.h"
+#include "tools/snapshot_script.h"
+#include "tools/tool_modes.h"
+
+namespace bw {
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+struct SnapshotScene {
+    Records records;
+    Tank tank;
+    std::vector<SnapshotWindow> windows;
+    i32 stripTop = -1;
+};
+
+void SetUpGeometry(SnapshotScene& sc, bool stripShown) {
+    Overlay& o = TheOverlay();
+    o.views.clear();
+    o.overlayBounds = o.primaryMonitorRect = {0, 0, kSnapshotWidth, kSnapshotHeight};
+    o.displayScale = 1.0f;
+    o.primaryStripRect = {};
+    if (stripShown) {
+        sc.stripTop = kSnapshotHeight - static_cast<i32>(std::lround(sc.records.settings.stripHeight));
+        o.primaryStripRect = {0, sc.stripTop, kSnapshotWidth, kSnapshotHeight};
+    }
+    ViewGeom v;
+    v.window = v.monitor = o.overlayBounds;
+    v.strip = o.primaryStripRect;
+    v.scale = 1.0f;
+    SetTankViews(sc.tank, {v});
+}
+
+void ApplyWindows(SnapshotScene& sc) {
+    std::vector<WindowInfo> list;
+    for (size_t i = 0; i < sc.windows.size(); ++i) {
+        WindowInfo w;
+        w.window = static_cast<WindowHandle>(i + 1);
+        w.rect = sc.windows[i].rect;
+        list.push_back(w);
+    }
+    sc.tank.scriptedWindows = std::move(list);
+}
+
+void Populate(SnapshotScene& sc, const SnapshotOptions& o) {
+    Tank& t = sc.tank;
+    const bool everything = o.chaos || o.all;
+    if (everything)
+        for (int d = 0; d < kDecorCount; ++d) sc.records.decor.state[static_cast<size_t>(d)] = 1;
+    if (o.chaos) {
+        for (int i = 0; i < 20; ++i)
+            SpawnFish(t, &SpeciesAt(i % kSpeciesCount), 20, i == 3 || i == 9 || i == 15);
+        for (int i = 0; i < 8; ++i) SpawnCrab(t);
+    } else if (o.all) {
+        for (int i = 0; i < kSpeciesCount; ++i) SpawnFish(t, &SpeciesAt(i), 20, i == 4 || i == 9);
+        for (int i = 0; i < 4; ++i) SpawnCrab(t);
+    } else {
+        for (int i = 0; i < 7; ++i) SpawnFish(t, nullptr, 20, false);
+        for (int i = 0; i < 4; ++i) SpawnCrab(t);
+    }
+}
+
+float FoodY(const SnapshotScene& sc, float withoutStrip) {
+    return sc.stripTop >= 0 ? static_cast<float>(sc.stripTop) : withoutStrip;
+}
+
+void MoveWindow(SnapshotScene& sc, size_t index, i32 dx, i32 dy) {
+    if (index >= sc.windows.size()) return;
+    RectI& r = sc.windows[index].rect;
+    r.left += dx;
+    r.right += dx;
+    r.top += dy;
+    r.bottom += dy;
+    ApplyWindows(sc);
+}
+
+void PlaceChaosCrabs(SnapshotScene& sc) {
+    Tank& t = sc.tank;
+    if (t.crabs.size() <= 7 || sc.windows.size() < 3) return;
+    for (size_t c = 0; c < 7; ++c) {
+        const CrabPlacement& p = kChaosCrabs[c];
+        const RectI& r = sc.windows[static_cast<size_t>(p.window)].rect;
+        Crab& crab = t.crabs[c];
+        crab.position = {static_cast<float>(r.left) + p.fraction * static_cast<float>(r.Width()),
+                         static_cast<float>(r.top)};
+        crab.velocity = {};
+        crab.airborne = false;
+        crab.shakenOff = false;
+        crab.ledgeWindow = static_cast<WindowHandle>(p.window + 1);
+    }
+}
+
+bool BehindWindow(const Tank& t, Vec2 p) { return t.scriptedWindows && Covered(*t.scriptedWindows, p); }
+
+void PokeScript(SnapshotScene& sc) {
+    Tank& t = sc.tank;
+    int poked = 0;
+    for (size_t i = 0; i < t.fish.size() && poked < 2; ++i) {
+        if (BehindWindow(t, t.fish[i].position)) continue;
+        if (poked == 0) {
+            t.fish[i].name = u"たま";
+            t.fish[i].love = 3;
+        }
+        (void)DesktopClick(t, t.fish[i].position);
+        ++poked;
+    }
+    for (const Crab& c : t.crabs) {
+        if (BehindWindow(t, c.position)) continue;
+        (void)DesktopClick(t, {c.position.x, c.position.y - 13.0f});
+        break;
+    }
+}
+
+void Simulate(SnapshotScene& sc, const SnapshotOptions& o) {
+    Tank& t = sc.tank;
+    const int n = SnapshotFrameCount(o.seconds);
+    for (int i = 0; i < n; ++i) {
+        if (!o.maximized && !o.chaos && FrontWindowRises(i, n)) MoveWindow(sc, 0, 0, -1);
+        if (o.chaos && !o.maximized) {
+            if (i == ChaosCrabFrame(n)) {
+                PlaceChaosCrabs(sc);
+                FeedAt(t, {480, FoodY(sc, 320)});
+                FeedAt(t, {932, FoodY(sc, 320)});
+            }
+            const int shake = ChaosShakeStep(i, n);
+            if (shake != 0) MoveWindow(sc, 0, shake, 0);
+        }
+        if (o.feed && i == n - 120) FeedAt(t, {640, FoodY(sc, 300)});
+        if (o.poke && i == n - 40) PokeScript(sc);
+        UpdateTank(t, kStep);
+    }
+}
+
+void FillRect(ID2D1DeviceContext* dc, ID2D1SolidColorBrush* b, const RectI& r, ColorF c) {
+    b->SetColor(ToD2D(c));
+    const RectF f = r.ToF();
+    dc->FillRectangle(D2D1::RectF(f.left, f.top, f.right, f.bottom), b);
+}
+
+void DrawWindows(const SnapshotScene& sc, ID2D1DeviceContext* dc) {
+    ID2D1SolidColorBrush* b = Res().whiteBrush.Get();
+    dc->SetTransform(D2D1::Matrix3x2F::Identity());
+    for (size_t k = sc.windows.size(); k-- > 0;) {
+        const RectI& r = sc.windows[k].rect;
+        FillRect(dc, b, r, Rgb(0xF3F3F3));
+        FillRect(dc, b, {r.left, r.top, r.right, r.top + 30 < r.bottom ? r.top + 30 : r.bottom},
+                 Rgb(0xDADDE3));
+        b->SetColor(ToD2D(Rgb(0x9AA0AA)));
+        // Half-pixel inset keeps the 1-pixel outline on whole pixels.
+        const RectF f = r.ToF();
+        dc->DrawRectangle(D2D1::RectF(f.left + 0.5f, f.top + 0.5f, f.right - 0.5f, f.bottom - 0.5f), b,
+                          1.0f, nullptr);
+    }
+}
+
+void DrawLedges(const Tank& t, ID2D1DeviceContext* dc) {
+    ID2D1SolidColorBrush* b = Res().whiteBrush.Get();
+    dc->SetTransform(D2D1::Matrix3x2F::Identity());
+    b->SetColor(ToD2D(ColorF{0.2f, 1.0f, 0.3f, 0.9f}));
+    for (const Ledge& l : t.ledges)
+        dc->DrawLine(D2D1::Point2F(l.left, l.height), D2D1::Point2F(l.right, l.height), b, 3.0f, nullptr);
+}
+
+bool WriteDebugText(const Tank& t, const std::u16string& path) {
+    FILE* f = nullptr;
+    const std::u16string txt = path + u".txt";
+    if (_wfopen_s(&f, WStr(txt), L"wb") != 0 || !f) return false;
+    for (const Fish& fish : t.fish) {
+        bool seeking = false;
+        if (fish.fullTime <= 0)
+            for (const FoodPellet& p : t.pellets) seeking = seeking || !p.taken;
+        std::fprintf(f, "fish p=(%.0f,%.0f) v=(%.0f,%.0f) resident=%d seeking=%d hidden=%.1f flee=%.1f\n",
+                     fish.position.x, fish.position.y, fish.velocity.x, fish.velocity.y,
+                     fish.resident ? 1 : 0, seeking ? 1 : 0, fish.coveredTime, fish.fleeTime);
+    }
+    return std::fclose(f) == 0;
+}
+
+int RunSnapshot(const CommandLine& cmd) {
+    const SnapshotOptions& o = cmd.snapshot;
+    static SnapshotScene sc;  // the tank is large; keep it off the stack
+    sc = SnapshotScene{};
+    ResetTankCreatures(sc.tank);
+    sc.tank.env.records = &sc.records;
+    sc.tank.env.hourOverride = cmd.hourOverride;
+    SetUpGeometry(sc, !cmd.noStrip);
+    TheRng().Seed(kSnapshotSeed);
+    App().debug = false;
+    App().probe = false;
+
+    if (!StartGraphicsDevice()) return 1;
+    Graphics& g = Gfx();
+    ComPtr<ID2D1Bitmap1> target;
+    if (FAILED(CreateOffscreenTarget(kSnapshotWidth, kSnapshotHeight, &target))) return 1;
+    g.dc->SetTarget(target.Get());
+
+    sc.windows = SnapshotWindows(o, sc.stripTop);
+    ApplyWindows(sc);
+    Populate(sc, o);
+    Simulate(sc, o);
+
+    PrepareSceneCaches(sc.tank);
+    g.dc->BeginDraw();
+    g.dc->SetTransform(D2D1::Matrix3x2F::Identity());
+    g.dc->Clear(D2D1::ColorF(35.0f / 255.0f, 57.0f / 255.0f, 91.0f / 255.0f, 1.0f));
+    SceneTools().overlayLayer = false;
+    SceneTools().skipWindowErase = o.mockApps;
+    DrawScene(sc.tank, nullptr, true);
+    SceneTools() = SceneToolFlags{};
+    DrawWindows(sc, g.dc.Get());
+    DrawOverlayLayer(MakeSceneFrame(sc.tank, nullptr));
+    if (cmd.debug) DrawLedges(sc.tank, g.dc.Get());
+    if (FAILED(g.dc->EndDraw())) return 1;
+
+    if (cmd.debug && !WriteDebugText(sc.tank, cmd.snapshotPath)) return 1;
+    const HRESULT hr = SavePng(g.dc.Get(), target.Get(), kSnapshotWidth, kSnapshotHeight,
+                               WStr(cmd.snapshotPath));
+    sc.tank.scriptedWindows.reset();
+    g.dc->SetTarget(nullptr);
+    return SUCCEEDED(hr) ? 0 : 1;
+}
+
+}  // namespace
+
+int RunSnapshotMode(const CommandLine& cmd) {
+    const HRESULT co = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    if (FAILED(co)) return 1;
+    const int result = RunSnapshot(cmd);
+    CoUninitialize();
+    return result;
+}
+
+}  // namespace bw
