@@ -20,7 +20,6 @@ int Missing(const char* mode) {
 }
 }  // namespace
 
-int RunSnapshotMode(const CommandLine&) { return Missing("--snapshot"); }
 int RunMakeIcon(const CommandLine&) { return Missing("--make-icon"); }
 int RunMakeVideo(const CommandLine&) { return Missing("--make-video"); }
 int RunMakeShort(const CommandLine&) { return Missing("--make-short"); }
