@@ -1,5 +1,7 @@
 #include "sound/xaudio2_win.h"
 
+#include <mmdeviceapi.h>
+
 #include "sound/sound.h"
 
 namespace bw::sound {
@@ -14,6 +16,31 @@ template <class Fn>
 Fn LookUp(HMODULE module, const char* name) {
     // Through a plain function pointer type: GetProcAddress's own type does not match.
     return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+// Wine's XAudio2 crashes in CreateMasteringVoice when the machine has no output device at
+// all (Windows merely refuses), so the device list is asked first. When the list cannot be
+// read, XAudio2 decides as usual.
+bool HasOutputDevice() {
+    using Microsoft::WRL::ComPtr;
+    ComPtr<IMMDeviceEnumerator> devices;
+    HRESULT hr = CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_INPROC_SERVER,
+                                  IID_PPV_ARGS(&devices));
+    bool ownCom = false;
+    if (hr == CO_E_NOTINITIALIZED && SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) {
+        ownCom = true;
+        hr = CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_INPROC_SERVER,
+                              IID_PPV_ARGS(&devices));
+    }
+    bool found = true;
+    if (SUCCEEDED(hr)) {
+        ComPtr<IMMDevice> device;
+        hr = devices->GetDefaultAudioEndpoint(eRender, eConsole, &device);
+        found = hr != HRESULT_FROM_WIN32(ERROR_NOT_FOUND);
+    }
+    devices.Reset();
+    if (ownCom) CoUninitialize();
+    return found;
 }
 
 }  // namespace
@@ -45,6 +72,11 @@ bool XAudio2Backend::LoadLibraryOnce() {
 bool XAudio2Backend::Start() {
     if (engine_) return true;
     if (!LoadLibraryOnce()) return false;
+    // Checked before the engine exists, so a machine without a device does not build and
+    // tear down an engine for every request.
+    if (!HasOutputDevice()) {
+        return Fail("GetDefaultAudioEndpoint", HRESULT_FROM_WIN32(ERROR_NOT_FOUND));
+    }
 
     IXAudio2* raw = nullptr;
     HRESULT hr = E_NOINTERFACE;
