@@ -4,6 +4,7 @@
 
 #include "app/pacing.h"
 #include "app/win_app_win.h"
+#include "desktop/power_win.h"
 
 namespace bw {
 
@@ -25,20 +26,6 @@ bool DrainMessages() {
     return true;
 }
 
-ForegroundFacts ReadForeground(wchar_t* classBuf, int classLen) {
-    ForegroundFacts fg;
-    HWND w = GetForegroundWindow();
-    if (!w) return fg;
-    fg.exists = true;
-    fg.isMainWindow = w == Win().mainWindow;
-    int n = GetClassNameW(w, classBuf, classLen);
-    fg.className = std::u16string_view(reinterpret_cast<const char16_t*>(classBuf),
-                                       n > 0 ? static_cast<size_t>(n) : 0);
-    RECT r{};
-    if (GetWindowRect(w, &r)) fg.rect = {r.left, r.top, r.right, r.bottom};
-    return fg;
-}
-
 // Step 6: which views can be seen. Returns true when at least one can.
 bool DecideVisibility(std::vector<bool>& visible) {
     AppState& app = App();
@@ -47,8 +34,9 @@ bool DecideVisibility(std::vector<bool>& visible) {
     visible.assign(n, false);
     const bool hideAll = app.paused || app.sessionLocked || app.displayOff;
     bool any = false;
-    wchar_t cls[64];
-    const ForegroundFacts fg = hideAll ? ForegroundFacts{} : ReadForeground(cls, 64);
+    static ForegroundReader reader;
+    const ForegroundFacts fg =
+        hideAll ? ForegroundFacts{} : reader.Read(Win().mainWindow, nullptr, 0);
     for (size_t i = 0; i < n; ++i) {
         visible[i] = !hideAll && !ForegroundCoversView(fg, ViewAtIndex(tank, i).monitor);
         any = any || visible[i];

@@ -6,7 +6,11 @@
 
 #include <vector>
 #include "app/cmdline.h"
+#include "app/clock_win.h"
 #include "app/win_app_win.h"
+#include "desktop/desktop_win.h"
+#include "desktop/monitors_win.h"
+#include "desktop/power_win.h"
 #include "base/rng.h"
 #include "tools/tool_modes.h"
 
@@ -190,6 +194,7 @@ int RunProgram(HINSTANCE instance) {
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     LayOutViews(false);
     if (!CreateMainWindow(instance)) {
+        RemoveAllStripsAtExit();
         if (SUCCEEDED(coHr)) CoUninitialize();
         return 1;
     }
@@ -202,10 +207,9 @@ int RunProgram(HINSTANCE instance) {
     ShowWindow(win.mainWindow, SW_SHOWNOACTIVATE);
 
     // 15-17. Notifications, power throttling, the shell's taskbar message.
-    win.sessionNotifyRegistered =
-        WTSRegisterSessionNotification(win.mainWindow, NOTIFY_FOR_THIS_SESSION) != FALSE;
-    win.displayNotify = RegisterPowerSettingNotification(
-        win.mainWindow, &GUID_CONSOLE_DISPLAY_STATE, DEVICE_NOTIFY_WINDOW_HANDLE);
+    win.sessionNotifyRegistered = RegisterSessionNotices(win.mainWindow);
+    win.displayNotify = RegisterDisplayStateNotices(win.mainWindow);
+    app.lowPower = ReadLowPower();
     RequestPowerThrottling();
     win.taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
 
@@ -214,14 +218,22 @@ int RunProgram(HINSTANCE instance) {
     if (normalRun && records.settings.typingReact) RegisterKeyboardRawInput();
 
     // 21-23. The tank's population.
+    static WinDesktop desktop;
+    static WinClock clock;
+    desktop.SetOverlayWindow(win.mainWindow);
+    desktop.SetDesktopMonitor(ViewAtIndex(TheTank(), 0).monitor);
     Tank& tank = TheTank();
     tank.env.records = &records;
     tank.env.progressRecorded = app.progressRecorded;
+    tank.env.desktop = &desktop;
+    tank.env.clock = &clock;
+    tank.env.hourOverride = app.hourOverride;
     SyncPopulation(tank);
 
     // 25-26. Frame timer and the loop.
     CreateFrameTimer();
     const int code = RunMainLoop();
+    RemoveAllStripsAtExit();  // idempotent; covers every way out of the loop
     CloseDiagnosticFile();
     if (SUCCEEDED(coHr)) CoUninitialize();
     return code;

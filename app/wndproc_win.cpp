@@ -1,8 +1,13 @@
 // The main window is the program's mailbox: hotkeys, notifications and shutdown arrive here.
 #include <windows.h>
+#include <shellapi.h>
 #include <wtsapi32.h>
 
+#include <optional>
+
 #include "app/win_app_win.h"
+#include "desktop/monitors_win.h"
+#include "desktop/power_win.h"
 
 namespace bw {
 
@@ -19,31 +24,31 @@ void OnDestroy(HWND hwnd) {
         RegisterRawInputDevices(&dev, 1, sizeof(dev));
         win.rawInputRegistered = false;
     }
+    RemoveAllStripsAtExit();
     UnregisterHotKey(hwnd, kHotkeyQuit);
     UnregisterHotKey(hwnd, kHotkeyFeed);
     if (win.sessionNotifyRegistered) {
-        WTSUnRegisterSessionNotification(hwnd);
+        UnregisterSessionNotices(hwnd);
         win.sessionNotifyRegistered = false;
     }
-    if (win.displayNotify) {
-        UnregisterPowerSettingNotification(win.displayNotify);
-        win.displayNotify = nullptr;
-    }
+    UnregisterDisplayStateNotices(win.displayNotify);
+    win.displayNotify = nullptr;
     win.mainWindow = nullptr;
     PostQuitMessage(0);
 }
 
 LRESULT OnPowerBroadcast(WPARAM wp, LPARAM lp) {
-    if (wp == PBT_POWERSETTINGCHANGE && lp) {
-        const auto* setting = reinterpret_cast<const POWERBROADCAST_SETTING*>(lp);
-        if (IsEqualGUID(setting->PowerSetting, GUID_CONSOLE_DISPLAY_STATE) &&
-            setting->DataLength >= sizeof(DWORD)) {
-            DWORD state = 0;
-            memcpy(&state, setting->Data, sizeof(state));
-            App().displayOff = state == 0;  // 2 (dimmed) counts as on
-        }
+    if (wp == PBT_APMPOWERSTATUSCHANGE) {
+        App().lowPower = ReadLowPower();
+    } else if (wp == PBT_POWERSETTINGCHANGE) {
+        if (std::optional<bool> off = DisplayOffFromBroadcast(lp)) App().displayOff = *off;
     }
     return 1;
+}
+
+// The program's own toolbar calls make the shell send these too; they are ignored then.
+void DebouncedRebuild() {
+    if (StripNoticeRebuilds()) App().viewsRebuildRequest = true;
 }
 
 }  // namespace
@@ -69,6 +74,15 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_HOTKEY:
             if (wp == kHotkeyQuit) DestroyWindow(hwnd);
             return 0;
+        case kMsgStripNotify:
+            if (wp == ABN_POSCHANGED) DebouncedRebuild();
+            return 0;
+        case WM_SETTINGCHANGE:
+            if (wp == SPI_SETWORKAREA) {
+                DebouncedRebuild();
+                return 0;
+            }
+            break;
         case WM_MOUSEACTIVATE:
             return MA_NOACTIVATE;
         default:

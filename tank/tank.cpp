@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include "base/rng.h"
+#include "tank/night.h"
 #include "tank/fish.h"
 #include "tank/food.h"
 #include "tank/poke.h"
@@ -115,6 +116,13 @@ void ScanDesktop(Tank& t) {
     }
 }
 
+void StepNight(Tank& t, float dt) {
+    const int dayNight = t.env.records ? t.env.records->settings.dayNight : 0;
+    float hour = t.env.hourOverride;
+    if (hour < 0) hour = t.env.clock ? t.env.clock->Now().Hours() : 12.0f;
+    SmoothNight(t.night, t.twilight, NightTargetsFor(dayNight, hour), dt);
+}
+
 void StepDesktopScan(Tank& t, float dt) {
     t.scanTime += dt;
     LowerTimer(t.fastScanTime, dt);
@@ -169,6 +177,7 @@ void UpdateTank(Tank& t, float dt) {
     if (!(dt >= 0)) dt = 0;  // a NaN or negative step must not poison the clocks
     t.runTime += dt;
     LowerCountdowns(t, dt);
+    StepNight(t, dt);
     StepDesktopScan(t, dt);
     t.activityTime = std::max(t.activityTime - dt, 0.0f);
     StepCursor(t, dt);

@@ -225,6 +225,7 @@ struct TankEnv {
     bool progressRecorded = false;
     Desktop* desktop = nullptr;
     Clock* clock = nullptr;
+    float hourOverride = -1;  // negative: follow the clock
     EffectsSink* effects = nullptr;    // null: nothing is shown or played
     ProgressHooks* progress = nullptr;  // used only while progress is recorded
 };
