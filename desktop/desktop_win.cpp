@@ -143,6 +143,9 @@ bool WinDesktop::IsDesktopAt(Vec2 p) {
     const POINT pt{ToCoord(p.x), ToCoord(p.y)};
     HWND h = WindowFromPoint(pt);
     if (!h) return false;
+    // Without a shell (explorer not running, Wine) the bare desktop window is what lies
+    // under an empty spot; a click there is a desktop click too.
+    if (h == GetDesktopWindow()) return true;
     if (HWND root = GetAncestor(h, GA_ROOT)) h = root;
     wchar_t cls[65];
     return IsDesktopClass(AsU16(cls, WindowClassName(h, cls)));

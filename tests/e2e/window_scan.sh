@@ -76,9 +76,10 @@ wine "$TW" "$(winepath -w "$twCmd")" "$(winepath -w "$twStatus")" \
     "Thin@1200,300,1230,600@p" \
     "Mover@1000,500,1500,800" \
     "Hidden@1300,100,1700,400" \
-    "@1600,600,1900,900@a" &
+    "@1600,600,1900,900@a" \
+    "Desk@0,0,1920,1080@pwh" &
 twPid=$!
-wait_for "$twStatus" "ready 8" || exit 1
+wait_for "$twStatus" "ready 9" || exit 1
 wine "$WS" "$(winepath -w "$wsCmd")" "$(winepath -w "$wsOut")" &
 wsPid=$!
 wait_for "$wsOut" "ready" || exit 1
@@ -143,6 +144,27 @@ command "top 0"
 scan
 [[ "$(order 7 | head -n1)" == "Rear 100,300,1000,800" ]]; check "raised window is first" $?
 grep -qx 'ledge 100 1000 300 title=Rear' "$work/scan7"; check "raised window's ledge is whole" $?
+
+# A desktop window ("WorkerW") over the whole monitor, just behind Mover: the scan stops
+# there, so Front behind it is ignored; a smaller one is only skipped.
+command "show 8"
+command "below 8 5"
+scan
+got=$(order 8 | tr '\n' ';')
+[[ "$got" == "Rear 100,300,1000,800;- 1600,600,1900,900;Mover 1100,450,1600,750;" ]]
+check "windows behind a full-monitor desktop window are ignored (got: $got)" $?
+! grep -q 'class=WorkerW' "$work/scan8"; check "the desktop window itself is no rock" $?
+command "size 8 1000 700"
+scan
+[[ "$(order 9 | tail -n1)" == "Front 300,200,500,600" ]] && ! grep -q 'class=WorkerW' "$work/scan9"
+check "a desktop window smaller than the monitor is skipped, not a stop" $?
+command "hide 8"
+
+# The desktop click test: on a window no, on the bare desktop yes.
+echo "click 400 400" >> "$wsCmd"
+echo "click 1800 50" >> "$wsCmd"
+wait_for "$wsOut" "click 1800 50 desktop=1" 20; check "a click on the bare desktop is a desktop click" $?
+grep -qx 'click 400 400 desktop=0' "$wsOut"; check "a click on a window is not" $?
 
 # What the platform offers here (reported, for the record).
 echo probe >> "$wsCmd"

@@ -3,9 +3,10 @@
 //
 //   testwindows.exe <command file> <status file> <window>...
 //   window:   title@left,top,right,bottom[@flags]   (an empty title makes an untitled window;
-//             flags: a = WS_EX_APPWINDOW, t = WS_EX_TOOLWINDOW, p = popup without frame)
+//             flags: a = WS_EX_APPWINDOW, t = WS_EX_TOOLWINDOW, p = popup without frame,
+//             w = of class "WorkerW" (stands in for the desktop), h = start hidden)
 //   commands: move <i> <left> <top> | size <i> <width> <height> | min <i> | restore <i> |
-//             hide <i> | show <i> | top <i> | quit
+//             hide <i> | show <i> | top <i> | below <i> <j> (i just behind j) | quit
 // Windows are created in order, each above the previous one. The status file gets
 // "ready <n>" when all exist and "done <k>" after the k-th command.
 #include <windows.h>
@@ -30,6 +31,8 @@ struct Spec {
     RECT rect{};
     DWORD exStyle = 0;
     DWORD style = WS_OVERLAPPEDWINDOW;
+    bool desktopClass = false;
+    bool hidden = false;
 };
 
 bool ParseSpec(const std::wstring& arg, Spec& out) {
@@ -50,6 +53,8 @@ bool ParseSpec(const std::wstring& arg, Spec& out) {
         if (f == L'a') out.exStyle |= WS_EX_APPWINDOW;
         if (f == L't') out.exStyle |= WS_EX_TOOLWINDOW;
         if (f == L'p') out.style = WS_POPUP;
+        if (f == L'w') out.desktopClass = true;
+        if (f == L'h') out.hidden = true;
     }
     return true;
 }
@@ -70,16 +75,20 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int) {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = L"BrinewickTestWindow";
     if (!RegisterClassW(&wc)) return 3;
+    WNDCLASSW desk = wc;
+    desk.lpszClassName = L"WorkerW";
+    if (!RegisterClassW(&desk)) return 3;
 
     std::vector<HWND> windows;
     for (int i = 3; i < argc; ++i) {
         Spec s;
         if (!ParseSpec(argv[i], s)) return 4;
-        HWND h = CreateWindowExW(s.exStyle, wc.lpszClassName, s.title.c_str(), s.style,
+        HWND h = CreateWindowExW(s.exStyle, s.desktopClass ? desk.lpszClassName : wc.lpszClassName,
+                                 s.title.c_str(), s.style,
                                  s.rect.left, s.rect.top, s.rect.right - s.rect.left,
                                  s.rect.bottom - s.rect.top, nullptr, nullptr, inst, nullptr);
         if (!h) return 5;
-        ShowWindow(h, SW_SHOWNOACTIVATE);
+        if (!s.hidden) ShowWindow(h, SW_SHOWNOACTIVATE);
         windows.push_back(h);
     }
     PumpFor(200);
@@ -123,6 +132,14 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int) {
                 ShowWindow(h, SW_HIDE);
             } else if (cmd == "show") {
                 ShowWindow(h, SW_SHOWNOACTIVATE);
+            } else if (cmd == "below") {
+                size_t j = 0;
+                in >> j;
+                if (j >= windows.size()) {
+                    AppendLine(status, "bad " + line);
+                    continue;
+                }
+                SetWindowPos(h, windows[j], 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             } else if (cmd == "top") {
                 SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             } else {

@@ -6,6 +6,7 @@
 //          monitors' work areas at scale 1
 //   probe: which platform facilities answer (monitors, DWM attributes, desktop toolbar,
 //          power), one "fact" line each
+//   click <x> <y>: the desktop click test at that point
 //   quit
 #include <windows.h>
 
@@ -171,6 +172,18 @@ void Probe(HINSTANCE inst, const std::wstring& out) {
     RemoveAllStripsAtExit();
     DestroyWindow(bar);
 
+    // What lies under an empty spot of the desktop, for the desktop click test.
+    {
+        WinDesktop d;
+        HWND under = WindowFromPoint({5, 5});
+        HWND root = under ? GetAncestor(under, GA_ROOT) : nullptr;
+        HWND progman = FindWindowW(L"Progman", nullptr);
+        std::snprintf(b, sizeof(b), "desktop under=%s root=%s progman=%s progman_visible=%d click_is_desktop=%d",
+                      under ? ClassOf(FromHwnd(under)).c_str() : "-",
+                      root ? ClassOf(FromHwnd(root)).c_str() : "-", progman ? "yes" : "no",
+                      progman && IsWindowVisible(progman) ? 1 : 0, d.IsDesktopAt({5, 5}) ? 1 : 0);
+        Fact(out, b);
+    }
     const std::optional<u32> last = LastInputTick();
     SetLastError(0);
     const bool efficiency = RequestEfficiencyMode();
@@ -203,6 +216,11 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int) {
             if (line == "quit") return 0;
             if (line == "scan") s.Scan(out);
             else if (line == "probe") Probe(inst, out);
+            else if (line.rfind("click ", 0) == 0) {
+                float x = 0, y = 0;
+                std::sscanf(line.c_str() + 6, "%f %f", &x, &y);
+                AppendLine(out, line + " desktop=" + (s.desktop.IsDesktopAt({x, y}) ? "1" : "0"));
+            }
             else AppendLine(out, "bad " + line);
         }
     }
