@@ -1,0 +1,76 @@
+#include "gfx/view_layout.h"
+
+#include <gtest/gtest.h>
+
+namespace bw {
+namespace {
+
+std::vector<MonitorInfo> TwoMonitors() {
+    MonitorInfo a, b;
+    a.id = u"\\\\.\\DISPLAY2";
+    a.bounds = {1920, 0, 3840, 1080};
+    a.primary = true;
+    b.id = u"\\\\.\\DISPLAY1";
+    b.bounds = {0, 0, 1920, 1080};
+    return {a, b};
+}
+
+TEST(ViewLayout, AllWithTwoMonitorsTakesEveryMonitorInOrder) {
+    const LayoutChoice c = ChooseMonitors(TwoMonitors(), u"all");
+    EXPECT_TRUE(c.allMonitors);
+    EXPECT_EQ(c.chosen, (std::vector<size_t>{0, 1}));
+}
+
+TEST(ViewLayout, SingleMonitorChoices) {
+    auto mons = TwoMonitors();
+    struct Case {
+        std::u16string setting;
+        std::vector<size_t> chosen;  // empty: the system's primary
+    } cases[] = {
+        {u"", {}},
+        {u"\\\\.\\DISPLAY1", {1}},
+        {u"\\\\.\\display1", {}},  // exact, case-sensitive
+        {u"\\\\.\\DISPLAY9", {}},  // not connected
+    };
+    for (const Case& c : cases) {
+        const LayoutChoice got = ChooseMonitors(mons, c.setting);
+        EXPECT_FALSE(got.allMonitors);
+        EXPECT_EQ(got.chosen, c.chosen);
+    }
+    mons.resize(1);
+    const LayoutChoice one = ChooseMonitors(mons, u"all");  // "all" with one monitor
+    EXPECT_FALSE(one.allMonitors);
+    EXPECT_TRUE(one.chosen.empty());
+}
+
+TEST(ViewLayout, KeyForms) {
+    EXPECT_EQ(LayoutKey(true, {u"A", u"B"}), u"all:A,B");
+    EXPECT_EQ(LayoutKey(false, {u"A"}), u"A");
+    EXPECT_EQ(LayoutKey(true, {u"A"}), u"all:A");
+}
+
+TEST(ViewLayout, SameLayoutNeedsAKeyTheSameKeyAndTheSameCount) {
+    EXPECT_FALSE(SameLayout(u"", u"", 0, 1));  // first build
+    EXPECT_TRUE(SameLayout(u"A", u"A", 1, 1));
+    EXPECT_FALSE(SameLayout(u"A", u"B", 1, 1));
+    EXPECT_FALSE(SameLayout(u"all:A,B", u"all:A,B", 1, 2));
+}
+
+TEST(ViewLayout, WindowReachesDownOverTheStrip) {
+    const RectI work{0, 0, 1920, 930};
+    EXPECT_EQ(ViewWindowRect(work, {0, 930, 1920, 1040}), (RectI{0, 0, 1920, 1040}));
+    EXPECT_EQ(ViewWindowRect(work, {}), work);                         // no strip
+    EXPECT_EQ(ViewWindowRect(work, {0, 800, 1920, 900}), work);        // never shrinks
+    EXPECT_EQ(ViewWindowRect(work, {0, 1040, 1920, 1040}), work);      // empty strip
+}
+
+TEST(ViewLayout, BufferExtentIsAtLeastOne) {
+    EXPECT_EQ(BufferExtent(-5), 1u);
+    EXPECT_EQ(BufferExtent(0), 1u);
+    EXPECT_EQ(BufferExtent(1), 1u);
+    EXPECT_EQ(BufferExtent(2), 2u);
+    EXPECT_EQ(BufferExtent(1080), 1080u);
+}
+
+}  // namespace
+}  // namespace bw

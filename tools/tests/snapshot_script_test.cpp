@@ -1,0 +1,82 @@
+#include "tools/snapshot_script.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace bw {
+namespace {
+
+TEST(SnapshotScript, FrameCountIsSixtyPerSecondWithAFloor) {
+    EXPECT_EQ(SnapshotFrameCount(0.5f), 60);  // short runs still simulate 60 frames
+    EXPECT_EQ(SnapshotFrameCount(0), 60);
+    EXPECT_EQ(SnapshotFrameCount(-3), 60);
+    EXPECT_EQ(SnapshotFrameCount(10), 600);
+    EXPECT_EQ(SnapshotFrameCount(2.51f), 150);  // truncated, not rounded
+    EXPECT_EQ(SnapshotFrameCount(std::numeric_limits<float>::quiet_NaN()), 60);
+    // A mistyped huge value must not overflow or run for hours.
+    EXPECT_EQ(SnapshotFrameCount(1e30f), 36000);
+    EXPECT_EQ(SnapshotFrameCount(std::numeric_limits<float>::infinity()), 36000);
+}
+
+TEST(SnapshotScript, WindowsForEachVariant) {
+    SnapshotOptions o;
+    auto w = SnapshotWindows(o, 610);
+    ASSERT_EQ(w.size(), 3u);
+    EXPECT_EQ(w[0].rect, (RectI{520, 380, 860, 600}));
+    EXPECT_EQ(w[2].rect, (RectI{90, 250, 560, 560}));
+
+    o.maximized = true;
+    w = SnapshotWindows(o, 610);
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(w[0].rect, (RectI{0, 0, 1280, 610}));  // stops at the strip
+    w = SnapshotWindows(o, -1);
+    EXPECT_EQ(w[0].rect, (RectI{0, 0, 1280, 720}));
+
+    o.maximized = false;
+    o.mockApps = true;
+    w = SnapshotWindows(o, 610);
+    ASSERT_EQ(w.size(), 3u);
+    EXPECT_EQ(w[1].rect, (RectI{768, 86, 1236, 412}));
+    EXPECT_EQ(w[0].appKind, 2);
+    EXPECT_EQ(w[1].appKind, 1);
+    EXPECT_EQ(w[2].appKind, 0);
+}
+
+TEST(SnapshotScript, FrontWindowRisesBetweenAThirdAndAHalf) {
+    const int n = 600;
+    int rises = 0, first = -1, last = -1;
+    for (int i = 0; i < n; ++i) {
+        if (!FrontWindowRises(i, n)) continue;
+        ++rises;
+        if (first < 0) first = i;
+        last = i;
+    }
+    EXPECT_EQ(first, 201);
+    EXPECT_EQ(last, 299);
+    EXPECT_EQ(rises, 99);
+}
+
+TEST(SnapshotScript, ChaosShakeGoesLeftThenRightThenRests) {
+    const int n = 600;
+    int sum = 0;
+    for (int i = 0; i < n; ++i) sum += ChaosShakeStep(i, n);
+    EXPECT_EQ(ChaosShakeStep(n - 23, n), 0);
+    EXPECT_EQ(ChaosShakeStep(n - 22, n), -38);
+    EXPECT_EQ(ChaosShakeStep(n - 17, n), -38);
+    EXPECT_EQ(ChaosShakeStep(n - 16, n), 38);
+    EXPECT_EQ(ChaosShakeStep(n - 11, n), 38);
+    EXPECT_EQ(ChaosShakeStep(n - 10, n), 0);
+    EXPECT_EQ(sum, 0);  // six frames each way: the window ends where it started
+    int cheers = 0;
+    for (int i = 0; i < n; ++i) cheers += ChaosCheerFrame(i, n) ? 1 : 0;
+    EXPECT_TRUE(ChaosCheerFrame(n - 94, n));
+    EXPECT_FALSE(ChaosCheerFrame(n - 93, n));
+    EXPECT_EQ(cheers, 26);
+    EXPECT_EQ(ChaosCrabFrame(600), 490);
+    EXPECT_EQ(ChaosCrabFrame(60), 1);
+}
+
+}  // namespace
+}  // namespace bw
