@@ -32,12 +32,14 @@ struct BenchTank {
         for (int i = 0; i < 30; ++i) {
             Fish& f = SpawnFish(t, neon, 10, false);
             // Crowd them so every fish has neighbours in range.
-            f.position = {800.0f + static_cast<float>(i % 6) * 20, 400.0f + static_cast<float>(i / 6) * 20};
+            f.position = {800.0f + static_cast<float>(i % 6) * 20,
+                          400.0f + static_cast<float>(i / 6) * 20};
         }
         food.reserve(limits::kPellets);
         for (int i = 0; i < static_cast<int>(limits::kPellets); ++i) {
             FoodPellet p;
-            p.position = {300.0f + static_cast<float>(i) * 18, 80.0f + static_cast<float>(i % 9) * 10};
+            p.position = {300.0f + static_cast<float>(i) * 18,
+                          80.0f + static_cast<float>(i % 9) * 10};
             p.fallSpeed = 40;
             p.life = 30;
             food.push_back(p);
@@ -67,8 +69,8 @@ void BM_FishPass(benchmark::State& state) {
         ++passes;
         benchmark::DoNotOptimize(b.t.fish.data());
     }
-    state.counters["allocs_per_pass"] =
-        benchmark::Counter(passes ? static_cast<double>(allocations) / static_cast<double>(passes) : 0);
+    state.counters["allocs_per_pass"] = benchmark::Counter(
+        passes ? static_cast<double>(allocations) / static_cast<double>(passes) : 0);
 }
 BENCHMARK(BM_FishPass);
 

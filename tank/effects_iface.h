@@ -18,8 +18,8 @@ struct Rgba {
 // 0xRRGGBB with an alpha.
 constexpr Rgba RgbHex(u32 rgb, float a = 1.0f) {
     return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
-            static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-            static_cast<float>(rgb & 0xFF) / 255.0f, a};
+            static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f,
+            a};
 }
 
 // One freely described particle (position, velocity, life and look).
@@ -70,15 +70,25 @@ public:
 // Keeps every request in order, for tests and the tool modes' checks.
 class RecordingEffects final : public EffectsSink {
 public:
-    enum class Kind { Bubble, Heart, Ripple, Sparkles, Splash, DustPuff, Particle, IconPop,
-                      TextPopup, Sound };
+    enum class Kind {
+        Bubble,
+        Heart,
+        Ripple,
+        Sparkles,
+        Splash,
+        DustPuff,
+        Particle,
+        IconPop,
+        TextPopup,
+        Sound
+    };
     struct Event {
         Kind kind = Kind::Bubble;
         Vec2 position;
-        float size = 0;    // radius, size or volume
-        float extra = 0;   // delay, pitch or life
-        int number = 0;    // count, icon kind or sound effect
-        bool flag = false; // coin
+        float size = 0;     // radius, size or volume
+        float extra = 0;    // delay, pitch or life
+        int number = 0;     // count, icon kind or sound effect
+        bool flag = false;  // coin
         bool faster = false;
         Rgba colour;
         Vec2 velocity;

@@ -31,7 +31,9 @@ float SimScale(const Tank& t) {
     return (s > 0 && std::isfinite(s)) ? s : 1.0f;
 }
 
-const SpeciesInfo& SpeciesOf(const Fish& f) { return f.species ? *f.species : SpeciesAt(0); }
+const SpeciesInfo& SpeciesOf(const Fish& f) {
+    return f.species ? *f.species : SpeciesAt(0);
+}
 
 Vec2 UnitOr(Vec2 v, Vec2 fallback) {
     const float len = v.Length();
@@ -68,7 +70,9 @@ constexpr Rgba kGrownSparkle = RgbHex(0xFFE87A);
 constexpr Rgba kFriendGold{1.0f, 0.878f, 0.4f, 1.0f};
 constexpr Rgba kFriendPink{1.0f, 0.561f, 0.722f, 1.0f};
 
-bool IsSpecies(const SpeciesInfo& s, std::u16string_view id) { return id == s.id; }
+bool IsSpecies(const SpeciesInfo& s, std::u16string_view id) {
+    return id == s.id;
+}
 
 // The angle difference brought into [-pi, pi].
 float WrapAngle(float a) {
@@ -78,7 +82,9 @@ float WrapAngle(float a) {
     return a - kPi;
 }
 
-float Dist(Vec2 a, Vec2 b) { return (a - b).Length(); }
+float Dist(Vec2 a, Vec2 b) {
+    return (a - b).Length();
+}
 
 // The wish of one frame and how hard the fish follows it.
 struct Steer {
@@ -153,8 +159,8 @@ void FollowWhale(const Tank& t, Fish& f, float s, float U, float dt, Steer& st) 
     if (Dist(meet, f.position) > 560.0f * s) return;
     f.orbitAngle += 0.35f * dt;
     const float E = (f.size * 2.4f + 42.0f) * s;
-    const Vec2 place = meet + Vec2{std::cos(f.orbitAngle) * E * 1.35f,
-                                   std::sin(f.orbitAngle) * E * 0.72f};
+    const Vec2 place =
+        meet + Vec2{std::cos(f.orbitAngle) * E * 1.35f, std::sin(f.orbitAngle) * E * 0.72f};
     if (Dist(place, f.position) > 14.0f * s) {
         st.desired += UnitOr(place - f.position, {}) * (0.85f * U);
         f.hiding = false;
@@ -168,9 +174,9 @@ void StartleByWindows(const Tank& t, Fish& f, float s) {
         const Vec2 near{Clamp(f.position.x, r.left, r.right), Clamp(f.position.y, r.top, r.bottom)};
         const float D = Dist(near, f.position);
         if (!(D < 170.0f * s)) continue;
-        const Vec2 from = D <= 1.0f
-            ? f.position - Vec2{(r.left + r.right) * 0.5f, (r.top + r.bottom) * 0.5f}
-            : f.position - near;
+        const Vec2 from =
+            D <= 1.0f ? f.position - Vec2{(r.left + r.right) * 0.5f, (r.top + r.bottom) * 0.5f}
+                      : f.position - near;
         const Vec2 velDir = UnitOr(w.velocity, {});
         f.fleeTime = 1.1f;
         f.fleeDirection = UnitOr(UnitOr(from, {}) + velDir * 0.6f, velDir);
@@ -192,10 +198,11 @@ bool Gather(const Tank& t, Fish& f, float s, float U, float dt, Steer& st) {
     if (Covered(t.windows, t.cursorPos)) return false;
     f.orbitAngle += 0.25f * dt;
     const float G = (f.size * 2.0f + 55.0f) * s;
-    const Vec2 place = t.cursorPos + Vec2{std::cos(f.orbitAngle) * G,
-                                          std::sin(f.orbitAngle) * G * 0.6f};
+    const Vec2 place =
+        t.cursorPos + Vec2{std::cos(f.orbitAngle) * G, std::sin(f.orbitAngle) * G * 0.6f};
     const float D = Dist(place, f.position);
-    st.desired = D <= 8.0f * s ? Vec2{} : UnitOr(place - f.position, {}) * std::min(2 * D, 1.3f * U);
+    st.desired =
+        D <= 8.0f * s ? Vec2{} : UnitOr(place - f.position, {}) * std::min(2 * D, 1.3f * U);
     return true;
 }
 
@@ -410,7 +417,8 @@ void UpdateFish(Tank& t, size_t index, float dt) {
     f.position += f.velocity * dt;
     f.position.x = Clamp(f.position.x, un.left + 10, un.right - 10);
     const ViewGeom& nv = ViewAtX(t, f.position.x);
-    f.position.y = Clamp(f.position.y, static_cast<float>(nv.window.top) + 10, nv.Floor() - 15.0f * s);
+    f.position.y =
+        Clamp(f.position.y, static_cast<float>(nv.window.top) + 10, nv.Floor() - 15.0f * s);
 
     // 19-21. Heading, facing, swimming.
     const float speed = f.velocity.Length();
@@ -423,7 +431,9 @@ void UpdateFish(Tank& t, size_t index, float dt) {
         goal = std::atan2(f.velocity.y, f.velocity.x);
     else
         turn = false;
-    if (turn) f.heading += WrapAngle(goal - f.heading) * (1 - std::exp(-7 * dt));
+    // Kept within [-pi, pi]: a fish circling one way for days must not lose precision.
+    if (turn)
+        f.heading = WrapAngle(f.heading + WrapAngle(goal - f.heading) * (1 - std::exp(-7 * dt)));
     const float side = std::cos(f.heading) >= 0 ? 1.0f : -1.0f;
     f.facing += (side - f.facing) * std::min(9 * dt, 1.0f);
     f.swimPhase += (speed / (12.0f * s) + 5) * dt;
@@ -431,7 +441,8 @@ void UpdateFish(Tank& t, size_t index, float dt) {
     // 22. A bubble now and then from the mouth.
     if (rng.Uniform() < 0.07f * dt) {
         const float radius = rng.Uniform(2, 3.5f) * s;
-        const Vec2 mouth = f.position + Vec2{std::cos(f.heading), std::sin(f.heading)} * (f.size * s);
+        const Vec2 mouth =
+            f.position + Vec2{std::cos(f.heading), std::sin(f.heading)} * (f.size * s);
         EffectsOf(t).SpawnBubble(mouth, radius, false, false);
     }
 

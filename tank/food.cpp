@@ -56,9 +56,9 @@ void FeedFromMenu(Tank& t) {
     const float L = static_cast<float>(v.window.left), R = static_cast<float>(v.window.right);
     const float W = R - L;
     const float x = TheRng().Uniform(L + 0.3f * W, R - 0.3f * W);
-    const float y = v.HasStrip() ? static_cast<float>(v.strip.top)
-                                 : (static_cast<float>(v.window.top) +
-                                    static_cast<float>(v.window.bottom)) / 2;
+    const float y =
+        v.HasStrip() ? static_cast<float>(v.strip.top)
+                     : (static_cast<float>(v.window.top) + static_cast<float>(v.window.bottom)) / 2;
     FeedAt(t, {x, y});
 }
 
@@ -76,7 +76,8 @@ bool DropTypingCrumb(Tank& t, const ViewGeom& v, float x, bool forced) {
     const float s = SimScale(t);
     FoodPellet p;
     p.position.x = x + rng.Uniform(-20, 20) * s;
-    p.position.y = v.HasStrip() ? static_cast<float>(v.strip.top) + 12.0f * s : v.Floor() - 90.0f * s;
+    p.position.y =
+        v.HasStrip() ? static_cast<float>(v.strip.top) + 12.0f * s : v.Floor() - 90.0f * s;
     p.fallSpeed = rng.Uniform(20, 34) * s;
     p.swayPhase = rng.Uniform(0, 6.28f);
     p.life = kCrumbLife;

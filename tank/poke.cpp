@@ -26,8 +26,8 @@ bool InsideSomeView(const Tank& t, Vec2 p) {
 }
 
 // 5 to 10 coins, paid and shown.
-void PayClickCoins(Tank& t, Vec2 at, float s, int sound, float volume, int sparkles,
-                   Rgba sparkle, Rgba text) {
+void PayClickCoins(Tank& t, Vec2 at, float s, int sound, float volume, int sparkles, Rgba sparkle,
+                   Rgba text) {
     const int n = static_cast<int>(TheRng().Next() % 6) + 5;
     if (ProgressHooks* progress = RecordedProgress(t)) progress->AddCoins(n, true);
     EffectsSink& fx = EffectsOf(t);
@@ -62,7 +62,9 @@ bool ClickShootingStar(Tank& t, Vec2 p, float s) {
 
 }  // namespace
 
-void SetWhaleClickReaction(WhaleClickReaction reaction) { gWhaleReaction = reaction; }
+void SetWhaleClickReaction(WhaleClickReaction reaction) {
+    gWhaleReaction = reaction;
+}
 
 bool FishHitValue(const Fish& f, Vec2 p, float s, float& d) {
     const float size = std::max(f.size, 0.0f);

@@ -52,9 +52,15 @@ public:
     }
     void Count(ProgressCounter c) override {
         switch (c) {
-            case ProgressCounter::Feeds: ++feeds; break;
-            case ProgressCounter::Pokes: ++pokes; break;
-            case ProgressCounter::AdultsRaised: ++adults; break;
+            case ProgressCounter::Feeds:
+                ++feeds;
+                break;
+            case ProgressCounter::Pokes:
+                ++pokes;
+                break;
+            case ProgressCounter::AdultsRaised:
+                ++adults;
+                break;
         }
     }
     void DailyTask(DailyTaskType type, Vec2 point) override { daily.push_back({type, point}); }

@@ -40,9 +40,9 @@ struct Scene {
     // One 1920x1080 view, with a 110 px strip unless told otherwise.
     explicit Scene(bool strip = true, float scale = 1.0f, u32 seed = 1) {
         TheRng().Seed(seed);
-        SetTankViews(t, {MakeView(0, 0, static_cast<int>(1920 * scale),
-                                  static_cast<int>(1080 * scale), scale,
-                                  strip ? static_cast<int>(110 * scale) : 0)});
+        SetTankViews(t,
+                     {MakeView(0, 0, static_cast<int>(1920 * scale), static_cast<int>(1080 * scale),
+                               scale, strip ? static_cast<int>(110 * scale) : 0)});
         t.env.effects = &fx;
         t.env.progress = &progress;
         t.env.records = &records;
@@ -94,7 +94,9 @@ struct Scene {
     }
 };
 
-inline bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+inline bool Finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 inline bool FishFinite(const Fish& f) {
     return Finite(f.position) && Finite(f.velocity) && Finite(f.fleeDirection) &&

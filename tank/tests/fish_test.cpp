@@ -42,13 +42,13 @@ TEST(FishFood, LemonSeesFurtherAndSwimsFaster) {
         sc.AddFish(c.species, home).wanderAngle = 0;
         sc.AddPellet({(300 + c.distance) * s, 500 * s});
         float top = 0;
-        for (int i = 0; i < 50; ++i) {  // 2.5 s: close enough to the top speed
+        for (int i = 0; i < 50; ++i) {     // 2.5 s: close enough to the top speed
             sc.t.fish[0].position = home;  // the distance stays as given
             sc.Step(0.05f);
             top = std::max(top, sc.t.fish[0].velocity.Length() / s);
         }
-        SCOPED_TRACE(testing::Message() << "species " << (c.species[0] == u'l') << " d "
-                                        << c.distance << " s " << s);
+        SCOPED_TRACE(testing::Message()
+                     << "species " << (c.species[0] == u'l') << " d " << c.distance << " s " << s);
         EXPECT_EQ(1u, sc.t.pellets.size());
         EXPECT_GT(top, c.minTop);
         EXPECT_LE(top, c.maxTop + 0.01f);
@@ -97,7 +97,7 @@ struct RewardCase {
 
 TEST(FishFood, MealRewardFollowsFriendshipAndMultiplier) {
     const RewardCase cases[] = {
-        {0, 1, 1, u"+1"}, {35, 1, 2, u"+2"}, {34, 1, 1, u"+1"},
+        {0, 1, 1, u"+1"},     {35, 1, 2, u"+2"},     {34, 1, 1, u"+1"},
         {0, 1.3, 1.3, u"+1"}, {35, 1.3, 2.6, u"+3"}, {0, 0.2, 0.2, u"+1"},
     };
     for (const RewardCase& c : cases) {
@@ -224,14 +224,14 @@ float PairGap(const char16_t* a, const char16_t* b, float gap) {
 
 TEST(FishSchool, OnlyTheSameSpeciesSchools) {
     const SchoolCase cases[] = {
-        {u"tangerine", u"sky", 20, +1}, {u"neon", u"sky", 20, +1},
-        {u"neon", u"sky", 34, -1},      {u"tangerine", u"sky", 45, -1},
-        {u"neon", u"sky", 140, -1},     {u"tangerine", u"sky", 140, 0},
+        {u"tangerine", u"sky", 20, +1}, {u"neon", u"sky", 20, +1},  {u"neon", u"sky", 34, -1},
+        {u"tangerine", u"sky", 45, -1}, {u"neon", u"sky", 140, -1}, {u"tangerine", u"sky", 140, 0},
     };
     for (const SchoolCase& c : cases) {
         const float same = PairGap(c.species, c.species, c.gap);
         const float mixed = PairGap(c.species, c.other, c.gap);
-        SCOPED_TRACE(testing::Message() << "gap " << c.gap << " same " << same << " mixed " << mixed);
+        SCOPED_TRACE(testing::Message()
+                     << "gap " << c.gap << " same " << same << " mixed " << mixed);
         if (c.expect > 0) {
             EXPECT_GT(same, mixed + 5);
         }
@@ -315,7 +315,7 @@ struct WindowStartleCase {
 
 TEST(FishStartle, FastWindowNearbyScaresTheFish) {
     const WindowStartleCase cases[] = {
-        {1, 500, 160, true}, {1, 500, 180, false}, {1, 400, 100, false},
+        {1, 500, 160, true},  {1, 500, 180, false},  {1, 400, 100, false},
         {2, 1000, 330, true}, {2, 1000, 350, false}, {2, 850, 100, false},
     };
     for (const WindowStartleCase& c : cases) {
@@ -325,14 +325,17 @@ TEST(FishStartle, FastWindowNearbyScaresTheFish) {
         sc.AddFish(u"sky", home);
         bool fled = false;
         for (int i = 0; i < 40; ++i) {
-            const int top = static_cast<int>(std::lround(100 * s + c.speed * static_cast<float>(i) / 60));
+            const int top =
+                static_cast<int>(std::lround(100 * s + c.speed * static_cast<float>(i) / 60));
             sc.t.scriptedWindows = std::vector<WindowInfo>{
-                MakeWindow(3, static_cast<int>(1000 * s), top, static_cast<int>(1400 * s), top + static_cast<int>(900 * s))};
+                MakeWindow(3, static_cast<int>(1000 * s), top, static_cast<int>(1400 * s),
+                           top + static_cast<int>(900 * s))};
             sc.t.fish[0].position = home;
             sc.Step(1.0f / 60);
             fled = fled || sc.t.fish[0].fleeTime > 0;
         }
-        SCOPED_TRACE(testing::Message() << "speed " << c.speed << " d " << c.distance << " s " << s);
+        SCOPED_TRACE(testing::Message()
+                     << "speed " << c.speed << " d " << c.distance << " s " << s);
         EXPECT_EQ(c.flees, fled);
         if (c.flees) {
             EXPECT_NEAR(1.1f - 1.0f / 60, sc.t.fish[0].fleeTime, 1e-4f);
@@ -355,7 +358,22 @@ TEST(FishStartle, FlickedCursorScaresNearbyFish) {
     sc.Step(0.05f);
     EXPECT_GT(sc.t.fish[0].fleeTime, 0.8f);
     EXPECT_LT(sc.t.fish[0].fleeDirection.x, -0.9f);  // away from the cursor
-    EXPECT_EQ(0, sc.t.fish[1].fleeTime);              // 200 px away
+    EXPECT_EQ(0, sc.t.fish[1].fleeTime);             // 200 px away
+}
+
+TEST(FishStartle, AfterFleeingTheFishGathersAgain) {
+    Scene sc(false);
+    const Vec2 cursor{700, 500};
+    sc.desktop.cursor = cursor;
+    sc.t.cursorPos = cursor;
+    sc.AddFish(u"sky", {760, 500}, 0, 35);
+    sc.t.fish[0].fleeTime = 0.6f;
+    sc.t.fish[0].fleeDirection = {1, 0};
+    for (int i = 0; i < 15; ++i) sc.Step(0.07f);  // frame times that do not divide 0.6
+    EXPECT_EQ(0.0f, sc.t.fish[0].fleeTime);
+    const float orbit = sc.t.fish[0].orbitAngle;
+    sc.Step(0.07f);
+    EXPECT_NE(orbit, sc.t.fish[0].orbitAngle);
 }
 
 // --- Gathering at a resting cursor ---------------------------------------------------------
@@ -370,10 +388,9 @@ struct GatherCase {
 
 TEST(FishGather, RestingCursorGathersByFriendship) {
     const GatherCase cases[] = {
-        {35, 500, 0.35f, false, true},  {35, 510, 1.0f, false, false},
-        {0, 275, 0.75f, false, false},  {0, 275, 0.85f, false, true},
-        {0, 285, 2.0f, false, false},   {4, 365, 0.65f, false, true},
-        {4, 365, 0.55f, false, false},  {35, 100, 2.0f, true, false},
+        {35, 500, 0.35f, false, true}, {35, 510, 1.0f, false, false}, {0, 275, 0.75f, false, false},
+        {0, 275, 0.85f, false, true},  {0, 285, 2.0f, false, false},  {4, 365, 0.65f, false, true},
+        {4, 365, 0.55f, false, false}, {35, 100, 2.0f, true, false},
     };
     for (const GatherCase& c : cases) {
         Scene sc(false);
@@ -398,12 +415,14 @@ TEST(FishGather, GatheredFishCircleTheCursor) {
     Scene sc(false);
     sc.desktop.cursor = {900, 500};
     sc.t.cursorPos = sc.desktop.cursor;
-    for (int i = 0; i < 6; ++i) sc.AddFish(u"sky", {700.0f + 80 * static_cast<float>(i), 420}, 0, 35);
+    for (int i = 0; i < 6; ++i)
+        sc.AddFish(u"sky", {700.0f + 80 * static_cast<float>(i), 420}, 0, 35);
     sc.Run(20);
     for (const Fish& f : sc.t.fish) {
         const Vec2 d = f.position - sc.desktop.cursor;
         EXPECT_LT(d.Length(), 130.0f);  // the ring is (2 size + 55) px wide
         EXPECT_GT(d.Length(), 15.0f);
+        EXPECT_LE(std::fabs(f.heading), kPi + 1e-5f);
     }
 }
 
@@ -482,11 +501,11 @@ TEST(FishRobust, StrangeInputsStayFinite) {
     Scene sc(true);
     sc.SetWindows({MakeWindow(1, 900, 400, 1100, 600)});
     sc.t.windows[0].velocity = {2000, 0};
-    sc.AddFish(nullptr, {1000, 500});            // unknown species, at the window's centre
-    sc.AddFish(u"neon", {1e7f, -1e7f});          // far outside every view
-    sc.AddFish(u"neon", {1e7f, -1e7f});          // the same spot as the one before
+    sc.AddFish(nullptr, {1000, 500});    // unknown species, at the window's centre
+    sc.AddFish(u"neon", {1e7f, -1e7f});  // far outside every view
+    sc.AddFish(u"neon", {1e7f, -1e7f});  // the same spot as the one before
     sc.AddFish(u"mint", {300, 300});
-    sc.AddPellet({300, 300});                    // exactly at a fish
+    sc.AddPellet({300, 300});  // exactly at a fish
     Crab c;
     c.position = {300, 300};
     sc.t.crabs.push_back(c);

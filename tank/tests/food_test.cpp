@@ -30,7 +30,7 @@ TEST(Feeding, WhereTheFoodEntersTheWater) {
         {false, {500, 1075}, false, 1075, 500},  // no strip: it lies on the sand at once
         {true, {500, 940}, false, 984, 500},     // within 36 px of the strip top
         {true, {500, 930}, false, 930, 500},
-        {true, {2500, 400}, false, 400, 1900},   // past the right edge: 20 px inside
+        {true, {2500, 400}, false, 400, 1900},  // past the right edge: 20 px inside
         {true, {-300, 400}, false, 400, 20},
     };
     for (const DropCase& c : cases) {

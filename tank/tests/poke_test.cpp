@@ -103,7 +103,7 @@ TEST(DesktopClick, CoveredFishIgnoreClicks) {
     Scene sc(false);
     sc.t.windows = {MakeWindow(1, 1000, 0, 1500, 1000)};
     sc.AddFish(u"sky", {1001, 500});
-    EXPECT_FALSE(DesktopClick(sc.t, {995, 500}));  // its centre is behind the window
+    EXPECT_FALSE(DesktopClick(sc.t, {995, 500}));   // its centre is behind the window
     EXPECT_FALSE(DesktopClick(sc.t, {1002, 500}));  // the click is on the window
     EXPECT_EQ(0, sc.t.fish[0].pokeCount);
     sc.t.windows.clear();
@@ -148,8 +148,9 @@ TEST(DesktopClick, CoinBubbleOverAFishTakesTheClick) {
     EXPECT_EQ(1, sc.progress.coinCommits);
     const auto* pop = sc.fx.Last(Kind::TextPopup);
     ASSERT_NE(nullptr, pop);
-    const std::u16string expect =
-        n == 10 ? std::u16string(u"+10") : u"+" + std::u16string(1, static_cast<char16_t>(u'0' + n));
+    const std::u16string expect = n == 10
+                                      ? std::u16string(u"+10")
+                                      : u"+" + std::u16string(1, static_cast<char16_t>(u'0' + n));
     EXPECT_EQ(expect, pop->text);
     EXPECT_EQ(Vec2(905, 490), pop->position);
     EXPECT_EQ(10, sc.fx.Last(Kind::Sparkles)->number);
@@ -192,7 +193,9 @@ TEST(DesktopClick, ShootingStarPaysAndEnds) {
 }
 
 int gWhaleClicks = 0;
-void CountWhaleClick(Tank&, Vec2) { ++gWhaleClicks; }
+void CountWhaleClick(Tank&, Vec2) {
+    ++gWhaleClicks;
+}
 
 TEST(DesktopClick, WhaleAnswersBeforeTheFishWhenVisible) {
     Scene sc(false);
@@ -249,8 +252,8 @@ struct LevelCase {
 };
 
 TEST(Friendship, LevelUpsAtOneFourTenTwentyThirtyFive) {
-    const LevelCase cases[] = {{0, 1, 1}, {3, 4, 2}, {9, 10, 3}, {19, 20, 4}, {34, 35, 5},
-                               {1, 2, 0}, {4, 5, 0}, {35, 36, 0}};
+    const LevelCase cases[] = {{0, 1, 1},   {3, 4, 2}, {9, 10, 3}, {19, 20, 4},
+                               {34, 35, 5}, {1, 2, 0}, {4, 5, 0},  {35, 36, 0}};
     for (const LevelCase& c : cases) {
         Scene sc(false);
         sc.Record(true);
