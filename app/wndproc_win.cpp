@@ -8,6 +8,7 @@
 #include "app/win_app_win.h"
 #include "desktop/monitors_win.h"
 #include "desktop/power_win.h"
+#include "tank/food.h"
 
 namespace bw {
 
@@ -72,7 +73,13 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                 App().sessionLocked = wp == WTS_SESSION_LOCK;
             return 0;
         case WM_HOTKEY:
-            if (wp == kHotkeyQuit) DestroyWindow(hwnd);
+            if (wp == kHotkeyQuit) {
+                DestroyWindow(hwnd);
+            } else if (wp == kHotkeyFeed) {
+                POINT pt{};
+                if (GetCursorPos(&pt))
+                    FeedAt(TheTank(), {static_cast<float>(pt.x), static_cast<float>(pt.y)});
+            }
             return 0;
         case kMsgStripNotify:
             if (wp == ABN_POSCHANGED) DebouncedRebuild();

@@ -48,6 +48,9 @@ bw_start_desktop() {
     export WINEARCH=win64
     wineboot -i >/dev/null 2>&1
     wineserver -w 2>/dev/null
+    # Keep one server for the whole run: a program started while a server winds down can
+    # fail to come up.
+    wineserver -p 2>/dev/null
 }
 
 bw_stop_desktop() {
