@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
+#include <utility>
 #include "base/lang.h"
 #include "tank/fish.h"
 #include "tank/food.h"
@@ -253,6 +255,97 @@ TEST(FishSchool, AnotherSpeciesNearbyChangesNothing) {
         return sc.t.fish[0].position;
     };
     EXPECT_EQ(run(1500), run(910));
+}
+
+// --- Favourite spots and the whale ------------------------------------------------------
+
+// How far the first fish ends from `aim` after 1 s, from the same start under one seed.
+float EndDistance(const std::function<void(Scene&)>& setUp, Vec2 aim) {
+    Scene sc(false, 1, 61);
+    sc.AddFish(u"mint", {900, 500}).wanderAngle = kPi / 2;
+    setUp(sc);
+    for (int i = 0; i < 20; ++i) UpdateAllFish(sc.t, 0.05f);
+    return (sc.t.fish[0].position - aim).Length();
+}
+
+TEST(FishSpots, MintSwimsTowardsAStandingCrab) {
+    const Vec2 crab{1100, 520};
+    const Vec2 aim{crab.x, crab.y - 34};
+    auto withCrab = [&](bool airborne, Vec2 at) {
+        return [=](Scene& sc) {
+            Crab c;
+            c.position = at;
+            c.airborne = airborne;
+            sc.t.crabs.push_back(c);
+        };
+    };
+    const float none = EndDistance([](Scene&) {}, aim);
+    EXPECT_LT(EndDistance(withCrab(false, crab), aim), none - 5);
+    EXPECT_EQ(none, EndDistance(withCrab(true, crab), aim));  // a falling crab is no spot
+    const Vec2 far{1190, 520};                                // 290 px away
+    EXPECT_EQ(EndDistance([](Scene&) {}, far), EndDistance(withCrab(false, far), far));
+}
+
+TEST(FishSpots, ClownfishVisitTheCoralWhileItIsShown) {
+    // The coral stands at 0.36 of the view's width on the floor line; aim 28 px above.
+    const Vec2 aim{1920 * DecorPosX(u"coral"), 1068 - 28};
+    auto run = [&](int coralState, Vec2 start) {
+        Scene sc(false, 1, 62);
+        sc.records.decor.Set(u"coral", coralState);
+        sc.AddFish(u"clown", start).wanderAngle = 0;
+        for (int i = 0; i < 20; ++i) UpdateAllFish(sc.t, 0.05f);
+        return (sc.t.fish[0].position - aim).Length();
+    };
+    const Vec2 mid{aim.x + 300, aim.y - 200};
+    EXPECT_LT(run(1, mid), run(0, mid) - 5);
+    EXPECT_EQ(run(0, mid), run(2, mid));       // hidden: no pull
+    const Vec2 close{aim.x - 60, aim.y - 20};  // nearer than 95 px: left alone
+    EXPECT_EQ(run(0, close), run(1, close));
+    const Vec2 distant{aim.x + 470, aim.y - 60};
+    EXPECT_EQ(run(0, distant), run(1, distant));
+}
+
+TEST(FishWhale, FishNearTheWhaleSwimAlongBehindIt) {
+    auto run = [](bool whale, bool resident, float flee) {
+        Scene sc(true, 1, 63);
+        sc.t.whale.active = whale;
+        sc.t.whale.centre = {1200, 500};
+        sc.t.whale.direction = 1;
+        sc.t.whale.size = 400;
+        Fish& f = sc.AddFish(u"sky", {900, 600});
+        f.resident = resident;
+        f.fleeTime = flee;
+        f.fleeDirection = {0, -1};
+        const float orbit = f.orbitAngle;
+        for (int i = 0; i < 20; ++i) UpdateAllFish(sc.t, 0.05f);
+        return std::make_pair(sc.t.fish[0].position, sc.t.fish[0].orbitAngle != orbit);
+    };
+    // The meeting point is (400 * 0.36 + 42) px behind the centre: x = 1014.
+    const auto free = run(true, false, 0);
+    const auto alone = run(false, false, 0);
+    EXPECT_TRUE(free.second);
+    EXPECT_FALSE(alone.second);
+    EXPECT_LT(std::fabs(free.first.x - 1014), std::fabs(alone.first.x - 1014));
+    EXPECT_FALSE(run(true, true, 0).second);   // strip dwellers stay home
+    EXPECT_FALSE(run(true, false, 2).second);  // fleeing fish do not follow
+}
+
+TEST(FishEffects, MouthBubblesAndBestFriendSparkles) {
+    Scene sc(false, 1, 64);
+    sc.AddFish(u"sky", {600, 500}, 0, 35);
+    sc.AddFish(u"tangerine", {1300, 500}, 0, 20);
+    for (int i = 0; i < 20000; ++i) UpdateAllFish(sc.t, 0.05f);  // 1000 s
+    size_t sparkles = 0;
+    for (const auto& e : sc.fx.events) {
+        if (e.kind != RecordingEffects::Kind::Particle) continue;
+        ++sparkles;
+        EXPECT_TRUE(e.flag);
+        EXPECT_GE(e.extra, 0.55f);
+        EXPECT_LT(e.extra, 0.9f);
+        EXPECT_LT(e.velocity.y, -9.99f);
+    }
+    EXPECT_NEAR(850, static_cast<double>(sparkles), 120);  // 0.85 per second, level 5 only
+    EXPECT_NEAR(140, static_cast<double>(sc.fx.Count(RecordingEffects::Kind::Bubble)), 45);
 }
 
 // --- Hiding into the strip -------------------------------------------------------------
