@@ -171,6 +171,32 @@ void StepFastCursor(Tank& t) {
         RaiseActivity(t, 0.5f);
 }
 
+void StepSeaweedBubbles(Tank& t, float dt) {
+    Rng& rng = TheRng();
+    for (SeaweedStrand& strand : t.seaweed) {
+        strand.bubbleTime -= dt;
+        if (strand.bubbleTime > 0) continue;
+        strand.bubbleTime = rng.Uniform(2, 7);
+        const ViewGeom& v = ViewAtX(t, strand.x);
+        const float size = rng.Uniform(2.5f, 5.0f) * v.scale;
+        const Vec2 at{strand.x, v.Floor() - v.scale * strand.height};
+        if (t.env.effects) t.env.effects->SpawnBubble(at, size, false, false);
+    }
+}
+
+void StepCoinBubble(Tank& t, float dt) {
+    t.coinBubbleTime -= dt;
+    if (t.coinBubbleTime > 0) return;
+    Rng& rng = TheRng();
+    t.coinBubbleTime = rng.Uniform(120, 180);
+    const ViewGeom& v = RandomView(t);
+    const float s = v.scale;
+    const float x = rng.Uniform(static_cast<float>(v.window.left) + 80 * s,
+                                static_cast<float>(v.window.right) - 80 * s);
+    const float radius = rng.Uniform(7.5f, 9.5f) * s;
+    if (t.env.effects) t.env.effects->SpawnBubble({x, v.Floor() - 12 * s}, radius, true, false);
+}
+
 }  // namespace
 
 void UpdateTank(Tank& t, float dt) {
@@ -182,6 +208,8 @@ void UpdateTank(Tank& t, float dt) {
     t.activityTime = std::max(t.activityTime - dt, 0.0f);
     StepCursor(t, dt);
     StepFastCursor(t);
+    StepSeaweedBubbles(t, dt);
+    StepCoinBubble(t, dt);
     UpdateAllFish(t, dt);
     UpdatePellets(t, dt);
 }

@@ -246,3 +246,54 @@ TEST(TankReplay, SameSeedSameScene) {
 
 }  // namespace
 }  // namespace bw
+
+namespace bw {
+namespace {
+
+TEST_F(TankFixture, CoinBubbleRisesFromTheSandEveryTwoToThreeMinutes) {
+    RecordingEffects fx;
+    tank.env.effects = &fx;
+    SetTankViews(tank, {View({0, 0, 1280, 720}, 1.5f)});
+    std::vector<float> times;
+    float elapsed = 0;
+    for (int i = 0; i < 20 * 60 * 10; ++i) {  // ten minutes at 20 steps a second
+        UpdateTank(tank, 0.05f);
+        elapsed += 0.05f;
+        if (fx.Count(RecordingEffects::Kind::Bubble) > times.size()) times.push_back(elapsed);
+    }
+    ASSERT_GE(times.size(), 3u);
+    EXPECT_NEAR(135.0f, times[0], 0.06f);
+    for (size_t i = 1; i < times.size(); ++i) {
+        EXPECT_GE(times[i] - times[i - 1], 120.0f - 0.06f);
+        EXPECT_LT(times[i] - times[i - 1], 180.0f + 0.06f);
+    }
+    for (const auto& e : fx.events) {
+        if (e.kind != RecordingEffects::Kind::Bubble) continue;
+        EXPECT_TRUE(e.flag);
+        EXPECT_FLOAT_EQ(720 - 12 * 1.5f - 12 * 1.5f, e.position.y);
+        EXPECT_GE(e.position.x, 80 * 1.5f);
+        EXPECT_LT(e.position.x, 1280 - 80 * 1.5f);
+        EXPECT_GE(e.size, 7.5f * 1.5f);
+        EXPECT_LT(e.size, 9.5f * 1.5f);
+    }
+}
+
+TEST_F(TankFixture, SeaweedBreathesBubblesFromItsTip) {
+    RecordingEffects fx;
+    tank.env.effects = &fx;
+    tank.coinBubbleTime = 1e9f;
+    tank.seaweed.push_back({300, 80, 0, 0.5f, 0, 0, 0, 1});
+    for (int i = 0; i < 9; ++i) UpdateTank(tank, 0.05f);
+    EXPECT_EQ(0u, fx.Count(RecordingEffects::Kind::Bubble));
+    UpdateTank(tank, 0.05f);
+    ASSERT_EQ(1u, fx.Count(RecordingEffects::Kind::Bubble));
+    const auto* b = fx.Last(RecordingEffects::Kind::Bubble);
+    EXPECT_FALSE(b->flag);
+    EXPECT_EQ(300.0f, b->position.x);
+    EXPECT_FLOAT_EQ(tank.views[0].Floor() - 80, b->position.y);
+    EXPECT_GE(tank.seaweed[0].bubbleTime, 2.0f);
+    EXPECT_LT(tank.seaweed[0].bubbleTime, 7.0f);
+}
+
+}  // namespace
+}  // namespace bw
