@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "sound/effects.h"
 #include "sound/synth.h"
@@ -68,11 +70,33 @@ TEST(Synth, SharedBufferIsBuiltOnceAndKept) {
     EXPECT_EQ(a.size(), b.size());
 }
 
+TEST(Synth, ConcurrentFirstRequestsShareOneBuffer) {
+    constexpr int kThreads = 6;
+    std::array<std::array<const float*, kSfxCount>, kThreads> seen{};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&seen, t] {
+            for (u32 n = 0; n < kSfxCount; ++n) {
+                const u32 k = (n + u32(t) * 5) % kSfxCount;  // different orders per thread
+                seen[t][k] = EffectSamples(static_cast<Sfx>(k)).data();
+            }
+        });
+    }
+    for (std::thread& th : threads) th.join();
+    for (u32 k = 0; k < kSfxCount; ++k) {
+        for (int t = 1; t < kThreads; ++t) EXPECT_EQ(seen[0][k], seen[t][k]) << k;
+        EXPECT_NE(nullptr, seen[0][k]);
+    }
+}
+
 TEST(Synth, UnknownEffectHasNoSamples) {
     EXPECT_TRUE(EffectSamples(static_cast<Sfx>(12)).empty());
     EXPECT_TRUE(EffectSamples(static_cast<Sfx>(0xFFFFFFFFu)).empty());
     EXPECT_TRUE(SynthesizeEffect(static_cast<Sfx>(99)).empty());
     EXPECT_FALSE(EffectBuilt(static_cast<Sfx>(12)));
+    EXPECT_FALSE(IsValidSfx(SfxFromNumber(-1)));
+    EXPECT_FALSE(IsValidSfx(SfxFromNumber(12)));
+    EXPECT_EQ(Sfx::WhaleSong, SfxFromNumber(11));
 }
 
 // Bloop worked out here from its recipe: f = 520 e^(11t), attack 2 ms, decay 35 ms,
