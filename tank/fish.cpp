@@ -206,6 +206,24 @@ bool Gather(const Tank& t, Fish& f, float s, float U, float dt, Steer& st) {
     return true;
 }
 
+bool Finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+// A fish whose numbers were broken from outside starts over calmly in the middle.
+void Sanitize(const Tank& t, Fish& f) {
+    if (!Finite(f.position)) {
+        const RectF u = t.unionRect.ToF();
+        f.position = {(u.left + u.right) / 2, (u.top + u.bottom) / 2};
+    }
+    if (!Finite(f.velocity)) f.velocity = {};
+    if (!Finite(f.fleeDirection)) f.fleeDirection = {1, 0};
+    if (!Finite(f.callTarget)) f.callTime = 0;
+    for (float* a : {&f.heading, &f.wanderAngle, &f.orbitAngle, &f.swimPhase, &f.facing})
+        if (!std::isfinite(*a)) *a = 0;
+    if (!std::isfinite(f.size) || f.size < 0) f.size = FishSizeFor(SpeciesOf(f), f.meals);
+}
+
 void LowerTimers(Fish& f, float dt) {
     auto lower = [dt](float& v) { v = std::max(v - dt, 0.0f); };
     lower(f.fullTime);
@@ -336,6 +354,7 @@ void UpdateFish(Tank& t, size_t index, float dt) {
     if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
     Rng& rng = TheRng();
     Fish& f = t.fish[index];
+    Sanitize(t, f);
     const SpeciesInfo& sp = SpeciesOf(f);
     const float s = SimScale(t);
     const float U = (IsSpecies(sp, u"sakura") ? 46.8f : 60.0f) * s;

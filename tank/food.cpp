@@ -90,6 +90,11 @@ void UpdatePellets(Tank& t, float dt) {
     if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
     const float s0 = SimScale(t);
     for (FoodPellet& p : t.pellets) {
+        if (!std::isfinite(p.position.x) || !std::isfinite(p.position.y) ||
+            !std::isfinite(p.fallSpeed) || !std::isfinite(p.life)) {
+            p.taken = true;  // a broken pellet must not hold a place for ever
+            continue;
+        }
         if (p.settled) {
             p.life -= dt;
             continue;

@@ -613,6 +613,12 @@ TEST(FishRobust, StrangeInputsStayFinite) {
         EXPECT_LE(sc.t.fish[i].position.x, 1910);
         EXPECT_GE(sc.t.fish[i].position.y, 10);
     }
+    // Broken numbers from outside do not stick.
+    sc.t.fish[1].position = {NAN, 5};
+    sc.t.fish[1].velocity = {INFINITY, 0};
+    sc.t.fish[1].heading = NAN;
+    UpdateFish(sc.t, 1, 0.05f);
+    EXPECT_TRUE(FishFinite(sc.t.fish[1]));
     // A frame time of 0 moves nothing.
     const Vec2 p = sc.t.fish[3].position;
     UpdateFish(sc.t, 3, 0);

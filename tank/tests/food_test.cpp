@@ -148,6 +148,15 @@ TEST(Pellets, ZeroOrBadFrameTimeMovesNothing) {
     }
 }
 
+TEST(Pellets, BrokenPelletsAreDropped) {
+    Scene sc(true);
+    sc.AddPellet({NAN, 900}, false);
+    sc.AddPellet({600, 900}, false);
+    UpdatePellets(sc.t, 0.05f);
+    ASSERT_EQ(1u, sc.t.pellets.size());
+    EXPECT_FLOAT_EQ(600 + std::sin(0.15f) * 8 * 0.05f, sc.t.pellets[0].position.x);
+}
+
 TEST(Crumbs, LimitsOfEighteenUntakenAndSeventyTwoInAll) {
     Scene sc(true);
     const ViewGeom v = ViewAtIndex(sc.t, 0);
