@@ -16,6 +16,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "desktop/monitors.h"

@@ -303,6 +303,22 @@ TEST(BuildLedges, BadInputNeverLeavesTheViews) {
     }
 }
 
+// The monitor layout may change between two scans: nothing of the old views survives.
+TEST(BuildLedges, ChangedViewsBetweenScansLeaveNothingOfTheOldLayout) {
+    std::vector<WindowInfo> w = {Win(1, 2000, 300, 2600, 700), Win(2, 100, 300, 600, 700)};
+    std::vector<Ledge> out;
+    BuildLedges(w, {View(0, 0, 1920, 1040), View(1920, 0, 3840, 1040)}, out);
+    ASSERT_EQ(4u, out.size());
+    BuildLedges(w, {View(0, 0, 1280, 720)}, out);
+    ASSERT_EQ(2u, out.size());
+    for (const Ledge& l : out) {
+        EXPECT_LE(l.right, 1280);
+        EXPECT_LE(l.height, 720);
+    }
+    BuildLedges(w, {}, out);
+    EXPECT_TRUE(out.empty());
+}
+
 TEST(Covered, HalfOpenRectangles) {
     std::vector<WindowInfo> w = {Win(1, 100, 100, 200, 200), Win(2, 500, 500, 400, 400)};
     struct Case {

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <dwmapi.h>
+
+#include <cstddef>
+#include <cstring>
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "desktop/desktop_win.h"
+#include "desktop/monitors_win.h"
+#include "desktop/power_win.h"
+
+namespace bw {
+namespace {
+
+LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
+
+const wchar_t* TestClass() {
+    static const wchar_t* name = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"BrinewickDesktopWinTest";
+        RegisterClassW(&wc);
+        return wc.lpszClassName;
+    }();
+    return name;
+}
+
+void Pump() {
+    MSG msg;
+    for (int i = 0; i < 5; ++i) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        Sleep(10);
+    }
+}
+
+struct Window {
+    HWND h = nullptr;
+    // Popups by default: Wine waits up to 2 s for a framed window to be unmapped.
+    Window(const wchar_t* title, RECT r, DWORD exStyle = 0, DWORD style = WS_POPUP) {
+        h = CreateWindowExW(exStyle, TestClass(), title, style, r.left, r.top, r.right - r.left,
+                            r.bottom - r.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        ShowWindow(h, SW_SHOWNOACTIVATE);
+        Pump();
+    }
+    ~Window() { DestroyWindow(h); }
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+};
+
+const WindowInfo* Find(const std::vector<WindowInfo>& list, HWND h) {
+    for (const WindowInfo& w : list)
+        if (w.window == FromHwnd(h)) return &w;
+    return nullptr;
+}
+
+size_t IndexOf(const std::vector<WindowInfo>& list, HWND h) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].window == FromHwnd(h)) return i;
+    return list.size();
+}
+
+TEST(DesktopWin, MonitorsPrimaryFirstWithNames) {
+    std::vector<MonitorInfo> mons;
+    EnumerateMonitors(mons);
+    ASSERT_FALSE(mons.empty());
+    EXPECT_TRUE(mons[0].primary);
+    std::set<std::u16string> ids;
+    for (const MonitorInfo& m : mons) {
+        EXPECT_FALSE(m.name.empty());
+        EXPECT_FALSE(m.bounds.Empty());
+        EXPECT_TRUE(ids.insert(m.id).second);
+        MonitorInfo again;
+        ASSERT_TRUE(ReadMonitor(ToHmonitor(m.handle), again));
+        EXPECT_EQ(m.id, again.id);
+        EXPECT_EQ(m.bounds, again.bounds);
+        RectI work, bounds;
+        ASSERT_TRUE(ReadMonitorAreas(ToHmonitor(m.handle), work, bounds));
+        EXPECT_TRUE(bounds.ContainsRect(work));
+    }
+    MonitorInfo none;
+    EXPECT_FALSE(ReadMonitor(nullptr, none));
+}
+
+TEST(DesktopWin, ScanCountsTitledWindowsInZOrderAndSkipsTheRest) {
+    Window rock(L"wt rock", {100, 100, 500, 400});
+    Window untitled(L"", {150, 150, 450, 350});
+    Window overlay(L"wt overlay", {0, 0, 800, 600}, WS_EX_LAYERED | WS_EX_TRANSPARENT);
+    SetLayeredWindowAttributes(overlay.h, 0, 255, LWA_ALPHA);
+    Window tool(L"wt tool", {200, 200, 600, 500}, WS_EX_TOOLWINDOW);
+    Window appUntitled(L"", {600, 100, 900, 400}, WS_EX_APPWINDOW);
+    Window front(L"wt front", {300, 300, 700, 600});
+    SetWindowPos(front.h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Pump();
+
+    WinDesktop d;
+    std::vector<WindowInfo> list;
+    d.EnumerateWindows(list);
+    const WindowInfo* r = Find(list, rock.h);
+    ASSERT_NE(nullptr, r);
+    RECT wr;
+    GetWindowRect(rock.h, &wr);
+    RECT frame;
+    // The visible frame where the system reports one, else the window rectangle.
+    if (FAILED(DwmGetWindowAttribute(rock.h, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof(frame))))
+        frame = wr;
+    EXPECT_EQ(ToRectI(frame), r->rect);
+    EXPECT_EQ(Vec2(0, 0), r->movement);
+    EXPECT_EQ(nullptr, Find(list, untitled.h));
+    EXPECT_EQ(nullptr, Find(list, overlay.h));
+    EXPECT_EQ(nullptr, Find(list, tool.h));
+    EXPECT_NE(nullptr, Find(list, appUntitled.h));
+    EXPECT_LT(IndexOf(list, front.h), IndexOf(list, rock.h));
+
+    d.SetOverlayWindow(rock.h);
+    d.EnumerateWindows(list);
+    EXPECT_EQ(nullptr, Find(list, rock.h));
+    d.SetOverlayWindow(nullptr);
+
+    ShowWindow(front.h, SW_HIDE);
+    ShowWindow(appUntitled.h, SW_SHOWMINNOACTIVE);
+    Pump();
+    d.EnumerateWindows(list);
+    EXPECT_EQ(nullptr, Find(list, front.h));
+    EXPECT_EQ(nullptr, Find(list, appUntitled.h));
+    EXPECT_NE(nullptr, Find(list, rock.h));
+}
+
+TEST(DesktopWin, ClickOnAWindowIsNoDesktopClick) {
+    Window w(L"wt click", {100, 100, 500, 400});
+    SetWindowPos(w.h, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Pump();
+    WinDesktop d;
+    EXPECT_FALSE(d.IsDesktopAt({300, 250}));
+    (void)d.IsDesktopAt({NAN, 1e30f});  // odd input must not crash
+}
+
+TEST(DesktopWin, ForegroundFactsNameTheWindowAndItsClass) {
+    Window w(L"wt foreground", {0, 0, 640, 480});
+    SetForegroundWindow(w.h);
+    Pump();
+    if (GetForegroundWindow() != w.h) GTEST_SKIP() << "the window did not become foreground";
+    ForegroundReader reader;
+    ForegroundFacts f = reader.Read(w.h, nullptr, 0);
+    EXPECT_TRUE(f.exists);
+    EXPECT_TRUE(f.isMainWindow);
+    EXPECT_FALSE(f.isViewWindow);
+    EXPECT_EQ(u"BrinewickDesktopWinTest", f.className);
+    RECT r;
+    GetWindowRect(w.h, &r);
+    EXPECT_EQ(ToRectI(r), f.rect);
+    HWND views[2] = {nullptr, w.h};
+    f = reader.Read(nullptr, views, 2);
+    EXPECT_FALSE(f.isMainWindow);
+    EXPECT_TRUE(f.isViewWindow);
+    WinDesktop d;
+    EXPECT_EQ(FromHwnd(w.h), d.Foreground().window);
+}
+
+TEST(DesktopWin, StripRegistersOncePositionsAndIsRemovedOnEveryPath) {
+    Window bar(L"Brinewick", {0, 0, 10, 10}, WS_EX_TOOLWINDOW, WS_POPUP);
+    HMONITOR mon = MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    RectI workBefore, bounds;
+    ASSERT_TRUE(ReadMonitorAreas(mon, workBefore, bounds));
+    RectI strip;
+    bool registered = false;
+    StripState().anyAppBar = false;
+    RegisterViewStrip(bar.h, mon, bounds, 1.25f, 110, strip, registered);
+    ASSERT_TRUE(registered);
+    EXPECT_TRUE(StripState().anyAppBar);
+    EXPECT_EQ(138, strip.Height());
+    EXPECT_LE(strip.bottom, bounds.bottom);
+    EXPECT_GE(strip.top, bounds.top);
+    EXPECT_EQ(1u, StripState().registeredCount);
+    EXPECT_FALSE(StripNoticeRebuilds());  // our own call just happened
+
+    // Unchanged sizes: no new position, so the quiet time is not extended.
+    const u64 quiet = StripState().appBarQuietUntil;
+    const RectI first = strip;
+    Sleep(20);
+    RegisterViewStrip(bar.h, mon, bounds, 1.25f, 110, strip, registered);
+    EXPECT_EQ(first, strip);
+    EXPECT_EQ(quiet, StripState().appBarQuietUntil);
+
+    RemoveViewStrip(bar.h, strip, registered);
+    EXPECT_FALSE(registered);
+    EXPECT_TRUE(strip.Empty());
+    EXPECT_EQ(0u, StripState().registeredCount);
+
+    RegisterViewStrip(bar.h, mon, bounds, 1.0f, 110, strip, registered);
+    ASSERT_TRUE(registered);
+    RemoveAllStripsAtExit();
+    EXPECT_EQ(0u, StripState().registeredCount);
+    EXPECT_FALSE(StripState().anyAppBar);
+    RemoveAllStripsAtExit();  // a second exit path is harmless
+    Pump();
+    RectI workAfter;
+    ASSERT_TRUE(ReadMonitorAreas(mon, workAfter, bounds));
+    EXPECT_EQ(workBefore, workAfter);  // nothing stays reserved
+}
+
+TEST(DesktopWin, DisplayStateFromAPowerBroadcastRecord) {
+    // Spelled out: the GUID symbols need a library the program does not link.
+    const GUID consoleDisplayState = {0x6fe69556, 0x704a, 0x47a0,
+                                      {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
+    const GUID acDcPowerSource = {0x5d3e9a59, 0xe9d5, 0x4b00,
+                                  {0xa6, 0xbd, 0xff, 0x34, 0xff, 0x51, 0x65, 0x48}};
+    alignas(8) BYTE buf[sizeof(POWERBROADCAST_SETTING) + 8] = {};
+    auto* rec = reinterpret_cast<POWERBROADCAST_SETTING*>(buf);
+    rec->PowerSetting = consoleDisplayState;
+    rec->DataLength = 4;
+    BYTE* data = buf + offsetof(POWERBROADCAST_SETTING, Data);
+    const LPARAM lp = reinterpret_cast<LPARAM>(buf);
+    EXPECT_EQ(std::optional<bool>(true), DisplayOffFromBroadcast(lp));
+    data[0] = 2;  // dimmed
+    EXPECT_EQ(std::optional<bool>(false), DisplayOffFromBroadcast(lp));
+    data[0] = 0;
+    data[3] = 1;  // the whole 32-bit value counts
+    EXPECT_EQ(std::optional<bool>(false), DisplayOffFromBroadcast(lp));
+    data[3] = 0;
+    rec->DataLength = 3;
+    EXPECT_EQ(std::nullopt, DisplayOffFromBroadcast(lp));
+    rec->DataLength = 4;
+    rec->PowerSetting = acDcPowerSource;
+    EXPECT_EQ(std::nullopt, DisplayOffFromBroadcast(lp));
+    EXPECT_EQ(std::nullopt, DisplayOffFromBroadcast(0));
+    EXPECT_TRUE(UserAwayNow(true));
+}
+
+}  // namespace
+}  // namespace bw
