@@ -306,6 +306,31 @@ TEST(Friendship, OnePointPer180Seconds) {
     EXPECT_EQ(0, sc.progress.pokes);
 }
 
+TEST(Friendship, ClickingEverySecondReachesLoveFourAfter540Seconds) {
+    Scene sc(false);
+    sc.Record(true);
+    sc.AddFish(u"sky", {900, 500});
+    sc.desktop.cursor = {900, 500};
+    sc.Run(0.5f);
+    int loveAt539 = -1;
+    for (int second = 0; second < 546; ++second) {
+        sc.desktop.cursor = sc.t.fish[0].position;
+        sc.desktop.button = true;
+        sc.Step(0.05f);
+        sc.desktop.button = false;
+        sc.Run(0.95f);
+        if (second == 0) {
+            EXPECT_EQ(1, sc.t.fish[0].love);
+        }
+        if (second == 538) loveAt539 = sc.t.fish[0].love;
+    }
+    EXPECT_EQ(3, loveAt539);
+    EXPECT_EQ(4, sc.t.fish[0].love);
+    EXPECT_EQ(4, sc.records.fish[0].love);
+    EXPECT_EQ(2u, sc.fx.CountSound(10));          // levels 1 and 2
+    EXPECT_EQ(546 - 546 / 5, sc.progress.pokes);  // every fifth click of a row startles
+}
+
 TEST(Friendship, StartleDartsAwayFromTheClick) {
     Scene sc(false, 1, 51);
     sc.AddFish(u"sky", {900, 500});
