@@ -11,7 +11,9 @@
 namespace bw::sound {
 
 constexpr u32 kVoiceCount = 10;
-constexpr u32 kMaxOutputChannels = 8;
+// A matrix must name every channel of the device, or XAudio2 rejects it and plays at the
+// default level with no pan and no volume: so it covers as many as XAudio2 allows.
+constexpr u32 kMaxOutputChannels = 64;
 constexpr float kPanReach = 0.6f;          // desktop edges sit this far off centre
 constexpr float kEqualPowerBoost = 1.41421f;  // keeps the centre at unit gain
 constexpr float kMinPitchRatio = 0.5f;

@@ -262,12 +262,15 @@ TEST(OutputMatrix, SquaredMasterEqualPowerAndChannelLimits) {
     OutputMatrix right = MakeOutputMatrix(1.0f, 1.0f, 4.0f, 2);
     EXPECT_EQ(0.0f, right.gains[0]);
     EXPECT_NEAR(1.41421f, right.gains[1], 1e-6f);
-    // Surround: only the front pair sounds; never more than eight channels.
+    // Surround: only the front pair sounds, and every channel of the device is named.
     OutputMatrix six = MakeOutputMatrix(1.0f, 1.0f, -0.6f, 6);
     EXPECT_EQ(6u, six.channels);
     for (u32 i = 2; i < 6; ++i) EXPECT_EQ(0.0f, six.gains[i]);
     EXPECT_GT(six.gains[0], six.gains[1]);
-    EXPECT_EQ(8u, MakeOutputMatrix(1.0f, 1.0f, 0.0f, 12).channels);
+    const OutputMatrix twelve = MakeOutputMatrix(1.0f, 1.0f, 0.0f, 12);
+    EXPECT_EQ(12u, twelve.channels);
+    for (u32 i = 2; i < 12; ++i) EXPECT_EQ(0.0f, twelve.gains[i]);
+    EXPECT_EQ(kMaxOutputChannels, MakeOutputMatrix(1.0f, 1.0f, 0.0f, 1000).channels);
 }
 
 TEST_F(Player, MonoDeviceGetsOneCoefficient) {
