@@ -36,9 +36,15 @@ void AddSteadyTone(std::vector<float>& buf, const ToneShape& s, double freq) {
     }
     const double invAttack = 1.0 / s.attack;
     constexpr double kInvRate = 1.0 / kRate;
-    // Samples still rising: t < attack.
+    // Three stretches per block: rising (t < attack), plain decay, and the fade where the
+    // window drops below 1. The window is exactly 1 in the middle, so skipping it there
+    // changes nothing; the split keeps the busiest loop short and free of branches.
     u32 attackEnd = 0;
     while (attackEnd < s.count && double(attackEnd) * kInvRate < s.attack) ++attackEnd;
+    u32 fadeStart = s.count;
+    while (fadeStart > attackEnd && (window - double(fadeStart - 1) * kInvRate) * 100.0 < 1.0) {
+        --fadeStart;
+    }
     float* out = buf.data() + s.start;
     for (u32 base = 0; base < s.count; base += kResyncSamples) {
         // The phase has advanced base + 1 steps at the block's first sample.
@@ -48,15 +54,19 @@ void AddSteadyTone(std::vector<float>& buf, const ToneShape& s, double freq) {
         const double baseDecay = std::exp(-(double(base) / kRate - s.attack) / s.decay);
         const u32 n = std::min(kResyncSamples, s.count - base);
         const u32 rising = attackEnd > base ? std::min(attackEnd - base, n) : 0;
+        const u32 plainEnd = std::max(rising, fadeStart > base ? std::min(fadeStart - base, n) : 0);
         // Products with reciprocals instead of divisions: a last-bit difference at most.
-        // The two loops keep the inner one free of branches.
         for (u32 k = 0; k < rising; ++k) {
             const double t = double(base + k) * kInvRate;
             const double sn = baseSin * offCos[k] + baseCos * offSin[k];
             const double w = std::min((window - t) * 100.0, 1.0);
             out[base + k] += static_cast<float>(sn * (t * invAttack) * s.amp * w);
         }
-        for (u32 k = rising; k < n; ++k) {
+        for (u32 k = rising; k < plainEnd; ++k) {
+            const double sn = baseSin * offCos[k] + baseCos * offSin[k];
+            out[base + k] += static_cast<float>(sn * (baseDecay * offFall[k]) * s.amp);
+        }
+        for (u32 k = plainEnd; k < n; ++k) {
             const double t = double(base + k) * kInvRate;
             const double sn = baseSin * offCos[k] + baseCos * offSin[k];
             const double w = std::min((window - t) * 100.0, 1.0);
