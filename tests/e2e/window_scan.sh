@@ -53,7 +53,7 @@ scan() {  # runs one scan; its lines go to $work/scanN
     sed -n "/^scan $scans /,/^end $scans\$/p" "$wsOut" > "$work/scan$scans"
 }
 cmds=0
-command() {  # sends one command to the window helper and waits until it is carried out
+send_cmd() {  # sends one command to the window helper and waits until it is carried out
     cmds=$((cmds + 1))
     echo "$1" >> "$twCmd"
     wait_for "$twStatus" "done $cmds" || exit 1
@@ -99,7 +99,7 @@ check "front window splits the rear window's ledge" $?
 check "first sight has zero movement" $?
 
 # Move by (+40, -20) between two scans.
-command "move 5 1040 480"
+send_cmd "move 5 1040 480"
 scan
 dt=$(sed -nE '1s/.* dt=([^ ]*) .*/\1/p' "$work/scan2")
 [[ "$(field 2 Mover move)" == "40,-20" ]]; check "moved window's movement is its displacement (got $(field 2 Mover move))" $?
@@ -119,46 +119,46 @@ vel3=$(field 3 Mover vel)
 check "resting window's velocity decays to 60 % (before $vel, now $vel3)" $?
 
 # Resizing at the right and bottom edges is not movement.
-command "size 0 900 500"
+send_cmd "size 0 900 500"
 scan
 [[ "$(field 4 Rear move)" == "0,0" && "$(field 4 Rear vel)" == "0,0" ]] &&
     grep -q 'rect=100,300,1000,800 class=BrinewickTestWindow title=Rear$' "$work/scan4"
 check "resize at right/bottom keeps zero movement" $?
 
-command "min 5"
-command "hide 6"
+send_cmd "min 5"
+send_cmd "hide 6"
 scan
 ! grep -q 'title=Mover$' "$work/scan5"; check "minimised window drops out" $?
 ! grep -q 'title=Hidden$' "$work/scan5"; check "hidden window drops out" $?
 grep -q 'title=Front$' "$work/scan5"; check "the others stay" $?
 
-command "restore 5"
-command "move 5 1100 450"
+send_cmd "restore 5"
+send_cmd "move 5 1100 450"
 scan
 grep -q 'rect=1100,450,1600,750 class=BrinewickTestWindow title=Mover$' "$work/scan6" &&
     [[ "$(field 6 Mover move)" == "0,0" && "$(field 6 Mover vel)" == "0,0" ]]
 check "window back from minimised starts with zero velocity" $?
 
 # Bring the rear window to the front: its ledge is now whole and cuts the other one.
-command "top 0"
+send_cmd "top 0"
 scan
 [[ "$(order 7 | head -n1)" == "Rear 100,300,1000,800" ]]; check "raised window is first" $?
 grep -qx 'ledge 100 1000 300 title=Rear' "$work/scan7"; check "raised window's ledge is whole" $?
 
 # A desktop window ("WorkerW") over the whole monitor, just behind Mover: the scan stops
 # there, so Front behind it is ignored; a smaller one is only skipped.
-command "show 8"
-command "below 8 5"
+send_cmd "show 8"
+send_cmd "below 8 5"
 scan
 got=$(order 8 | tr '\n' ';')
 [[ "$got" == "Rear 100,300,1000,800;- 1600,600,1900,900;Mover 1100,450,1600,750;" ]]
 check "windows behind a full-monitor desktop window are ignored (got: $got)" $?
 ! grep -q 'class=WorkerW' "$work/scan8"; check "the desktop window itself is no rock" $?
-command "size 8 1000 700"
+send_cmd "size 8 1000 700"
 scan
 [[ "$(order 9 | tail -n1)" == "Front 300,200,500,600" ]] && ! grep -q 'class=WorkerW' "$work/scan9"
 check "a desktop window smaller than the monitor is skipped, not a stop" $?
-command "hide 8"
+send_cmd "hide 8"
 
 # The desktop click test: on a window no, on the bare desktop yes.
 echo "click 400 400" >> "$wsCmd"
