@@ -140,6 +140,20 @@ TEST(DesktopWin, ClickOnAWindowIsNoDesktopClick) {
     (void)d.IsDesktopAt({NAN, 1e30f});  // odd input must not crash
 }
 
+TEST(DesktopWin, ClickThroughTheOverlayReachesTheDesktop) {
+    // A click-through overlay like the program's views over an empty part of the screen.
+    Window overlay(L"Brinewick", {1000, 600, 1400, 900},
+                   WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_TOOLWINDOW);
+    SetLayeredWindowAttributes(overlay.h, 0, 255, LWA_ALPHA);
+    Pump();
+    WinDesktop d;
+    EXPECT_TRUE(d.IsDesktopAt({1200, 750}));
+    Window w(L"wt under", {1100, 650, 1300, 850});
+    SetWindowPos(overlay.h, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Pump();
+    EXPECT_FALSE(d.IsDesktopAt({1200, 750}));
+}
+
 TEST(DesktopWin, ForegroundFactsNameTheWindowAndItsClass) {
     Window w(L"wt foreground", {0, 0, 640, 480});
     SetForegroundWindow(w.h);
