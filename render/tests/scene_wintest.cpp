@@ -1,0 +1,149 @@
+// The scene drawn offscreen on the real graphics device: fish where they are, windows
+// erased, the debug overlay and the probe marker, read back pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <objbase.h>
+
+#include "app/app_state.h"
+#include "gfx/graphics_win.h"
+#include "gfx/views_win.h"
+#include "render/scene_win.h"
+#include "tank/tank.h"
+
+namespace bw {
+namespace {
+
+constexpr UINT kW = 320, kH = 200;
+
+struct Pixel {
+    int b, g, r, a;
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
+        ASSERT_TRUE(StartGraphicsDevice());
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(SUCCEEDED(CreateOffscreenTarget(kW, kH, &target_)));
+        D2D1_BITMAP_PROPERTIES1 props{};
+        props.pixelFormat = {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED};
+        props.dpiX = props.dpiY = 96.0f;
+        props.bitmapOptions = D2D1_BITMAP_OPTIONS_CPU_READ | D2D1_BITMAP_OPTIONS_CANNOT_DRAW;
+        ASSERT_TRUE(SUCCEEDED(Gfx().dc->CreateBitmap(D2D1::SizeU(kW, kH), nullptr, 0, &props, &cpu_)));
+        Overlay& o = TheOverlay();
+        o.views.clear();
+        o.overlayBounds = o.primaryMonitorRect = {0, 0, static_cast<i32>(kW), static_cast<i32>(kH)};
+        o.primaryStripRect = {};
+        o.displayScale = 1;
+        tank_ = Tank{};
+        ViewGeom v;
+        v.window = v.monitor = o.overlayBounds;
+        SetTankViews(tank_, {v});
+        App().probe = App().debug = false;
+    }
+
+    Fish& AddFish(const char16_t* species, Vec2 at) {
+        Fish f;
+        f.species = FindSpecies(species);
+        f.size = 20;
+        f.position = at;
+        f.facing = 1;
+        tank_.fish.push_back(f);
+        return tank_.fish.back();
+    }
+
+    void Draw(bool showTank = true) {
+        ID2D1DeviceContext* dc = Gfx().dc.Get();
+        dc->SetTarget(target_.Get());
+        PrepareSceneCaches(tank_);
+        dc->BeginDraw();
+        dc->SetTransform(D2D1::Matrix3x2F::Identity());
+        dc->Clear(D2D1::ColorF(0, 0, 0, 0));
+        DrawScene(tank_, nullptr, showTank);
+        ASSERT_TRUE(SUCCEEDED(dc->EndDraw()));
+        dc->SetTarget(nullptr);
+        ASSERT_TRUE(SUCCEEDED(cpu_->CopyFromBitmap(nullptr, target_.Get(), nullptr)));
+    }
+
+    Pixel At(int x, int y) {
+        D2D1_MAPPED_RECT m{};
+        EXPECT_TRUE(SUCCEEDED(cpu_->Map(D2D1_MAP_OPTIONS_READ, &m)));
+        const BYTE* p = m.bits + static_cast<size_t>(m.pitch) * y + 4 * x;
+        Pixel px{p[0], p[1], p[2], p[3]};
+        cpu_->Unmap();
+        return px;
+    }
+
+    Tank tank_;
+    ComPtr<ID2D1Bitmap1> target_, cpu_;
+};
+
+TEST_F(SceneTest, FishBodyShowsInItsSpeciesColour) {
+    AddFish(u"sky", {100, 100});  // body 0x4FA3FF
+    Draw();
+    // Just behind the eye, below the back light: the plain body colour, opaque.
+    const Pixel p = At(100 - 6, 100 + 2);
+    EXPECT_EQ(p.a, 255);
+    EXPECT_GT(p.b, p.r);  // blue fish
+    EXPECT_EQ(At(250, 30).a, 0);  // nothing elsewhere
+}
+
+TEST_F(SceneTest, WindowsEraseTheFishBehindThem) {
+    AddFish(u"tangerine", {100, 100});
+    AddFish(u"tangerine", {220, 100});
+    tank_.windows.push_back({7, {60, 60, 140, 140}, {}, {}});
+    Draw();
+    EXPECT_EQ(At(100, 100).a, 0);    // behind the window: transparent
+    EXPECT_EQ(At(214, 102).a, 255);  // the other fish still shows
+}
+
+TEST_F(SceneTest, InactiveFrameIsTransparent) {
+    AddFish(u"tangerine", {100, 100});
+    Draw(false);
+    EXPECT_EQ(At(100, 100).a, 0);
+}
+
+TEST_F(SceneTest, DebugOverlayOutlinesWindowsOverTheErasing) {
+    tank_.windows.push_back({7, {60, 60, 140, 140}, {}, {}});
+    App().debug = true;
+    Draw();
+    App().debug = false;
+    // A 1-pixel line on the edge at x = 60 covers one of the two columns beside it.
+    const Pixel edge = At(60, 100).a > 0 ? At(60, 100) : At(59, 100);
+    EXPECT_GT(edge.a, 0);
+    EXPECT_GT(edge.r, edge.g);  // red outline
+    EXPECT_EQ(At(100, 100).a, 0);
+}
+
+TEST_F(SceneTest, ProbeMarkerIsMagentaAndItsGreenAlternates) {
+    App().probe = true;
+    Draw(false);  // the marker is drawn even for an inactive view
+    const Pixel first = At(3, kH - 4);
+    Draw();
+    const Pixel second = At(3, kH - 4);
+    App().probe = false;
+    EXPECT_EQ(first.a, 255);
+    EXPECT_GT(first.r, 200);
+    EXPECT_GT(first.b, 200);
+    EXPECT_LT(first.g, 60);
+    EXPECT_NE(first.g, second.g);  // 0.08 and 0.0 alternate frame by frame
+    EXPECT_EQ(At(12, kH - 4).a, 0);  // 8 pixels wide, no more
+}
+
+TEST_F(SceneTest, NightHaloGlowsAroundAShinyFishAndFadesOut) {
+    Fish& f = AddFish(u"tangerine", {160, 100});
+    f.shiny = true;
+    tank_.night = 1;
+    Draw();
+    // Above the body but within one fish unit: the glow; well outside: nothing.
+    EXPECT_GT(At(160, 100 - 16).a, 0);
+    EXPECT_EQ(At(160, 100 - 45).a, 0);
+    EXPECT_EQ(At(160 + 38, 100 - 30).a, 0);
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The snapshot mode: a 1280 x 720 PNG that an independent decoder reads, the same bytes
+# for the same options, the scripted windows standing over the water, and every variant
+# of the script ending with 0.
+. "$(dirname "$0")/lib.sh"
+png="python3 $(dirname "$0")/pngread.py"
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+
+snap() {  # snap <file> <options...>
+    local f=$1; shift
+    wrun "$BW_EXE" --snapshot "$(winepath -w "$dir/$f")" "$@"
+}
+
+snap a.png --seconds 4 || fail "snapshot exited $?"
+snap b.png --seconds 4 || fail "second snapshot exited $?"
+[ -s "$dir/a.png" ] || fail "no image written"
+cmp -s "$dir/a.png" "$dir/b.png" || fail "the same options gave different images"
+
+[ "$($png "$dir/a.png" size)" = "1280 720" ] || fail "size $($png "$dir/a.png" size)"
+[ "$($png "$dir/a.png" minalpha)" = "255" ] || fail "the snapshot has transparent pixels"
+# The second window (248,150)-(1200,470): its title bar and its body, right of the front one.
+[ "$($png "$dir/a.png" pixel 1000 160)" = "218 221 227 255" ] || fail "no title bar at (1000,160)"
+[ "$($png "$dir/a.png" pixel 1000 300)" = "243 243 243 255" ] || fail "no window body at (1000,300)"
+[ "$($png "$dir/a.png" pixel 248 300)" = "154 160 170 255" ] || fail "no window outline at (248,300)"
+# Above the windows the water shows.
+[ "$($png "$dir/a.png" mode 0 0 1280 140)" = "35 57 91 255" ] || fail "no water above the windows"
+
+# A different length of time gives a different picture (the tank really runs).
+snap c.png --seconds 6 || fail "snapshot --seconds 6 exited $?"
+cmp -s "$dir/a.png" "$dir/c.png" && fail "4 s and 6 s gave the same image"
+
+snap max.png --maximized --seconds 1 || fail "--maximized exited $?"
+[ "$($png "$dir/max.png" pixel 640 300)" = "243 243 243 255" ] || fail "no maximized window"
+[ "$($png "$dir/max.png" pixel 640 15)" = "218 221 227 255" ] || fail "no maximized title bar"
+
+for v in --feed --all --poke --chaos --whale; do
+    snap "v$v.png" $v --seconds 3 || fail "snapshot $v exited $?"
+    [ "$($png "$dir/v$v.png" size)" = "1280 720" ] || fail "snapshot $v is not 1280 x 720"
+done
+
+snap dbg.png --debug --seconds 2 || fail "--debug exited $?"
+[ -s "$dir/dbg.png.txt" ] || fail "--debug wrote no text file"
+lines=$(grep -c -E '^fish p=\(-?[0-9]+,-?[0-9]+\) v=\(-?[0-9]+,-?[0-9]+\) resident=[01] seeking=[01] hidden=[0-9.]+ flee=[0-9.]+$' "$dir/dbg.png.txt")
+[ "$lines" -eq 7 ] || fail "debug text has $lines well-formed fish lines, not 7"
+
+# A path that cannot be written gives 1 and no crash.
+wrun "$BW_EXE" --snapshot 'Q:\no\such\folder\x.png' && fail "an unwritable path reported success"
+echo "PASS"
