@@ -132,15 +132,6 @@ bool CreateMainWindow(HINSTANCE instance) {
     return true;
 }
 
-void RequestPowerThrottling() {
-    // Execution-speed throttling on: the aquarium is happy on efficiency cores.
-    PROCESS_POWER_THROTTLING_STATE state{};
-    state.Version = PROCESS_POWER_THROTTLING_CURRENT_VERSION;
-    state.ControlMask = PROCESS_POWER_THROTTLING_EXECUTION_SPEED;
-    state.StateMask = PROCESS_POWER_THROTTLING_EXECUTION_SPEED;
-    SetProcessInformation(GetCurrentProcess(), ProcessPowerThrottling, &state, sizeof(state));
-}
-
 void RegisterHotkeys(bool feedHotkey) {
     HWND w = Win().mainWindow;
     RegisterHotKey(w, kHotkeyQuit, MOD_CONTROL | MOD_ALT | MOD_NOREPEAT, 0x51);  // Q
@@ -210,7 +201,7 @@ int RunProgram(HINSTANCE instance) {
     win.sessionNotifyRegistered = RegisterSessionNotices(win.mainWindow);
     win.displayNotify = RegisterDisplayStateNotices(win.mainWindow);
     app.lowPower = ReadLowPower();
-    RequestPowerThrottling();
+    (void)RequestEfficiencyMode();  // the aquarium is happy on efficiency cores
     win.taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
 
     // 19-20. Hotkeys and, for the crabs' typing cheer, keyboard raw input.
