@@ -2,6 +2,7 @@
 //   wincheck mutex    exit 0 when the single-instance mutex exists
 //   wincheck window   exit 0 when a "BrinewickOverlay" window exists; prints its styles
 //   wincheck cputime  prints the running instance's user+kernel CPU time in milliseconds
+//   wincheck pid      prints the running instance's process id
 #include <windows.h>
 
 #include <cstdio>
@@ -42,6 +43,15 @@ int CpuTime() {
     return 0;
 }
 
+int ProcessId() {
+    HWND w = FindWindowW(L"BrinewickOverlay", nullptr);
+    if (!w) return 1;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    std::printf("%lu\n", static_cast<unsigned long>(pid));
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -49,5 +59,6 @@ int wmain(int argc, wchar_t** argv) {
     if (!std::wcscmp(argv[1], L"mutex")) return CheckMutex();
     if (!std::wcscmp(argv[1], L"window")) return CheckWindow();
     if (!std::wcscmp(argv[1], L"cputime")) return CpuTime();
+    if (!std::wcscmp(argv[1], L"pid")) return ProcessId();
     return 2;
 }
