@@ -148,8 +148,8 @@ void BuildWhaleSong(Buffer& dry) {
 
 using Recipe = void (*)(Buffer&);
 constexpr Recipe kRecipes[kSfxCount] = {
-    BuildBloop, BuildPlop,   BuildEat,     BuildFall,    BuildThud,     BuildWhoosh,
-    BuildCoin,  BuildFanfare, BuildSparkle, BuildChirp,  BuildFriendUp, BuildWhaleSong,
+    BuildBloop, BuildPlop,    BuildEat,     BuildFall,  BuildThud,     BuildWhoosh,
+    BuildCoin,  BuildFanfare, BuildSparkle, BuildChirp, BuildFriendUp, BuildWhaleSong,
 };
 
 // Built buffers are never freed, not even at exit: the audio thread may still be reading

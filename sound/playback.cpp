@@ -10,7 +10,9 @@ float PanForX(float x, const RectI& bounds) {
     return Clamp((x - centre) / half, -1.0f, 1.0f) * kPanReach;
 }
 
-float ClampPitchRatio(float pitch) { return Clamp(pitch, kMinPitchRatio, kMaxPitchRatio); }
+float ClampPitchRatio(float pitch) {
+    return Clamp(pitch, kMinPitchRatio, kMaxPitchRatio);
+}
 
 StereoGains EqualPowerGains(float gain, float pan) {
     const float p = Clamp(pan, -1.0f, 1.0f);

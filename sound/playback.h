@@ -14,18 +14,18 @@ constexpr u32 kVoiceCount = 10;
 // A matrix must name every channel of the device, or XAudio2 rejects it and plays at the
 // default level with no pan and no volume: so it covers as many as XAudio2 allows.
 constexpr u32 kMaxOutputChannels = 64;
-constexpr float kPanReach = 0.6f;          // desktop edges sit this far off centre
+constexpr float kPanReach = 0.6f;             // desktop edges sit this far off centre
 constexpr float kEqualPowerBoost = 1.41421f;  // keeps the centre at unit gain
 constexpr float kMinPitchRatio = 0.5f;
 constexpr float kMaxPitchRatio = 2.0f;
 
 // The app state that decides whether a request is heard, refreshed by the app each frame.
 struct SoundGate {
-    bool normalRun = false;        // not a developer or tool mode
-    bool progressRecorded = false; // the save file was loaded
-    bool soundOn = false;          // the `sound` setting
-    bool allViewsHidden = true;    // paused, locked, display off or full screen everywhere
-    RectI overlayBounds{};         // union of the overlay views, desktop pixels
+    bool normalRun = false;         // not a developer or tool mode
+    bool progressRecorded = false;  // the save file was loaded
+    bool soundOn = false;           // the `sound` setting
+    bool allViewsHidden = true;     // paused, locked, display off or full screen everywhere
+    RectI overlayBounds{};          // union of the overlay views, desktop pixels
 };
 
 constexpr bool GateAllowsPlay(const SoundGate& g) {

@@ -23,11 +23,17 @@ enum class Sfx : u32 {
 constexpr u32 kSfxCount = 12;
 constexpr u32 kSampleRate = 48000;
 
-constexpr bool IsValidSfx(Sfx s) { return static_cast<u32>(s) < kSfxCount; }
-constexpr u32 SfxIndex(Sfx s) { return static_cast<u32>(s); }
+constexpr bool IsValidSfx(Sfx s) {
+    return static_cast<u32>(s) < kSfxCount;
+}
+constexpr u32 SfxIndex(Sfx s) {
+    return static_cast<u32>(s);
+}
 // The tank's effect numbers; a negative or unknown number stays out of range and plays
 // nothing.
-constexpr Sfx SfxFromNumber(int n) { return static_cast<Sfx>(static_cast<u32>(n)); }
+constexpr Sfx SfxFromNumber(int n) {
+    return static_cast<Sfx>(static_cast<u32>(n));
+}
 
 // Short names for logs and benchmark labels; "?" for a value out of range.
 const char* SfxName(Sfx s);

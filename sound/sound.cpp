@@ -22,7 +22,9 @@ PlayerState& Player() {
     return state;
 }
 
-bool Finite(float v) { return std::isfinite(v); }
+bool Finite(float v) {
+    return std::isfinite(v);
+}
 
 }  // namespace
 
@@ -31,14 +33,20 @@ void SetCaptureHook(CaptureHook hook, void* user) {
     Player().hookUser = hook ? user : nullptr;
 }
 
-void SetGate(const SoundGate& gate) { Player().gate = gate; }
-const SoundGate& Gate() { return Player().gate; }
+void SetGate(const SoundGate& gate) {
+    Player().gate = gate;
+}
+const SoundGate& Gate() {
+    return Player().gate;
+}
 
 void SetMasterVolume(float v) {
     Player().master.store(Finite(v) ? Clamp01(v) : 0.0f, std::memory_order_relaxed);
 }
 
-float MasterVolume() { return Player().master.load(std::memory_order_relaxed); }
+float MasterVolume() {
+    return Player().master.load(std::memory_order_relaxed);
+}
 
 void SetBackend(AudioBackend* backend) {
     PlayerState& p = Player();
@@ -48,7 +56,9 @@ void SetBackend(AudioBackend* backend) {
     p.nextVoice = 0;
 }
 
-AudioBackend* Backend() { return Player().backend; }
+AudioBackend* Backend() {
+    return Player().backend;
+}
 
 bool StartEngine() {
     AudioBackend* b = Player().backend;
@@ -62,7 +72,9 @@ void StopEngine() {
     if (AudioBackend* b = Player().backend) b->Stop();
 }
 
-u32 NextVoiceIndex() { return Player().nextVoice; }
+u32 NextVoiceIndex() {
+    return Player().nextVoice;
+}
 
 void PlayEffect(Sfx sfx, float x, float volume, float pitch) {
     if (!IsValidSfx(sfx) || !Finite(x) || !Finite(volume) || !Finite(pitch)) return;
@@ -102,8 +114,7 @@ void PlayBuffer(Sfx sfx, float volume, float pan, float pitch) {
     if (samples.empty()) return;
     const OutputMatrix m = MakeOutputMatrix(master, Clamp01(volume), pan, b->OutputChannels());
     // A refused buffer is simply not heard; the next request tries again.
-    static_cast<void>(b->Submit(voice, samples,
-                                std::span<const float>(m.gains.data(), m.channels),
+    static_cast<void>(b->Submit(voice, samples, std::span<const float>(m.gains.data(), m.channels),
                                 ClampPitchRatio(pitch)));
 }
 

@@ -7,8 +7,8 @@ namespace bw::sound {
 
 const char* SfxName(Sfx s) {
     static constexpr const char* kNames[kSfxCount] = {
-        "Bloop", "Plop", "Eat", "Fall", "Thud", "Whoosh",
-        "Coin", "Fanfare", "Sparkle", "Chirp", "FriendUp", "WhaleSong",
+        "Bloop", "Plop",    "Eat",     "Fall",  "Thud",     "Whoosh",
+        "Coin",  "Fanfare", "Sparkle", "Chirp", "FriendUp", "WhaleSong",
     };
     return IsValidSfx(s) ? kNames[SfxIndex(s)] : "?";
 }
@@ -75,8 +75,7 @@ void AddSteadyTone(std::vector<float>& buf, const ToneShape& s, double freq) {
     }
 }
 
-void AddBell(std::vector<float>& buf, double freq, double startSeconds, double decay,
-             double gain) {
+void AddBell(std::vector<float>& buf, double freq, double startSeconds, double decay, double gain) {
     struct Partial {
         double ratio;
         double amp;

@@ -29,12 +29,12 @@ u32 SecondsToSamples(double seconds);
 void EnsureLength(std::vector<float>& buf, std::size_t n);
 
 struct ToneShape {
-    u32 count = 0;        // N samples
-    u32 start = 0;        // S, first sample written
-    double attack = 0;    // A seconds
-    double decay = 1;     // tau seconds
-    double amp = 0;       // a
-    double window = -1;   // W seconds; negative means N / 48000
+    u32 count = 0;       // N samples
+    u32 start = 0;       // S, first sample written
+    double attack = 0;   // A seconds
+    double decay = 1;    // tau seconds
+    double amp = 0;      // a
+    double window = -1;  // W seconds; negative means N / 48000
 };
 
 // One sine layer whose frequency follows freq(t), t in seconds from the layer's start. The
@@ -63,11 +63,12 @@ constexpr u32 kResyncSamples = 128;
 void AddSteadyTone(std::vector<float>& buf, const ToneShape& s, double freq);
 
 // Frequency in Hz of a MIDI-style note number (69 = 440 Hz).
-inline double NoteFrequency(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+inline double NoteFrequency(int note) {
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 // Five inharmonic partials, each a constant tone layer; higher partials die away sooner.
-void AddBell(std::vector<float>& buf, double freq, double startSeconds, double decay,
-             double gain);
+void AddBell(std::vector<float>& buf, double freq, double startSeconds, double decay, double gain);
 
 // 32-bit xorshift, one stream per effect so every effect is the same on every run.
 class Noise {

@@ -162,8 +162,7 @@ bool XAudio2Backend::Submit(u32 voice, std::span<const float> samples,
                             std::span<const float> matrix, float ratio) {
     if (!HasVoice(voice) || samples.empty() || matrix.empty()) return false;
     IXAudio2SourceVoice* v = voices_[voice];
-    HRESULT hr = v->SetOutputMatrix(nullptr, 1, static_cast<UINT32>(matrix.size()),
-                                    matrix.data());
+    HRESULT hr = v->SetOutputMatrix(nullptr, 1, static_cast<UINT32>(matrix.size()), matrix.data());
     if (FAILED(hr)) Fail("SetOutputMatrix", hr);
     hr = v->SetFrequencyRatio(ratio);
     if (FAILED(hr)) Fail("SetFrequencyRatio", hr);
@@ -186,6 +185,8 @@ XAudio2Backend& SystemAudio() {
     return *instance;
 }
 
-void UseSystemAudio() { SetBackend(&SystemAudio()); }
+void UseSystemAudio() {
+    SetBackend(&SystemAudio());
+}
 
 }  // namespace bw::sound

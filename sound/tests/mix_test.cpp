@@ -20,8 +20,8 @@ struct Stereo {
     float L(std::size_t f) const { return data[2 + 2 * f]; }
     float R(std::size_t f) const { return data[3 + 2 * f]; }
     bool SentinelsIntact() const {
-        return data[0] == kSentinel && data[1] == kSentinel &&
-               data[data.size() - 1] == kSentinel && data[data.size() - 2] == kSentinel;
+        return data[0] == kSentinel && data[1] == kSentinel && data[data.size() - 1] == kSentinel &&
+               data[data.size() - 2] == kSentinel;
     }
     std::vector<float> data;
 };
@@ -55,7 +55,7 @@ TEST(MixIntoStereo, StartsAtTheTruncatedFrameAndAdds) {
 TEST(MixIntoStereo, SkipsFramesBeforeTheStartAndStopsAtTheEnd) {
     Stereo st(5);
     MixIntoStereo(st.Inner(), kRamp, -3.0 / 48000.0, 1.0f, 1.0f);  // hard right
-    EXPECT_FLOAT_EQ(4.0f * 1.41421f, st.R(0));  // sample 3 lands on frame 0
+    EXPECT_FLOAT_EQ(4.0f * 1.41421f, st.R(0));                     // sample 3 lands on frame 0
     EXPECT_FLOAT_EQ(8.0f * 1.41421f, st.R(4));
     EXPECT_TRUE(st.SentinelsIntact());
 
@@ -69,8 +69,8 @@ TEST(MixIntoStereo, OutOfReachOrBadArgumentsMixNothing) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     Stereo st(8);
-    MixIntoStereo(st.Inner(), kRamp, 1.0, 1.0f, 0.0f);     // after the end
-    MixIntoStereo(st.Inner(), kRamp, -1.0, 1.0f, 0.0f);    // wholly before the start
+    MixIntoStereo(st.Inner(), kRamp, 1.0, 1.0f, 0.0f);   // after the end
+    MixIntoStereo(st.Inner(), kRamp, -1.0, 1.0f, 0.0f);  // wholly before the start
     MixIntoStereo(st.Inner(), kRamp, 1e300, 1.0f, 0.0f);
     MixIntoStereo(st.Inner(), kRamp, -inf, 1.0f, 0.0f);
     MixIntoStereo(st.Inner(), kRamp, std::nan(""), 1.0f, 0.0f);

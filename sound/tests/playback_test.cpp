@@ -107,8 +107,8 @@ TEST(PanForX, EdgesSitAtSixTenthsAndTheMiddleAtZero) {
         float pan;
     };
     const Case cases[] = {
-        {-1280.0f, -0.6f}, {1920.0f, 0.6f}, {320.0f, 0.0f}, {-480.0f, -0.3f},
-        {-5000.0f, -0.6f}, {9000.0f, 0.6f},
+        {-1280.0f, -0.6f}, {1920.0f, 0.6f},   {320.0f, 0.0f},
+        {-480.0f, -0.3f},  {-5000.0f, -0.6f}, {9000.0f, 0.6f},
     };
     for (const Case& c : cases) EXPECT_NEAR(c.pan, PanForX(c.x, kBounds), 1e-6f) << c.x;
     // A degenerate rectangle still gives a finite pan: the half width is at least one
@@ -218,14 +218,10 @@ TEST(PickVoice, RoundRobinSkipsMissingAndBusyVoices) {
         u32 after;
     };
     const Case cases[] = {
-        {"..........", 0, 0, false, 1},
-        {"..........", 9, 9, false, 0},
-        {"bbb.......", 0, 3, false, 4},
-        {"xx.bbbbbbb", 3, 2, false, 3},
-        {"bbbbbbbbbb", 4, 4, true, 5},
-        {"bbbbbbbbbb", 9, 9, true, 0},
-        {"bbbbxbbbbb", 4, -1, false, 5},
-        {"xxxxxxxxxx", 2, -1, false, 3},
+        {"..........", 0, 0, false, 1},  {"..........", 9, 9, false, 0},
+        {"bbb.......", 0, 3, false, 4},  {"xx.bbbbbbb", 3, 2, false, 3},
+        {"bbbbbbbbbb", 4, 4, true, 5},   {"bbbbbbbbbb", 9, 9, true, 0},
+        {"bbbbxbbbbb", 4, -1, false, 5}, {"xxxxxxxxxx", 2, -1, false, 3},
         {"..........", 23, 3, false, 4},
     };
     for (const Case& c : cases) {

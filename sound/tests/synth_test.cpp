@@ -17,10 +17,9 @@ struct LengthCase {
 };
 
 constexpr LengthCase kLengths[] = {
-    {Sfx::Bloop, 5280},    {Sfx::Plop, 7680},      {Sfx::Eat, 6720},
-    {Sfx::Fall, 24000},    {Sfx::Thud, 9600},      {Sfx::Whoosh, 24000},
-    {Sfx::Coin, 75600},    {Sfx::Fanfare, 120960}, {Sfx::Sparkle, 48755},
-    {Sfx::Chirp, 6240},    {Sfx::FriendUp, 73920}, {Sfx::WhaleSong, 112799},
+    {Sfx::Bloop, 5280},    {Sfx::Plop, 7680},    {Sfx::Eat, 6720},       {Sfx::Fall, 24000},
+    {Sfx::Thud, 9600},     {Sfx::Whoosh, 24000}, {Sfx::Coin, 75600},     {Sfx::Fanfare, 120960},
+    {Sfx::Sparkle, 48755}, {Sfx::Chirp, 6240},   {Sfx::FriendUp, 73920}, {Sfx::WhaleSong, 112799},
 };
 
 TEST(Synth, EveryEffectHasItsLength) {
@@ -147,7 +146,8 @@ TEST(Synth, WhaleSongFadesOutAndStaysBounded) {
     // The last 0.22 s fade linearly to zero: the final sample is almost silent.
     EXPECT_LT(std::fabs(s.back()), 1e-3);
     double tail = 0, body = 0;
-    for (std::size_t i = s.size() - 2400; i < s.size(); ++i) tail = std::fmax(tail, std::fabs(s[i]));
+    for (std::size_t i = s.size() - 2400; i < s.size(); ++i)
+        tail = std::fmax(tail, std::fabs(s[i]));
     for (std::size_t i = 24000; i < 48000; ++i) body = std::fmax(body, std::fabs(s[i]));
     EXPECT_LT(tail, body * 0.2);
     // tanh keeps every sample inside (-1, 1).

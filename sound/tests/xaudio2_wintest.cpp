@@ -39,8 +39,9 @@ protected:
 TEST_F(SystemAudioTest, StartsOrFailsCleanly) {
     const bool started = StartEngine();
     std::printf("[ audio    ] %s (library %s, failed step \"%s\", 0x%08lX)\n",
-                started ? "engine started" : "no engine", audio.LibraryLoaded() ? "loaded" : "missing",
-                audio.FailedStep(), static_cast<unsigned long>(audio.FailedResult()));
+                started ? "engine started" : "no engine",
+                audio.LibraryLoaded() ? "loaded" : "not loaded", audio.FailedStep(),
+                static_cast<unsigned long>(audio.FailedResult()));
     SetMasterVolume(0.01f);
     if (started) {
         EXPECT_TRUE(audio.Running());
