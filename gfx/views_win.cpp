@@ -127,12 +127,12 @@ void RebuildViews() {
     if (SameLayout(o.layoutKey, key, o.views.size(), chosen.size())) {
         for (size_t i = 0; i < chosen.size(); ++i) {
             View& v = o.views[i];
-            if (!v.hwnd && mainWindow)
-                v.hwnd = i == 0 ? mainWindow : CreateSecondaryWindow(o.env.instance, v.windowRect);
             v.id = chosen[i].id;
             v.monitor = ToHmonitor(chosen[i].handle);
             v.monitorRect = chosen[i].bounds;
             v.windowRect = WorkAreaOf(v.monitor, chosen[i].bounds);
+            if (!v.hwnd && mainWindow)
+                v.hwnd = i == 0 ? mainWindow : CreateSecondaryWindow(o.env.instance, v.windowRect);
             v.dpiScale = DpiScaleOf(v.hwnd);
         }
         SetEffectiveMonitor(choice.allMonitors);
