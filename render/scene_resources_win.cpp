@@ -1,6 +1,7 @@
 #include "render/scene_resources_win.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "render/fish_look.h"
 
@@ -192,6 +193,32 @@ std::wstring PickInstalledFamily(IDWriteFactory* factory, const wchar_t* const* 
             return families[i];
     }
     return {};
+}
+
+IDWriteTextFormat* LabelFormat(float s, Lang lang) {
+    const int langKey = static_cast<int>(lang);
+    if (gRes.labelFormat && gRes.labelScale == s && gRes.labelLang == langKey)
+        return gRes.labelFormat.Get();
+    IDWriteFactory* f = WriteFactory();
+    if (!f) return nullptr;
+    static const wchar_t* const kJapanese[] = {L"Yu Gothic UI", L"Meiryo UI", L"Meiryo",
+                                               L"Noto Sans CJK JP", L"DejaVu Sans"};
+    static const wchar_t* const kEnglish[] = {L"Segoe UI", L"DejaVu Sans", L"Noto Sans CJK JP"};
+    const bool ja = lang == Lang::Japanese;
+    const wchar_t* const* list = ja ? kJapanese : kEnglish;
+    const size_t count = ja ? std::size(kJapanese) : std::size(kEnglish);
+    std::wstring family = PickInstalledFamily(f, list, count);
+    if (family.empty()) family = list[0];
+    gRes.labelFormat.Reset();
+    if (FAILED(f->CreateTextFormat(family.c_str(), nullptr,
+                                   ja ? DWRITE_FONT_WEIGHT_BOLD : DWRITE_FONT_WEIGHT_SEMI_BOLD,
+                                   DWRITE_FONT_STYLE_NORMAL, DWRITE_FONT_STRETCH_NORMAL, 12.5f * s,
+                                   ja ? L"ja-jp" : L"en-us", gRes.labelFormat.GetAddressOf())))
+        return nullptr;
+    gRes.labelFormat->SetWordWrapping(DWRITE_WORD_WRAPPING_NO_WRAP);
+    gRes.labelScale = s;
+    gRes.labelLang = langKey;
+    return gRes.labelFormat.Get();
 }
 
 HRESULT CreateTextFormatFromList(const wchar_t* const* families, size_t count, float size,

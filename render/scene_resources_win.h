@@ -9,6 +9,7 @@
 #include <wrl/client.h>
 
 #include <string>
+#include "base/lang.h"
 #include "gfx/d2d_ext_win.h"
 #include "render/draw_math.h"
 
@@ -52,6 +53,8 @@ struct SceneResources {
     // Text: not device resources; made on first use.
     ComPtr<IDWriteFactory> writeFactory;
     ComPtr<IDWriteTextFormat> labelFormat;
+    float labelScale = 0;  // the key labelFormat was made for; 0: unset
+    int labelLang = -1;
     bool writeFactoryFailed = false;
 };
 
@@ -88,6 +91,11 @@ std::wstring PickInstalledFamily(IDWriteFactory* factory, const wchar_t* const* 
 // collection cannot be read).
 HRESULT CreateTextFormatFromList(const wchar_t* const* families, size_t count, float size,
                                  DWRITE_FONT_WEIGHT weight, IDWriteTextFormat** out);
+
+// The name-tag and popup text format for scale s and the UI language, made again when
+// either changes; null without DirectWrite. The preferred UI family comes first, then
+// families that systems without it (Wine) do have.
+IDWriteTextFormat* LabelFormat(float s, Lang lang);
 
 inline D2D1_COLOR_F ToD2D(ColorF c) { return {c.r, c.g, c.b, c.a}; }
 inline D2D1_MATRIX_3X2_F ToD2D(const Mat32& m) {

@@ -82,3 +82,47 @@ TEST(Graphics, FirstInstalledFontFamilyIsPicked) {
 
 }  // namespace
 }  // namespace bw
+
+namespace bw {
+namespace {
+
+// Text in a family the system lacks draws nothing (DrawText fails inside EndDraw), so the
+// label format must land on an installed family and really draw.
+TEST(Graphics, LabelFormatDrawsTextInBothLanguages) {
+    ASSERT_TRUE(StartGraphicsDevice());
+    ID2D1DeviceContext* dc = Gfx().dc.Get();
+    for (Lang lang : {Lang::Japanese, Lang::English}) {
+        IDWriteTextFormat* format = LabelFormat(1.0f, lang);
+        ASSERT_TRUE(format);
+        EXPECT_EQ(LabelFormat(1.0f, lang), format);  // kept while the key holds
+        ComPtr<ID2D1Bitmap1> target, cpu;
+        ASSERT_TRUE(SUCCEEDED(CreateOffscreenTarget(120, 30, &target)));
+        D2D1_BITMAP_PROPERTIES1 props{};
+        props.pixelFormat = {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED};
+        props.dpiX = props.dpiY = 96.0f;
+        props.bitmapOptions = D2D1_BITMAP_OPTIONS_CPU_READ | D2D1_BITMAP_OPTIONS_CANNOT_DRAW;
+        ASSERT_TRUE(SUCCEEDED(dc->CreateBitmap(D2D1::SizeU(120, 30), nullptr, 0, &props, &cpu)));
+        dc->SetTarget(target.Get());
+        dc->BeginDraw();
+        dc->SetTransform(D2D1::Matrix3x2F::Identity());
+        dc->Clear(D2D1::ColorF(0, 0, 0, 0));
+        const wchar_t* text = lang == Lang::Japanese ? L"たま" : L"Tama";
+        dc->DrawText(text, static_cast<UINT32>(wcslen(text)), format, D2D1::RectF(2, 2, 118, 28),
+                     Res().whiteBrush.Get());
+        ASSERT_TRUE(SUCCEEDED(dc->EndDraw()));
+        dc->SetTarget(nullptr);
+        ASSERT_TRUE(SUCCEEDED(cpu->CopyFromBitmap(nullptr, target.Get(), nullptr)));
+        D2D1_MAPPED_RECT m{};
+        ASSERT_TRUE(SUCCEEDED(cpu->Map(D2D1_MAP_OPTIONS_READ, &m)));
+        int lit = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 120; ++x) lit += m.bits[static_cast<size_t>(m.pitch) * y + 4 * x + 3] > 0;
+        cpu->Unmap();
+        EXPECT_GT(lit, 20) << "language " << static_cast<int>(lang);
+    }
+    EXPECT_NE(LabelFormat(1.5f, Lang::English), nullptr);  // a new scale makes a new one
+    EXPECT_EQ(Res().labelScale, 1.5f);
+}
+
+}  // namespace
+}  // namespace bw
