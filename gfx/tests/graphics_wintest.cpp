@@ -9,6 +9,8 @@
 #include "gfx/views_win.h"
 #include "render/scene_resources_win.h"
 
+#include <string_view>
+
 namespace bw {
 namespace {
 
@@ -122,6 +124,50 @@ TEST(Graphics, LabelFormatDrawsTextInBothLanguages) {
     }
     EXPECT_NE(LabelFormat(1.5f, Lang::English), nullptr);  // a new scale makes a new one
     EXPECT_EQ(Res().labelScale, 1.5f);
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+
+Presenter& LayeredPresenterInstance();
+
+namespace {
+
+int gReports = 0;
+long gLastCode = 0;
+void CountReport(const char16_t*, const char16_t* message, long code) {
+    if (std::u16string_view(message) == u"Device lost on Present") ++gReports;
+    gLastCode = code;
+}
+
+// A lost device is reported on every failed present and nothing else happens: the
+// program goes on calling present.
+TEST(Graphics, LostDeviceIsReportedOnEveryPresent) {
+    ASSERT_TRUE(StartGraphicsDevice());
+    HWND w = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT, L"STATIC", L"",
+                             WS_POPUP, 0, 0, 32, 16, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(w);
+    View v;
+    v.hwnd = w;
+    v.windowRect = {0, 0, 32, 16};
+    Presenter& p = LayeredPresenterInstance();
+    ASSERT_TRUE(p.Start());
+    ASSERT_TRUE(p.CreateViewGraphics(v, true));
+    EXPECT_TRUE(p.CanPresent(v));
+    EXPECT_EQ(v.bufferWidth, 32u);
+    SetGraphicsReporting(CountReport, nullptr);
+    gReports = 0;
+    EXPECT_TRUE(SUCCEEDED(p.Present(v, true, S_OK)));
+    EXPECT_EQ(gReports, 0);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(FAILED(p.Present(v, true, D2DERR_RECREATE_TARGET)));
+    EXPECT_EQ(gReports, 3);
+    EXPECT_EQ(gLastCode, static_cast<long>(D2DERR_RECREATE_TARGET));
+    SetGraphicsReporting(nullptr, nullptr);
+    p.ReleaseViewGraphics(v);
+    EXPECT_FALSE(p.CanPresent(v));
+    DestroyWindow(w);
 }
 
 }  // namespace
