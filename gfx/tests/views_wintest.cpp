@@ -1,0 +1,94 @@
+// The view layout against the real monitors of the machine the tests run on.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <objbase.h>
+
+#include "app/app_state.h"
+#include "gfx/graphics_win.h"
+#include "gfx/presenter_win.h"
+#include "gfx/views_win.h"
+#include "save/records.h"
+#include "tank/tank.h"
+
+namespace bw {
+namespace {
+
+RectI PrimaryWorkArea() {
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &mi);
+    return {mi.rcWork.left, mi.rcWork.top, mi.rcWork.right, mi.rcWork.bottom};
+}
+
+TEST(Views, LayoutFollowsTheMonitorsAndKeepsTheMainWindowsGraphics) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
+    static Records records;
+    static Tank tank;
+    Overlay& o = TheOverlay();
+    o = Overlay{};
+    o.env.instance = GetModuleHandleW(nullptr);
+    o.env.records = &records;
+    o.env.tank = &tank;
+    App().tankResetRequest = false;
+    App().stripShown = false;
+
+    // Before the main window exists only the geometry is known.
+    RebuildViews();
+    ASSERT_GE(o.views.size(), 1u);
+    const size_t monitors = o.views.size();
+    EXPECT_EQ(o.views[0].hwnd, nullptr);
+    EXPECT_EQ(o.views[0].dpiScale, 1.0f);
+    EXPECT_EQ(o.layoutKey, o.views[0].id);
+    EXPECT_EQ(o.effectiveMonitor, o.views[0].id);
+    EXPECT_EQ(o.views[0].windowRect, PrimaryWorkArea());
+    EXPECT_EQ(o.overlayBounds, o.views[0].windowRect);
+    ASSERT_EQ(tank.views.size(), 1u);  // the simulation got the views
+    EXPECT_EQ(tank.views[0].window, o.views[0].windowRect);
+
+    const RectI b = o.overlayBounds;
+    HWND main = CreateWindowExW(OverlayExStyle(), L"STATIC", L"Brinewick", WS_POPUP, b.left, b.top,
+                                b.Width(), b.Height(), nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(main);
+    PrepareOverlayWindow(main);
+    o.env.mainWindow = main;
+    RebuildViews();  // same layout: the main window becomes view 0's
+    EXPECT_EQ(o.views[0].hwnd, main);
+    EXPECT_FALSE(App().tankResetRequest);
+
+    ASSERT_TRUE(StartGraphicsDevice());
+    ASSERT_TRUE(StartComposition());
+    View& v0 = o.views[0];
+    EXPECT_EQ(v0.bufferWidth, static_cast<u32>(v0.windowRect.Width()));
+    EXPECT_EQ(v0.bufferHeight, static_cast<u32>(v0.windowRect.Height()));
+    EXPECT_TRUE(ThePresenter().CanPresent(v0));
+    PresentView(v0, false);  // an inactive frame: transparent, and no crash
+
+    // "all" with one monitor, or an unknown id, is the primary monitor: same layout.
+    records.settings.monitor = monitors == 1 ? u"all" : u"\\\\.\\NO-SUCH-DISPLAY";
+    RebuildViews();
+    EXPECT_EQ(o.views.size(), 1u);
+    EXPECT_FALSE(App().tankResetRequest);
+
+    // A changed layout asks for a tank reset and the main window keeps its graphics.
+    ID2D1Bitmap1* target = o.views[0].targetBitmap.Get();
+    o.layoutKey = u"all:\\\\.\\OLD1,\\\\.\\OLD2";
+    RebuildViews();
+    EXPECT_TRUE(App().tankResetRequest);
+    ASSERT_EQ(o.views.size(), 1u);
+    EXPECT_EQ(o.views[0].hwnd, main);
+    EXPECT_EQ(o.views[0].targetBitmap.Get(), target);
+
+    // Nothing changed in size: the resize step leaves the buffers alone.
+    ResizeGraphics();
+    EXPECT_EQ(o.views[0].targetBitmap.Get(), target);
+
+    App().tankResetRequest = false;
+    o.views[0].ReleaseGraphics();
+    o.views.clear();
+    o.layoutKey.clear();
+    DestroyWindow(main);
+}
+
+}  // namespace
+}  // namespace bw
