@@ -5,6 +5,7 @@
 #include "app/pacing.h"
 #include "app/win_app_win.h"
 #include "desktop/power_win.h"
+#include "sound/sound.h"
 
 namespace bw {
 
@@ -65,6 +66,18 @@ void PaceFrame(i64 frequency, i64& deadline) {
     }
 }
 
+// What decides whether the tank's sounds are heard this frame.
+void RefreshSoundGate() {
+    const AppState& app = App();
+    sound::SoundGate gate;
+    gate.normalRun = !app.probe;
+    gate.progressRecorded = app.progressRecorded;
+    gate.soundOn = LiveRecords().settings.sound;
+    gate.allViewsHidden = app.allViewsHidden;
+    gate.overlayBounds = TheTank().unionRect;
+    sound::SetGate(gate);
+}
+
 // Second stage of the shutdown: the window is gone, the quit message was seen.
 int FinishShutdown() {
     Win().frameTimer.Reset();
@@ -110,6 +123,7 @@ int RunMainLoop() {
         PaceFrame(frequency, deadline);
         if (app.quitRequested) continue;
 
+        RefreshSoundGate();
         UpdateTank(tank, CappedFrameTime(frameTime));
     }
 }

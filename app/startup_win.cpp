@@ -6,12 +6,14 @@
 
 #include <vector>
 #include "app/cmdline.h"
+#include "app/app_effects.h"
 #include "app/clock_win.h"
 #include "app/win_app_win.h"
 #include "desktop/desktop_win.h"
 #include "desktop/monitors_win.h"
 #include "desktop/power_win.h"
 #include "base/rng.h"
+#include "sound/sound.h"
 #include "tools/tool_modes.h"
 
 // Older SDK headers lack the flag (Windows 10 1803 and later).
@@ -175,7 +177,13 @@ int RunProgram(HINSTANCE instance) {
 
     // 4-5. Records (the defaults until the save file is read) and the language.
     Records& records = LiveRecords();
-    if (normalRun && !records.settings.strip) app.stripShown = false;
+    if (normalRun) {
+        if (!records.settings.strip) app.stripShown = false;
+        sound::SetMasterVolume(static_cast<float>(records.settings.soundVolume) / 100.0f);
+        sound::UseSystemAudio();
+        // A machine without sound goes on silently; the engine is tried again on demand.
+        (void)sound::StartEngine();
+    }
     SetCurrentLang(ResolveLang(records.settings.language, GetUserDefaultUILanguage()));
 
     // 6. The UI thread is a single-threaded apartment.
@@ -211,6 +219,7 @@ int RunProgram(HINSTANCE instance) {
     // 21-23. The tank's population.
     static WinDesktop desktop;
     static WinClock clock;
+    static AppEffects effects;
     desktop.SetOverlayWindow(win.mainWindow);
     desktop.SetDesktopMonitor(ViewAtIndex(TheTank(), 0).monitor);
     Tank& tank = TheTank();
@@ -218,6 +227,7 @@ int RunProgram(HINSTANCE instance) {
     tank.env.progressRecorded = app.progressRecorded;
     tank.env.desktop = &desktop;
     tank.env.clock = &clock;
+    tank.env.effects = &effects;
     tank.env.hourOverride = app.hourOverride;
     SyncPopulation(tank);
 
@@ -225,6 +235,7 @@ int RunProgram(HINSTANCE instance) {
     CreateFrameTimer();
     const int code = RunMainLoop();
     RemoveAllStripsAtExit();  // idempotent; covers every way out of the loop
+    sound::StopEngine();
     CloseDiagnosticFile();
     if (SUCCEEDED(coHr)) CoUninitialize();
     return code;

@@ -46,11 +46,18 @@ bw_start_desktop() {
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml="
     export WINEARCH=win64
-    wineboot -i >/dev/null 2>&1
-    wineserver -w 2>/dev/null
-    # Keep one server for the whole run: a program started while a server winds down can
-    # fail to come up.
-    wineserver -p 2>/dev/null
+    # One server and one set of Wine's own services for the whole run, started here with
+    # no terminal or pipe attached: a program started while a server winds down can fail
+    # to come up, and services started by a test would hold that test's output open.
+    wineserver -p </dev/null >/dev/null 2>&1
+    wineboot -i </dev/null >/dev/null 2>&1
+}
+
+# Starts Wine's desktop process the same way (the first window of any program would).
+bw_warm_desktop() {
+    local probe=$1
+    [ -f "$probe" ] && wine "$probe" window </dev/null >/dev/null 2>&1
+    return 0
 }
 
 bw_stop_desktop() {

@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+#include "app/app_effects.h"
+#include "sound/sound.h"
+
+namespace bw {
+namespace {
+
+struct Heard {
+    sound::Sfx sfx;
+    float x, volume;
+};
+std::vector<Heard> gHeard;
+void Capture(void*, sound::Sfx sfx, float x, float volume) { gHeard.push_back({sfx, x, volume}); }
+
+TEST(AppEffects, TankSoundRequestsReachTheSoundModule) {
+    gHeard.clear();
+    sound::SetCaptureHook(Capture, nullptr);
+    AppEffects fx;
+    fx.PlaySound(static_cast<int>(sound::Sfx::Bloop), 640, 0.5f, 1.0f);
+    fx.PlaySound(-1, 10, 1, 1);   // no such effect
+    fx.PlaySound(999, 10, 1, 1);  // out of range
+    sound::SetCaptureHook(nullptr, nullptr);
+    ASSERT_EQ(1u, gHeard.size());
+    EXPECT_EQ(sound::Sfx::Bloop, gHeard[0].sfx);
+    EXPECT_EQ(640.0f, gHeard[0].x);
+    EXPECT_EQ(0.5f, gHeard[0].volume);
+}
+
+}  // namespace
+}  // namespace bw
