@@ -1,0 +1,34 @@
+// What the start-up and the frame loop call: the overlay's share of each step, so the
+// shell needs one call per step and nothing about views or presenters.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+namespace bw {
+
+struct Records;
+struct Tank;
+
+// Start-up steps 9 and 11: the view layout (before the main window exists, mainWindow is
+// null and only the geometry is computed; afterwards view 0 takes the main window).
+void LayOutOverlay(HINSTANCE instance, HWND mainWindow, const Records* records, Tank* tank);
+
+// Start-up step 13: the device, the shared resources and every view's graphics.
+[[nodiscard]] bool StartOverlayGraphics();
+
+// Loop step 7: every view not yet cleared shows one transparent frame and is marked.
+void ClearHiddenViews();
+
+// Loop step 9: the first view's frame-latency object, null when there is none.
+HANDLE FrameWaitHandle();
+
+// Loop steps 13 and 14: the scene caches once, then every view in order: visible views are
+// drawn and presented, hidden ones are cleared once.
+void DrawAndPresentViews(const Tank& tank, const std::vector<bool>& visible);
+
+// A tank reset drops the caches that depend on it (the next frame rebuilds them).
+void OnTankReset();
+
+}  // namespace bw
