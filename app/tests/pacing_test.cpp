@@ -62,6 +62,7 @@ TEST(Visibility, ForegroundWindowCoveringTheMonitorHidesIt) {
         {u"WorkerW", {0, 0, 1920, 1080}, false, false, false},
         {u"Shell_TrayWnd", {0, 0, 1920, 1080}, false, false, false},
         {u"Shell_SecondaryTrayWnd", {0, 0, 1920, 1080}, false, false, false},
+        {u"#32769", {0, 0, 1920, 1080}, false, false, false},  // the desktop window
         {u"BrinewickOverlay", {0, 0, 1920, 1080}, true, false, false},
         {u"BrinewickView", {0, 0, 1920, 1080}, false, true, false},
     };
