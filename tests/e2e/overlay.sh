@@ -9,10 +9,11 @@ twCmd="$work/tw.cmd" twStatus="$work/tw.status"
 cleanup() {
     cleanup_instance
     echo quit >> "$twCmd"
-    sleep 1
-    rm -rf "$work"
+    for _ in $(seq 50); do [ -s "$rcfile" ] && break; sleep 0.2; done
+    [ -n "${BW_KEEP:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
+rcfile="$work/rc"
 
 # One real window, a third of the screen, in front of the desktop.
 wrun "$BW_BIN/tests/testwindows.exe" "$(winepath -w "$twCmd")" "$(winepath -w "$twStatus")" \
@@ -21,19 +22,18 @@ wait_for "grep -q '^ready 1' '$twStatus'" 30 || fail "the helper window did not 
 sleep 2
 import -window root "$work/before.png" || fail "no screenshot"
 
-rcfile="$work/rc"
 ( wrun "$BW_EXE"; echo $? > "$rcfile" ) &
 wait_for "helper wincheck window" 60 || fail "no BrinewickOverlay window appeared"
 sleep 25  # under Wine a frame takes a while; let the fish swim in
 import -window root "$work/after.png" || fail "no screenshot"
 
 # Pixels that changed: outside the window (the tank) and inside it (must be none).
-outside=$(compare -metric AE -fuzz 2% \
-    <(convert "$work/before.png" -fill black -draw "rectangle 600,300 1199,749" png:-) \
-    <(convert "$work/after.png" -fill black -draw "rectangle 600,300 1199,749" png:-) null: 2>&1)
-inside=$(compare -metric AE -fuzz 2% \
-    <(convert "$work/before.png" -crop 560x380+620+350 +repage png:-) \
-    <(convert "$work/after.png" -crop 560x380+620+350 +repage png:-) null: 2>&1)
+for shot in before after; do
+    convert "$work/$shot.png" -fill black -draw "rectangle 600,300 1199,749" "$work/$shot-out.png"
+    convert "$work/$shot.png" -crop 560x380+620+350 +repage "$work/$shot-in.png"
+done
+outside=$(compare -metric AE -fuzz 2% "$work/before-out.png" "$work/after-out.png" null: 2>&1)
+inside=$(compare -metric AE -fuzz 2% "$work/before-in.png" "$work/after-in.png" null: 2>&1)
 echo "changed pixels: outside the window $outside, inside $inside"
 [ "${outside%%.*}" -gt 200 ] 2>/dev/null || fail "the tank did not show where the desktop is bare"
 [ "${inside%%.*}" -eq 0 ] 2>/dev/null || fail "the overlay drew over the real window"

@@ -12,6 +12,10 @@ rm -f "$diag"
 timeout 240 wine "$BW_EXE" --probe 2>/dev/null
 rc=$?
 [ -f "$diag" ] || fail "no probe diagnostic file at $diag (exit $rc)"
+lines=$(mktemp)
+trap 'rm -f "$lines"; cleanup_instance' EXIT
+tr -d '\r' < "$diag" > "$lines"  # Windows line ends
+diag=$lines
 sed 's/^/    /' "$diag"
 [ $rc -eq 0 ] || fail "--probe exited $rc"
 grep -q '^.*render adapter: .* (luid [0-9A-F]\{8\})' "$diag" || fail "no render adapter line"
