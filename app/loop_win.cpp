@@ -5,6 +5,9 @@
 #include "app/pacing.h"
 #include "app/win_app_win.h"
 #include "desktop/power_win.h"
+#include "gfx/frame_win.h"
+#include "gfx/views_win.h"
+#include "tools/probe_win.h"
 #include "sound/sound.h"
 
 namespace bw {
@@ -102,10 +105,14 @@ int RunMainLoop() {
         DrainMessages();
         if (app.quitRequested) return FinishShutdown();
 
-        if (app.viewsRebuildRequest) app.viewsRebuildRequest = false;
+        if (app.viewsRebuildRequest) {
+            app.viewsRebuildRequest = false;
+            ResizeGraphics();
+        }
         if (app.tankResetRequest) {
             app.tankResetRequest = false;
             ResetTankCreatures(tank);
+            OnTankReset();
             SyncPopulation(tank);
         }
 
@@ -116,15 +123,32 @@ int RunMainLoop() {
 
         if (!DecideVisibility(visible)) {
             // Nothing can be seen: neither simulate nor draw, just look again soon.
+            if (app.probe) {
+                DiagLine(L"probe: hidden because a fullscreen app is in front");
+                DestroyWindow(Win().mainWindow);
+                (void)FinishShutdown();
+                return 4;
+            }
+            ClearHiddenViews();
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 150, kWakeMask);
             continue;
         }
 
+        if (HANDLE wait = FrameWaitHandle()) WaitForSingleObjectEx(wait, 100, TRUE);
         PaceFrame(frequency, deadline);
         if (app.quitRequested) continue;
 
         RefreshSoundGate();
         UpdateTank(tank, CappedFrameTime(frameTime));
+        DrawAndPresentViews(tank, visible);
+        if (app.probe) {
+            const int probeCode = ProbeCheckAfterFrame(tank.runTime);
+            if (probeCode >= 0) {
+                DestroyWindow(Win().mainWindow);
+                (void)FinishShutdown();
+                return probeCode;
+            }
+        }
     }
 }
 

@@ -12,8 +12,11 @@
 #include "desktop/desktop_win.h"
 #include "desktop/monitors_win.h"
 #include "desktop/power_win.h"
+#include "gfx/frame_win.h"
+#include "gfx/views_win.h"
 #include "base/rng.h"
 #include "sound/sound.h"
+#include "tools/probe_win.h"
 #include "tools/tool_modes.h"
 
 // Older SDK headers lack the flag (Windows 10 1803 and later).
@@ -95,24 +98,21 @@ int HandOver() {
     return 0;
 }
 
-// The primary monitor's work area until the per-monitor view layout takes over.
-RectI PrimaryWorkArea() {
-    RECT r{};
-    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0)) {
-        r = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    }
-    return {r.left, r.top, r.right, r.bottom};
+// Steps 9 and 11: one view per chosen monitor; the first time only the geometry, the
+// second time view 0 takes the main window and further views get their own windows.
+void LayOutViews(bool withWindow) {
+    LayOutOverlay(Win().instance, withWindow ? Win().mainWindow : nullptr, &LiveRecords(),
+                  &TheTank());
+    Win().overlayRect = TheOverlay().overlayBounds;
 }
 
-void LayOutViews(bool withWindow) {
-    (void)withWindow;
-    RectI work = PrimaryWorkArea();
-    ViewGeom v;
-    v.window = work;
-    v.monitor = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    v.scale = 1.0f;
-    Win().overlayRect = work;
-    SetTankViews(TheTank(), {v});
+// Step 13 failed: say so in the UI language and end.
+void ReportGraphicsStartFailure() {
+    DiagLine(L"graphics init failed");
+    MessageBoxW(nullptr,
+                CurrentLang() == Lang::Japanese ? L"グラフィックスの初期化に失敗しました。"
+                                                : L"Could not start the graphics.",
+                L"Brinewick", MB_ICONERROR);
 }
 
 bool CreateMainWindow(HINSTANCE instance) {
@@ -124,13 +124,13 @@ bool CreateMainWindow(HINSTANCE instance) {
     wc.lpszClassName = kMainWindowClass;
     if (!RegisterClassExW(&wc)) return false;
     const RectI r = Win().overlayRect;
-    const DWORD ex = WS_EX_NOACTIVATE | WS_EX_NOREDIRECTIONBITMAP | WS_EX_LAYERED |
-                     WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT | WS_EX_TOPMOST;
+    // The styles depend on how frames will be presented, decided before this window.
+    const DWORD ex = OverlayExStyle();
     HWND w = CreateWindowExW(ex, kMainWindowClass, L"Brinewick", WS_POPUP, r.left, r.top,
                              r.Width(), r.Height(), nullptr, nullptr, instance, nullptr);
     if (!w) return false;
     Win().mainWindow = w;
-    SetLayeredWindowAttributes(w, 0, 255, LWA_ALPHA);
+    PrepareOverlayWindow(w);
     return true;
 }
 
@@ -199,11 +199,22 @@ int RunProgram(HINSTANCE instance) {
     }
     LayOutViews(true);
 
-    // 12. The probe writes its findings to a diagnostic file.
+    // 12. The tank strips; the probe writes its findings to a diagnostic file instead.
+    if (app.stripShown && normalRun) RegisterStrips();
     if (app.probe) OpenDiagnosticFile(L"Brinewick-probe.txt");
+
+    // 13. The graphics device and every view's swap chain.
+    if (!StartOverlayGraphics()) {
+        ReportGraphicsStartFailure();
+        RemoveAllStripsAtExit();
+        CloseDiagnosticFile();
+        if (SUCCEEDED(coHr)) CoUninitialize();
+        return 1;
+    }
 
     // 14. Show without taking focus.
     ShowWindow(win.mainWindow, SW_SHOWNOACTIVATE);
+    if (app.probe) ListAdapters();
 
     // 15-17. Notifications, power throttling, the shell's taskbar message.
     win.sessionNotifyRegistered = RegisterSessionNotices(win.mainWindow);

@@ -8,6 +8,7 @@
 #include "app/win_app_win.h"
 #include "desktop/monitors_win.h"
 #include "desktop/power_win.h"
+#include "gfx/views_win.h"
 #include "tank/food.h"
 
 namespace bw {
@@ -26,6 +27,7 @@ void OnDestroy(HWND hwnd) {
         win.rawInputRegistered = false;
     }
     RemoveAllStripsAtExit();
+    DestroySecondaryViews();
     UnregisterHotKey(hwnd, kHotkeyQuit);
     UnregisterHotKey(hwnd, kHotkeyFeed);
     if (win.sessionNotifyRegistered) {

@@ -4,8 +4,18 @@
 trap cleanup_instance EXIT
 
 rcfile=$(mktemp)
+# Wine hands keys (hotkeys included) to its programs only while one of its windows has the
+# X focus, which follows the pointer here; the overlay itself lets the pointer through, so
+# an ordinary window stands under it, as the user's own windows would.
+twdir=$(mktemp -d)
+: > "$twdir/cmd"
+trap 'echo quit >> "$twdir/cmd"; cleanup_instance; rm -rf "$twdir"' EXIT
+wrun "$BW_BIN/tests/testwindows.exe" "$(winepath -w "$twdir/cmd")" "$(winepath -w "$twdir/status")" \
+    "Desk@100,100,500,400" &
+wait_for "grep -q '^ready 1' '$twdir/status'" 30 || fail "the helper window did not open"
 ( wrun "$BW_EXE"; echo $? > "$rcfile" ) &
 wait_for "helper wincheck window" 30 || fail "no BrinewickOverlay window appeared"
+xdotool mousemove 300 250
 sleep 1
 xdotool key ctrl+alt+f  # feeding must not end anything
 sleep 1
