@@ -16,7 +16,9 @@ void LayOutOverlay(HINSTANCE instance, HWND mainWindow, const Records* records, 
     RebuildViews();
 }
 
-bool StartOverlayGraphics() { return StartGraphicsDevice() && StartComposition(); }
+bool StartOverlayGraphics() {
+    return StartGraphicsDevice() && StartComposition();
+}
 
 void ClearHiddenViews() {
     for (View& v : TheOverlay().views) {
@@ -26,7 +28,9 @@ void ClearHiddenViews() {
     }
 }
 
-HANDLE FrameWaitHandle() { return Gfx().frameWaitHandle; }
+HANDLE FrameWaitHandle() {
+    return Gfx().frameWaitHandle;
+}
 
 void DrawAndPresentViews(const Tank& tank, const std::vector<bool>& visible) {
     PrepareSceneCaches(tank);
@@ -43,6 +47,8 @@ void DrawAndPresentViews(const Tank& tank, const std::vector<bool>& visible) {
     }
 }
 
-void OnTankReset() { ForgetSceneCaches(); }
+void OnTankReset() {
+    ForgetSceneCaches();
+}
 
 }  // namespace bw

@@ -11,8 +11,9 @@ Graphics gGraphics;
 
 void DefaultReport(const char16_t* area, const char16_t* message, long code) {
     wchar_t line[512];
-    std::swprintf(line, 512, L"Brinewick %ls: %ls (%08lX)\n", reinterpret_cast<const wchar_t*>(area),
-                  reinterpret_cast<const wchar_t*>(message), static_cast<unsigned long>(code));
+    std::swprintf(line, 512, L"Brinewick %ls: %ls (%08lX)\n",
+                  reinterpret_cast<const wchar_t*>(area), reinterpret_cast<const wchar_t*>(message),
+                  static_cast<unsigned long>(code));
     OutputDebugStringW(line);
 }
 
@@ -33,7 +34,9 @@ HRESULT CreateD3DDevice(D3D_DRIVER_TYPE type, ID3D11Device** out) {
 
 }  // namespace
 
-Graphics& Gfx() { return gGraphics; }
+Graphics& Gfx() {
+    return gGraphics;
+}
 
 void SetGraphicsReporting(GraphicsReportFn report, GraphicsNoteFn note) {
     gReport = report ? report : DefaultReport;
@@ -44,7 +47,9 @@ void ReportGraphicsError(const char16_t* message, HRESULT code) {
     gReport(u"graphics", message, static_cast<long>(code));
 }
 
-void GraphicsNote(const char16_t* message) { gNote(u"graphics", message); }
+void GraphicsNote(const char16_t* message) {
+    gNote(u"graphics", message);
+}
 
 bool StartGraphicsDevice() {
     Graphics& g = gGraphics;
@@ -80,7 +85,8 @@ bool StartGraphicsDevice() {
         ReportGraphicsError(u"D2D1 CreateDevice failed", 0);
         return false;
     }
-    hr = g.device->CreateDeviceContext(D2D1_DEVICE_CONTEXT_OPTIONS_NONE, g.dc.ReleaseAndGetAddressOf());
+    hr = g.device->CreateDeviceContext(D2D1_DEVICE_CONTEXT_OPTIONS_NONE,
+                                       g.dc.ReleaseAndGetAddressOf());
     if (FAILED(hr)) {
         ReportGraphicsError(u"CreateDeviceContext failed", 0);
         return false;

@@ -45,8 +45,8 @@ HRESULT LayeredSurface::Create(ID2D1DeviceContext* dc, u32 width, u32 height) {
     props.pixelFormat = {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED};
     props.dpiX = props.dpiY = 96.0f;
     props.bitmapOptions = D2D1_BITMAP_OPTIONS_CPU_READ | D2D1_BITMAP_OPTIONS_CANNOT_DRAW;
-    HRESULT hr = dc->CreateBitmap(D2D1::SizeU(width, height), nullptr, 0, &props,
-                                  readback_.GetAddressOf());
+    HRESULT hr =
+        dc->CreateBitmap(D2D1::SizeU(width, height), nullptr, 0, &props, readback_.GetAddressOf());
     if (FAILED(hr)) return hr;
 
     BITMAPINFO bi{};
@@ -83,7 +83,8 @@ HRESULT LayeredSurface::Show(HWND hwnd, ID2D1Bitmap1* target, POINT windowPos) {
     const size_t rowBytes = static_cast<size_t>(width_) * 4;
     auto* dst = static_cast<u8*>(bits_);
     for (u32 y = 0; y < height_; ++y)
-        std::memcpy(dst + rowBytes * y, mapped.bits + static_cast<size_t>(mapped.pitch) * y, rowBytes);
+        std::memcpy(dst + rowBytes * y, mapped.bits + static_cast<size_t>(mapped.pitch) * y,
+                    rowBytes);
     readback_->Unmap();
     GdiFlush();
 

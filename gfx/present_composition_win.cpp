@@ -22,8 +22,9 @@ public:
     bool Start() override {
         Graphics& g = Gfx();
         if (!g.dxgi) return false;
-        return SUCCEEDED(DCompositionCreateDevice(g.dxgi.Get(), __uuidof(IDCompositionDevice),
-                                                  reinterpret_cast<void**>(dcomp_.ReleaseAndGetAddressOf())));
+        return SUCCEEDED(
+            DCompositionCreateDevice(g.dxgi.Get(), __uuidof(IDCompositionDevice),
+                                     reinterpret_cast<void**>(dcomp_.ReleaseAndGetAddressOf())));
     }
     bool Started() const override { return dcomp_ != nullptr; }
 
@@ -129,8 +130,8 @@ bool CreateTargetBitmap(View& v) {
     props.pixelFormat = {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED};
     props.dpiX = props.dpiY = 96.0f;
     props.bitmapOptions = D2D1_BITMAP_OPTIONS_TARGET | D2D1_BITMAP_OPTIONS_CANNOT_DRAW;
-    return SUCCEEDED(g.dc->CreateBitmapFromDxgiSurface(surface.Get(), &props,
-                                                       v.targetBitmap.GetAddressOf()));
+    return SUCCEEDED(
+        g.dc->CreateBitmapFromDxgiSurface(surface.Get(), &props, v.targetBitmap.GetAddressOf()));
 }
 
 }  // namespace bw

@@ -56,7 +56,8 @@ public:
     HRESULT Present(View& v, bool, HRESULT endDraw) override {
         HRESULT hr = endDraw;
         if (SUCCEEDED(hr))
-            hr = v.layered.Show(v.hwnd, v.targetBitmap.Get(), {v.windowRect.left, v.windowRect.top});
+            hr =
+                v.layered.Show(v.hwnd, v.targetBitmap.Get(), {v.windowRect.left, v.windowRect.top});
         if (DeviceLost(hr)) ReportGraphicsError(u"Device lost on Present", hr);
         return hr;
     }

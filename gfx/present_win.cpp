@@ -25,8 +25,9 @@ bool CompositionWorks() {
                                    D3D11_CREATE_DEVICE_BGRA_SUPPORT, nullptr, 0, D3D11_SDK_VERSION,
                                    &d3d, nullptr, nullptr);
     if (FAILED(hr))
-        hr = D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_WARP, nullptr, D3D11_CREATE_DEVICE_BGRA_SUPPORT,
-                               nullptr, 0, D3D11_SDK_VERSION, &d3d, nullptr, nullptr);
+        hr = D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_WARP, nullptr,
+                               D3D11_CREATE_DEVICE_BGRA_SUPPORT, nullptr, 0, D3D11_SDK_VERSION,
+                               &d3d, nullptr, nullptr);
     if (FAILED(hr)) return true;  // no device at all: the graphics start reports it
     ComPtr<IDXGIDevice> dxgi;
     if (FAILED(d3d.As(&dxgi))) return true;

@@ -25,7 +25,9 @@ constexpr DWORD kOverlayExStyle = WS_EX_TOPMOST | WS_EX_TRANSPARENT | WS_EX_TOOL
 static_assert(kOverlayExStyle == 0x082800A8, "overlay window styles");
 constexpr UINT kToolbarCallback = WM_APP + 2;
 
-RectI FromRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+RectI FromRect(const RECT& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
 
 float DpiScaleOf(HWND hwnd) {
     if (!hwnd) return 1.0f;
@@ -84,7 +86,9 @@ void View::ReleaseGraphics() {
     bufferWidth = bufferHeight = 0;
 }
 
-Overlay& TheOverlay() { return gOverlay; }
+Overlay& TheOverlay() {
+    return gOverlay;
+}
 
 DWORD OverlayExStyle() {
     // A layered window that is shown with UpdateLayeredWindow needs its redirection surface.
@@ -222,7 +226,8 @@ void GiveTankViews() {
     if (!o.env.tank) return;
     std::vector<ViewGeom> geoms;
     geoms.reserve(o.views.size());
-    for (const View& v : o.views) geoms.push_back({v.windowRect, v.stripRect, v.monitorRect, v.dpiScale});
+    for (const View& v : o.views)
+        geoms.push_back({v.windowRect, v.stripRect, v.monitorRect, v.dpiScale});
     SetTankViews(*o.env.tank, geoms);
 }
 

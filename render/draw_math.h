@@ -20,13 +20,17 @@ constexpr ColorF Rgb(u32 rgb, float a = 1.0f) {
             a};
 }
 // Colour channels multiplied by k, alpha kept.
-constexpr ColorF Scaled(ColorF c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+constexpr ColorF Scaled(ColorF c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 // Each channel moved towards the target by the fraction k (alpha kept).
 constexpr ColorF Towards(ColorF c, ColorF target, float k) {
     return {c.r + (target.r - c.r) * k, c.g + (target.g - c.g) * k, c.b + (target.b - c.b) * k,
             c.a};
 }
-constexpr ColorF WithAlpha(ColorF c, float a) { return {c.r, c.g, c.b, a}; }
+constexpr ColorF WithAlpha(ColorF c, float a) {
+    return {c.r, c.g, c.b, a};
+}
 
 // Same layout as D2D1_MATRIX_3X2_F: x' = x*m11 + y*m21 + dx, y' = x*m12 + y*m22 + dy.
 struct Mat32 {
@@ -47,8 +51,8 @@ struct Mat32 {
 
     // (*this) applied first, then o.
     constexpr Mat32 operator*(const Mat32& o) const {
-        return {m11 * o.m11 + m12 * o.m21,  m11 * o.m12 + m12 * o.m22,
-                m21 * o.m11 + m22 * o.m21,  m21 * o.m12 + m22 * o.m22,
+        return {m11 * o.m11 + m12 * o.m21,      m11 * o.m12 + m12 * o.m22,
+                m21 * o.m11 + m22 * o.m21,      m21 * o.m12 + m22 * o.m22,
                 dx * o.m11 + dy * o.m21 + o.dx, dx * o.m12 + dy * o.m22 + o.dy};
     }
     constexpr Vec2 Apply(Vec2 p) const {

@@ -49,8 +49,8 @@ void DrawPattern(const Painter& p, const FishLook& k) {
             }
             break;
         case 2: {
-            const float spots[5][2] = {{-0.45f, -0.45f}, {-0.1f, -0.6f}, {0.25f, -0.5f},
-                                       {-0.3f, -0.1f},   {0.05f, -0.2f}};
+            const float spots[5][2] = {
+                {-0.45f, -0.45f}, {-0.1f, -0.6f}, {0.25f, -0.5f}, {-0.3f, -0.1f}, {0.05f, -0.2f}};
             for (const auto& sp : spots) p.Ellipse(sp[0], sp[1] * a, 0.065f, 0.065f, k.accent);
             break;
         }
@@ -103,7 +103,8 @@ void DrawFish(const SceneFrame& f, const Fish& fish) {
     }
 
     p.Transform(k.tail);
-    p.Shape(res.fishTailRealization.Get(), res.fishTailGeometry.Get(), WithAlpha(k.fin, k.tailAlpha));
+    p.Shape(res.fishTailRealization.Get(), res.fishTailGeometry.Get(),
+            WithAlpha(k.fin, k.tailAlpha));
     p.Transform(k.dorsal);
     p.Shape(res.fishDorsalRealization.Get(), res.fishDorsalGeometry.Get(), k.fin);
     p.Transform(k.ventral);

@@ -9,7 +9,9 @@ namespace {
 
 constexpr float kRadToDeg = 180.0f / kPi;
 
-float Sign(float v) { return v < 0 ? -1.0f : 1.0f; }
+float Sign(float v) {
+    return v < 0 ? -1.0f : 1.0f;
+}
 
 }  // namespace
 
@@ -28,11 +30,12 @@ void ComputeFishLook(const Fish& fish, const SpeciesInfo& sp, const FishSurround
 
     // A startled pufferfish swells by up to 30 %.
     float S = s * fish.size;
-    if (sp.pattern == 2 && fish.fleeTime > 0) S *= 1.0f + 0.3f * std::min(2.0f * fish.fleeTime, 1.0f);
+    if (sp.pattern == 2 && fish.fleeTime > 0)
+        S *= 1.0f + 0.3f * std::min(2.0f * fish.fleeTime, 1.0f);
     out.drawnSize = S;
 
-    const float tilt =
-        std::clamp(std::atan2(std::sin(fish.heading), std::fabs(std::cos(fish.heading))), -0.6f, 0.6f);
+    const float tilt = std::clamp(
+        std::atan2(std::sin(fish.heading), std::fabs(std::cos(fish.heading))), -0.6f, 0.6f);
     out.tiltDeg = tilt * kRadToDeg;
 
     // A turning fish narrows to a sliver but never vanishes.
@@ -41,9 +44,9 @@ void ComputeFishLook(const Fish& fish, const SpeciesInfo& sp, const FishSurround
     out.facing = f;
 
     out.bob = fish.gulpTime > 0 ? std::sin(fish.gulpTime / 0.6f * kPi) * 5.0f * s : 0.0f;
-    out.wiggleDeg = fish.turnTime > 0
-                        ? std::sin((0.5f - fish.turnTime) * kTwoPi * 3.0f) * 14.0f * 2.0f * fish.turnTime
-                        : 0.0f;
+    out.wiggleDeg = fish.turnTime > 0 ? std::sin((0.5f - fish.turnTime) * kTwoPi * 3.0f) * 14.0f *
+                                            2.0f * fish.turnTime
+                                      : 0.0f;
 
     const Mat32 M = Mat32::Scale(S) * Mat32::Rotate(out.tiltDeg + out.wiggleDeg) *
                     Mat32::Scale(f, 1) *
@@ -106,10 +109,12 @@ void ComputeFishLook(const Fish& fish, const SpeciesInfo& sp, const FishSurround
     const float g = std::sin(0.85f * fish.swimPhase) * 6.0f;
     out.dorsal = Mat32::Rotate(g, -0.1f, -0.4f) * Mat32::ScaleYAbout(sp.finScale, -0.4f) *
                  Mat32::Translate(0, -(sp.aspect - 0.56f)) * M;
-    out.ventral = Mat32::Rotate(-0.85f * g, -0.05f, 0.45f) * Mat32::ScaleYAbout(sp.finScale, 0.45f) *
-                  Mat32::Translate(0, sp.aspect - 0.56f) * M;
+    out.ventral = Mat32::Rotate(-0.85f * g, -0.05f, 0.45f) *
+                  Mat32::ScaleYAbout(sp.finScale, 0.45f) * Mat32::Translate(0, sp.aspect - 0.56f) *
+                  M;
     out.pectoral =
-        Mat32::Rotate(std::sin(1.45f * fish.swimPhase) * 18.0f + 16.0f, 0.14f, 0.18f * sp.aspect) * M;
+        Mat32::Rotate(std::sin(1.45f * fish.swimPhase) * 18.0f + 16.0f, 0.14f, 0.18f * sp.aspect) *
+        M;
 }
 
 }  // namespace bw

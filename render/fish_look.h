@@ -67,8 +67,8 @@ struct FishLook {
 };
 
 // Fills `out`; never allocates.
-void ComputeFishLook(const Fish& fish, const SpeciesInfo& species,
-                     const FishSurroundings& env, FishLook& out);
+void ComputeFishLook(const Fish& fish, const SpeciesInfo& species, const FishSurroundings& env,
+                     FishLook& out);
 
 // Half-height of the body ellipse at x (fish units).
 float FishHalfHeight(float x, float aspect);

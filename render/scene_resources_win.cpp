@@ -77,7 +77,9 @@ GradientAlpha ProbeGradientAlpha(ID2D1DeviceContext* dc) {
 
 }  // namespace
 
-SceneResources& Res() { return gRes; }
+SceneResources& Res() {
+    return gRes;
+}
 
 void FillGlow(ID2D1DeviceContext* dc, float rx, float ry, float opacity) {
     if (!gRes.glowBrush) return;
@@ -100,7 +102,8 @@ void FillGlow(ID2D1DeviceContext* dc, float rx, float ry, float opacity) {
     }
 }
 
-HRESULT BuildPolygon(ID2D1Factory1* factory, const Vec2* pts, size_t count, ID2D1PathGeometry** out) {
+HRESULT BuildPolygon(ID2D1Factory1* factory, const Vec2* pts, size_t count,
+                     ID2D1PathGeometry** out) {
     if (!factory || !out || count < 2) return E_INVALIDARG;
     ComPtr<ID2D1PathGeometry> geo;
     HRESULT hr = factory->CreatePathGeometry(&geo);
@@ -123,9 +126,12 @@ void CreateSceneResources(ID2D1Factory1* factory, ID2D1DeviceContext* dc) {
     (void)dc->CreateSolidColorBrush(D2D1::ColorF(1, 1, 1, 1), gRes.whiteBrush.GetAddressOf());
 
     gRes.roundStroke.Reset();
-    const D2D1_STROKE_STYLE_PROPERTIES round{D2D1_CAP_STYLE_ROUND,  D2D1_CAP_STYLE_ROUND,
-                                             D2D1_CAP_STYLE_ROUND,  D2D1_LINE_JOIN_ROUND,
-                                             10.0f,                 D2D1_DASH_STYLE_SOLID,
+    const D2D1_STROKE_STYLE_PROPERTIES round{D2D1_CAP_STYLE_ROUND,
+                                             D2D1_CAP_STYLE_ROUND,
+                                             D2D1_CAP_STYLE_ROUND,
+                                             D2D1_LINE_JOIN_ROUND,
+                                             10.0f,
+                                             D2D1_DASH_STYLE_SOLID,
                                              0.0f};
     (void)factory->CreateStrokeStyle(round, nullptr, 0, gRes.roundStroke.GetAddressOf());
 
@@ -175,14 +181,16 @@ void FillShape(ID2D1DeviceContext* dc, ID2D1DeviceContext1* dc1, ID2D1GeometryRe
 
 IDWriteFactory* WriteFactory() {
     if (!gRes.writeFactory && !gRes.writeFactoryFailed) {
-        if (FAILED(DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory),
-                                       reinterpret_cast<IUnknown**>(gRes.writeFactory.GetAddressOf()))))
+        if (FAILED(DWriteCreateFactory(
+                DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory),
+                reinterpret_cast<IUnknown**>(gRes.writeFactory.GetAddressOf()))))
             gRes.writeFactoryFailed = true;
     }
     return gRes.writeFactory.Get();
 }
 
-std::wstring PickInstalledFamily(IDWriteFactory* factory, const wchar_t* const* families, size_t count) {
+std::wstring PickInstalledFamily(IDWriteFactory* factory, const wchar_t* const* families,
+                                 size_t count) {
     if (!factory) return {};
     ComPtr<IDWriteFontCollection> fonts;
     if (FAILED(factory->GetSystemFontCollection(&fonts, FALSE))) return {};

@@ -97,7 +97,9 @@ HRESULT CreateTextFormatFromList(const wchar_t* const* families, size_t count, f
 // families that systems without it (Wine) do have.
 IDWriteTextFormat* LabelFormat(float s, Lang lang);
 
-inline D2D1_COLOR_F ToD2D(ColorF c) { return {c.r, c.g, c.b, c.a}; }
+inline D2D1_COLOR_F ToD2D(ColorF c) {
+    return {c.r, c.g, c.b, c.a};
+}
 inline D2D1_MATRIX_3X2_F ToD2D(const Mat32& m) {
     D2D1_MATRIX_3X2_F r;
     r.m11 = m.m11;

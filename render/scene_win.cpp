@@ -12,7 +12,9 @@ namespace {
 SceneToolFlags gTools;
 u64 gProbeCounter = 0;
 
-void Recolor(const SceneFrame& f, ColorF c) { f.res->whiteBrush->SetColor(ToD2D(c)); }
+void Recolor(const SceneFrame& f, ColorF c) {
+    f.res->whiteBrush->SetColor(ToD2D(c));
+}
 
 void EraseWindows(const SceneFrame& f) {
     f.dc->SetTransform(ToD2D(f.T));
@@ -35,7 +37,9 @@ void DrawProbeMarker(const SceneFrame& f) {
 
 }  // namespace
 
-SceneToolFlags& SceneTools() { return gTools; }
+SceneToolFlags& SceneTools() {
+    return gTools;
+}
 
 SceneFrame MakeSceneFrame(const Tank& tank, const View* view) {
     Graphics& g = Gfx();
@@ -56,7 +60,8 @@ SceneFrame MakeSceneFrame(const Tank& tank, const View* view) {
         f.stripRect = o.primaryStripRect;
         f.viewScale = o.displayScale;
     }
-    f.T = Mat32::Translate(static_cast<float>(-f.windowRect.left), static_cast<float>(-f.windowRect.top));
+    f.T = Mat32::Translate(static_cast<float>(-f.windowRect.left),
+                           static_cast<float>(-f.windowRect.top));
     f.night = tank.night;
     f.twilight = tank.twilight;
     f.clock = tank.runTime;

@@ -13,7 +13,8 @@ using Microsoft::WRL::ComPtr;
 
 namespace {
 
-HRESULT ReadBack(ID2D1DeviceContext* dc, ID2D1Bitmap1* bitmap, UINT w, UINT h, std::vector<BYTE>& out) {
+HRESULT ReadBack(ID2D1DeviceContext* dc, ID2D1Bitmap1* bitmap, UINT w, UINT h,
+                 std::vector<BYTE>& out) {
     D2D1_BITMAP_PROPERTIES1 props{};
     props.pixelFormat = {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED};
     props.dpiX = props.dpiY = 96.0f;
@@ -44,7 +45,8 @@ HRESULT EncodePng(ID2D1DeviceContext* dc, ID2D1Bitmap1* bitmap, UINT w, UINT h, 
     PremultipliedToStraight(pixels.data(), static_cast<size_t>(w) * h);
 
     ComPtr<IWICImagingFactory> wic;
-    hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&wic));
+    hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                          IID_PPV_ARGS(&wic));
     if (FAILED(hr)) return hr;
     ComPtr<IWICBitmapEncoder> encoder;
     hr = wic->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder);
@@ -72,8 +74,8 @@ HRESULT EncodePng(ID2D1DeviceContext* dc, ID2D1Bitmap1* bitmap, UINT w, UINT h, 
 
 HRESULT SavePng(ID2D1DeviceContext* dc, ID2D1Bitmap1* bitmap, UINT w, UINT h, const wchar_t* path) {
     ComPtr<IWICImagingFactory> wic;
-    HRESULT hr =
-        CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&wic));
+    HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                  IID_PPV_ARGS(&wic));
     if (FAILED(hr)) return hr;
     ComPtr<IWICStream> stream;
     hr = wic->CreateStream(&stream);

@@ -17,9 +17,9 @@ using Microsoft::WRL::ComPtr;
 namespace {
 
 struct ProbeReader {
-    bool looked = false;     // find output ran
-    bool onOutput = false;   // an output holds the sample point
-    bool useGdi = false;     // duplication failed: read through GDI
+    bool looked = false;    // find output ran
+    bool onOutput = false;  // an output holds the sample point
+    bool useGdi = false;    // duplication failed: read through GDI
     RECT outputRect{};
     ComPtr<ID3D11Device> device;
     ComPtr<ID3D11DeviceContext> context;
@@ -29,7 +29,9 @@ struct ProbeReader {
 
 ProbeReader gProbe;
 
-u32 LuidLow(const LUID& l) { return static_cast<u32>(l.LowPart); }
+u32 LuidLow(const LUID& l) {
+    return static_cast<u32>(l.LowPart);
+}
 
 }  // namespace
 
@@ -38,18 +40,23 @@ void ListAdapters() {
     ComPtr<IDXGIAdapter> own;
     DXGI_ADAPTER_DESC ownDesc{};
     if (g.dxgi && SUCCEEDED(g.dxgi->GetAdapter(&own)) && SUCCEEDED(own->GetDesc(&ownDesc)))
-        DiagLine(L"render adapter: %ls (luid %08X)", ownDesc.Description, LuidLow(ownDesc.AdapterLuid));
+        DiagLine(L"render adapter: %ls (luid %08X)", ownDesc.Description,
+                 LuidLow(ownDesc.AdapterLuid));
 
     ComPtr<IDXGIFactory1> factory;
     if (SUCCEEDED(CreateDXGIFactory1(__uuidof(IDXGIFactory1),
                                      reinterpret_cast<void**>(factory.GetAddressOf())))) {
         ComPtr<IDXGIAdapter1> adapter;
-        for (UINT i = 0; factory->EnumAdapters1(i, adapter.ReleaseAndGetAddressOf()) != DXGI_ERROR_NOT_FOUND; ++i) {
+        for (UINT i = 0;
+             factory->EnumAdapters1(i, adapter.ReleaseAndGetAddressOf()) != DXGI_ERROR_NOT_FOUND;
+             ++i) {
             DXGI_ADAPTER_DESC1 d{};
             if (FAILED(adapter->GetDesc1(&d))) continue;
             DiagLine(L"adapter %u: %ls (luid %08X)", i, d.Description, LuidLow(d.AdapterLuid));
             ComPtr<IDXGIOutput> output;
-            for (UINT j = 0; adapter->EnumOutputs(j, output.ReleaseAndGetAddressOf()) != DXGI_ERROR_NOT_FOUND; ++j) {
+            for (UINT j = 0;
+                 adapter->EnumOutputs(j, output.ReleaseAndGetAddressOf()) != DXGI_ERROR_NOT_FOUND;
+                 ++j) {
                 DXGI_OUTPUT_DESC od{};
                 if (FAILED(output->GetDesc(&od))) continue;
                 const RECT& r = od.DesktopCoordinates;
@@ -78,17 +85,22 @@ bool FindOutput(i32 x, i32 y) {
         return false;
     const POINT pt{x, y};
     ComPtr<IDXGIAdapter1> adapter;
-    for (UINT i = 0; factory->EnumAdapters1(i, adapter.ReleaseAndGetAddressOf()) != DXGI_ERROR_NOT_FOUND; ++i) {
+    for (UINT i = 0;
+         factory->EnumAdapters1(i, adapter.ReleaseAndGetAddressOf()) != DXGI_ERROR_NOT_FOUND; ++i) {
         ComPtr<IDXGIOutput> output;
-        for (UINT j = 0; adapter->EnumOutputs(j, output.ReleaseAndGetAddressOf()) != DXGI_ERROR_NOT_FOUND; ++j) {
+        for (UINT j = 0;
+             adapter->EnumOutputs(j, output.ReleaseAndGetAddressOf()) != DXGI_ERROR_NOT_FOUND;
+             ++j) {
             DXGI_OUTPUT_DESC od{};
             if (FAILED(output->GetDesc(&od)) || !PtInRect(&od.DesktopCoordinates, pt)) continue;
-            HRESULT hr = D3D11CreateDevice(adapter.Get(), D3D_DRIVER_TYPE_UNKNOWN, nullptr, 0, nullptr, 0,
-                                           D3D11_SDK_VERSION, &p.device, nullptr, &p.context);
+            HRESULT hr =
+                D3D11CreateDevice(adapter.Get(), D3D_DRIVER_TYPE_UNKNOWN, nullptr, 0, nullptr, 0,
+                                  D3D11_SDK_VERSION, &p.device, nullptr, &p.context);
             ComPtr<IDXGIOutput1> output1;
             if (SUCCEEDED(hr)) hr = output.As(&output1);
             if (SUCCEEDED(hr)) hr = output1->DuplicateOutput(p.device.Get(), &p.duplication);
-            DiagLine(L"probe: adapter %u output %u, DuplicateOutput hr=%08X", i, j, static_cast<unsigned>(hr));
+            DiagLine(L"probe: adapter %u output %u, DuplicateOutput hr=%08X", i, j,
+                     static_cast<unsigned>(hr));
             p.outputRect = od.DesktopCoordinates;
             p.onOutput = true;
             if (FAILED(hr)) {

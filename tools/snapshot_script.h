@@ -40,7 +40,7 @@ struct CrabPlacement {
     int window;
     float fraction;
 };
-inline constexpr CrabPlacement kChaosCrabs[7] = {
-    {2, 0.34f}, {2, 0.34f}, {2, 0.72f}, {0, 0.30f}, {0, 0.72f}, {1, 0.16f}, {1, 0.36f}};
+inline constexpr CrabPlacement kChaosCrabs[7] = {{2, 0.34f}, {2, 0.34f}, {2, 0.72f}, {0, 0.30f},
+                                                 {0, 0.72f}, {1, 0.16f}, {1, 0.36f}};
 
 }  // namespace bw

@@ -40,7 +40,8 @@ void SetUpGeometry(SnapshotScene& sc, bool stripShown) {
     o.displayScale = 1.0f;
     o.primaryStripRect = {};
     if (stripShown) {
-        sc.stripTop = kSnapshotHeight - static_cast<i32>(std::lround(sc.records.settings.stripHeight));
+        sc.stripTop =
+            kSnapshotHeight - static_cast<i32>(std::lround(sc.records.settings.stripHeight));
         o.primaryStripRect = {0, sc.stripTop, kSnapshotWidth, kSnapshotHeight};
     }
     ViewGeom v;
@@ -109,7 +110,9 @@ void PlaceChaosCrabs(SnapshotScene& sc) {
     }
 }
 
-bool BehindWindow(const Tank& t, Vec2 p) { return t.scriptedWindows && Covered(*t.scriptedWindows, p); }
+bool BehindWindow(const Tank& t, Vec2 p) {
+    return t.scriptedWindows && Covered(*t.scriptedWindows, p);
+}
 
 void PokeScript(SnapshotScene& sc) {
     Tank& t = sc.tank;
@@ -167,8 +170,8 @@ void DrawWindows(const SnapshotScene& sc, ID2D1DeviceContext* dc) {
         b->SetColor(ToD2D(Rgb(0x9AA0AA)));
         // Half-pixel inset keeps the 1-pixel outline on whole pixels.
         const RectF f = r.ToF();
-        dc->DrawRectangle(D2D1::RectF(f.left + 0.5f, f.top + 0.5f, f.right - 0.5f, f.bottom - 0.5f), b,
-                          1.0f, nullptr);
+        dc->DrawRectangle(D2D1::RectF(f.left + 0.5f, f.top + 0.5f, f.right - 0.5f, f.bottom - 0.5f),
+                          b, 1.0f, nullptr);
     }
 }
 
@@ -177,7 +180,8 @@ void DrawLedges(const Tank& t, ID2D1DeviceContext* dc) {
     dc->SetTransform(D2D1::Matrix3x2F::Identity());
     b->SetColor(ToD2D(ColorF{0.2f, 1.0f, 0.3f, 0.9f}));
     for (const Ledge& l : t.ledges)
-        dc->DrawLine(D2D1::Point2F(l.left, l.height), D2D1::Point2F(l.right, l.height), b, 3.0f, nullptr);
+        dc->DrawLine(D2D1::Point2F(l.left, l.height), D2D1::Point2F(l.right, l.height), b, 3.0f,
+                     nullptr);
 }
 
 bool WriteDebugText(const Tank& t, const std::u16string& path) {
@@ -188,9 +192,10 @@ bool WriteDebugText(const Tank& t, const std::u16string& path) {
         bool seeking = false;
         if (fish.fullTime <= 0)
             for (const FoodPellet& p : t.pellets) seeking = seeking || !p.taken;
-        std::fprintf(f, "fish p=(%.0f,%.0f) v=(%.0f,%.0f) resident=%d seeking=%d hidden=%.1f flee=%.1f\n",
-                     fish.position.x, fish.position.y, fish.velocity.x, fish.velocity.y,
-                     fish.resident ? 1 : 0, seeking ? 1 : 0, fish.coveredTime, fish.fleeTime);
+        std::fprintf(
+            f, "fish p=(%.0f,%.0f) v=(%.0f,%.0f) resident=%d seeking=%d hidden=%.1f flee=%.1f\n",
+            fish.position.x, fish.position.y, fish.velocity.x, fish.velocity.y,
+            fish.resident ? 1 : 0, seeking ? 1 : 0, fish.coveredTime, fish.fleeTime);
     }
     return std::fclose(f) == 0;
 }
@@ -232,8 +237,8 @@ int RunSnapshot(const CommandLine& cmd) {
     if (FAILED(g.dc->EndDraw())) return 1;
 
     if (cmd.debug && !WriteDebugText(sc.tank, cmd.snapshotPath)) return 1;
-    const HRESULT hr = SavePng(g.dc.Get(), target.Get(), kSnapshotWidth, kSnapshotHeight,
-                               WStr(cmd.snapshotPath));
+    const HRESULT hr =
+        SavePng(g.dc.Get(), target.Get(), kSnapshotWidth, kSnapshotHeight, WStr(cmd.snapshotPath));
     sc.tank.scriptedWindows.reset();
     g.dc->SetTarget(nullptr);
     return SUCCEEDED(hr) ? 0 : 1;

@@ -79,7 +79,8 @@ TEST(Graphics, FirstInstalledFontFamilyIsPicked) {
     const wchar_t* none[] = {L"Brinewick No Such Family"};
     EXPECT_TRUE(PickInstalledFamily(f, none, 1).empty());
     ComPtr<IDWriteTextFormat> format;
-    EXPECT_TRUE(SUCCEEDED(CreateTextFormatFromList(list, 3, 14.0f, DWRITE_FONT_WEIGHT_BOLD, &format)));
+    EXPECT_TRUE(
+        SUCCEEDED(CreateTextFormatFromList(list, 3, 14.0f, DWRITE_FONT_WEIGHT_BOLD, &format)));
 }
 
 }  // namespace
@@ -118,7 +119,8 @@ TEST(Graphics, LabelFormatDrawsTextInBothLanguages) {
         ASSERT_TRUE(SUCCEEDED(cpu->Map(D2D1_MAP_OPTIONS_READ, &m)));
         int lit = 0;
         for (int y = 0; y < 30; ++y)
-            for (int x = 0; x < 120; ++x) lit += m.bits[static_cast<size_t>(m.pitch) * y + 4 * x + 3] > 0;
+            for (int x = 0; x < 120; ++x)
+                lit += m.bits[static_cast<size_t>(m.pitch) * y + 4 * x + 3] > 0;
         cpu->Unmap();
         EXPECT_GT(lit, 20) << "language " << static_cast<int>(lang);
     }

@@ -59,9 +59,9 @@ TEST(ViewLayout, SameLayoutNeedsAKeyTheSameKeyAndTheSameCount) {
 TEST(ViewLayout, WindowReachesDownOverTheStrip) {
     const RectI work{0, 0, 1920, 930};
     EXPECT_EQ(ViewWindowRect(work, {0, 930, 1920, 1040}), (RectI{0, 0, 1920, 1040}));
-    EXPECT_EQ(ViewWindowRect(work, {}), work);                         // no strip
-    EXPECT_EQ(ViewWindowRect(work, {0, 800, 1920, 900}), work);        // never shrinks
-    EXPECT_EQ(ViewWindowRect(work, {0, 1040, 1920, 1040}), work);      // empty strip
+    EXPECT_EQ(ViewWindowRect(work, {}), work);                     // no strip
+    EXPECT_EQ(ViewWindowRect(work, {0, 800, 1920, 900}), work);    // never shrinks
+    EXPECT_EQ(ViewWindowRect(work, {0, 1040, 1920, 1040}), work);  // empty strip
 }
 
 TEST(ViewLayout, BufferExtentIsAtLeastOne) {

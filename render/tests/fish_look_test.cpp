@@ -77,8 +77,11 @@ TEST(FishLook, StartledPufferSwells) {
         const char16_t* species;
         float flee;
         float factor;
-    } cases[] = {{u"puffer", 0.5f, 1.3f}, {u"puffer", 2.0f, 1.3f}, {u"puffer", 0.25f, 1.15f},
-                 {u"puffer", 0, 1.0f},    {u"tangerine", 0.5f, 1.0f}};
+    } cases[] = {{u"puffer", 0.5f, 1.3f},
+                 {u"puffer", 2.0f, 1.3f},
+                 {u"puffer", 0.25f, 1.15f},
+                 {u"puffer", 0, 1.0f},
+                 {u"tangerine", 0.5f, 1.0f}};
     for (const Case& c : cases) {
         Fish f = MakeFish();
         f.fleeTime = c.flee;
@@ -92,7 +95,8 @@ TEST(FishLook, ShadowOnlyCloseAboveTheSand) {
     struct Case {
         float y;
         bool shadow;
-    } cases[] = {{1000 - 50, true}, {1000 - 89, true}, {1000 - 90, false}, {1000, false}, {1010, false}};
+    } cases[] = {
+        {1000 - 50, true}, {1000 - 89, true}, {1000 - 90, false}, {1000, false}, {1010, false}};
     for (const Case& c : cases) {
         Fish f = MakeFish();
         f.position.y = c.y;

@@ -32,12 +32,12 @@ TEST(SceneMath, ProbeMarkerSitsInTheBottomLeftCornerAndAlternates) {
 }
 
 TEST(SceneMath, MagentaThreshold) {
-    EXPECT_TRUE(IsProbeMagenta(255, 20, 255));   // 0.08 green
+    EXPECT_TRUE(IsProbeMagenta(255, 20, 255));  // 0.08 green
     EXPECT_TRUE(IsProbeMagenta(255, 0, 255));
     EXPECT_FALSE(IsProbeMagenta(200, 0, 255));  // red must be above 200
     EXPECT_FALSE(IsProbeMagenta(255, 60, 255));
     EXPECT_FALSE(IsProbeMagenta(255, 0, 200));
-    EXPECT_FALSE(IsProbeMagenta(35, 57, 91));   // the desktop
+    EXPECT_FALSE(IsProbeMagenta(35, 57, 91));  // the desktop
 }
 
 }  // namespace

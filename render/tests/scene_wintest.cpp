@@ -33,7 +33,8 @@ protected:
         props.pixelFormat = {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED};
         props.dpiX = props.dpiY = 96.0f;
         props.bitmapOptions = D2D1_BITMAP_OPTIONS_CPU_READ | D2D1_BITMAP_OPTIONS_CANNOT_DRAW;
-        ASSERT_TRUE(SUCCEEDED(Gfx().dc->CreateBitmap(D2D1::SizeU(kW, kH), nullptr, 0, &props, &cpu_)));
+        ASSERT_TRUE(
+            SUCCEEDED(Gfx().dc->CreateBitmap(D2D1::SizeU(kW, kH), nullptr, 0, &props, &cpu_)));
         Overlay& o = TheOverlay();
         o.views.clear();
         o.overlayBounds = o.primaryMonitorRect = {0, 0, static_cast<i32>(kW), static_cast<i32>(kH)};
@@ -88,7 +89,7 @@ TEST_F(SceneTest, FishBodyShowsInItsSpeciesColour) {
     // Just behind the eye, below the back light: the plain body colour, opaque.
     const Pixel p = At(100 - 6, 100 + 2);
     EXPECT_EQ(p.a, 255);
-    EXPECT_GT(p.b, p.r);  // blue fish
+    EXPECT_GT(p.b, p.r);          // blue fish
     EXPECT_EQ(At(250, 30).a, 0);  // nothing elsewhere
 }
 
@@ -130,7 +131,7 @@ TEST_F(SceneTest, ProbeMarkerIsMagentaAndItsGreenAlternates) {
     EXPECT_GT(first.r, 200);
     EXPECT_GT(first.b, 200);
     EXPECT_LT(first.g, 60);
-    EXPECT_NE(first.g, second.g);  // 0.08 and 0.0 alternate frame by frame
+    EXPECT_NE(first.g, second.g);    // 0.08 and 0.0 alternate frame by frame
     EXPECT_EQ(At(12, kH - 4).a, 0);  // 8 pixels wide, no more
 }
 

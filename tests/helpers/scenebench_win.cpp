@@ -64,7 +64,8 @@ int wmain(int argc, wchar_t** argv) {
 
     Overlay& o = TheOverlay();
     o.overlayBounds = o.primaryMonitorRect = {0, 0, static_cast<i32>(kW), static_cast<i32>(kH)};
-    o.primaryStripRect = {0, static_cast<i32>(kH) - 110, static_cast<i32>(kW), static_cast<i32>(kH)};
+    o.primaryStripRect = {0, static_cast<i32>(kH) - 110, static_cast<i32>(kW),
+                          static_cast<i32>(kH)};
     static Tank tank;
     ViewGeom v;
     v.window = v.monitor = o.overlayBounds;
@@ -101,8 +102,9 @@ int wmain(int argc, wchar_t** argv) {
     const double clear = Median(clearTimes), scene = Median(sceneTimes);
     std::printf("geometry realizations: %s\n",
                 Res().fishTailRealization ? "yes" : (g.dc1 ? "failed" : "not offered"));
-    std::printf("scene frame %.3f ms, bare clear %.3f ms, ratio %.2f (%d frames, 1920x1080, %zu fish)\n",
-                scene * 1000, clear * 1000, clear > 0 ? scene / clear : 0.0, frames, tank.fish.size());
+    std::printf(
+        "scene frame %.3f ms, bare clear %.3f ms, ratio %.2f (%d frames, 1920x1080, %zu fish)\n",
+        scene * 1000, clear * 1000, clear > 0 ? scene / clear : 0.0, frames, tank.fish.size());
     std::fflush(stdout);
     CoUninitialize();
     return 0;

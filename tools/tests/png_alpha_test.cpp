@@ -14,12 +14,12 @@ struct AlphaCase {
 
 TEST(PngAlpha, ConvertsPremultipliedToStraight) {
     const AlphaCase cases[] = {
-        {{0, 0, 0, 0}, {0, 0, 0, 0}},              // transparent stays zero
-        {{9, 200, 40, 0}, {0, 0, 0, 0}},           // junk colour under alpha 0 is dropped
-        {{0, 0, 128, 128}, {0, 0, 255, 128}},      // half-transparent pure red
-        {{64, 32, 16, 255}, {64, 32, 16, 255}},    // opaque pixels are unchanged
-        {{1, 2, 0, 3}, {85, 170, 0, 3}},           // (c*255 + a/2) / a rounds to nearest
-        {{10, 10, 10, 20}, {128, 128, 128, 20}},   // (2550 + 10) / 20 = 128
+        {{0, 0, 0, 0}, {0, 0, 0, 0}},                 // transparent stays zero
+        {{9, 200, 40, 0}, {0, 0, 0, 0}},              // junk colour under alpha 0 is dropped
+        {{0, 0, 128, 128}, {0, 0, 255, 128}},         // half-transparent pure red
+        {{64, 32, 16, 255}, {64, 32, 16, 255}},       // opaque pixels are unchanged
+        {{1, 2, 0, 3}, {85, 170, 0, 3}},              // (c*255 + a/2) / a rounds to nearest
+        {{10, 10, 10, 20}, {128, 128, 128, 20}},      // (2550 + 10) / 20 = 128
         {{200, 90, 255, 100}, {255, 230, 255, 100}},  // colour above alpha is capped at 255
     };
     for (const AlphaCase& c : cases) {

@@ -33,7 +33,7 @@ TEST(PngEncoder, RoundTripsThroughTheDecoder) {
                                            IID_PPV_ARGS(&wic))));
     ComPtr<IWICBitmapDecoder> dec;
     ASSERT_TRUE(SUCCEEDED(wic->CreateDecoderFromFilename(path, nullptr, GENERIC_READ,
-                                                          WICDecodeMetadataCacheOnDemand, &dec)));
+                                                         WICDecodeMetadataCacheOnDemand, &dec)));
     GUID container{};
     ASSERT_TRUE(SUCCEEDED(dec->GetContainerFormat(&container)));
     EXPECT_TRUE(container == GUID_ContainerFormatPng);
@@ -53,7 +53,8 @@ TEST(PngEncoder, RoundTripsThroughTheDecoder) {
     const BYTE want[2][16] = {{0, 0, 0, 0, 0, 0, 255, 128, 90, 60, 30, 255, 0, 0, 0, 0},
                               {0, 0, 255, 64, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 0}};
     for (int y = 0; y < 2; ++y)
-        for (int i = 0; i < 16; ++i) EXPECT_EQ(out[y][i], want[y][i]) << "row " << y << " byte " << i;
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(out[y][i], want[y][i]) << "row " << y << " byte " << i;
     dec.Reset();
     frame.Reset();
     conv.Reset();
