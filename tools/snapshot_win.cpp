@@ -184,14 +184,23 @@ void DrawLedges(const Tank& t, ID2D1DeviceContext* dc) {
                      nullptr);
 }
 
+// Whether the fish is after food: free to eat (not fleeing, called or full) with an
+// uneaten pellet within its sight (480 px, the lemon 624 px, at scale 1).
+bool SeeksFood(const Tank& t, const Fish& fish) {
+    if (fish.fleeTime > 0 || fish.callTime > 0 || fish.fullTime > 0) return false;
+    const bool lemon = fish.species && std::u16string_view(fish.species->id) == u"lemon";
+    const float sight = lemon ? 624.0f : 480.0f;
+    for (const FoodPellet& p : t.pellets)
+        if (!p.taken && (p.position - fish.position).Length() < sight) return true;
+    return false;
+}
+
 bool WriteDebugText(const Tank& t, const std::u16string& path) {
     FILE* f = nullptr;
     const std::u16string txt = path + u".txt";
     if (_wfopen_s(&f, WStr(txt), L"wb") != 0 || !f) return false;
     for (const Fish& fish : t.fish) {
-        bool seeking = false;
-        if (fish.fullTime <= 0)
-            for (const FoodPellet& p : t.pellets) seeking = seeking || !p.taken;
+        const bool seeking = SeeksFood(t, fish);
         std::fprintf(
             f, "fish p=(%.0f,%.0f) v=(%.0f,%.0f) resident=%d seeking=%d hidden=%.1f flee=%.1f\n",
             fish.position.x, fish.position.y, fish.velocity.x, fish.velocity.y,
