@@ -7,6 +7,7 @@
 
 #include "app/win_app_win.h"
 #include "gfx/graphics_win.h"
+#include "gfx/presenter_win.h"
 #include "gfx/views_win.h"
 #include "render/scene_math.h"
 
@@ -65,6 +66,8 @@ void ListAdapters() {
             }
         }
     }
+
+    DiagLine(L"presenter: %ls", reinterpret_cast<const wchar_t*>(PresenterName(ChoosePresenter())));
 
     const Overlay& o = TheOverlay();
     const RectI& b = o.overlayBounds;

@@ -21,6 +21,7 @@ sed 's/^/    /' "$diag"
 grep -q '^.*render adapter: .* (luid [0-9A-F]\{8\})' "$diag" || fail "no render adapter line"
 grep -q '^adapter 0: ' "$diag" || fail "no adapter list"
 grep -q '^   output 0: ' "$diag" || fail "no output line"
+grep -qx 'presenter: \(composition\|layered\)' "$diag" || fail "no presenter line"
 grep -q '^work area (-\?[0-9]*,-\?[0-9]*)-(-\?[0-9]*,-\?[0-9]*) scale [0-9]\.[0-9][0-9] exstyle [0-9A-F]\{8\}$' "$diag" ||
     fail "no work area line"
 grep -q '^probe: pixel B=2[0-9][0-9] G=[0-5]\?[0-9] R=2[0-9][0-9] A=[0-9]* (read 1)$' "$diag" ||
