@@ -148,3 +148,30 @@ TEST_F(SceneTest, NightHaloGlowsAroundAShinyFishAndFadesOut) {
 
 }  // namespace
 }  // namespace bw
+
+namespace bw {
+namespace {
+
+// The fish parts follow the global scale: a new scale rebuilds them on the next frame, a
+// tank reset forgets the scale so they are built again.
+TEST(SceneCaches, RealizationsFollowTheScale) {
+    ASSERT_TRUE(StartGraphicsDevice());
+    if (!Gfx().dc1) GTEST_SKIP() << "no ID2D1DeviceContext1: the plain geometry is always used";
+    static Tank tank;
+    Overlay& o = TheOverlay();
+    o.views.clear();
+    o.displayScale = 1.0f;
+    PrepareSceneCaches(tank);
+    EXPECT_EQ(Res().realizationScale, 1.0f);
+    o.displayScale = 1.5f;
+    PrepareSceneCaches(tank);
+    EXPECT_EQ(Res().realizationScale, 1.5f);
+    ForgetSceneCaches();
+    EXPECT_EQ(Res().realizationScale, 0.0f);
+    PrepareSceneCaches(tank);
+    EXPECT_EQ(Res().realizationScale, 1.5f);
+    o.displayScale = 1.0f;
+}
+
+}  // namespace
+}  // namespace bw
