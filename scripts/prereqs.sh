@@ -56,7 +56,7 @@ bw_start_desktop() {
 # Starts Wine's desktop process the same way (the first window of any program would).
 bw_warm_desktop() {
     local probe=$1
-    [ -f "$probe" ] && wine "$probe" window </dev/null >/dev/null 2>&1
+    [ -f "$probe" ] && wine "$probe" warm </dev/null >/dev/null 2>&1
     return 0
 }
 

@@ -3,6 +3,7 @@
 //   wincheck window   exit 0 when a "BrinewickOverlay" window exists; prints its styles
 //   wincheck cputime  prints the running instance's user+kernel CPU time in milliseconds
 //   wincheck pid      prints the running instance's process id
+//   wincheck warm     makes and destroys one window, so Wine's desktop process is running
 #include <windows.h>
 
 #include <cstdio>
@@ -52,6 +53,14 @@ int ProcessId() {
     return 0;
 }
 
+int Warm() {
+    HWND w = CreateWindowExW(0, L"STATIC", L"warm", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+    if (!w) return 1;
+    DestroyWindow(w);
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -60,5 +69,6 @@ int wmain(int argc, wchar_t** argv) {
     if (!std::wcscmp(argv[1], L"window")) return CheckWindow();
     if (!std::wcscmp(argv[1], L"cputime")) return CpuTime();
     if (!std::wcscmp(argv[1], L"pid")) return ProcessId();
+    if (!std::wcscmp(argv[1], L"warm")) return Warm();
     return 2;
 }
