@@ -24,8 +24,27 @@ wait_for() {
     return 1
 }
 
-# Makes sure no instance is left behind, whatever happened.
+# Makes sure no instance and no helper program is left behind, whatever happened: a
+# program still running holds the test's output open, and the test would never end.
 cleanup_instance() {
     wrun "$BW_EXE" --quit
     sleep 1
+    local p
+    for p in $(jobs -p); do
+        for _ in $(seq 25); do kill -0 "$p" 2>/dev/null || break; sleep 0.2; done
+        pkill -P "$p" 2>/dev/null  # the Windows program itself, then its shell
+        kill "$p" 2>/dev/null
+    done
+    return 0
+}
+
+# Asks a helper started in the background (its pid in $2) to quit through its command file
+# and waits for it, at most 10 s; a helper left running would hold the test's output open.
+stop_helper() {
+    local cmdfile=$1 pid=$2
+    [ -n "$pid" ] || return 0
+    echo quit >> "$cmdfile"
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.2; done
+    pkill -P "$pid" 2>/dev/null
+    kill "$pid" 2>/dev/null
 }
