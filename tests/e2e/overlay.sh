@@ -6,10 +6,10 @@
 work=$(mktemp -d)
 twCmd="$work/tw.cmd" twStatus="$work/tw.status"
 : > "$twCmd"
+twPid=""
 cleanup() {
+    stop_helper "$twCmd" "$twPid"
     cleanup_instance
-    echo quit >> "$twCmd"
-    for _ in $(seq 50); do [ -s "$rcfile" ] && break; sleep 0.2; done
     [ -n "${BW_KEEP:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
@@ -17,12 +17,13 @@ rcfile="$work/rc"
 
 # One real window, a third of the screen, in front of the desktop.
 wrun "$BW_BIN/tests/testwindows.exe" "$(winepath -w "$twCmd")" "$(winepath -w "$twStatus")" \
-    "Rock@600,300,1200,750" &
+    "Rock@600,300,1200,750" >/dev/null &
+twPid=$!
 wait_for "grep -q '^ready 1' '$twStatus'" 30 || fail "the helper window did not open"
 sleep 2
 import -window root "$work/before.png" || fail "no screenshot"
 
-( wrun "$BW_EXE"; echo $? > "$rcfile" ) &
+( wrun "$BW_EXE" >/dev/null; echo $? > "$rcfile" ) &
 wait_for "helper wincheck window" 60 || fail "no BrinewickOverlay window appeared"
 sleep 25  # under Wine a frame takes a while; let the fish swim in
 import -window root "$work/after.png" || fail "no screenshot"

@@ -4,14 +4,16 @@
 . "$(dirname "$0")/lib.sh"
 work=$(mktemp -d)
 : > "$work/cmd"
-trap 'echo quit >> "$work/cmd"; cleanup_instance; rm -rf "$work"' EXIT
+twPid=""
+trap 'stop_helper "$work/cmd" "$twPid"; cleanup_instance; rm -rf "$work"' EXIT
 
 temp=$(wine cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')
 diag="$(winepath -u "$temp" 2>/dev/null)/Brinewick-probe.txt"
 
 read -r w h < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
 wrun "$BW_BIN/tests/testwindows.exe" "$(winepath -w "$work/cmd")" "$(winepath -w "$work/status")" \
-    "Game@0,0,$w,$h@p" &
+    "Game@0,0,$w,$h@p" >/dev/null &
+twPid=$!
 wait_for "grep -q '^ready 1' '$work/status'" 30 || fail "the full-screen window did not open"
 xdotool mousemove $((w / 2)) $((h / 2)) click 1  # makes it the foreground window
 sleep 1

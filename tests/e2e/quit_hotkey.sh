@@ -9,9 +9,11 @@ rcfile=$(mktemp)
 # an ordinary window stands under it, as the user's own windows would.
 twdir=$(mktemp -d)
 : > "$twdir/cmd"
-trap 'echo quit >> "$twdir/cmd"; cleanup_instance; rm -rf "$twdir"' EXIT
+twPid=""
+trap 'stop_helper "$twdir/cmd" "$twPid"; cleanup_instance; rm -rf "$twdir"' EXIT
 wrun "$BW_BIN/tests/testwindows.exe" "$(winepath -w "$twdir/cmd")" "$(winepath -w "$twdir/status")" \
-    "Desk@100,100,500,400" &
+    "Desk@100,100,500,400" >/dev/null &
+twPid=$!
 wait_for "grep -q '^ready 1' '$twdir/status'" 30 || fail "the helper window did not open"
 ( wrun "$BW_EXE"; echo $? > "$rcfile" ) &
 wait_for "helper wincheck window" 30 || fail "no BrinewickOverlay window appeared"
