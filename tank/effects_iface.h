@@ -52,8 +52,9 @@ public:
     virtual void PlaySound(int effect, float x, float volume, float pitch) = 0;
 };
 
-// Shows and plays nothing: a tank without effects attached still simulates.
-class NullEffects final : public EffectsSink {
+// Shows and plays nothing: a tank without effects attached still simulates. A sink that
+// handles only some requests derives from it.
+class NullEffects : public EffectsSink {
 public:
     void SpawnBubble(Vec2, float, bool, bool) override {}
     void SpawnHeart(Vec2, float, float) override {}

@@ -240,8 +240,11 @@ TEST(TankReplay, SameSeedSameScene) {
         state.push_back(t.runTime);
         return state;
     };
-    EXPECT_EQ(run(3), run(3));
-    EXPECT_NE(run(3), run(4));
+    const std::vector<float> first = run(3);
+    const std::vector<float> again = run(3);
+    const std::vector<float> other = run(4);
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, other);
 }
 
 }  // namespace
