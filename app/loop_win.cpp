@@ -39,8 +39,14 @@ bool DecideVisibility(std::vector<bool>& visible) {
     const bool hideAll = app.paused || app.sessionLocked || app.displayOff;
     bool any = false;
     static ForegroundReader reader;
+    // Our own view windows never count as a full-screen application.
+    HWND viewWindows[16];
+    size_t viewWindowCount = 0;
+    for (const View& v : TheOverlay().views)
+        if (v.hwnd && viewWindowCount < 16) viewWindows[viewWindowCount++] = v.hwnd;
     const ForegroundFacts fg =
-        hideAll ? ForegroundFacts{} : reader.Read(Win().mainWindow, nullptr, 0);
+        hideAll ? ForegroundFacts{}
+                : reader.Read(Win().mainWindow, viewWindows, viewWindowCount);
     for (size_t i = 0; i < n; ++i) {
         visible[i] = !hideAll && !ForegroundCoversView(fg, ViewAtIndex(tank, i).monitor);
         any = any || visible[i];
@@ -108,6 +114,7 @@ int RunMainLoop() {
         if (app.viewsRebuildRequest) {
             app.viewsRebuildRequest = false;
             ResizeGraphics();
+            RefreshDesktopMonitor();
         }
         if (app.tankResetRequest) {
             app.tankResetRequest = false;

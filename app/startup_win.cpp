@@ -43,6 +43,11 @@ Tank& TheTank() {
 
 namespace {
 
+WinDesktop& TheDesktop() {
+    static WinDesktop desktop;
+    return desktop;
+}
+
 std::vector<std::u16string> ReadArguments() {
     std::vector<std::u16string> args;
     int argc = 0;
@@ -158,6 +163,8 @@ void CreateFrameTimer() {
 
 }  // namespace
 
+void RefreshDesktopMonitor() { TheDesktop().SetDesktopMonitor(ViewAtIndex(TheTank(), 0).monitor); }
+
 int RunProgram(HINSTANCE instance) {
     WinApp& win = Win();
     AppState& app = App();
@@ -228,11 +235,11 @@ int RunProgram(HINSTANCE instance) {
     if (normalRun && records.settings.typingReact) RegisterKeyboardRawInput();
 
     // 21-23. The tank's population.
-    static WinDesktop desktop;
     static WinClock clock;
     static AppEffects effects;
+    WinDesktop& desktop = TheDesktop();
     desktop.SetOverlayWindow(win.mainWindow);
-    desktop.SetDesktopMonitor(ViewAtIndex(TheTank(), 0).monitor);
+    RefreshDesktopMonitor();
     Tank& tank = TheTank();
     tank.env.records = &records;
     tank.env.progressRecorded = app.progressRecorded;

@@ -44,6 +44,10 @@ Tank& TheTank();
 
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
+// View 0's monitor may change with a views rebuild; the window scan stops at a desktop
+// window covering it.
+void RefreshDesktopMonitor();
+
 // Start-up through the end of the process; returns the exit code.
 int RunProgram(HINSTANCE instance);
 // The frame loop of a started program; returns the exit code.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A normal run holds the mutex and its overlay window; a second start hands over and exits
 # 0; --quit ends the first with exit code 0; --quit with nothing running exits 0. While
-# idle the loop sleeps between frames.
+# nothing can be seen the loop sleeps.
 . "$(dirname "$0")/lib.sh"
 trap cleanup_instance EXIT
 
@@ -26,13 +26,31 @@ timeout 60 wine "$BW_EXE" 2>/dev/null; rc=$?
 [ $rc -eq 0 ] || fail "second start exited $rc"
 helper wincheck window || fail "first instance is gone after the second start"
 
-# Idle CPU: over four seconds the program uses far less than one core.
-t0=$(helper wincheck cputime) || fail "cannot read CPU time"
-sleep 4
-t1=$(helper wincheck cputime) || fail "cannot read CPU time"
-used=$((t1 - t0))
-echo "CPU time over 4 s idle: ${used} ms"
-[ "$used" -lt 2000 ] || fail "idle loop used ${used} ms of CPU in 4 s (half a core or more)"
+# CPU time is read from Linux (Wine's GetProcessTimes for another process is not reliable):
+# the main thread of the program, in clock ticks over four seconds.
+linux_pid=$(pgrep -f -n "$BW_EXE\$") || fail "cannot find the program's Linux process"
+main_ticks() { awk '{print $14 + $15}' "/proc/$linux_pid/task/$linux_pid/stat"; }
+hz=$(getconf CLK_TCK)
+
+t0=$(main_ticks); sleep 4; t1=$(main_ticks)
+echo "main thread CPU over 4 s while drawing: $(( (t1 - t0) * 1000 / hz )) ms"
+
+# With every view hidden behind a full-screen window the loop only looks for messages and
+# sleeps; it neither simulates nor draws.
+read -r w h < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
+work=$(mktemp -d); : > "$work/cmd"
+wrun "$BW_BIN/tests/testwindows.exe" "$(winepath -w "$work/cmd")" "$(winepath -w "$work/status")" \
+    "Game@0,0,$w,$h@p" >/dev/null &
+twPid=$!
+wait_for "grep -q '^ready 1' '$work/status'" 30 || fail "the full-screen window did not open"
+xdotool mousemove $((w / 2)) $((h / 2)) click 1  # makes it the foreground window
+sleep 2
+t0=$(main_ticks); sleep 4; t1=$(main_ticks)
+hidden_ms=$(( (t1 - t0) * 1000 / hz ))
+echo "main thread CPU over 4 s while hidden: ${hidden_ms} ms"
+[ "$hidden_ms" -lt 400 ] || fail "hidden, the loop used ${hidden_ms} ms of CPU in 4 s"
+stop_helper "$work/cmd" "$twPid"
+rm -rf "$work"
 
 wrun "$BW_EXE" --quit; rc=$?
 [ $rc -eq 0 ] || fail "--quit exited $rc"
