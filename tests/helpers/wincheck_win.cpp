@@ -1,7 +1,6 @@
 // Looks at a running Brinewick from the outside, as another program would:
 //   wincheck mutex    exit 0 when the single-instance mutex exists
 //   wincheck window   exit 0 when a "BrinewickOverlay" window exists; prints its styles
-//   wincheck cputime  prints the running instance's user+kernel CPU time in milliseconds
 //   wincheck pid      prints the running instance's process id
 //   wincheck warm     makes and destroys one window, so Wine's desktop process is running
 #include <windows.h>
@@ -23,24 +22,6 @@ int CheckWindow() {
     if (!w) return 1;
     std::printf("exstyle %08lX style %08lX\n", static_cast<unsigned long>(GetWindowLongW(w, GWL_EXSTYLE)),
                 static_cast<unsigned long>(GetWindowLongW(w, GWL_STYLE)));
-    return 0;
-}
-
-int CpuTime() {
-    HWND w = FindWindowW(L"BrinewickOverlay", nullptr);
-    if (!w) return 1;
-    DWORD pid = 0;
-    GetWindowThreadProcessId(w, &pid);
-    HANDLE p = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-    if (!p) return 1;
-    FILETIME c, e, k, u;
-    BOOL ok = GetProcessTimes(p, &c, &e, &k, &u);
-    CloseHandle(p);
-    if (!ok) return 1;
-    auto ms = [](FILETIME f) {
-        return ((static_cast<unsigned long long>(f.dwHighDateTime) << 32) | f.dwLowDateTime) / 10000;
-    };
-    std::printf("%llu\n", ms(k) + ms(u));
     return 0;
 }
 
@@ -67,7 +48,6 @@ int wmain(int argc, wchar_t** argv) {
     if (argc < 2) return 2;
     if (!std::wcscmp(argv[1], L"mutex")) return CheckMutex();
     if (!std::wcscmp(argv[1], L"window")) return CheckWindow();
-    if (!std::wcscmp(argv[1], L"cputime")) return CpuTime();
     if (!std::wcscmp(argv[1], L"pid")) return ProcessId();
     if (!std::wcscmp(argv[1], L"warm")) return Warm();
     return 2;
