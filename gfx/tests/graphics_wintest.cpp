@@ -40,7 +40,9 @@ TEST(Graphics, PresenterIsChosenOnceAndShapesTheWindowStyle) {
     EXPECT_TRUE(ex & WS_EX_NOACTIVATE);
     // Only composition may drop the redirection surface: the layered presenter needs it.
     EXPECT_EQ((ex & WS_EX_NOREDIRECTIONBITMAP) != 0, first == PresenterKind::Composition);
-    EXPECT_EQ(&ThePresenter(), &ThePresenter());
+    const auto* once = &ThePresenter();
+    const auto* again = &ThePresenter();
+    EXPECT_EQ(once, again);  // one presenter for the life of the process
     EXPECT_EQ(ThePresenter().Kind(), first);
 }
 
