@@ -109,9 +109,13 @@ std::optional<bool> DisplayOffFromBroadcast(LPARAM lParam) {
 }
 
 ForegroundFacts ForegroundReader::Read(HWND mainWindow, const HWND* viewWindows, size_t viewCount) {
+    return ReadWindow(GetForegroundWindow(), mainWindow, viewWindows, viewCount);
+}
+
+ForegroundFacts ForegroundReader::ReadWindow(HWND h, HWND mainWindow, const HWND* viewWindows,
+                                             size_t viewCount) {
     ForegroundFacts f;
     className_[0] = 0;
-    HWND h = GetForegroundWindow();
     if (!h) return f;
     f.exists = true;
     f.isMainWindow = mainWindow && h == mainWindow;

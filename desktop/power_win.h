@@ -38,6 +38,9 @@ std::optional<bool> DisplayOffFromBroadcast(LPARAM lParam);
 class ForegroundReader {
 public:
     ForegroundFacts Read(HWND mainWindow, const HWND* viewWindows, size_t viewCount);
+    // The same facts for any window (Read passes the foreground window).
+    ForegroundFacts ReadWindow(HWND window, HWND mainWindow, const HWND* viewWindows,
+                               size_t viewCount);
 
 private:
     wchar_t className_[65] = {};

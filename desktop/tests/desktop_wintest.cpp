@@ -158,9 +158,8 @@ TEST(DesktopWin, ForegroundFactsNameTheWindowAndItsClass) {
     Window w(L"wt foreground", {0, 0, 640, 480});
     SetForegroundWindow(w.h);
     Pump();
-    if (GetForegroundWindow() != w.h) GTEST_SKIP() << "the window did not become foreground";
     ForegroundReader reader;
-    ForegroundFacts f = reader.Read(w.h, nullptr, 0);
+    ForegroundFacts f = reader.ReadWindow(w.h, w.h, nullptr, 0);
     EXPECT_TRUE(f.exists);
     EXPECT_TRUE(f.isMainWindow);
     EXPECT_FALSE(f.isViewWindow);
@@ -169,11 +168,23 @@ TEST(DesktopWin, ForegroundFactsNameTheWindowAndItsClass) {
     GetWindowRect(w.h, &r);
     EXPECT_EQ(ToRectI(r), f.rect);
     HWND views[2] = {nullptr, w.h};
-    f = reader.Read(nullptr, views, 2);
+    f = reader.ReadWindow(w.h, nullptr, views, 2);
     EXPECT_FALSE(f.isMainWindow);
     EXPECT_TRUE(f.isViewWindow);
+    EXPECT_FALSE(reader.ReadWindow(nullptr, w.h, views, 2).exists);
+
+    // Whichever window the system put in front, the loop's reader and the simulation's
+    // desktop both name that one.
+    const HWND front = GetForegroundWindow();
+    ForegroundReader other;
+    const ForegroundFacts expected = other.ReadWindow(front, w.h, nullptr, 0);
+    const ForegroundFacts now = reader.Read(w.h, nullptr, 0);
+    EXPECT_EQ(expected.exists, now.exists);
+    EXPECT_EQ(expected.isMainWindow, now.isMainWindow);
+    EXPECT_EQ(expected.className, now.className);
+    EXPECT_EQ(expected.rect, now.rect);
     WinDesktop d;
-    EXPECT_EQ(FromHwnd(w.h), d.Foreground().window);
+    EXPECT_EQ(FromHwnd(front), d.Foreground().window);
 }
 
 TEST(DesktopWin, StripRegistersOncePositionsAndIsRemovedOnEveryPath) {

@@ -156,20 +156,24 @@ namespace {
 // tank reset forgets the scale so they are built again.
 TEST(SceneCaches, RealizationsFollowTheScale) {
     ASSERT_TRUE(StartGraphicsDevice());
-    if (!Gfx().dc1) GTEST_SKIP() << "no ID2D1DeviceContext1: the plain geometry is always used";
+    // Without ID2D1DeviceContext1 no realization is ever built: the scale stays 0 and the
+    // plain geometry is drawn.
+    const bool realizations = Gfx().dc1 != nullptr;
+    auto built = [&](float scale) { return realizations ? scale : 0.0f; };
     static Tank tank;
     Overlay& o = TheOverlay();
     o.views.clear();
     o.displayScale = 1.0f;
+    ForgetSceneCaches();
     PrepareSceneCaches(tank);
-    EXPECT_EQ(Res().realizationScale, 1.0f);
+    EXPECT_EQ(Res().realizationScale, built(1.0f));
     o.displayScale = 1.5f;
     PrepareSceneCaches(tank);
-    EXPECT_EQ(Res().realizationScale, 1.5f);
+    EXPECT_EQ(Res().realizationScale, built(1.5f));
     ForgetSceneCaches();
     EXPECT_EQ(Res().realizationScale, 0.0f);
     PrepareSceneCaches(tank);
-    EXPECT_EQ(Res().realizationScale, 1.5f);
+    EXPECT_EQ(Res().realizationScale, built(1.5f));
     o.displayScale = 1.0f;
 }
 

@@ -78,16 +78,23 @@ TEST_F(SystemAudioTest, SilentMasterDoesNotStartTheEngine) {
 }
 
 TEST_F(SystemAudioTest, CriticalErrorRebuildsAtTheNextRequest) {
-    if (!StartEngine()) GTEST_SKIP() << "no audio device here";
+    const bool device = StartEngine();
     SetMasterVolume(0.01f);
     // As the engine's thread reports when the device goes away.
     audio.Callback().OnCriticalError(E_FAIL);
     EXPECT_TRUE(audio.Failed());
     EXPECT_EQ(E_FAIL, audio.Callback().LastError());
     PlayEffect(Sfx::Chirp, 0.0f, 0.5f, 1.0f);
-    EXPECT_FALSE(audio.Failed());
-    EXPECT_TRUE(audio.Running());
-    EXPECT_GT(audio.VoiceCount(), 0u);
+    if (device) {
+        // Torn down and built again for this request.
+        EXPECT_FALSE(audio.Failed());
+        EXPECT_TRUE(audio.Running());
+        EXPECT_GT(audio.VoiceCount(), 0u);
+    } else {
+        // Torn down, and no device to build on: nothing half-made is left to play into.
+        EXPECT_FALSE(audio.Running());
+        EXPECT_EQ(0u, audio.VoiceCount());
+    }
 }
 
 TEST_F(SystemAudioTest, BadRequestsAreHarmless) {
