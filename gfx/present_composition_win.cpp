@@ -37,18 +37,7 @@ public:
                                       reinterpret_cast<void**>(factory.GetAddressOf()))))
             return false;
         v.swapChain.Reset();
-        DXGI_SWAP_CHAIN_DESC1 desc{};
-        desc.Width = w;
-        desc.Height = h;
-        desc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
-        desc.Stereo = FALSE;
-        desc.SampleDesc = {1, 0};
-        desc.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
-        desc.BufferCount = 2;
-        desc.Scaling = DXGI_SCALING_STRETCH;
-        desc.SwapEffect = DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL;
-        desc.AlphaMode = DXGI_ALPHA_MODE_PREMULTIPLIED;
-        desc.Flags = kSwapFlags;
+        const DXGI_SWAP_CHAIN_DESC1 desc = CompositionChainDesc(w, h, kSwapFlags);
         const HRESULT hr = factory->CreateSwapChainForComposition(g.dxgi.Get(), &desc, nullptr,
                                                                   v.swapChain.GetAddressOf());
         if (FAILED(hr)) {

@@ -39,20 +39,28 @@ bool CompositionWorks() {
     if (FAILED(CreateDXGIFactory2(0, __uuidof(IDXGIFactory2),
                                   reinterpret_cast<void**>(factory.GetAddressOf()))))
         return false;
+    DXGI_SWAP_CHAIN_DESC1 desc = CompositionChainDesc(8, 8, 0);
+    ComPtr<IDXGISwapChain1> sc;
+    return SUCCEEDED(factory->CreateSwapChainForComposition(dxgi.Get(), &desc, nullptr, &sc));
+}
+
+}  // namespace
+
+DXGI_SWAP_CHAIN_DESC1 CompositionChainDesc(UINT width, UINT height, UINT flags) {
     DXGI_SWAP_CHAIN_DESC1 desc{};
-    desc.Width = desc.Height = 8;
+    desc.Width = width;
+    desc.Height = height;
     desc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
+    desc.Stereo = FALSE;
     desc.SampleDesc = {1, 0};
     desc.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
     desc.BufferCount = 2;
     desc.Scaling = DXGI_SCALING_STRETCH;
     desc.SwapEffect = DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL;
     desc.AlphaMode = DXGI_ALPHA_MODE_PREMULTIPLIED;
-    ComPtr<IDXGISwapChain1> sc;
-    return SUCCEEDED(factory->CreateSwapChainForComposition(dxgi.Get(), &desc, nullptr, &sc));
+    desc.Flags = flags;
+    return desc;
 }
-
-}  // namespace
 
 PresenterKind ChoosePresenter() {
     if (!gChosen) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <windows.h>
+#include <dxgi1_2.h>
 
 #include "base/platform.h"
 
@@ -16,6 +17,10 @@ namespace bw {
 struct View;
 
 enum class PresenterKind { Composition, Layered };
+
+// The swap chain of a composition view: flip model, premultiplied BGRA, two buffers. The
+// presenter choice tries the same kind of chain it would later make.
+DXGI_SWAP_CHAIN_DESC1 CompositionChainDesc(UINT width, UINT height, UINT flags);
 
 // Decides on the first call (by trying a composition device and a composition swap chain
 // on a throwaway device) and notes the choice; later calls return the same answer.
