@@ -28,6 +28,9 @@ wait_for() {
 # program still running holds the test's output open, and the test would never end.
 cleanup_instance() {
     wrun "$BW_EXE" --quit
+    # An instance started by the program itself (a relaunch) is no job of this script:
+    # wait until its mutex is gone, so the next script starts with nothing running.
+    wait_for "! helper wincheck mutex" 20
     sleep 1
     local p
     for p in $(jobs -p); do
