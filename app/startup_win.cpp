@@ -9,6 +9,7 @@
 #include "app/app_effects.h"
 #include "app/clock_win.h"
 #include "app/win_app_win.h"
+#include "base/report_win.h"
 #include "desktop/desktop_win.h"
 #include "desktop/monitors_win.h"
 #include "desktop/power_win.h"
@@ -114,6 +115,8 @@ void LayOutViews(bool withWindow) {
 // Step 13 failed: say so in the UI language and end.
 void ReportGraphicsStartFailure() {
     DiagLine(L"graphics init failed");
+    // The failing step has reported its own code.
+    Report(ReportLevel::Error, ReportArea::App, u"graphics init failed", kNoResultCode);
     MessageBoxW(nullptr,
                 CurrentLang() == Lang::Japanese ? L"グラフィックスの初期化に失敗しました。"
                                                 : L"Could not start the graphics.",
@@ -158,6 +161,9 @@ void CreateFrameTimer() {
     HANDLE t = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
                                       TIMER_ALL_ACCESS);
     if (!t) t = CreateWaitableTimerW(nullptr, FALSE, nullptr);
+    if (!t)
+        Report(ReportLevel::Warn, ReportArea::App, u"CreateWaitableTimerW failed",
+               ResultFromWin32(GetLastError()));
     Win().frameTimer.Reset(t);  // may stay empty: the loop then runs unpaced
 }
 
@@ -169,6 +175,8 @@ int RunProgram(HINSTANCE instance) {
     WinApp& win = Win();
     AppState& app = App();
     win.instance = instance;
+    // Reports go to the debugger output until the log takes them over.
+    SetReportSink(DebuggerReportSink());
 
     // 1. The command line; tool modes and control commands end here.
     const CommandLine cmd = ParseCommandLine(ReadArguments());
@@ -195,11 +203,15 @@ int RunProgram(HINSTANCE instance) {
 
     // 6. The UI thread is a single-threaded apartment.
     const HRESULT coHr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (FAILED(coHr)) Report(ReportLevel::Warn, ReportArea::App, u"CoInitializeEx failed", coHr);
 
     // 8-11. Views and the main window, which is view 0 and the program's mailbox.
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     LayOutViews(false);
     if (!CreateMainWindow(instance)) {
+        // Nothing runs between the failing call and here, so its error is still current.
+        Report(ReportLevel::Error, ReportArea::App, u"main window creation failed",
+               ResultFromWin32(GetLastError()));
         RemoveAllStripsAtExit();
         if (SUCCEEDED(coHr)) CoUninitialize();
         return 1;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "desktop/desktop_log_win.h"
+#include "base/report.h"
 #include "desktop/window_rules.h"
 
 namespace bw {
@@ -27,8 +27,8 @@ bool IsCloaked(HWND hwnd) {
     DWORD cloaked = 0;
     const HRESULT hr = DwmGetWindowAttribute(hwnd, kDwmCloaked, &cloaked, sizeof(cloaked));
     if (FAILED(hr)) {
-        DesktopLogOnce(gCloakReported, L"window scan: DWMWA_CLOAKED unavailable (0x%08lX)",
-                       static_cast<unsigned long>(hr));
+        ReportOnce(gCloakReported, ReportLevel::Warn, ReportArea::Desktop,
+                   u"DwmGetWindowAttribute DWMWA_CLOAKED failed", hr);
         return false;
     }
     return cloaked != 0;
@@ -38,9 +38,8 @@ RectI VisibleFrame(HWND hwnd, const RectI& windowRect) {
     RECT r{};
     const HRESULT hr = DwmGetWindowAttribute(hwnd, kDwmExtendedFrameBounds, &r, sizeof(r));
     if (FAILED(hr)) {
-        DesktopLogOnce(gFrameReported,
-                       L"window scan: DWMWA_EXTENDED_FRAME_BOUNDS unavailable (0x%08lX)",
-                       static_cast<unsigned long>(hr));
+        ReportOnce(gFrameReported, ReportLevel::Warn, ReportArea::Desktop,
+                   u"DwmGetWindowAttribute DWMWA_EXTENDED_FRAME_BOUNDS failed", hr);
         return windowRect;
     }
     return ToRectI(r);

@@ -2,7 +2,7 @@
 
 #include <shellapi.h>
 
-#include "desktop/desktop_log_win.h"
+#include "base/report.h"
 #include "desktop/desktop_win.h"
 
 namespace bw {
@@ -26,7 +26,8 @@ void ReadFriendlyNames(FriendlyNames& names) {
     UINT32 pathCount = 0, modeCount = 0;
     LONG rc = GetDisplayConfigBufferSizes(QDC_ONLY_ACTIVE_PATHS, &pathCount, &modeCount);
     if (rc != ERROR_SUCCESS) {
-        DesktopLogOnce(gDisplayConfigReported, L"monitors: GetDisplayConfigBufferSizes failed (%ld)", rc);
+        ReportOnce(gDisplayConfigReported, ReportLevel::Warn, ReportArea::Desktop,
+                   u"GetDisplayConfigBufferSizes failed", ResultFromWin32(static_cast<u32>(rc)));
         return;
     }
     std::vector<DISPLAYCONFIG_PATH_INFO> paths(pathCount);
@@ -34,7 +35,8 @@ void ReadFriendlyNames(FriendlyNames& names) {
     rc = QueryDisplayConfig(QDC_ONLY_ACTIVE_PATHS, &pathCount, paths.data(), &modeCount,
                             modes.data(), nullptr);
     if (rc != ERROR_SUCCESS) {
-        DesktopLogOnce(gDisplayConfigReported, L"monitors: QueryDisplayConfig failed (%ld)", rc);
+        ReportOnce(gDisplayConfigReported, ReportLevel::Warn, ReportArea::Desktop,
+                   u"QueryDisplayConfig failed", ResultFromWin32(static_cast<u32>(rc)));
         return;
     }
     paths.resize(pathCount);
@@ -66,7 +68,10 @@ public:
         APPBARDATA d = Data(window);
         d.uCallbackMessage = callbackMessage;
         const UINT_PTR ok = SHAppBarMessage(ABM_NEW, &d);
-        if (!ok) DesktopLog(L"strip: ABM_NEW refused for window %p", ToHwnd(window));
+        // The shell answers FALSE and gives no error code.
+        if (!ok)
+            Report(ReportLevel::Warn, ReportArea::Desktop, u"SHAppBarMessage ABM_NEW refused",
+                   kNoResultCode);
         return ok != 0;
     }
     RectI QueryPos(WindowHandle window, const RectI& proposed) override {
@@ -132,7 +137,8 @@ void EnumerateMonitors(std::vector<MonitorInfo>& out) {
     out.clear();
     Collect c{&out};
     if (!EnumDisplayMonitors(nullptr, nullptr, &VisitMonitor, reinterpret_cast<LPARAM>(&c)))
-        DesktopLog(L"monitors: EnumDisplayMonitors failed (%lu)", GetLastError());
+        Report(ReportLevel::Warn, ReportArea::Desktop, u"EnumDisplayMonitors failed",
+               ResultFromWin32(GetLastError()));
     FriendlyNames names;
     ReadFriendlyNames(names);
     ApplyFriendlyNames(out, names);

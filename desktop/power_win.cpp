@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "desktop/desktop_log_win.h"
+#include "base/report.h"
 #include "desktop/desktop_win.h"
 
 namespace bw {
@@ -39,7 +39,8 @@ bool ReadLowPower() {
         static_assert(sizeof(SYSTEM_POWER_STATUS) == 12, "documented layout");
         r.systemStatusFlag = reinterpret_cast<const BYTE*>(&s)[3];
     } else {
-        DesktopLogOnce(gPowerReported, L"power: GetSystemPowerStatus failed (%lu)", GetLastError());
+        ReportOnce(gPowerReported, ReportLevel::Warn, ReportArea::Desktop,
+                   u"GetSystemPowerStatus failed", ResultFromWin32(GetLastError()));
     }
     return IsLowPower(r);
 }
@@ -52,7 +53,8 @@ bool RequestEfficiencyMode() {
                         reinterpret_cast<void*>(GetProcAddress(k32, "SetProcessInformation")))
                   : nullptr;
     if (!fn) {
-        DesktopLog(L"power: SetProcessInformation is not available");
+        Report(ReportLevel::Warn, ReportArea::Desktop, u"SetProcessInformation is not available",
+               ResultFromWin32(GetLastError()));
         return false;
     }
     PROCESS_POWER_THROTTLING_STATE state{};
@@ -60,7 +62,8 @@ bool RequestEfficiencyMode() {
     state.ControlMask = PROCESS_POWER_THROTTLING_EXECUTION_SPEED;
     state.StateMask = PROCESS_POWER_THROTTLING_EXECUTION_SPEED;
     if (!fn(GetCurrentProcess(), ProcessPowerThrottling, &state, sizeof(state))) {
-        DesktopLog(L"power: efficiency mode refused (%lu)", GetLastError());
+        Report(ReportLevel::Warn, ReportArea::Desktop, u"efficiency mode refused",
+               ResultFromWin32(GetLastError()));
         return false;
     }
     return true;
@@ -70,7 +73,8 @@ std::optional<u32> LastInputTick() {
     LASTINPUTINFO li{};
     li.cbSize = sizeof(li);
     if (!GetLastInputInfo(&li)) {
-        DesktopLogOnce(gInputReported, L"power: GetLastInputInfo failed (%lu)", GetLastError());
+        ReportOnce(gInputReported, ReportLevel::Warn, ReportArea::Desktop,
+                   u"GetLastInputInfo failed", ResultFromWin32(GetLastError()));
         return std::nullopt;
     }
     return static_cast<u32>(li.dwTime);
@@ -85,7 +89,8 @@ bool UserAwayNow(bool sessionLocked) {
 
 bool RegisterSessionNotices(HWND window) {
     if (WTSRegisterSessionNotification(window, NOTIFY_FOR_THIS_SESSION)) return true;
-    DesktopLog(L"power: WTSRegisterSessionNotification failed (%lu)", GetLastError());
+    Report(ReportLevel::Warn, ReportArea::Desktop, u"WTSRegisterSessionNotification failed",
+           ResultFromWin32(GetLastError()));
     return false;
 }
 
@@ -94,7 +99,9 @@ void UnregisterSessionNotices(HWND window) { (void)WTSUnRegisterSessionNotificat
 HPOWERNOTIFY RegisterDisplayStateNotices(HWND window) {
     HPOWERNOTIFY h =
         RegisterPowerSettingNotification(window, &kConsoleDisplayState, DEVICE_NOTIFY_WINDOW_HANDLE);
-    if (!h) DesktopLog(L"power: RegisterPowerSettingNotification failed (%lu)", GetLastError());
+    if (!h)
+        Report(ReportLevel::Warn, ReportArea::Desktop, u"RegisterPowerSettingNotification failed",
+               ResultFromWin32(GetLastError()));
     return h;
 }
 

@@ -1,6 +1,6 @@
 #include "gfx/graphics_win.h"
 
-#include <cstdio>
+#include "base/report.h"
 #include "render/scene_resources_win.h"
 
 namespace bw {
@@ -8,24 +8,6 @@ namespace bw {
 namespace {
 
 Graphics gGraphics;
-
-void DefaultReport(const char16_t* area, const char16_t* message, long code) {
-    wchar_t line[512];
-    std::swprintf(line, 512, L"Brinewick %ls: %ls (%08lX)\n",
-                  reinterpret_cast<const wchar_t*>(area), reinterpret_cast<const wchar_t*>(message),
-                  static_cast<unsigned long>(code));
-    OutputDebugStringW(line);
-}
-
-void DefaultNote(const char16_t* area, const char16_t* message) {
-    wchar_t line[512];
-    std::swprintf(line, 512, L"Brinewick %ls: %ls\n", reinterpret_cast<const wchar_t*>(area),
-                  reinterpret_cast<const wchar_t*>(message));
-    OutputDebugStringW(line);
-}
-
-GraphicsReportFn gReport = DefaultReport;
-GraphicsNoteFn gNote = DefaultNote;
 
 HRESULT CreateD3DDevice(D3D_DRIVER_TYPE type, ID3D11Device** out) {
     return D3D11CreateDevice(nullptr, type, nullptr, D3D11_CREATE_DEVICE_BGRA_SUPPORT, nullptr, 0,
@@ -38,32 +20,19 @@ Graphics& Gfx() {
     return gGraphics;
 }
 
-void SetGraphicsReporting(GraphicsReportFn report, GraphicsNoteFn note) {
-    gReport = report ? report : DefaultReport;
-    gNote = note ? note : DefaultNote;
-}
-
-void ReportGraphicsError(const char16_t* message, HRESULT code) {
-    gReport(u"graphics", message, static_cast<long>(code));
-}
-
-void GraphicsNote(const char16_t* message) {
-    gNote(u"graphics", message);
-}
-
 bool StartGraphicsDevice() {
     Graphics& g = gGraphics;
     g.d3d.Reset();
     HRESULT hr = CreateD3DDevice(D3D_DRIVER_TYPE_HARDWARE, g.d3d.ReleaseAndGetAddressOf());
     if (FAILED(hr)) hr = CreateD3DDevice(D3D_DRIVER_TYPE_WARP, g.d3d.ReleaseAndGetAddressOf());
     if (FAILED(hr)) {
-        ReportGraphicsError(u"InitDevice failed", hr);
+        Report(ReportLevel::Error, ReportArea::Graphics, u"InitDevice failed", hr);
         return false;
     }
     g.dxgi.Reset();
     hr = g.d3d.As(&g.dxgi);
     if (FAILED(hr)) {
-        ReportGraphicsError(u"InitDevice failed", hr);
+        Report(ReportLevel::Error, ReportArea::Graphics, u"InitDevice failed", hr);
         return false;
     }
 
@@ -77,18 +46,18 @@ bool StartGraphicsDevice() {
     hr = D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory1), &options,
                            reinterpret_cast<void**>(g.factory.ReleaseAndGetAddressOf()));
     if (FAILED(hr)) {
-        ReportGraphicsError(u"D2D1CreateFactory failed", 0);
+        Report(ReportLevel::Error, ReportArea::Graphics, u"D2D1CreateFactory failed", hr);
         return false;
     }
     hr = g.factory->CreateDevice(g.dxgi.Get(), g.device.ReleaseAndGetAddressOf());
     if (FAILED(hr)) {
-        ReportGraphicsError(u"D2D1 CreateDevice failed", 0);
+        Report(ReportLevel::Error, ReportArea::Graphics, u"D2D1 CreateDevice failed", hr);
         return false;
     }
     hr = g.device->CreateDeviceContext(D2D1_DEVICE_CONTEXT_OPTIONS_NONE,
                                        g.dc.ReleaseAndGetAddressOf());
     if (FAILED(hr)) {
-        ReportGraphicsError(u"CreateDeviceContext failed", 0);
+        Report(ReportLevel::Error, ReportArea::Graphics, u"CreateDeviceContext failed", hr);
         return false;
     }
     g.dc->SetDpi(96.0f, 96.0f);

@@ -39,16 +39,8 @@ struct Graphics {
 Graphics& Gfx();
 
 // Creates the device objects and the shared scene resources. Also used on its own by the
-// offscreen tools. Failures are reported and give false.
+// offscreen tools. Failures are reported (base/report.h, area graphics) and give false.
 [[nodiscard]] bool StartGraphicsDevice();
-
-// Where graphics errors and notes go. The program connects its log and error telemetry;
-// until then they go to the debugger output.
-using GraphicsReportFn = void (*)(const char16_t* area, const char16_t* message, long code);
-using GraphicsNoteFn = void (*)(const char16_t* area, const char16_t* message);
-void SetGraphicsReporting(GraphicsReportFn report, GraphicsNoteFn note);
-void ReportGraphicsError(const char16_t* message, HRESULT code);
-void GraphicsNote(const char16_t* message);
 
 // A target bitmap for offscreen drawing: BGRA, premultiplied, 96 DPI, target option.
 [[nodiscard]] HRESULT CreateOffscreenTarget(UINT width, UINT height, ID2D1Bitmap1** out);

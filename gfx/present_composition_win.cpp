@@ -4,6 +4,7 @@
 #include <dcomp.h>
 #include <dxgi1_3.h>
 
+#include "base/report.h"
 #include "gfx/graphics_win.h"
 #include "gfx/presenter_win.h"
 #include "gfx/view_layout.h"
@@ -41,7 +42,8 @@ public:
         const HRESULT hr = factory->CreateSwapChainForComposition(g.dxgi.Get(), &desc, nullptr,
                                                                   v.swapChain.GetAddressOf());
         if (FAILED(hr)) {
-            ReportGraphicsError(u"CreateSwapChainForComposition failed", 0);
+            Report(ReportLevel::Error, ReportArea::Graphics,
+                   u"CreateSwapChainForComposition failed", hr);
             return false;
         }
         ComPtr<IDXGISwapChain2> sc2;
@@ -81,7 +83,7 @@ public:
     HRESULT Present(View& v, bool first, HRESULT) override {
         const HRESULT hr = v.swapChain->Present(first ? 1 : 0, 0);
         if (hr == DXGI_ERROR_DEVICE_REMOVED || hr == DXGI_ERROR_DEVICE_RESET)
-            ReportGraphicsError(u"Device lost on Present", hr);
+            Report(ReportLevel::Error, ReportArea::Graphics, u"Device lost on Present", hr);
         return hr;
     }
 

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <d2d1_1.h>
 
+#include "base/report.h"
 #include "gfx/graphics_win.h"
 #include "gfx/presenter_win.h"
 #include "gfx/view_layout.h"
@@ -58,7 +59,8 @@ public:
         if (SUCCEEDED(hr))
             hr =
                 v.layered.Show(v.hwnd, v.targetBitmap.Get(), {v.windowRect.left, v.windowRect.top});
-        if (DeviceLost(hr)) ReportGraphicsError(u"Device lost on Present", hr);
+        if (DeviceLost(hr))
+            Report(ReportLevel::Error, ReportArea::Graphics, u"Device lost on Present", hr);
         return hr;
     }
 

@@ -2,6 +2,7 @@
 #include <dcomp.h>
 #include <dxgi1_3.h>
 
+#include "base/report.h"
 #include "gfx/graphics_win.h"
 #include "gfx/presenter_win.h"
 #include "gfx/views_win.h"
@@ -18,8 +19,9 @@ bool gChosen = false;
 PresenterKind gKind = PresenterKind::Composition;
 
 // Composition needs both a composition device and a swap chain for composition; some
-// systems (Wine) create the device objects but answer E_NOTIMPL to the swap chain.
-bool CompositionWorks() {
+// systems (Wine) answer E_NOTIMPL. S_OK when composition works, else the refusing call's
+// code, which goes with the note of the choice.
+HRESULT CompositionRefusal() {
     ComPtr<ID3D11Device> d3d;
     HRESULT hr = D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr,
                                    D3D11_CREATE_DEVICE_BGRA_SUPPORT, nullptr, 0, D3D11_SDK_VERSION,
@@ -28,20 +30,21 @@ bool CompositionWorks() {
         hr = D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_WARP, nullptr,
                                D3D11_CREATE_DEVICE_BGRA_SUPPORT, nullptr, 0, D3D11_SDK_VERSION,
                                &d3d, nullptr, nullptr);
-    if (FAILED(hr)) return true;  // no device at all: the graphics start reports it
+    if (FAILED(hr)) return S_OK;  // no device at all: the graphics start reports it
     ComPtr<IDXGIDevice> dxgi;
-    if (FAILED(d3d.As(&dxgi))) return true;
+    if (FAILED(d3d.As(&dxgi))) return S_OK;
     ComPtr<IDCompositionDevice> dcomp;
-    if (FAILED(DCompositionCreateDevice(dxgi.Get(), __uuidof(IDCompositionDevice),
-                                        reinterpret_cast<void**>(dcomp.GetAddressOf()))))
-        return false;
+    hr = DCompositionCreateDevice(dxgi.Get(), __uuidof(IDCompositionDevice),
+                                  reinterpret_cast<void**>(dcomp.GetAddressOf()));
+    if (FAILED(hr)) return hr;
     ComPtr<IDXGIFactory2> factory;
-    if (FAILED(CreateDXGIFactory2(0, __uuidof(IDXGIFactory2),
-                                  reinterpret_cast<void**>(factory.GetAddressOf()))))
-        return false;
+    hr = CreateDXGIFactory2(0, __uuidof(IDXGIFactory2),
+                            reinterpret_cast<void**>(factory.GetAddressOf()));
+    if (FAILED(hr)) return hr;
     DXGI_SWAP_CHAIN_DESC1 desc = CompositionChainDesc(8, 8, 0);
     ComPtr<IDXGISwapChain1> sc;
-    return SUCCEEDED(factory->CreateSwapChainForComposition(dxgi.Get(), &desc, nullptr, &sc));
+    hr = factory->CreateSwapChainForComposition(dxgi.Get(), &desc, nullptr, &sc);
+    return FAILED(hr) ? hr : S_OK;
 }
 
 }  // namespace
@@ -64,11 +67,14 @@ DXGI_SWAP_CHAIN_DESC1 CompositionChainDesc(UINT width, UINT height, UINT flags) 
 
 PresenterKind ChoosePresenter() {
     if (!gChosen) {
-        gKind = CompositionWorks() ? PresenterKind::Composition : PresenterKind::Layered;
+        const HRESULT refusal = CompositionRefusal();
+        gKind = SUCCEEDED(refusal) ? PresenterKind::Composition : PresenterKind::Layered;
         gChosen = true;
-        GraphicsNote(gKind == PresenterKind::Composition
-                         ? u"presenter: composition swap chains"
-                         : u"presenter: layered window (composition swap chains unavailable)");
+        Report(ReportLevel::Info, ReportArea::Graphics,
+               gKind == PresenterKind::Composition
+                   ? u"presenter: composition swap chains"
+                   : u"presenter: layered window (composition swap chains unavailable)",
+               SUCCEEDED(refusal) ? kNoResultCode : refusal);
     }
     return gKind;
 }

@@ -2,6 +2,9 @@
 
 #include <mmdeviceapi.h>
 
+#include <string_view>
+
+#include "base/report.h"
 #include "sound/sound.h"
 
 namespace bw::sound {
@@ -50,9 +53,22 @@ void EngineCallback::OnCriticalError(HRESULT error) {
     failed_.store(true, std::memory_order_release);
 }
 
-bool XAudio2Backend::Fail(const char* step, HRESULT hr) {
+bool XAudio2Backend::Fail(const char16_t* step, HRESULT hr) {
     failedStep_ = step;
     failedResult_ = hr;
+    if (reportedStep_ && std::u16string_view(step) == reportedStep_ && hr == reportedResult_)
+        return false;
+    reportedStep_ = step;
+    reportedResult_ = hr;
+    // "<step> failed", built on the stack: steps are short names of calls.
+    constexpr std::u16string_view kFailed = u" failed";
+    char16_t message[64];
+    size_t n = 0;
+    for (const char16_t* c = step; *c && n + kFailed.size() < sizeof(message) / sizeof(message[0]);
+         ++c)
+        message[n++] = *c;
+    for (char16_t c : kFailed) message[n++] = c;
+    Report(ReportLevel::Warn, ReportArea::Sound, std::u16string_view(message, n), hr);
     return false;
 }
 
@@ -63,7 +79,7 @@ bool XAudio2Backend::LoadLibraryOnce() {
     // Only the system folder: a stray copy beside the program or in the current folder
     // must never be picked up.
     library_ = LoadLibraryExW(L"xaudio2_9.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (!library_) return Fail("LoadLibraryExW", HRESULT_FROM_WIN32(GetLastError()));
+    if (!library_) return Fail(u"LoadLibraryExW", HRESULT_FROM_WIN32(GetLastError()));
     createWithVersion_ = LookUp<CreateWithVersionFn>(library_, "XAudio2CreateWithVersionInfo");
     create_ = LookUp<CreateFn>(library_, "XAudio2Create");
     return true;
@@ -75,7 +91,7 @@ bool XAudio2Backend::Start() {
     // Checked before the engine exists, so a machine without a device does not build and
     // tear down an engine for every request.
     if (!HasOutputDevice()) {
-        return Fail("GetDefaultAudioEndpoint", HRESULT_FROM_WIN32(ERROR_NOT_FOUND));
+        return Fail(u"GetDefaultAudioEndpoint", HRESULT_FROM_WIN32(ERROR_NOT_FOUND));
     }
 
     IXAudio2* raw = nullptr;
@@ -88,12 +104,12 @@ bool XAudio2Backend::Start() {
     }
     if (FAILED(hr) || !raw) {
         if (raw) raw->Release();
-        return Fail("XAudio2Create", FAILED(hr) ? hr : E_POINTER);
+        return Fail(u"XAudio2Create", FAILED(hr) ? hr : E_POINTER);
     }
     engine_.Attach(raw);
 
     hr = engine_->RegisterForCallbacks(&callback_);
-    if (FAILED(hr)) Fail("RegisterForCallbacks", hr);  // plays on, only blind to device loss
+    if (FAILED(hr)) Fail(u"RegisterForCallbacks", hr);  // plays on, only blind to device loss
 
     hr = engine_->CreateMasteringVoice(&master_, XAUDIO2_DEFAULT_CHANNELS,
                                        XAUDIO2_DEFAULT_SAMPLERATE, 0, nullptr, nullptr,
@@ -101,7 +117,7 @@ bool XAudio2Backend::Start() {
     if (FAILED(hr) || !master_) {
         master_ = nullptr;
         Stop();
-        return Fail("CreateMasteringVoice", FAILED(hr) ? hr : E_POINTER);
+        return Fail(u"CreateMasteringVoice", FAILED(hr) ? hr : E_POINTER);
     }
     XAUDIO2_VOICE_DETAILS details{};
     master_->GetVoiceDetails(&details);
@@ -120,14 +136,17 @@ bool XAudio2Backend::Start() {
         hr = engine_->CreateSourceVoice(&voice, &format, 0, 2.0f, nullptr, nullptr, nullptr);
         if (FAILED(hr)) {
             voice = nullptr;  // skipped when choosing a voice
-            Fail("CreateSourceVoice", hr);
+            Fail(u"CreateSourceVoice", hr);
         }
     }
     callback_.Clear();
+    reportedStep_ = nullptr;  // a later failure is news again
     return true;
 }
 
 void XAudio2Backend::Stop() {
+    // The engine's thread only raises the flag; its code is reported here, once per engine.
+    const bool criticalError = engine_ && callback_.Failed();
     for (IXAudio2SourceVoice*& voice : voices_) {
         if (voice) voice->DestroyVoice();
         voice = nullptr;
@@ -137,6 +156,8 @@ void XAudio2Backend::Stop() {
     if (engine_) engine_->UnregisterForCallbacks(&callback_);
     engine_.Reset();
     channels_ = 0;
+    if (criticalError) Fail(u"XAudio2 engine", callback_.LastError());
+    callback_.Clear();  // the flag belonged to the engine just torn down
 }
 
 u32 XAudio2Backend::VoiceCount() const {
@@ -163,18 +184,18 @@ bool XAudio2Backend::Submit(u32 voice, std::span<const float> samples,
     if (!HasVoice(voice) || samples.empty() || matrix.empty()) return false;
     IXAudio2SourceVoice* v = voices_[voice];
     HRESULT hr = v->SetOutputMatrix(nullptr, 1, static_cast<UINT32>(matrix.size()), matrix.data());
-    if (FAILED(hr)) Fail("SetOutputMatrix", hr);
+    if (FAILED(hr)) Fail(u"SetOutputMatrix", hr);
     hr = v->SetFrequencyRatio(ratio);
-    if (FAILED(hr)) Fail("SetFrequencyRatio", hr);
+    if (FAILED(hr)) Fail(u"SetFrequencyRatio", hr);
 
     XAUDIO2_BUFFER buffer{};
     buffer.Flags = XAUDIO2_END_OF_STREAM;
     buffer.AudioBytes = static_cast<UINT32>(samples.size_bytes());
     buffer.pAudioData = reinterpret_cast<const BYTE*>(samples.data());
     hr = v->SubmitSourceBuffer(&buffer);
-    if (FAILED(hr)) return Fail("SubmitSourceBuffer", hr);
+    if (FAILED(hr)) return Fail(u"SubmitSourceBuffer", hr);
     hr = v->Start(0);
-    if (FAILED(hr)) return Fail("Start", hr);
+    if (FAILED(hr)) return Fail(u"Start", hr);
     return true;
 }
 

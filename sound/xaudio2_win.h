@@ -51,8 +51,9 @@ public:
     [[nodiscard]] bool Submit(u32 voice, std::span<const float> samples,
                               std::span<const float> matrix, float ratio) override;
 
-    // For diagnostics: the step that last failed ("" when none) and its result code.
-    const char* FailedStep() const { return failedStep_; }
+    // For diagnostics: the step that last failed ("" when none) and its result code. Each
+    // failure is also reported (area sound), once while it repeats unchanged.
+    const char16_t* FailedStep() const { return failedStep_; }
     HRESULT FailedResult() const { return failedResult_; }
     bool LibraryLoaded() const { return library_ != nullptr; }
     u32 VoiceCount() const;
@@ -63,7 +64,7 @@ private:
     using CreateFn = HRESULT(WINAPI*)(IXAudio2**, UINT32, XAUDIO2_PROCESSOR);
 
     bool LoadLibraryOnce();
-    bool Fail(const char* step, HRESULT hr);
+    bool Fail(const char16_t* step, HRESULT hr);
 
     HMODULE library_ = nullptr;
     bool loadTried_ = false;
@@ -75,8 +76,12 @@ private:
     std::array<IXAudio2SourceVoice*, kVoiceCount> voices_{};
     u32 channels_ = 0;
     EngineCallback callback_;
-    const char* failedStep_ = "";
+    const char16_t* failedStep_ = u"";
     HRESULT failedResult_ = S_OK;
+    // The failure last reported: a machine without sound fails the same way on every
+    // request, and one report says it.
+    const char16_t* reportedStep_ = nullptr;
+    HRESULT reportedResult_ = S_OK;
 };
 
 // The process-wide instance; it lives until the process ends.

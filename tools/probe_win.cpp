@@ -6,6 +6,7 @@
 #include <wrl/client.h>
 
 #include "app/win_app_win.h"
+#include "base/report.h"
 #include "gfx/graphics_win.h"
 #include "gfx/presenter_win.h"
 #include "gfx/views_win.h"
@@ -111,6 +112,8 @@ bool FindOutput(i32 x, i32 y) {
                 p.useGdi = true;
                 p.duplication.Reset();
                 DiagLine(L"probe: reading the screen through GDI");
+                Report(ReportLevel::Warn, ReportArea::Graphics,
+                       u"probe: DuplicateOutput failed, reading the screen through GDI", hr);
             }
             return true;
         }

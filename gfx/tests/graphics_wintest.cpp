@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include "base/tests/report_capture.h"
 #include "gfx/graphics_win.h"
 #include "gfx/presenter_win.h"
 #include "gfx/views_win.h"
@@ -139,13 +140,6 @@ Presenter& LayeredPresenterInstance();
 
 namespace {
 
-int gReports = 0;
-long gLastCode = 0;
-void CountReport(const char16_t*, const char16_t* message, long code) {
-    if (std::u16string_view(message) == u"Device lost on Present") ++gReports;
-    gLastCode = code;
-}
-
 // A lost device is reported on every failed present and nothing else happens: the
 // program goes on calling present.
 TEST(Graphics, LostDeviceIsReportedOnEveryPresent) {
@@ -161,17 +155,50 @@ TEST(Graphics, LostDeviceIsReportedOnEveryPresent) {
     ASSERT_TRUE(p.CreateViewGraphics(v, true));
     EXPECT_TRUE(p.CanPresent(v));
     EXPECT_EQ(v.bufferWidth, 32u);
-    SetGraphicsReporting(CountReport, nullptr);
-    gReports = 0;
-    EXPECT_TRUE(SUCCEEDED(p.Present(v, true, S_OK)));
-    EXPECT_EQ(gReports, 0);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(FAILED(p.Present(v, true, D2DERR_RECREATE_TARGET)));
-    EXPECT_EQ(gReports, 3);
-    EXPECT_EQ(gLastCode, static_cast<long>(D2DERR_RECREATE_TARGET));
-    SetGraphicsReporting(nullptr, nullptr);
+    {
+        ReportCapture reports;
+        EXPECT_TRUE(SUCCEEDED(p.Present(v, true, S_OK)));
+        EXPECT_TRUE(reports.Seen().empty());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(FAILED(p.Present(v, true, D2DERR_RECREATE_TARGET)));
+        ASSERT_EQ(reports.Seen().size(), 3u);
+        for (const SeenReport& r : reports.Seen()) {
+            EXPECT_EQ(r.message, u"Device lost on Present");
+            EXPECT_EQ(r.level, ReportLevel::Error);
+            EXPECT_EQ(r.area, ReportArea::Graphics);
+            EXPECT_EQ(r.code, static_cast<ResultCode>(D2DERR_RECREATE_TARGET));
+        }
+    }
     p.ReleaseViewGraphics(v);
     EXPECT_FALSE(p.CanPresent(v));
     DestroyWindow(w);
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+
+Presenter& CompositionPresenterInstance();
+
+namespace {
+
+// A swap chain far wider than any texture may be is refused everywhere (Wine refuses every
+// composition swap chain), and the report carries the code the refusal came with.
+TEST(Graphics, RefusedSwapChainIsReportedWithItsCode) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
+    ASSERT_TRUE(StartGraphicsDevice());
+    View v;
+    v.windowRect = {0, 0, 1 << 20, 16};
+    ReportCapture reports;
+    EXPECT_FALSE(CompositionPresenterInstance().CreateViewGraphics(v, false));
+    const std::vector<SeenReport> refused = reports.With(u"CreateSwapChainForComposition failed");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].level, ReportLevel::Error);
+    EXPECT_EQ(refused[0].area, ReportArea::Graphics);
+    EXPECT_LT(refused[0].code, 0) << "a failure code, not " << refused[0].code;
+    EXPECT_FALSE(v.swapChain);
+    EXPECT_EQ(v.bufferWidth, 0u);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/tests/report_capture.h"
+#include "base/text.h"
 #include "sound/sound.h"
 #include "sound/xaudio2_win.h"
 
@@ -40,7 +42,8 @@ TEST_F(SystemAudioTest, StartsOrFailsCleanly) {
     const bool started = StartEngine();
     std::printf("[ audio    ] %s (library %s, failed step \"%s\", 0x%08lX)\n",
                 started ? "engine started" : "no engine",
-                audio.LibraryLoaded() ? "loaded" : "not loaded", audio.FailedStep(),
+                audio.LibraryLoaded() ? "loaded" : "not loaded",
+                Utf16ToUtf8(audio.FailedStep()).c_str(),
                 static_cast<unsigned long>(audio.FailedResult()));
     SetMasterVolume(0.01f);
     if (started) {
@@ -67,6 +70,36 @@ TEST_F(SystemAudioTest, StartsOrFailsCleanly) {
     EXPECT_EQ(0u, audio.VoiceCount());
     EXPECT_EQ(0u, audio.OutputChannels());
     for (u32 v = 0; v < kVoiceCount; ++v) EXPECT_FALSE(audio.VoiceBusy(v));
+}
+
+// A start that fails is reported with the code of the call that failed, and the same
+// failure on every later request adds nothing. A running engine reports nothing until its
+// thread flags a critical error; tearing it down then reports that error's code.
+TEST_F(SystemAudioTest, FailuresAreReportedOnceWithTheirCode) {
+    ReportCapture reports;
+    XAudio2Backend own;
+    if (own.Start()) {
+        EXPECT_TRUE(reports.Seen().empty());
+        own.Callback().OnCriticalError(XAUDIO2_E_DEVICE_INVALIDATED);
+        own.Stop();
+        ASSERT_EQ(reports.Seen().size(), 1u);
+        EXPECT_EQ(reports.Seen()[0].message, u"XAudio2 engine failed");
+        EXPECT_EQ(reports.Seen()[0].code, static_cast<ResultCode>(XAUDIO2_E_DEVICE_INVALIDATED));
+        EXPECT_FALSE(own.Failed());
+        own.Stop();  // nothing left to report
+        EXPECT_EQ(reports.Seen().size(), 1u);
+        return;
+    }
+    ASSERT_EQ(reports.Seen().size(), 1u);
+    const SeenReport& r = reports.Seen()[0];
+    EXPECT_EQ(r.level, ReportLevel::Warn);
+    EXPECT_EQ(r.area, ReportArea::Sound);
+    EXPECT_EQ(r.message, std::u16string(own.FailedStep()) + u" failed");
+    EXPECT_EQ(r.code, static_cast<ResultCode>(own.FailedResult()));
+    EXPECT_LT(r.code, 0) << "a failure code, not " << r.code;
+    EXPECT_FALSE(own.Start());
+    EXPECT_FALSE(own.Start());
+    EXPECT_EQ(reports.Seen().size(), 1u);
 }
 
 TEST_F(SystemAudioTest, SilentMasterDoesNotStartTheEngine) {

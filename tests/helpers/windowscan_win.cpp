@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/desktop_log_win.h"
+#include "base/report.h"
 #include "desktop/desktop_win.h"
 #include "desktop/monitors_win.h"
 #include "desktop/power_win.h"
@@ -100,8 +100,15 @@ struct Scanner {
 
 std::wstring gOut;
 
-// Desktop reports become "log" lines of the output, so a test can count them.
-void LogToOutput(const wchar_t* line) { AppendLine(gOut, "log " + Utf8(line)); }
+// Reports become "log" lines of the output, so a test can count them.
+// The caller's last error survives, so a probe line can still show it.
+void LogToOutput(void*, const ReportEntry& entry) {
+    const DWORD lastError = GetLastError();
+    char16_t line[512];
+    const size_t n = FormatReportLine(entry, line, 512);
+    AppendLine(gOut, "log " + Utf8(reinterpret_cast<const wchar_t*>(line), static_cast<int>(n)));
+    SetLastError(lastError);
+}
 
 LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
 
@@ -205,7 +212,7 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int) {
     CommandFile commands(argv[1]);
     const std::wstring out = argv[2];
     gOut = out;
-    SetDesktopLogSink(&LogToOutput);
+    SetReportSink({&LogToOutput, nullptr});
     Scanner s;
     QueryPerformanceFrequency(&s.freq);
     AppendLine(out, "ready");
