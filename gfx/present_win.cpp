@@ -5,7 +5,6 @@
 #include "gfx/graphics_win.h"
 #include "gfx/presenter_win.h"
 #include "gfx/views_win.h"
-#include "render/scene_win.h"
 
 namespace bw {
 
@@ -21,14 +20,7 @@ PresenterKind gKind = PresenterKind::Composition;
 // systems (Wine) create the device objects but answer E_NOTIMPL to the swap chain.
 bool CompositionWorks() {
     ComPtr<ID3D11Device> d3d;
-    HRESULT hr = D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr,
-                                   D3D11_CREATE_DEVICE_BGRA_SUPPORT, nullptr, 0, D3D11_SDK_VERSION,
-                                   &d3d, nullptr, nullptr);
-    if (FAILED(hr))
-        hr = D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_WARP, nullptr,
-                               D3D11_CREATE_DEVICE_BGRA_SUPPORT, nullptr, 0, D3D11_SDK_VERSION,
-                               &d3d, nullptr, nullptr);
-    if (FAILED(hr)) return true;  // no device at all: the graphics start reports it
+    if (FAILED(CreateD3DDevice(&d3d))) return true;  // no device at all: the graphics start reports it
     ComPtr<IDXGIDevice> dxgi;
     if (FAILED(d3d.As(&dxgi))) return true;
     ComPtr<IDCompositionDevice> dcomp;
@@ -108,7 +100,7 @@ void PresentView(View& view, bool active) {
     g.dc->BeginDraw();
     g.dc->SetTransform(D2D1::Matrix3x2F::Identity());
     g.dc->Clear(D2D1::ColorF(0, 0, 0, 0));
-    if (o.env.tank) DrawScene(*o.env.tank, &view, active);
+    if (o.env.drawView) o.env.drawView({&view, active});
     const HRESULT endDraw = g.dc->EndDraw();
     (void)p.Present(view, !o.views.empty() && &view == &o.views[0], endDraw);
     g.currentView = nullptr;

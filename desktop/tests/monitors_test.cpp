@@ -84,7 +84,7 @@ public:
     std::vector<bool> echoesRebuilt;  // what the debounced rule said for each echo
 
     bool New(WindowHandle w, u32 msg) override {
-        EXPECT_EQ(kAppBarCallbackMessage, msg);
+        EXPECT_EQ(kMsgStripNotify, msg);
         Echo();
         ++news;
         if (!acceptNew) return false;
@@ -268,6 +268,50 @@ TEST_F(StripFixture, ViewWithoutWindowGetsNothing) {
     Register();
     EXPECT_FALSE(registered);
     EXPECT_EQ(0, shell.news);
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+// The exit path removes every strip behind the views' backs; a view destroyed afterwards
+// must not send its own ABM_REMOVE a second time.
+TEST_F(StripFixture, ViewRemovedAfterTheExitPathSendsNoSecondRemove) {
+    Register();
+    StripTarget second{8, 2, {1920, 0, 3840, 1080}, 1.0f};
+    RectI strip2;
+    bool reg2 = false;
+    RegisterStrip(shell, guard, second, 110, strip2, reg2);
+    RemoveAllRegisteredStrips(shell, guard);
+    EXPECT_EQ(2, shell.removes);
+    ASSERT_TRUE(reg2);  // the view's own flag did not see the exit path
+    RemoveStrip(shell, guard, second.window, strip2, reg2);
+    RemoveStrip(shell, guard, view.window, strip, registered);
+    EXPECT_EQ(2, shell.removes);
+    EXPECT_FALSE(reg2);
+    EXPECT_FALSE(registered);
+    EXPECT_TRUE(strip2.Empty());
+}
+
+// Only as many windows are registered as the exit paths can remember, so none is left
+// behind when the program ends.
+TEST_F(StripFixture, NoMoreStripsThanTheExitPathCanUndo) {
+    std::vector<RectI> strips(kMaxViews + 1);
+    std::vector<char> flags(kMaxViews + 1, 0);
+    for (size_t i = 0; i <= kMaxViews; ++i) {
+        const StripTarget t{100 + i, 1, {0, 0, 1920, 1080}, 1.0f};
+        bool reg = false;
+        RegisterStrip(shell, guard, t, 110, strips[i], reg);
+        flags[i] = reg;
+    }
+    EXPECT_EQ(static_cast<int>(kMaxViews), shell.news);
+    EXPECT_FALSE(flags[kMaxViews]);
+    EXPECT_EQ(kMaxViews, guard.registeredCount);
+    RemoveAllRegisteredStrips(shell, guard);
+    EXPECT_EQ(static_cast<int>(kMaxViews), shell.removes);
+    EXPECT_TRUE(shell.bars.empty());
 }
 
 }  // namespace
