@@ -65,7 +65,9 @@ private:
 inline RectI ToRectI(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 inline RECT ToRECT(const RectI& r) { return {r.left, r.top, r.right, r.bottom}; }
 
-inline HWND ToHwnd(WindowHandle h) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(h)); }
+inline HWND ToHwnd(WindowHandle h) {
+    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(h));
+}
 inline WindowHandle FromHwnd(HWND h) {
     return static_cast<WindowHandle>(reinterpret_cast<std::uintptr_t>(h));
 }

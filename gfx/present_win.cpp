@@ -20,7 +20,8 @@ PresenterKind gKind = PresenterKind::Composition;
 // systems (Wine) create the device objects but answer E_NOTIMPL to the swap chain.
 bool CompositionWorks() {
     ComPtr<ID3D11Device> d3d;
-    if (FAILED(CreateD3DDevice(&d3d))) return true;  // no device at all: the graphics start reports it
+    // No device at all: the graphics start reports it.
+    if (FAILED(CreateD3DDevice(&d3d))) return true;
     ComPtr<IDXGIDevice> dxgi;
     if (FAILED(d3d.As(&dxgi))) return true;
     ComPtr<IDCompositionDevice> dcomp;

@@ -40,17 +40,9 @@ SceneToolFlags& SceneTools() {
 
 SceneFrame MakeSceneFrame(const SceneTarget& t, const Tank& tank) {
     SceneFrame f;
-    f.dc = t.dc;
-    f.dc1 = t.dc1;
+    static_cast<SceneTarget&>(f) = t;
     f.res = &Res();
     f.tank = &tank;
-    f.s = t.s;
-    f.windowRect = t.windowRect;
-    f.stripRect = t.stripRect;
-    f.viewScale = t.viewScale;
-    f.overlayBounds = t.overlayBounds;
-    f.debug = t.debug;
-    f.probe = t.probe;
     f.T = Mat32::Translate(static_cast<float>(-f.windowRect.left),
                            static_cast<float>(-f.windowRect.top));
     f.night = tank.night;

@@ -34,20 +34,12 @@ struct SceneTarget {
     bool probe = false;    // the probe marker
 };
 
-// Everything a layer needs for one view in one frame.
-struct SceneFrame {
-    ID2D1DeviceContext* dc = nullptr;
-    ID2D1DeviceContext1* dc1 = nullptr;  // null: no realizations
+// Everything a layer needs for one view in one frame: the target, and what is read from
+// the tank and the shared resources once per view.
+struct SceneFrame : SceneTarget {
     SceneResources* res = nullptr;
     const Tank* tank = nullptr;
-    RectI windowRect;     // the view's, or the overlay bounds
-    RectI stripRect;
-    float viewScale = 1;  // the view's own DPI scale
-    float s = 1;          // the global scale
-    RectI overlayBounds;
-    bool debug = false;
-    bool probe = false;
-    Mat32 T;              // tank coordinates to the target
+    Mat32 T;  // tank coordinates to the target
     float night = 0;
     float twilight = 0;
     float clock = 0;

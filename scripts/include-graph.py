@@ -35,7 +35,7 @@ for side in SIDE:
 # Edges still in the tree that the rule already forbids, each with the work that removes
 # it. They are printed on every run; delete the entry together with the edge.
 PENDING = {
-    ("save", "game"): "save/records.h takes its fish and decoration counts from game/",
+    ("save", "game"): "save/records.h sizes the decoration states by game/'s kDecorCount",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z0-9_]+)/')

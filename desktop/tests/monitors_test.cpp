@@ -279,20 +279,20 @@ namespace {
 // The exit path removes every strip behind the views' backs; a view destroyed afterwards
 // must not send its own ABM_REMOVE a second time.
 TEST_F(StripFixture, ViewRemovedAfterTheExitPathSendsNoSecondRemove) {
-    Register();
-    StripTarget second{8, 2, {1920, 0, 3840, 1080}, 1.0f};
-    RectI strip2;
-    bool reg2 = false;
-    RegisterStrip(shell, guard, second, 110, strip2, reg2);
+    const StripTarget views[2] = {{7, 1, {0, 0, 1920, 1080}, 1.0f},
+                                  {8, 2, {1920, 0, 3840, 1080}, 1.0f}};
+    RectI strips[2];
+    bool flags[2] = {false, false};
+    for (int i = 0; i < 2; ++i) RegisterStrip(shell, guard, views[i], 110, strips[i], flags[i]);
     RemoveAllRegisteredStrips(shell, guard);
     EXPECT_EQ(2, shell.removes);
-    ASSERT_TRUE(reg2);  // the view's own flag did not see the exit path
-    RemoveStrip(shell, guard, second.window, strip2, reg2);
-    RemoveStrip(shell, guard, view.window, strip, registered);
+    ASSERT_TRUE(flags[0] && flags[1]);  // the views' own flags did not see the exit path
+    for (int i = 1; i >= 0; --i) RemoveStrip(shell, guard, views[i].window, strips[i], flags[i]);
     EXPECT_EQ(2, shell.removes);
-    EXPECT_FALSE(reg2);
-    EXPECT_FALSE(registered);
-    EXPECT_TRUE(strip2.Empty());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(flags[i]) << i;
+        EXPECT_TRUE(strips[i].Empty()) << i;
+    }
 }
 
 // Only as many windows are registered as the exit paths can remember, so none is left
