@@ -119,7 +119,7 @@ int RunMainLoop() {
 
     for (;;) {
         DrainMessages();
-        if (app.quitRequested) return 0;  // the window stage of the shutdown ran already
+        if (app.quitRequested) return 0;  // RunProgram undoes whatever is still started
 
         if (overlay.viewsRebuildRequest) {
             overlay.viewsRebuildRequest = false;
