@@ -2,9 +2,20 @@
 // module; the visual effects have no records to fill in this build and are dropped.
 #pragma once
 
+#include "app/app_state.h"
+#include "base/geom.h"
 #include "tank/effects_iface.h"
 
 namespace bw {
+
+// The sound gate from the run state: sounds are heard in a normal run with progress
+// recorded and the sound setting on, while a view is visible, panned over the bounds.
+void RefreshSoundGate(const AppState& app, bool soundOn, const RectI& overlayBounds);
+
+// The loop's visibility outcome of a pass, hidden or not: the all-views-hidden flag and,
+// with it, the sound gate, so a sound asked for from a message while nothing is visible
+// finds the gate already closed.
+void SetAllViewsHidden(AppState& app, bool hidden, bool soundOn, const RectI& overlayBounds);
 
 class AppEffects final : public NullEffects {
 public:

@@ -20,14 +20,10 @@ struct AppState {
     bool progressRecorded = false;
     bool quitRequested = false;
 
-    // Loop flags.
+    // In the last pass of the loop no view was visible. The other loop flags belong to
+    // their subsystems: paused, locked, display off and low power to desktop/power.h, the
+    // views rebuild and tank reset requests to the overlay (gfx/views_win.h).
     bool allViewsHidden = false;
-    bool lowPower = false;
-    bool paused = false;
-    bool sessionLocked = false;
-    bool displayOff = false;
-    bool viewsRebuildRequest = false;
-    bool tankResetRequest = false;
 };
 
 AppState& App();

@@ -2,19 +2,40 @@
 // the tank step and the views' present.
 #include <windows.h>
 
+#include "app/app_effects.h"
 #include "app/pacing.h"
+#include "app/scene_link_win.h"
 #include "app/win_app_win.h"
+#include "base/messages.h"
+#include "base/report.h"
 #include "desktop/power_win.h"
+#include "diag/diagfile_win.h"
 #include "gfx/frame_win.h"
 #include "gfx/views_win.h"
 #include "tools/probe_win.h"
-#include "sound/sound.h"
+
+// Older SDK headers lack the flag (Windows 10 1803 and later).
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
 
 namespace bw {
 
 namespace {
 
 constexpr DWORD kWakeMask = QS_ALLINPUT | QS_POINTER | QS_TOUCH;
+
+// Start-up step 25: the high-resolution timer, else a plain one; it may stay empty, and the
+// loop then runs unpaced. The loop owns it, so it is closed when the loop ends.
+UniqueHandle CreateFrameTimer() {
+    HANDLE t = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
+                                      TIMER_ALL_ACCESS);
+    if (!t) t = CreateWaitableTimerW(nullptr, FALSE, nullptr);
+    if (!t)
+        Report(ReportLevel::Warn, ReportArea::App, u"CreateWaitableTimerW failed",
+               ResultFromWin32(GetLastError()));
+    return UniqueHandle(t);
+}
 
 // Step 1: drain the queue. Returns false once the quit message arrived.
 bool DrainMessages() {
@@ -36,14 +57,14 @@ bool DecideVisibility(std::vector<bool>& visible) {
     const Tank& tank = TheTank();
     const size_t n = ViewCount(tank);
     visible.assign(n, false);
-    const bool hideAll = app.paused || app.sessionLocked || app.displayOff;
+    const bool hideAll = HidesAllViews(Awareness());
     bool any = false;
     static ForegroundReader reader;
     // Our own view windows never count as a full-screen application.
-    HWND viewWindows[16];
+    HWND viewWindows[kMaxViews];
     size_t viewWindowCount = 0;
     for (const View& v : TheOverlay().views)
-        if (v.hwnd && viewWindowCount < 16) viewWindows[viewWindowCount++] = v.hwnd;
+        if (v.hwnd && viewWindowCount < kMaxViews) viewWindows[viewWindowCount++] = v.hwnd;
     const ForegroundFacts fg =
         hideAll ? ForegroundFacts{}
                 : reader.Read(Win().mainWindow, viewWindows, viewWindowCount);
@@ -51,19 +72,20 @@ bool DecideVisibility(std::vector<bool>& visible) {
         visible[i] = !hideAll && !ForegroundCoversView(fg, ViewAtIndex(tank, i).monitor);
         any = any || visible[i];
     }
-    app.allViewsHidden = !any;
+    // The sound gate follows at once, on every pass: a sound asked for from a message
+    // while nothing is visible must find it closed.
+    SetAllViewsHidden(app, !any, LiveRecords().settings.sound, tank.unionRect);
     return any;
 }
 
 // Step 10: wait for the next deadline while still serving input.
-void PaceFrame(i64 frequency, i64& deadline) {
+void PaceFrame(HANDLE timer, i64 frequency, i64& deadline) {
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
     const bool busy = TheTank().activityTime > 0;
-    const i64 period = FramePeriod(frequency, TargetFrameRate(busy, App().lowPower));
+    const i64 period = FramePeriod(frequency, TargetFrameRate(busy, Awareness().lowPower));
     deadline = AdvanceDeadline(deadline, now.QuadPart, period);
     const i64 due = TimerDueTime100ns(deadline, now.QuadPart, frequency);
-    HANDLE timer = Win().frameTimer.Get();
     if (due <= 0 || !timer) return;
     LARGE_INTEGER dueTime;
     dueTime.QuadPart = -due;
@@ -75,28 +97,19 @@ void PaceFrame(i64 frequency, i64& deadline) {
     }
 }
 
-// What decides whether the tank's sounds are heard this frame.
-void RefreshSoundGate() {
+// Step 3: the views and the strips follow the monitors, the work areas and the settings.
+void ResizeOverlay() {
     const AppState& app = App();
-    sound::SoundGate gate;
-    gate.normalRun = !app.probe;
-    gate.progressRecorded = app.progressRecorded;
-    gate.soundOn = LiveRecords().settings.sound;
-    gate.allViewsHidden = app.allViewsHidden;
-    gate.overlayBounds = TheTank().unionRect;
-    sound::SetGate(gate);
-}
-
-// Second stage of the shutdown: the window is gone, the quit message was seen.
-int FinishShutdown() {
-    Win().frameTimer.Reset();
-    Win().mutex.Reset();
-    return 0;
+    const ResizeReport r = ResizeGraphics(app.stripShown && !app.probe);
+    if (app.profile && r.graphicsRunning)
+        DiagLine(L"ResizeGraphics: anyResized=%d views=%zu", r.anyResized ? 1 : 0, r.viewCount);
+    RefreshDesktopMonitor();
 }
 
 }  // namespace
 
 int RunMainLoop() {
+    const UniqueHandle frameTimer = CreateFrameTimer();
     LARGE_INTEGER freq, stamp;
     QueryPerformanceFrequency(&freq);
     QueryPerformanceCounter(&stamp);
@@ -105,21 +118,21 @@ int RunMainLoop() {
     i64 deadline = 0;
     std::vector<bool> visible;
     AppState& app = App();
+    Overlay& overlay = TheOverlay();
     Tank& tank = TheTank();
 
     for (;;) {
         DrainMessages();
-        if (app.quitRequested) return FinishShutdown();
+        if (app.quitRequested) return 0;  // RunProgram undoes whatever is still started
 
-        if (app.viewsRebuildRequest) {
-            app.viewsRebuildRequest = false;
-            ResizeGraphics();
-            RefreshDesktopMonitor();
+        if (overlay.viewsRebuildRequest) {
+            overlay.viewsRebuildRequest = false;
+            ResizeOverlay();
         }
-        if (app.tankResetRequest) {
-            app.tankResetRequest = false;
+        if (overlay.tankResetRequest) {
+            overlay.tankResetRequest = false;
             ResetTankCreatures(tank);
-            OnTankReset();
+            ForgetSceneCaches();
             SyncPopulation(tank);
         }
 
@@ -133,7 +146,6 @@ int RunMainLoop() {
             if (app.probe) {
                 DiagLine(L"probe: hidden because a fullscreen app is in front");
                 DestroyWindow(Win().mainWindow);
-                (void)FinishShutdown();
                 return 4;
             }
             ClearHiddenViews();
@@ -142,17 +154,18 @@ int RunMainLoop() {
         }
 
         if (HANDLE wait = FrameWaitHandle()) WaitForSingleObjectEx(wait, 100, TRUE);
-        PaceFrame(frequency, deadline);
+        PaceFrame(frameTimer.Get(), frequency, deadline);
         if (app.quitRequested) continue;
 
-        RefreshSoundGate();
+        // Messages served while waiting may have changed what the gate reads.
+        RefreshSoundGate(app, LiveRecords().settings.sound, tank.unionRect);
         UpdateTank(tank, CappedFrameTime(frameTime));
-        DrawAndPresentViews(tank, visible);
+        PrepareOverlayScene(tank);
+        PresentViews(visible);
         if (app.probe) {
             const int probeCode = ProbeCheckAfterFrame(tank.runTime);
             if (probeCode >= 0) {
                 DestroyWindow(Win().mainWindow);
-                (void)FinishShutdown();
                 return probeCode;
             }
         }

@@ -26,14 +26,4 @@ float CappedFrameTime(float frameTime) {
     return frameTime < 0.05f ? frameTime : 0.05f;
 }
 
-bool ForegroundCoversView(const ForegroundFacts& fg, const RectI& monitor) {
-    if (!fg.exists || fg.isMainWindow || fg.isViewWindow) return false;
-    // "#32769" is the desktop window itself: with no shell running (Wine without a desktop
-    // shell) it is the foreground window and covers every monitor, yet hides nothing.
-    for (std::u16string_view shell : {u"Progman", u"WorkerW", u"Shell_TrayWnd",
-                                      u"Shell_SecondaryTrayWnd", u"#32769"})
-        if (fg.className == shell) return false;
-    return fg.rect.ContainsRect(monitor);
-}
-
 }  // namespace bw

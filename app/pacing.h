@@ -1,8 +1,7 @@
-// Frame pacing arithmetic and the visibility rule of the frame loop, kept free of the
-// platform so they can be tested on their own.
+// Frame pacing arithmetic of the frame loop, kept free of the platform so it can be
+// tested on its own. The visibility rule it applies is desktop/power.h's.
 #pragma once
 
-#include <string_view>
 #include "base/geom.h"
 
 namespace bw {
@@ -23,17 +22,5 @@ i64 TimerDueTime100ns(i64 deadline, i64 now, i64 frequency);
 
 // Simulation step for a frame time: never more than 50 ms, never negative or NaN.
 float CappedFrameTime(float frameTime);
-
-struct ForegroundFacts {
-    bool exists = false;
-    bool isMainWindow = false;
-    bool isViewWindow = false;
-    std::u16string_view className;
-    RectI rect;
-};
-
-// The foreground window hides a view when it covers the view's whole monitor and is not
-// the desktop, the taskbar or one of our own windows.
-bool ForegroundCoversView(const ForegroundFacts& fg, const RectI& monitor);
 
 }  // namespace bw

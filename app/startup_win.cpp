@@ -8,22 +8,21 @@
 #include "app/cmdline.h"
 #include "app/app_effects.h"
 #include "app/clock_win.h"
+#include "app/raw_input_win.h"
+#include "app/scene_link_win.h"
 #include "app/win_app_win.h"
 #include "base/report_win.h"
 #include "desktop/desktop_win.h"
-#include "desktop/monitors_win.h"
 #include "desktop/power_win.h"
+#include "diag/diagfile_win.h"
 #include "gfx/frame_win.h"
 #include "gfx/views_win.h"
 #include "base/rng.h"
+#include "render/scene_resources_win.h"
+#include "shell/hotkeys_win.h"
 #include "sound/sound.h"
 #include "tools/probe_win.h"
 #include "tools/tool_modes.h"
-
-// Older SDK headers lack the flag (Windows 10 1803 and later).
-#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
-#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
-#endif
 
 namespace bw {
 
@@ -124,47 +123,18 @@ void ReportGraphicsStartFailure() {
 }
 
 bool CreateMainWindow(HINSTANCE instance) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = MainWndProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kMainWindowClass;
-    if (!RegisterClassExW(&wc)) return false;
-    const RectI r = Win().overlayRect;
+    if (!RegisterWindowClass(instance, kMainWindowClass, MainWndProc)) return false;
     // The styles depend on how frames will be presented, decided before this window.
-    const DWORD ex = OverlayExStyle();
-    HWND w = CreateWindowExW(ex, kMainWindowClass, L"Brinewick", WS_POPUP, r.left, r.top,
-                             r.Width(), r.Height(), nullptr, nullptr, instance, nullptr);
+    HWND w = CreateOverlayWindow(instance, kMainWindowClass, Win().overlayRect);
     if (!w) return false;
     Win().mainWindow = w;
-    PrepareOverlayWindow(w);
     return true;
 }
 
-void RegisterHotkeys(bool feedHotkey) {
-    HWND w = Win().mainWindow;
-    RegisterHotKey(w, kHotkeyQuit, MOD_CONTROL | MOD_ALT | MOD_NOREPEAT, 0x51);  // Q
-    if (feedHotkey) RegisterHotKey(w, kHotkeyFeed, MOD_CONTROL | MOD_ALT | MOD_NOREPEAT, 0x46);
-}
-
-void RegisterKeyboardRawInput() {
-    RAWINPUTDEVICE dev{};
-    dev.usUsagePage = 1;
-    dev.usUsage = 6;
-    dev.dwFlags = RIDEV_INPUTSINK;
-    dev.hwndTarget = Win().mainWindow;
-    Win().rawInputRegistered = RegisterRawInputDevices(&dev, 1, sizeof(dev)) != FALSE;
-}
-
-void CreateFrameTimer() {
-    HANDLE t = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
-                                      TIMER_ALL_ACCESS);
-    if (!t) t = CreateWaitableTimerW(nullptr, FALSE, nullptr);
-    if (!t)
-        Report(ReportLevel::Warn, ReportArea::App, u"CreateWaitableTimerW failed",
-               ResultFromWin32(GetLastError()));
-    Win().frameTimer.Reset(t);  // may stay empty: the loop then runs unpaced
+// Every way out of the start-up and of the program: the undo of what was started so far.
+int EndRun(int code) {
+    Win().stops.RunAll();
+    return code;
 }
 
 }  // namespace
@@ -174,6 +144,8 @@ void RefreshDesktopMonitor() { TheDesktop().SetDesktopMonitor(ViewAtIndex(TheTan
 int RunProgram(HINSTANCE instance) {
     WinApp& win = Win();
     AppState& app = App();
+    StopSteps& stops = win.stops;
+    using Stage = StopSteps::Stage;
     win.instance = instance;
     // Reports go to the debugger output until the log takes them over.
     SetReportSink(DebuggerReportSink());
@@ -183,12 +155,17 @@ int RunProgram(HINSTANCE instance) {
     if (cmd.action != ToolAction::None) return RunToolAction(cmd);
     ApplyCommandLine(app, cmd);
     const bool normalRun = !app.probe;
-    if (app.profile) OpenDiagnosticFile(L"Brinewick-profile.txt");
+    if (app.profile) {
+        OpenDiagnosticFile(L"Brinewick-profile.txt");
+        stops.Push(Stage::Process, CloseDiagnosticFile);
+    }
 
     // 2-3. Single instance.
     win.openSettingsMessage = RegisterWindowMessageW(kOpenSettingsMessageName);
+    RouteOpenSettings(win.openSettingsMessage);
     win.mutex.Reset(CreateMutexW(nullptr, TRUE, kMutexName));
-    if (GetLastError() == ERROR_ALREADY_EXISTS) return HandOver();
+    if (GetLastError() == ERROR_ALREADY_EXISTS) return EndRun(HandOver());
+    stops.Push(Stage::Process, [] { Win().mutex.Reset(); });
 
     // 4-5. Records (the defaults until the save file is read) and the language.
     Records& records = LiveRecords();
@@ -198,12 +175,16 @@ int RunProgram(HINSTANCE instance) {
         sound::UseSystemAudio();
         // A machine without sound goes on silently; the engine is tried again on demand.
         (void)sound::StartEngine();
+        stops.Push(Stage::Process, sound::StopEngine);
     }
     SetCurrentLang(ResolveLang(records.settings.language, GetUserDefaultUILanguage()));
 
     // 6. The UI thread is a single-threaded apartment.
     const HRESULT coHr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    if (FAILED(coHr)) Report(ReportLevel::Warn, ReportArea::App, u"CoInitializeEx failed", coHr);
+    if (SUCCEEDED(coHr))
+        stops.Push(Stage::Process, [] { CoUninitialize(); });
+    else
+        Report(ReportLevel::Warn, ReportArea::App, u"CoInitializeEx failed", coHr);
 
     // 8-11. Views and the main window, which is view 0 and the program's mailbox.
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
@@ -212,23 +193,26 @@ int RunProgram(HINSTANCE instance) {
         // Nothing runs between the failing call and here, so its error is still current.
         Report(ReportLevel::Error, ReportArea::App, u"main window creation failed",
                ResultFromWin32(GetLastError()));
-        RemoveAllStripsAtExit();
-        if (SUCCEEDED(coHr)) CoUninitialize();
-        return 1;
+        return EndRun(1);
     }
     LayOutViews(true);
+    stops.Push(Stage::Window, DestroySecondaryViews);
 
-    // 12. The tank strips; the probe writes its findings to a diagnostic file instead.
+    // 12. The tank strips (also when they are only turned on later); the probe writes its
+    // findings to a diagnostic file instead.
+    stops.Push(Stage::Window, RemoveAllStrips);
     if (app.stripShown && normalRun) RegisterStrips();
-    if (app.probe) OpenDiagnosticFile(L"Brinewick-probe.txt");
+    if (app.probe) {
+        OpenDiagnosticFile(L"Brinewick-probe.txt");
+        stops.Push(Stage::Process, CloseDiagnosticFile);
+    }
 
-    // 13. The graphics device and every view's swap chain.
-    if (!StartOverlayGraphics()) {
+    // 13. The graphics device, the scene's resources and every view's swap chain; the
+    // views draw the scene through their callback.
+    TheOverlay().env.drawView = DrawViewScene;
+    if (!StartOverlayGraphics(CreateSceneResources)) {
         ReportGraphicsStartFailure();
-        RemoveAllStripsAtExit();
-        CloseDiagnosticFile();
-        if (SUCCEEDED(coHr)) CoUninitialize();
-        return 1;
+        return EndRun(1);
     }
 
     // 14. Show without taking focus.
@@ -236,15 +220,19 @@ int RunProgram(HINSTANCE instance) {
     if (app.probe) ListAdapters();
 
     // 15-17. Notifications, power throttling, the shell's taskbar message.
-    win.sessionNotifyRegistered = RegisterSessionNotices(win.mainWindow);
-    win.displayNotify = RegisterDisplayStateNotices(win.mainWindow);
-    app.lowPower = ReadLowPower();
+    StartPowerNotices(win.mainWindow);
+    stops.Push(Stage::Window, StopPowerNotices);
     (void)RequestEfficiencyMode();  // the aquarium is happy on efficiency cores
     win.taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
+    RouteTaskbarCreated(win.taskbarCreatedMessage);
 
     // 19-20. Hotkeys and, for the crabs' typing cheer, keyboard raw input.
-    RegisterHotkeys(records.settings.feedHotkey);
-    if (normalRun && records.settings.typingReact) RegisterKeyboardRawInput();
+    StartHotkeys(win.mainWindow, records.settings.feedHotkey, &TheTank());
+    stops.Push(Stage::Window, StopHotkeys);
+    if (normalRun && records.settings.typingReact) {
+        StartKeyboardRawInput(win.mainWindow);
+        stops.Push(Stage::Window, StopKeyboardRawInput);
+    }
 
     // 21-23. The tank's population.
     static WinClock clock;
@@ -261,14 +249,8 @@ int RunProgram(HINSTANCE instance) {
     tank.env.hourOverride = app.hourOverride;
     SyncPopulation(tank);
 
-    // 25-26. Frame timer and the loop.
-    CreateFrameTimer();
-    const int code = RunMainLoop();
-    RemoveAllStripsAtExit();  // idempotent; covers every way out of the loop
-    sound::StopEngine();
-    CloseDiagnosticFile();
-    if (SUCCEEDED(coHr)) CoUninitialize();
-    return code;
+    // 25-26. The loop (it owns the frame timer); then whatever is still started is undone.
+    return EndRun(RunMainLoop());
 }
 
 }  // namespace bw

@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include "app/app_state.h"
+#include "app/stop_steps.h"
+#include "base/message_table.h"
 #include "base/win_util.h"
 #include "save/records.h"
 #include "tank/tank.h"
@@ -16,33 +18,30 @@ constexpr wchar_t kMutexName[] = L"Brinewick.SingleInstance";
 constexpr wchar_t kOpenSettingsMessageName[] = L"Brinewick.OpenSettings";
 constexpr wchar_t kExecutableName[] = L"BrinewickDemo.exe";
 
-constexpr UINT kMsgTrayCallback = WM_APP + 1;
-constexpr UINT kMsgStripNotify = WM_APP + 2;
-constexpr UINT kMsgManifestResult = WM_APP + 3;
-constexpr UINT kMsgUpdateReady = WM_APP + 4;
-
-constexpr int kHotkeyQuit = 1;
-constexpr int kHotkeyFeed = 2;
-
 struct WinApp {
     HINSTANCE instance = nullptr;
     HWND mainWindow = nullptr;
     UniqueHandle mutex;
-    UniqueHandle frameTimer;
     UINT openSettingsMessage = 0;
     UINT taskbarCreatedMessage = 0;
-    HPOWERNOTIFY displayNotify = nullptr;
-    bool rawInputRegistered = false;
-    bool sessionNotifyRegistered = false;
     RectI overlayRect;  // union of the views
     int probeExitCode = -1;  // set when the probe has its answer
+    // The undo of every start-up step so far (app/stop_steps.h).
+    StopSteps stops;
 };
 
 WinApp& Win();
 Records& LiveRecords();
 Tank& TheTank();
 
+// The main window's procedure: a lookup in MainRoutes(), whose rows name the handlers in
+// the subsystems the messages are for.
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+MessageTable& MainRoutes();
+// The rows for the two registered messages, added once their ids are known (a failed
+// registration, id 0, adds none).
+void RouteOpenSettings(UINT id);
+void RouteTaskbarCreated(UINT id);
 
 // View 0's monitor may change with a views rebuild; the window scan stops at a desktop
 // window covering it.
@@ -52,11 +51,5 @@ void RefreshDesktopMonitor();
 int RunProgram(HINSTANCE instance);
 // The frame loop of a started program; returns the exit code.
 int RunMainLoop();
-
-// Diagnostic file of the profile and probe modes (UTF-8, replaced on each run). Lines are
-// dropped while no file is open.
-void OpenDiagnosticFile(const wchar_t* fileName);
-void DiagLine(const wchar_t* format, ...);
-void CloseDiagnosticFile();
 
 }  // namespace bw

@@ -1,103 +1,63 @@
 // The main window is the program's mailbox: hotkeys, notifications and shutdown arrive here.
+// Each message has one row below naming its handler, which lives in the subsystem the
+// message is for; a message without a row, or one its handler passes on, goes to
+// DefWindowProcW. A new message is a new row and a handler beside its subsystem.
 #include <windows.h>
-#include <shellapi.h>
-#include <wtsapi32.h>
-
-#include <optional>
 
 #include "app/win_app_win.h"
-#include "desktop/monitors_win.h"
 #include "desktop/power_win.h"
 #include "gfx/views_win.h"
-#include "tank/food.h"
+#include "shell/hotkeys_win.h"
 
 namespace bw {
 
 namespace {
 
-void OnDestroy(HWND hwnd) {
+// The first stage of the shutdown: everything started against the main window is undone
+// in reverse start-up order; the loop then sees the quit message and ends the process.
+std::optional<i64> OnDestroy(const WindowMessage&) {
     WinApp& win = Win();
-    if (win.rawInputRegistered) {
-        RAWINPUTDEVICE dev{};
-        dev.usUsagePage = 1;
-        dev.usUsage = 6;
-        dev.dwFlags = RIDEV_REMOVE;
-        dev.hwndTarget = nullptr;
-        RegisterRawInputDevices(&dev, 1, sizeof(dev));
-        win.rawInputRegistered = false;
-    }
-    RemoveAllStripsAtExit();
-    DestroySecondaryViews();
-    UnregisterHotKey(hwnd, kHotkeyQuit);
-    UnregisterHotKey(hwnd, kHotkeyFeed);
-    if (win.sessionNotifyRegistered) {
-        UnregisterSessionNotices(hwnd);
-        win.sessionNotifyRegistered = false;
-    }
-    UnregisterDisplayStateNotices(win.displayNotify);
-    win.displayNotify = nullptr;
+    win.stops.Run(StopSteps::Stage::Window);
     win.mainWindow = nullptr;
     PostQuitMessage(0);
+    return 0;
 }
 
-LRESULT OnPowerBroadcast(WPARAM wp, LPARAM lp) {
-    if (wp == PBT_APMPOWERSTATUSCHANGE) {
-        App().lowPower = ReadLowPower();
-    } else if (wp == PBT_POWERSETTINGCHANGE) {
-        if (std::optional<bool> off = DisplayOffFromBroadcast(lp)) App().displayOff = *off;
-    }
-    return 1;
-}
+// A second instance asks for the settings window (it is added with the settings window).
+std::optional<i64> OnOpenSettings(const WindowMessage&) { return 0; }
 
-// The program's own toolbar calls make the shell send these too; they are ignored then.
-void DebouncedRebuild() {
-    if (StripNoticeRebuilds()) App().viewsRebuildRequest = true;
+// The shell restarted: the tray icon is added again, without balloon (with the tray).
+std::optional<i64> OnTaskbarCreated(const WindowMessage&) { return 0; }
+
+MessageTable BuildRoutes() {
+    MessageTable t;
+    t.Add(WM_DESTROY, OnDestroy);
+    t.Add(WM_DISPLAYCHANGE, OnDisplayChange);          // gfx: views rebuild request
+    t.Add(WM_DPICHANGED, OnDisplayChange);
+    // WM_INPUT (the typing cheer) and WM_TIMER (welcome, manifest, housekeeping) go here.
+    t.Add(WM_POWERBROADCAST, OnPowerBroadcast);        // desktop: low power, display state
+    t.Add(WM_WTSSESSION_CHANGE, OnSessionChange);      // desktop: session lock
+    t.Add(WM_HOTKEY, OnHotkey);                        // shell: quit, feed
+    // kMsgTrayCallback (tray), kMsgManifestResult and kMsgUpdateReady (update) go here.
+    t.Add(kMsgStripNotify, OnStripNotify);             // gfx: debounced rebuild
+    t.Add(WM_SETTINGCHANGE, OnWorkAreaChange);         // gfx: debounced rebuild
+    t.Add(WM_MOUSEACTIVATE, OnMouseActivate);          // gfx: never activated
+    return t;
 }
 
 }  // namespace
 
+MessageTable& MainRoutes() {
+    static MessageTable routes = BuildRoutes();
+    return routes;
+}
+
+void RouteOpenSettings(UINT id) { (void)MainRoutes().Add(id, OnOpenSettings); }
+
+void RouteTaskbarCreated(UINT id) { (void)MainRoutes().Add(id, OnTaskbarCreated); }
+
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    WinApp& win = Win();
-    if (win.taskbarCreatedMessage != 0 && msg == win.taskbarCreatedMessage) return 0;
-    if (win.openSettingsMessage != 0 && msg == win.openSettingsMessage) return 0;
-    switch (msg) {
-        case WM_DESTROY:
-            OnDestroy(hwnd);
-            return 0;
-        case WM_DISPLAYCHANGE:
-        case WM_DPICHANGED:
-            App().viewsRebuildRequest = true;
-            return 0;
-        case WM_POWERBROADCAST:
-            return OnPowerBroadcast(wp, lp);
-        case WM_WTSSESSION_CHANGE:
-            if (wp == WTS_SESSION_LOCK || wp == WTS_SESSION_UNLOCK)
-                App().sessionLocked = wp == WTS_SESSION_LOCK;
-            return 0;
-        case WM_HOTKEY:
-            if (wp == kHotkeyQuit) {
-                DestroyWindow(hwnd);
-            } else if (wp == kHotkeyFeed) {
-                POINT pt{};
-                if (GetCursorPos(&pt))
-                    FeedAt(TheTank(), {static_cast<float>(pt.x), static_cast<float>(pt.y)});
-            }
-            return 0;
-        case kMsgStripNotify:
-            if (wp == ABN_POSCHANGED) DebouncedRebuild();
-            return 0;
-        case WM_SETTINGCHANGE:
-            if (wp == SPI_SETWORKAREA) {
-                DebouncedRebuild();
-                return 0;
-            }
-            break;
-        case WM_MOUSEACTIVATE:
-            return MA_NOACTIVATE;
-        default:
-            break;
-    }
-    return DefWindowProcW(hwnd, msg, wp, lp);
+    return RouteMessage(MainRoutes(), hwnd, msg, wp, lp);
 }
 
 }  // namespace bw

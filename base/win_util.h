@@ -1,16 +1,26 @@
 // Windows-only helpers shared by the platform files: text conversion between the portable
-// UTF-16 strings and wchar_t, and an owner for kernel handles.
+// UTF-16 strings and wchar_t, an owner for kernel handles, the conversions between the
+// portable rectangles, window handles and messages and the system's, and the one way a
+// window class is registered.
 #pragma once
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include "base/geom.h"
+#include "base/message_table.h"
+#include "base/messages.h"
 #include "base/platform.h"
 
 namespace bw {
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows wide text is UTF-16");
+static_assert(kWmApp == WM_APP, "the private messages start at WM_APP");
+static_assert(sizeof(WPARAM) == sizeof(u64) && sizeof(LPARAM) == sizeof(i64) &&
+                  sizeof(LRESULT) == sizeof(i64),
+              "messages travel in 64-bit numbers");
 
 inline const wchar_t* WStr(const std::u16string& s) {
     return reinterpret_cast<const wchar_t*>(s.c_str());
@@ -51,5 +61,37 @@ public:
 private:
     HANDLE h_ = nullptr;
 };
+
+inline RectI ToRectI(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+inline RECT ToRECT(const RectI& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+inline HWND ToHwnd(WindowHandle h) {
+    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(h));
+}
+inline WindowHandle FromHwnd(HWND h) {
+    return static_cast<WindowHandle>(reinterpret_cast<std::uintptr_t>(h));
+}
+
+// A window procedure's answer through its table: the row's handler, else (no row, or the
+// handler passes) DefWindowProcW.
+inline LRESULT RouteMessage(const MessageTable& table, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (MessageHandler handler = table.Find(msg)) {
+        const WindowMessage m{FromHwnd(hwnd), msg, static_cast<u64>(wp), static_cast<i64>(lp)};
+        if (const std::optional<i64> answer = handler(m)) return static_cast<LRESULT>(*answer);
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+// The program's window classes: no class style, no icon, no background brush, the arrow
+// cursor, no extra bytes. A class this process registered already counts as registered.
+inline bool RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = name;
+    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
 
 }  // namespace bw

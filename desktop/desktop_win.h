@@ -4,19 +4,12 @@
 
 #include <windows.h>
 
-#include <cstdint>
 #include <vector>
 
+#include "base/win_util.h"
 #include "tank/desktop_iface.h"
 
 namespace bw {
-
-inline HWND ToHwnd(WindowHandle h) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(h)); }
-inline WindowHandle FromHwnd(HWND h) {
-    return static_cast<WindowHandle>(reinterpret_cast<std::uintptr_t>(h));
-}
-inline RectI ToRectI(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
-inline RECT ToRECT(const RectI& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 class WinDesktop final : public Desktop {
 public:

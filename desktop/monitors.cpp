@@ -40,10 +40,14 @@ int StripHeightPx(int stripHeight, float scale) {
 
 namespace {
 
-void Remember(StripGuard& g, WindowHandle w) {
+bool Remembered(const StripGuard& g, WindowHandle w) {
     for (size_t i = 0; i < g.registeredCount; ++i)
-        if (g.registered[i] == w) return;
-    if (g.registeredCount < kMaxStripWindows) g.registered[g.registeredCount++] = w;
+        if (g.registered[i] == w) return true;
+    return false;
+}
+
+void Remember(StripGuard& g, WindowHandle w) {
+    if (!Remembered(g, w) && g.registeredCount < kMaxViews) g.registered[g.registeredCount++] = w;
 }
 
 void Forget(StripGuard& g, WindowHandle w) {
@@ -66,8 +70,10 @@ void RegisterStrip(AppBarShell& shell, StripGuard& g, const StripTarget& view, i
                    RectI& stripRect, bool& appBarRegistered) {
     if (!view.window) return;
     if (!appBarRegistered) {
+        // Only a window the exit paths can find again is registered.
+        if (g.registeredCount == kMaxViews) return;
         g.inAppBarCall = true;
-        appBarRegistered = shell.New(view.window, kAppBarCallbackMessage);
+        appBarRegistered = shell.New(view.window, kMsgStripNotify);
         EndCall(shell, g);
         if (!appBarRegistered) return;  // tried again at the next resize
         Remember(g, view.window);
@@ -97,10 +103,12 @@ void RegisterStrip(AppBarShell& shell, StripGuard& g, const StripTarget& view, i
 void RemoveStrip(AppBarShell& shell, StripGuard& g, WindowHandle window, RectI& stripRect,
                  bool& appBarRegistered) {
     if (!appBarRegistered || !window) return;
-    g.inAppBarCall = true;
-    shell.Remove(window);
-    EndCall(shell, g);
-    Forget(g, window);
+    if (Remembered(g, window)) {
+        g.inAppBarCall = true;
+        shell.Remove(window);
+        EndCall(shell, g);
+        Forget(g, window);
+    }
     appBarRegistered = false;
     stripRect = {};
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/geom.h"
+#include "base/messages.h"
 
 namespace bw {
 
@@ -42,10 +43,9 @@ void ApplyFriendlyNames(std::vector<MonitorInfo>& monitors, const FriendlyNames&
 
 // --- Tank strip --------------------------------------------------------------------------
 
-constexpr u32 kAppBarCallbackMessage = 0x8002;  // WM_APP + 2
-constexpr u32 kAbnPosChanged = 1;               // the callback's wParam: toolbars moved
+// The toolbar callback is kMsgStripNotify (base/messages.h); its wParam when toolbars moved:
+constexpr u32 kAbnPosChanged = 1;
 constexpr u64 kAppBarQuietMs = 500;
-constexpr size_t kMaxStripWindows = 16;
 
 // Strip height in physical pixels: stripHeight (device-independent) times the scale,
 // rounded to the nearest integer. A scale that is not a sane positive number counts as 1.
@@ -56,8 +56,9 @@ struct StripGuard {
     bool anyAppBar = false;     // at least one view is registered
     bool inAppBarCall = false;  // the program itself is talking to the shell right now
     u64 appBarQuietUntil = 0;   // notifications before this tick are our own echo
-    // Every window registered and not yet removed, so any exit path can undo them all.
-    WindowHandle registered[kMaxStripWindows] = {};
+    // Every window registered and not yet removed, so any exit path can undo them all. This
+    // list, not a view's flag, says what the shell holds: a view beyond it gets no strip.
+    WindowHandle registered[kMaxViews] = {};
     size_t registeredCount = 0;
 
     // The debounced rule for toolbar and work-area notifications.
@@ -89,7 +90,8 @@ struct StripTarget {
 void RegisterStrip(AppBarShell& shell, StripGuard& guard, const StripTarget& view,
                    int stripHeight, RectI& stripRect, bool& appBarRegistered);
 
-// Unregisters one view's strip (nothing when it is not registered).
+// Unregisters one view's strip (nothing when it is not registered). A view whose strip an
+// exit path removed already only has its flag and strip cleared.
 void RemoveStrip(AppBarShell& shell, StripGuard& guard, WindowHandle window, RectI& stripRect,
                  bool& appBarRegistered);
 

@@ -5,13 +5,13 @@
 //                     that has a window, in view order; then place the views.
 //   remove strips:    RemoveViewStrip for each view; StripState().anyAppBar = false; empty
 //                     primaryStripRect.
-//   notifications:    on WM_APP + 2 with ABN_POSCHANGED (any overlay window) and on
+//   notifications:    on kMsgStripNotify with ABN_POSCHANGED (any overlay window) and on
 //                     WM_SETTINGCHANGE with SPI_SETWORKAREA (main window), set the views
 //                     rebuild request only when StripNoticeRebuilds() is true.
-//   every exit path:  call RemoveAllStripsAtExit() (WM_DESTROY of the main window, the end
-//                     of the process after the loop, a fatal start-up failure, the crash
-//                     handler). It is idempotent and works after the windows are gone;
-//                     a strip left registered keeps other programs' work area shrunk.
+//   every exit path:  RemoveAllStripsAtExit() (through the strips' undo step, which every
+//                     way out of the program runs, and the crash handler). It is idempotent
+//                     and works after the windows are gone; a strip left registered keeps
+//                     other programs' work area shrunk.
 #pragma once
 
 #include <windows.h>

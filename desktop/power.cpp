@@ -4,6 +4,27 @@
 
 namespace bw {
 
+AwarenessState& Awareness() {
+    static AwarenessState state;
+    return state;
+}
+
+bool HidesAllViews(const AwarenessState& s) { return s.paused || s.sessionLocked || s.displayOff; }
+
+void ApplySessionChange(AwarenessState& s, u32 code) {
+    if (const std::optional<bool> locked = SessionLockedAfter(code)) s.sessionLocked = *locked;
+}
+
+bool ForegroundCoversView(const ForegroundFacts& fg, const RectI& monitor) {
+    if (!fg.exists || fg.isMainWindow || fg.isViewWindow) return false;
+    // "#32769" is the desktop window itself: with no shell running (Wine without a desktop
+    // shell) it is the foreground window and covers every monitor, yet hides nothing.
+    for (std::u16string_view shell : {u"Progman", u"WorkerW", u"Shell_TrayWnd",
+                                      u"Shell_SecondaryTrayWnd", u"#32769"})
+        if (fg.className == shell) return false;
+    return fg.rect.ContainsRect(monitor);
+}
+
 bool IsLowPower(const PowerStatusRecord& s) {
     return s.ok && (s.acLineStatus == 0 || s.systemStatusFlag == 1);
 }

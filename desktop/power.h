@@ -1,13 +1,42 @@
-// Power, idleness, session and display state: the decisions, free of the platform.
-// Whether a full-screen foreground window hides a view is ForegroundCoversView
-// (app/pacing.h), the loop's visibility rule.
+// Power, idleness, session and display state: the decisions, free of the platform, and
+// the process-wide awareness state that the notifications set and the frame loop reads.
 #pragma once
 
 #include <optional>
+#include <string_view>
 
-#include "base/platform.h"
+#include "base/geom.h"
 
 namespace bw {
+
+// Whether the aquarium may be seen at all and how fast it runs. UI thread only.
+struct AwarenessState {
+    bool paused = false;         // the user paused the aquarium
+    bool sessionLocked = false;  // the workstation is locked
+    bool displayOff = false;     // the console display is off
+    bool lowPower = false;       // on battery, or battery saver on
+};
+AwarenessState& Awareness();
+
+// Paused, locked or display off: no view is drawn.
+bool HidesAllViews(const AwarenessState& state);
+
+// WM_WTSSESSION_CHANGE: the lock codes set or clear session locked (SessionLockedAfter);
+// other codes change nothing.
+void ApplySessionChange(AwarenessState& state, u32 sessionChangeCode);
+
+// What the full-screen rule needs to know about the foreground window.
+struct ForegroundFacts {
+    bool exists = false;
+    bool isMainWindow = false;
+    bool isViewWindow = false;
+    std::u16string_view className;
+    RectI rect;
+};
+
+// The foreground window hides a view when it covers the view's whole monitor and is not
+// the desktop, the taskbar or one of our own windows.
+bool ForegroundCoversView(const ForegroundFacts& fg, const RectI& monitor);
 
 // Ten minutes without keyboard or mouse input.
 constexpr u32 kUserAwayMs = 600000;

@@ -13,6 +13,10 @@ namespace {
 bool gPowerReported = false;
 bool gInputReported = false;
 
+// What StartPowerNotices registered, for StopPowerNotices.
+HWND gSessionWindow = nullptr;
+HPOWERNOTIFY gDisplayNotify = nullptr;
+
 Guid16 ToGuid16(const GUID& g) {
     Guid16 out;
     out.data1 = g.Data1;
@@ -113,6 +117,34 @@ std::optional<bool> DisplayOffFromBroadcast(LPARAM lParam) {
     const auto* s = reinterpret_cast<const POWERBROADCAST_SETTING*>(lParam);
     if (!s) return std::nullopt;
     return DisplayOffAfter(ToGuid16(s->PowerSetting), s->DataLength, s->Data);
+}
+
+void StartPowerNotices(HWND window) {
+    if (RegisterSessionNotices(window)) gSessionWindow = window;
+    gDisplayNotify = RegisterDisplayStateNotices(window);
+    Awareness().lowPower = ReadLowPower();
+}
+
+void StopPowerNotices() {
+    if (gSessionWindow) UnregisterSessionNotices(gSessionWindow);
+    gSessionWindow = nullptr;
+    UnregisterDisplayStateNotices(gDisplayNotify);
+    gDisplayNotify = nullptr;
+}
+
+std::optional<i64> OnPowerBroadcast(const WindowMessage& m) {
+    if (m.wParam == PBT_APMPOWERSTATUSCHANGE) {
+        Awareness().lowPower = ReadLowPower();
+    } else if (m.wParam == PBT_POWERSETTINGCHANGE) {
+        if (const std::optional<bool> off = DisplayOffFromBroadcast(static_cast<LPARAM>(m.lParam)))
+            Awareness().displayOff = *off;
+    }
+    return 1;
+}
+
+std::optional<i64> OnSessionChange(const WindowMessage& m) {
+    ApplySessionChange(Awareness(), static_cast<u32>(m.wParam));
+    return 0;
 }
 
 ForegroundFacts ForegroundReader::Read(HWND mainWindow, const HWND* viewWindows, size_t viewCount) {

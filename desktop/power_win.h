@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "app/pacing.h"
+#include "base/message_table.h"
 #include "desktop/power.h"
 
 namespace bw {
@@ -23,6 +23,17 @@ std::optional<u32> LastInputTick();
 // The idle predicate for the update relaunch. Without a readable last-input time the user
 // counts as present: relaunching under a working user is the worse mistake.
 bool UserAwayNow(bool sessionLocked);
+
+// Start-up step 15 and its undo: session lock and console display notifications for the
+// window (each attempted once; a refusal is logged and the program goes on without it),
+// and the power state read once into Awareness().
+void StartPowerNotices(HWND window);
+void StopPowerNotices();
+
+// The main window's rows for them: WM_POWERBROADCAST (answered 1) refreshes low power or
+// the display state; WM_WTSSESSION_CHANGE (answered 0) sets or clears session locked.
+std::optional<i64> OnPowerBroadcast(const WindowMessage& message);
+std::optional<i64> OnSessionChange(const WindowMessage& message);
 
 // Session lock notifications for the window's own session, and the console display state.
 [[nodiscard]] bool RegisterSessionNotices(HWND window);

@@ -3,7 +3,6 @@
 #include "gfx/graphics_win.h"
 #include "gfx/presenter_win.h"
 #include "gfx/views_win.h"
-#include "render/scene_win.h"
 
 namespace bw {
 
@@ -16,8 +15,8 @@ void LayOutOverlay(HINSTANCE instance, HWND mainWindow, const Records* records, 
     RebuildViews();
 }
 
-bool StartOverlayGraphics() {
-    return StartGraphicsDevice() && StartComposition();
+bool StartOverlayGraphics(DeviceResourcesFn makeResources) {
+    return StartGraphicsDevice(makeResources) && StartComposition();
 }
 
 void ClearHiddenViews() {
@@ -32,8 +31,7 @@ HANDLE FrameWaitHandle() {
     return Gfx().frameWaitHandle;
 }
 
-void DrawAndPresentViews(const Tank& tank, const std::vector<bool>& visible) {
-    PrepareSceneCaches(tank);
+void PresentViews(const std::vector<bool>& visible) {
     std::vector<View>& views = TheOverlay().views;
     for (size_t i = 0; i < views.size(); ++i) {
         View& v = views[i];
@@ -45,10 +43,6 @@ void DrawAndPresentViews(const Tank& tank, const std::vector<bool>& visible) {
             v.cleared = true;
         }
     }
-}
-
-void OnTankReset() {
-    ForgetSceneCaches();
 }
 
 }  // namespace bw

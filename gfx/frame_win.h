@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <vector>
+#include "gfx/graphics_win.h"
 
 namespace bw {
 
@@ -15,8 +16,9 @@ struct Tank;
 // null and only the geometry is computed; afterwards view 0 takes the main window).
 void LayOutOverlay(HINSTANCE instance, HWND mainWindow, const Records* records, Tank* tank);
 
-// Start-up step 13: the device, the shared resources and every view's graphics.
-[[nodiscard]] bool StartOverlayGraphics();
+// Start-up step 13: the device, the shared resources (through makeResources) and every
+// view's graphics.
+[[nodiscard]] bool StartOverlayGraphics(DeviceResourcesFn makeResources);
 
 // Loop step 7: every view not yet cleared shows one transparent frame and is marked.
 void ClearHiddenViews();
@@ -24,11 +26,8 @@ void ClearHiddenViews();
 // Loop step 9: the first view's frame-latency object, null when there is none.
 HANDLE FrameWaitHandle();
 
-// Loop steps 13 and 14: the scene caches once, then every view in order: visible views are
-// drawn and presented, hidden ones are cleared once.
-void DrawAndPresentViews(const Tank& tank, const std::vector<bool>& visible);
-
-// A tank reset drops the caches that depend on it (the next frame rebuilds them).
-void OnTankReset();
+// Loop step 14, after the scene's caches were prepared: every view in order; visible views
+// are drawn (the draw callback) and presented, hidden ones are cleared once.
+void PresentViews(const std::vector<bool>& visible);
 
 }  // namespace bw

@@ -1,7 +1,6 @@
 #include "gfx/graphics_win.h"
 
 #include "base/report.h"
-#include "render/scene_resources_win.h"
 
 namespace bw {
 
@@ -9,22 +8,26 @@ namespace {
 
 Graphics gGraphics;
 
-HRESULT CreateD3DDevice(D3D_DRIVER_TYPE type, ID3D11Device** out) {
+HRESULT CreateD3DDeviceOfType(D3D_DRIVER_TYPE type, ID3D11Device** out) {
     return D3D11CreateDevice(nullptr, type, nullptr, D3D11_CREATE_DEVICE_BGRA_SUPPORT, nullptr, 0,
                              D3D11_SDK_VERSION, out, nullptr, nullptr);
 }
 
 }  // namespace
 
+HRESULT CreateD3DDevice(ID3D11Device** out) {
+    const HRESULT hr = CreateD3DDeviceOfType(D3D_DRIVER_TYPE_HARDWARE, out);
+    return SUCCEEDED(hr) ? hr : CreateD3DDeviceOfType(D3D_DRIVER_TYPE_WARP, out);
+}
+
 Graphics& Gfx() {
     return gGraphics;
 }
 
-bool StartGraphicsDevice() {
+bool StartGraphicsDevice(DeviceResourcesFn makeResources) {
     Graphics& g = gGraphics;
     g.d3d.Reset();
-    HRESULT hr = CreateD3DDevice(D3D_DRIVER_TYPE_HARDWARE, g.d3d.ReleaseAndGetAddressOf());
-    if (FAILED(hr)) hr = CreateD3DDevice(D3D_DRIVER_TYPE_WARP, g.d3d.ReleaseAndGetAddressOf());
+    HRESULT hr = CreateD3DDevice(g.d3d.ReleaseAndGetAddressOf());
     if (FAILED(hr)) {
         Report(ReportLevel::Error, ReportArea::Graphics, u"InitDevice failed", hr);
         return false;
@@ -64,7 +67,7 @@ bool StartGraphicsDevice() {
     g.dc1.Reset();
     (void)g.dc.As(&g.dc1);
 
-    CreateSceneResources(g.factory.Get(), g.dc.Get());
+    if (makeResources) makeResources(g.factory.Get(), g.dc.Get());
     return true;
 }
 

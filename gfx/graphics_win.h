@@ -10,7 +10,7 @@
 #include <wrl/client.h>
 
 #include <string>
-#include "gfx/d2d_ext_win.h"
+#include "base/d2d_ext_win.h"
 
 namespace bw {
 
@@ -38,9 +38,18 @@ struct Graphics {
 
 Graphics& Gfx();
 
-// Creates the device objects and the shared scene resources. Also used on its own by the
-// offscreen tools. Failures are reported (base/report.h, area graphics) and give false.
-[[nodiscard]] bool StartGraphicsDevice();
+// Builds the drawing resources that live on the device (the scene's, Res()); gfx knows
+// nothing of them and only calls what it is given, once the device context exists.
+using DeviceResourcesFn = void (*)(ID2D1Factory1* factory, ID2D1DeviceContext* dc);
+
+// Creates the device objects, then the shared resources through makeResources (null: none;
+// each start replaces them). Also used on its own by the offscreen tools. Failures are
+// reported and give false.
+[[nodiscard]] bool StartGraphicsDevice(DeviceResourcesFn makeResources = nullptr);
+
+// A Direct3D 11 device with BGRA support: on the hardware, else on WARP. The one way the
+// program makes a device for drawing.
+[[nodiscard]] HRESULT CreateD3DDevice(ID3D11Device** out);
 
 // A target bitmap for offscreen drawing: BGRA, premultiplied, 96 DPI, target option.
 [[nodiscard]] HRESULT CreateOffscreenTarget(UINT width, UINT height, ID2D1Bitmap1** out);

@@ -6,7 +6,6 @@
 #include "gfx/graphics_win.h"
 #include "gfx/presenter_win.h"
 #include "gfx/views_win.h"
-#include "render/scene_win.h"
 
 namespace bw {
 
@@ -23,14 +22,9 @@ PresenterKind gKind = PresenterKind::Composition;
 // code, which goes with the note of the choice.
 HRESULT CompositionRefusal() {
     ComPtr<ID3D11Device> d3d;
-    HRESULT hr = D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr,
-                                   D3D11_CREATE_DEVICE_BGRA_SUPPORT, nullptr, 0, D3D11_SDK_VERSION,
-                                   &d3d, nullptr, nullptr);
-    if (FAILED(hr))
-        hr = D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_WARP, nullptr,
-                               D3D11_CREATE_DEVICE_BGRA_SUPPORT, nullptr, 0, D3D11_SDK_VERSION,
-                               &d3d, nullptr, nullptr);
-    if (FAILED(hr)) return S_OK;  // no device at all: the graphics start reports it
+    // No device at all: the graphics start reports it.
+    HRESULT hr = CreateD3DDevice(&d3d);
+    if (FAILED(hr)) return S_OK;
     ComPtr<IDXGIDevice> dxgi;
     if (FAILED(d3d.As(&dxgi))) return S_OK;
     ComPtr<IDCompositionDevice> dcomp;
@@ -114,7 +108,7 @@ void PresentView(View& view, bool active) {
     g.dc->BeginDraw();
     g.dc->SetTransform(D2D1::Matrix3x2F::Identity());
     g.dc->Clear(D2D1::ColorF(0, 0, 0, 0));
-    if (o.env.tank) DrawScene(*o.env.tank, &view, active);
+    if (o.env.drawView) o.env.drawView({&view, active});
     const HRESULT endDraw = g.dc->EndDraw();
     (void)p.Present(view, !o.views.empty() && &view == &o.views[0], endDraw);
     g.currentView = nullptr;

@@ -2,9 +2,7 @@
 
 #include <shellapi.h>
 
-#include <cstdio>
-#include "app/app_state.h"
-#include "app/win_app_win.h"
+#include "base/messages.h"
 #include "base/win_util.h"
 #include "gfx/graphics_win.h"
 #include "desktop/monitors_win.h"
@@ -23,11 +21,6 @@ constexpr wchar_t kSubOverlayClass[] = L"BrinewickSubOverlay";
 constexpr DWORD kOverlayExStyle = WS_EX_TOPMOST | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW |
                                   WS_EX_LAYERED | WS_EX_NOREDIRECTIONBITMAP | WS_EX_NOACTIVATE;
 static_assert(kOverlayExStyle == 0x082800A8, "overlay window styles");
-constexpr UINT kToolbarCallback = WM_APP + 2;
-
-RectI FromRect(const RECT& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
 
 float DpiScaleOf(HWND hwnd) {
     if (!hwnd) return 1.0f;
@@ -39,28 +32,21 @@ RectI WorkAreaOf(HMONITOR monitor, const RectI& fallback) {
     MONITORINFO mi{};
     mi.cbSize = sizeof(mi);
     if (!monitor || !GetMonitorInfoW(monitor, &mi)) return fallback;
-    return FromRect(mi.rcWork);
+    return ToRectI(mi.rcWork);
 }
 
+// The program's own toolbar calls make the shell send these too; they are ignored then.
+void DebouncedRebuild() {
+    if (StripNoticeRebuilds()) gOverlay.viewsRebuildRequest = true;
+}
+
+// A view window answers only the toolbars-moved notification.
 LRESULT CALLBACK SubOverlayProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == kToolbarCallback && wp == ABN_POSCHANGED) {
-        if (StripNoticeRebuilds()) App().viewsRebuildRequest = true;
+    if (msg == kMsgStripNotify && wp == ABN_POSCHANGED) {
+        DebouncedRebuild();
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
-}
-
-bool RegisterSubOverlayClass(HINSTANCE instance) {
-    static bool registered = false;
-    if (registered) return true;
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = SubOverlayProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kSubOverlayClass;
-    registered = RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-    return registered;
 }
 
 // The single chosen monitor when no enumerated one matched: the primary as the system
@@ -103,13 +89,19 @@ void PrepareOverlayWindow(HWND hwnd) {
         SetLayeredWindowAttributes(hwnd, 0, 255, LWA_ALPHA);
 }
 
-HWND CreateSecondaryWindow(HINSTANCE instance, const RectI& r) {
-    if (!RegisterSubOverlayClass(instance)) return nullptr;
-    HWND hwnd = CreateWindowExW(OverlayExStyle(), kSubOverlayClass, L"Brinewick", WS_POPUP, r.left,
+HWND CreateOverlayWindow(HINSTANCE instance, const wchar_t* windowClass, const RectI& r) {
+    HWND hwnd = CreateWindowExW(OverlayExStyle(), windowClass, L"Brinewick", WS_POPUP, r.left,
                                 r.top, r.Width(), r.Height(), nullptr, nullptr, instance, nullptr);
-    if (!hwnd) return nullptr;
-    PrepareOverlayWindow(hwnd);
-    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    if (hwnd) PrepareOverlayWindow(hwnd);
+    return hwnd;
+}
+
+HWND CreateSecondaryWindow(HINSTANCE instance, const RectI& r) {
+    static bool registered = false;  // once, the first time a secondary window is needed
+    if (!registered) registered = RegisterWindowClass(instance, kSubOverlayClass, SubOverlayProc);
+    if (!registered) return nullptr;
+    HWND hwnd = CreateOverlayWindow(instance, kSubOverlayClass, r);
+    if (hwnd) ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     return hwnd;
 }
 
@@ -145,7 +137,7 @@ void RebuildViews() {
     }
 
     if (!o.layoutKey.empty()) {
-        App().tankResetRequest = true;
+        o.tankResetRequest = true;
         RemoveStrips();
     }
     o.layoutKey = key;
@@ -187,14 +179,14 @@ void PlaceViews() {
         MONITORINFO mi{};
         mi.cbSize = sizeof(mi);
         if (v.monitor && GetMonitorInfoW(v.monitor, &mi)) {
-            v.monitorRect = FromRect(mi.rcMonitor);
-            v.windowRect = ViewWindowRect(FromRect(mi.rcWork), v.stripRect);
+            v.monitorRect = ToRectI(mi.rcMonitor);
+            v.windowRect = ViewWindowRect(ToRectI(mi.rcWork), v.stripRect);
         } else {
             v.windowRect = ViewWindowRect(v.windowRect, v.stripRect);
         }
         if (v.hwnd) {
             RECT cur{};
-            if (!GetWindowRect(v.hwnd, &cur) || !(FromRect(cur) == v.windowRect)) {
+            if (!GetWindowRect(v.hwnd, &cur) || !(ToRectI(cur) == v.windowRect)) {
                 SetWindowPos(v.hwnd, HWND_TOPMOST, v.windowRect.left, v.windowRect.top,
                              v.windowRect.Width(), v.windowRect.Height(), SWP_NOACTIVATE);
             }
@@ -251,18 +243,46 @@ void RemoveStrips() {
     o.primaryStripRect = {};
 }
 
-void ResizeGraphics() {
+void RemoveAllStrips() {
+    RemoveStrips();
+    RemoveAllStripsAtExit();
+}
+
+std::optional<i64> OnDisplayChange(const WindowMessage&) {
+    gOverlay.viewsRebuildRequest = true;
+    return 0;
+}
+
+std::optional<i64> OnStripNotify(const WindowMessage& m) {
+    if (m.wParam == ABN_POSCHANGED) DebouncedRebuild();
+    return 0;
+}
+
+std::optional<i64> OnWorkAreaChange(const WindowMessage& m) {
+    if (m.wParam != SPI_SETWORKAREA) return std::nullopt;
+    DebouncedRebuild();
+    return 0;
+}
+
+std::optional<i64> OnMouseActivate(const WindowMessage&) {
+    return MA_NOACTIVATE;
+}
+
+ResizeReport ResizeGraphics(bool withStrips) {
     Overlay& o = gOverlay;
     Graphics& g = Gfx();
     RebuildViews();
-    if (App().stripShown && !App().probe) {
+    if (withStrips) {
         RegisterStrips();
     } else if (StripState().anyAppBar) {
         RemoveStrips();
         PlaceViews();  // the windows no longer reach over a strip
     }
+    ResizeReport report;
+    report.viewCount = o.views.size();
     Presenter& p = ThePresenter();
-    if (!p.Started()) return;
+    if (!p.Started()) return report;
+    report.graphicsRunning = true;
 
     bool anyResized = false;
     for (size_t i = 0; i < o.views.size(); ++i) {
@@ -282,9 +302,8 @@ void ResizeGraphics() {
         }
         anyResized = true;
     }
-    if (App().profile)
-        DiagLine(L"ResizeGraphics: anyResized=%d views=%zu", anyResized ? 1 : 0, o.views.size());
-    if (!anyResized) return;
+    report.anyResized = anyResized;
+    if (!anyResized) return report;
     if (!o.views.empty()) {
         g.primarySwapChain = o.views[0].swapChain;
         g.primaryTarget = o.views[0].targetBitmap;
@@ -292,6 +311,7 @@ void ResizeGraphics() {
     g.dc->SetTarget(g.primaryTarget.Get());
     p.Commit();
     if (o.env.rebuildScenery) o.env.rebuildScenery();
+    return report;
 }
 
 }  // namespace bw

@@ -8,9 +8,11 @@
 #include <dxgi1_2.h>
 #include <wrl/client.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 #include "base/geom.h"
+#include "base/message_table.h"
 #include "gfx/layered_surface_win.h"
 
 namespace bw {
@@ -47,12 +49,21 @@ struct View {
     void ReleaseGraphics();
 };
 
+// One view's draw step, inside BeginDraw/EndDraw with the target already cleared: what the
+// program draws there (the scene) is its own business, handed in as a callback.
+struct ViewDrawContext {
+    const View* view = nullptr;
+    bool active = false;  // false: the one transparent frame of a hidden view
+};
+using ViewDrawFn = void (*)(const ViewDrawContext& context);
+
 // What the layout needs from the rest of the program; set once at start.
 struct OverlayEnv {
     HINSTANCE instance = nullptr;
     HWND mainWindow = nullptr;
     const Records* records = nullptr;  // the `monitor` setting
     Tank* tank = nullptr;              // given the views after every placement
+    ViewDrawFn drawView = nullptr;     // null: views show transparent frames only
     // Rebuilds the scenery of every view after their sizes changed (may stay null).
     void (*rebuildScenery)() = nullptr;
 };
@@ -66,6 +77,10 @@ struct Overlay {
     RectI primaryMonitorRect;
     RectI primaryStripRect;
     float displayScale = 1.0f;
+    // Set here and by the program's notifications; the frame loop clears and acts on them:
+    // run ResizeGraphics, and rebuild the tank's population after a changed layout.
+    bool viewsRebuildRequest = false;
+    bool tankResetRequest = false;
 };
 
 Overlay& TheOverlay();
@@ -75,12 +90,22 @@ Overlay& TheOverlay();
 DWORD OverlayExStyle();
 // Finishes a new overlay window: the layered attributes the composition path needs.
 void PrepareOverlayWindow(HWND hwnd);
+// An overlay window of a registered class over the rectangle (not shown yet): the
+// overlay styles, the title "Brinewick", no parent or menu; null when it cannot be made.
+HWND CreateOverlayWindow(HINSTANCE instance, const wchar_t* windowClass, const RectI& rect);
 
 void RebuildViews();
 void PlaceViews();
 void DestroySecondaryViews();
-// Rebuild, strips, then swap chains; run by the frame loop after a rebuild request.
-void ResizeGraphics();
+// What a resize did, for the profile line of the profile mode.
+struct ResizeReport {
+    bool graphicsRunning = false;  // the swap chains were looked at
+    bool anyResized = false;
+    size_t viewCount = 0;
+};
+// Rebuild, strips (registered when withStrips, else removed), then swap chains; run by
+// the frame loop after a rebuild request.
+ResizeReport ResizeGraphics(bool withStrips);
 HWND CreateSecondaryWindow(HINSTANCE instance, const RectI& rect);
 
 // The views' geometry as the simulation sees it.
@@ -90,5 +115,16 @@ void GiveTankViews();
 // its removal; both place the views again.
 void RegisterStrips();
 void RemoveStrips();
+// The undo of the strips' start-up step: every view's strip (so no view keeps its flag),
+// then whatever else this process still has registered with the shell.
+void RemoveAllStrips();
+
+// The main window's rows for the overlay: display and DPI changes ask for a rebuild; the
+// strip notification (ABN_POSCHANGED) and a work-area change ask for one unless they are
+// the echo of our own toolbar calls; the window is never activated by a click.
+std::optional<i64> OnDisplayChange(const WindowMessage& message);
+std::optional<i64> OnStripNotify(const WindowMessage& message);
+std::optional<i64> OnWorkAreaChange(const WindowMessage& message);
+std::optional<i64> OnMouseActivate(const WindowMessage& message);
 
 }  // namespace bw

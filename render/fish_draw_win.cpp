@@ -1,6 +1,5 @@
 // Every fish is a few ellipses and three small polygons in fish units; the species row
 // gives the colours and proportions and the look record gives the transforms.
-#include "gfx/views_win.h"
 #include "render/fish_look.h"
 #include "render/scene_math.h"
 #include "render/scene_win.h"
@@ -25,14 +24,15 @@ struct Painter {
 };
 
 // The sand line under x: the bottom of the view holding x minus 12 of its pixels.
+// The views are the tank's copy of them, the same rectangles and scales.
 float FloorLineAt(const SceneFrame& f, float x) {
-    const Overlay& o = TheOverlay();
-    if (o.views.empty()) return static_cast<float>(o.overlayBounds.bottom) - 12.0f * f.s;
+    const std::vector<ViewGeom>& views = f.tank->views;
+    if (views.empty()) return static_cast<float>(f.overlayBounds.bottom) - 12.0f * f.s;
     static std::vector<RectI> rects;
     rects.clear();
-    for (const View& v : o.views) rects.push_back(v.windowRect);
-    const View& v = o.views[static_cast<size_t>(ViewIndexForX(rects, x))];
-    return static_cast<float>(v.windowRect.bottom) - 12.0f * v.dpiScale;
+    for (const ViewGeom& v : views) rects.push_back(v.window);
+    const ViewGeom& v = views[static_cast<size_t>(ViewIndexForX(rects, x))];
+    return static_cast<float>(v.window.bottom) - 12.0f * v.scale;
 }
 
 void DrawPattern(const Painter& p, const FishLook& k) {

@@ -10,7 +10,7 @@
 
 #include <string>
 #include "base/lang.h"
-#include "gfx/d2d_ext_win.h"
+#include "base/d2d_ext_win.h"
 #include "render/draw_math.h"
 
 namespace bw {

@@ -1,8 +1,5 @@
 #include "render/scene_win.h"
 
-#include "app/app_state.h"
-#include "gfx/graphics_win.h"
-#include "gfx/views_win.h"
 #include "render/scene_math.h"
 
 namespace bw {
@@ -29,7 +26,7 @@ void EraseWindows(const SceneFrame& f) {
 
 void DrawProbeMarker(const SceneFrame& f) {
     const float g = ProbeMarkerGreen(gProbeCounter++);
-    const RectF r = ProbeMarkerRect(TheOverlay().overlayBounds);
+    const RectF r = ProbeMarkerRect(f.overlayBounds);
     f.dc->SetTransform(ToD2D(f.T));
     Recolor(f, {1.0f, g, 1.0f, 1.0f});
     f.dc->FillRectangle(D2D1::RectF(r.left, r.top, r.right, r.bottom), f.res->whiteBrush.Get());
@@ -41,25 +38,11 @@ SceneToolFlags& SceneTools() {
     return gTools;
 }
 
-SceneFrame MakeSceneFrame(const Tank& tank, const View* view) {
-    Graphics& g = Gfx();
-    const Overlay& o = TheOverlay();
+SceneFrame MakeSceneFrame(const SceneTarget& t, const Tank& tank) {
     SceneFrame f;
-    f.dc = g.dc.Get();
-    f.dc1 = g.dc1.Get();
+    static_cast<SceneTarget&>(f) = t;
     f.res = &Res();
     f.tank = &tank;
-    f.view = view;
-    f.s = o.displayScale;
-    if (view) {
-        f.windowRect = view->windowRect;
-        f.stripRect = view->stripRect;
-        f.viewScale = view->dpiScale;
-    } else {
-        f.windowRect = o.overlayBounds;
-        f.stripRect = o.primaryStripRect;
-        f.viewScale = o.displayScale;
-    }
     f.T = Mat32::Translate(static_cast<float>(-f.windowRect.left),
                            static_cast<float>(-f.windowRect.top));
     f.night = tank.night;
@@ -68,17 +51,15 @@ SceneFrame MakeSceneFrame(const Tank& tank, const View* view) {
     return f;
 }
 
-void PrepareSceneCaches(const Tank&) {
-    Graphics& g = Gfx();
-    if (!g.dc) return;
+void PrepareSceneCaches(const SceneTarget& t, const Tank&) {
+    if (!t.dc) return;
     SceneResources& r = Res();
     ComPtr<ID2D1Image> target;
-    g.dc->GetTarget(&target);
+    t.dc->GetTarget(&target);
     // The floor caches, the bubble sprite and the wave are refreshed here, in this order,
     // by the layers that draw them.
-    const float s = TheOverlay().displayScale;
-    if (g.dc1 && s != r.realizationScale) RefreshFilledRealizations(g.dc1.Get(), s);
-    g.dc->SetTarget(target.Get());
+    if (t.dc1 && t.s != r.realizationScale) RefreshFilledRealizations(t.dc1, t.s);
+    t.dc->SetTarget(target.Get());
 }
 
 void ForgetSceneCaches() {
@@ -89,8 +70,8 @@ void ForgetSceneCaches() {
     r.realizationScale = 0;
 }
 
-void DrawScene(const Tank& tank, const View* view, bool showTank) {
-    const SceneFrame f = MakeSceneFrame(tank, view);
+void DrawScene(const SceneTarget& target, const Tank& tank, bool showTank) {
+    const SceneFrame f = MakeSceneFrame(target, tank);
     if (!f.dc || !f.res->whiteBrush) return;
     if (showTank) {
         // Layer order, back to front: strip water, shooting star, jellyfish, whale,
@@ -99,9 +80,9 @@ void DrawScene(const Tank& tank, const View* view, bool showTank) {
         for (const Fish& fish : tank.fish) DrawFish(f, fish);
         if (!gTools.skipWindowErase) EraseWindows(f);
         if (gTools.overlayLayer) DrawOverlayLayer(f);
-        if (App().debug) DrawDebugOverlay(f);
+        if (f.debug) DrawDebugOverlay(f);
     }
-    if (App().probe) DrawProbeMarker(f);
+    if (f.probe) DrawProbeMarker(f);
 }
 
 void DrawOverlayLayer(const SceneFrame&) {

@@ -11,8 +11,6 @@
 
 namespace bw {
 
-struct View;
-
 // The flags of the developer and marketing tools; the normal run leaves them as they are.
 struct SceneToolFlags {
     bool overlayLayer = true;      // name tags, hearts, icon pops and popups
@@ -20,36 +18,47 @@ struct SceneToolFlags {
 };
 SceneToolFlags& SceneTools();
 
-// Everything a layer needs for one view in one frame.
-struct SceneFrame {
+// Where the scene is drawn and what it is told besides the tank: the device context, the
+// geometry of the view being drawn (in the offscreen tools: the overlay bounds, the primary
+// strip and the global scale) and the run's drawing flags. The program fills it from its
+// views and run state, the tools from their own; the scene reads nothing else.
+struct SceneTarget {
     ID2D1DeviceContext* dc = nullptr;
     ID2D1DeviceContext1* dc1 = nullptr;  // null: no realizations
+    RectI windowRect;      // the view's window rectangle
+    RectI stripRect;       // the view's strip; empty when it has none
+    float viewScale = 1;   // the view's own DPI scale
+    float s = 1;           // the global scale: the first view's DPI scale
+    RectI overlayBounds;   // the union of the views: the probe marker's corner
+    bool debug = false;    // window outlines and ledges
+    bool probe = false;    // the probe marker
+};
+
+// Everything a layer needs for one view in one frame: the target, and what is read from
+// the tank and the shared resources once per view.
+struct SceneFrame : SceneTarget {
     SceneResources* res = nullptr;
     const Tank* tank = nullptr;
-    const View* view = nullptr;  // null in the offscreen tools
-    RectI windowRect;            // the view's, or the overlay bounds
-    RectI stripRect;
-    float viewScale = 1;  // the view's own DPI scale
-    float s = 1;          // the global scale
-    Mat32 T;              // tank coordinates to the target
+    Mat32 T;  // tank coordinates to the target
     float night = 0;
     float twilight = 0;
     float clock = 0;
 };
 
-// Once per frame, after the tank update and before the first view draws.
-void PrepareSceneCaches(const Tank& tank);
+// Once per frame, after the tank update and before the first view draws; the target gives
+// the device context and the global scale.
+void PrepareSceneCaches(const SceneTarget& target, const Tank& tank);
 // Drops the caches a tank reset invalidates; the next PrepareSceneCaches rebuilds them.
 void ForgetSceneCaches();
 
-// Draws the scene for a view (null: the overlay bounds) into the current target, which is
+// Draws the scene for the target's view into the context's current target, which is
 // already cleared. With showTank false only the probe marker is drawn.
-void DrawScene(const Tank& tank, const View* view, bool showTank);
+void DrawScene(const SceneTarget& target, const Tank& tank, bool showTank);
 
 // Layers the tools draw on their own.
 void DrawOverlayLayer(const SceneFrame& f);  // hearts, tags, popups
 void DrawDebugOverlay(const SceneFrame& f);
-SceneFrame MakeSceneFrame(const Tank& tank, const View* view);
+SceneFrame MakeSceneFrame(const SceneTarget& target, const Tank& tank);
 
 // Fish, in list order (later ones on top).
 void DrawFish(const SceneFrame& f, const Fish& fish);

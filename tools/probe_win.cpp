@@ -5,8 +5,8 @@
 #include <dxgi1_2.h>
 #include <wrl/client.h>
 
-#include "app/win_app_win.h"
 #include "base/report.h"
+#include "diag/diagfile_win.h"
 #include "gfx/graphics_win.h"
 #include "gfx/presenter_win.h"
 #include "gfx/views_win.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <vector>
-#include "app/cmdline.h"
+#include "tools/tool_options.h"
 #include "base/geom.h"
 
 namespace bw {

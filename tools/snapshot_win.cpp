@@ -6,12 +6,10 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include "app/app_state.h"
 #include "base/rng.h"
 #include "base/text.h"
 #include "base/win_util.h"
 #include "gfx/graphics_win.h"
-#include "gfx/views_win.h"
 #include "render/scene_win.h"
 #include "tank/food.h"
 #include "tank/poke.h"
@@ -31,22 +29,20 @@ struct SnapshotScene {
     Tank tank;
     std::vector<SnapshotWindow> windows;
     i32 stripTop = -1;
+    SceneTarget target;  // one made-up monitor at scale 1, no debug drawing, no probe
 };
 
 void SetUpGeometry(SnapshotScene& sc, bool stripShown) {
-    Overlay& o = TheOverlay();
-    o.views.clear();
-    o.overlayBounds = o.primaryMonitorRect = {0, 0, kSnapshotWidth, kSnapshotHeight};
-    o.displayScale = 1.0f;
-    o.primaryStripRect = {};
+    SceneTarget& t = sc.target;
+    t.windowRect = t.overlayBounds = {0, 0, kSnapshotWidth, kSnapshotHeight};
     if (stripShown) {
         sc.stripTop =
             kSnapshotHeight - static_cast<i32>(std::lround(sc.records.settings.stripHeight));
-        o.primaryStripRect = {0, sc.stripTop, kSnapshotWidth, kSnapshotHeight};
+        t.stripRect = {0, sc.stripTop, kSnapshotWidth, kSnapshotHeight};
     }
     ViewGeom v;
-    v.window = v.monitor = o.overlayBounds;
-    v.strip = o.primaryStripRect;
+    v.window = v.monitor = t.windowRect;
+    v.strip = t.stripRect;
     v.scale = 1.0f;
     SetTankViews(sc.tank, {v});
 }
@@ -209,7 +205,7 @@ bool WriteDebugText(const Tank& t, const std::u16string& path) {
     return std::fclose(f) == 0;
 }
 
-int RunSnapshot(const CommandLine& cmd) {
+int RunSnapshot(const ToolOptions& cmd) {
     const SnapshotOptions& o = cmd.snapshot;
     static SnapshotScene sc;  // the tank is large; keep it off the stack
     sc = SnapshotScene{};
@@ -218,11 +214,11 @@ int RunSnapshot(const CommandLine& cmd) {
     sc.tank.env.hourOverride = cmd.hourOverride;
     SetUpGeometry(sc, !cmd.noStrip);
     TheRng().Seed(kSnapshotSeed);
-    App().debug = false;
-    App().probe = false;
 
-    if (!StartGraphicsDevice()) return 1;
+    if (!StartGraphicsDevice(CreateSceneResources)) return 1;
     Graphics& g = Gfx();
+    sc.target.dc = g.dc.Get();
+    sc.target.dc1 = g.dc1.Get();
     ComPtr<ID2D1Bitmap1> target;
     if (FAILED(CreateOffscreenTarget(kSnapshotWidth, kSnapshotHeight, &target))) return 1;
     g.dc->SetTarget(target.Get());
@@ -232,16 +228,16 @@ int RunSnapshot(const CommandLine& cmd) {
     Populate(sc, o);
     Simulate(sc, o);
 
-    PrepareSceneCaches(sc.tank);
+    PrepareSceneCaches(sc.target, sc.tank);
     g.dc->BeginDraw();
     g.dc->SetTransform(D2D1::Matrix3x2F::Identity());
     g.dc->Clear(D2D1::ColorF(35.0f / 255.0f, 57.0f / 255.0f, 91.0f / 255.0f, 1.0f));
     SceneTools().overlayLayer = false;
     SceneTools().skipWindowErase = o.mockApps;
-    DrawScene(sc.tank, nullptr, true);
+    DrawScene(sc.target, sc.tank, true);
     SceneTools() = SceneToolFlags{};
     DrawWindows(sc, g.dc.Get());
-    DrawOverlayLayer(MakeSceneFrame(sc.tank, nullptr));
+    DrawOverlayLayer(MakeSceneFrame(sc.target, sc.tank));
     if (cmd.debug) DrawLedges(sc.tank, g.dc.Get());
     if (FAILED(g.dc->EndDraw())) return 1;
 
@@ -255,7 +251,7 @@ int RunSnapshot(const CommandLine& cmd) {
 
 }  // namespace
 
-int RunSnapshotMode(const CommandLine& cmd) {
+int RunSnapshotMode(const ToolOptions& cmd) {
     const HRESULT co = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     if (FAILED(co)) return 1;
     const int result = RunSnapshot(cmd);

@@ -2,16 +2,16 @@
 // exit code. A mode that is not part of this build says so and returns 1.
 #pragma once
 
-#include "app/cmdline.h"
+#include "tools/tool_options.h"
 
 namespace bw {
 
-int RunSnapshotMode(const CommandLine& cmd);
-int RunMakeIcon(const CommandLine& cmd);
-int RunMakeVideo(const CommandLine& cmd);
-int RunMakeShort(const CommandLine& cmd);
-int RunMakeStoreAssets(const CommandLine& cmd);
-int RunMakeAchievementIcons(const CommandLine& cmd);
-int RunMakePng(const CommandLine& cmd);
+int RunSnapshotMode(const ToolOptions& options);
+int RunMakeIcon(const ToolOptions& options);
+int RunMakeVideo(const ToolOptions& options);
+int RunMakeShort(const ToolOptions& options);
+int RunMakeStoreAssets(const ToolOptions& options);
+int RunMakeAchievementIcons(const ToolOptions& options);
+int RunMakePng(const ToolOptions& options);
 
 }  // namespace bw

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include "app/pacing.h"
+#include "desktop/power.h"
 
 namespace bw {
 namespace {

@@ -84,7 +84,7 @@ public:
     std::vector<bool> echoesRebuilt;  // what the debounced rule said for each echo
 
     bool New(WindowHandle w, u32 msg) override {
-        EXPECT_EQ(kAppBarCallbackMessage, msg);
+        EXPECT_EQ(kMsgStripNotify, msg);
         Echo();
         ++news;
         if (!acceptNew) return false;
@@ -268,6 +268,50 @@ TEST_F(StripFixture, ViewWithoutWindowGetsNothing) {
     Register();
     EXPECT_FALSE(registered);
     EXPECT_EQ(0, shell.news);
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+// The exit path removes every strip behind the views' backs; a view destroyed afterwards
+// must not send its own ABM_REMOVE a second time.
+TEST_F(StripFixture, ViewRemovedAfterTheExitPathSendsNoSecondRemove) {
+    const StripTarget views[2] = {{7, 1, {0, 0, 1920, 1080}, 1.0f},
+                                  {8, 2, {1920, 0, 3840, 1080}, 1.0f}};
+    RectI strips[2];
+    bool flags[2] = {false, false};
+    for (int i = 0; i < 2; ++i) RegisterStrip(shell, guard, views[i], 110, strips[i], flags[i]);
+    RemoveAllRegisteredStrips(shell, guard);
+    EXPECT_EQ(2, shell.removes);
+    ASSERT_TRUE(flags[0] && flags[1]);  // the views' own flags did not see the exit path
+    for (int i = 1; i >= 0; --i) RemoveStrip(shell, guard, views[i].window, strips[i], flags[i]);
+    EXPECT_EQ(2, shell.removes);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(flags[i]) << i;
+        EXPECT_TRUE(strips[i].Empty()) << i;
+    }
+}
+
+// Only as many windows are registered as the exit paths can remember, so none is left
+// behind when the program ends.
+TEST_F(StripFixture, NoMoreStripsThanTheExitPathCanUndo) {
+    std::vector<RectI> strips(kMaxViews + 1);
+    std::vector<char> flags(kMaxViews + 1, 0);
+    for (size_t i = 0; i <= kMaxViews; ++i) {
+        const StripTarget t{100 + i, 1, {0, 0, 1920, 1080}, 1.0f};
+        bool reg = false;
+        RegisterStrip(shell, guard, t, 110, strips[i], reg);
+        flags[i] = reg;
+    }
+    EXPECT_EQ(static_cast<int>(kMaxViews), shell.news);
+    EXPECT_FALSE(flags[kMaxViews]);
+    EXPECT_EQ(kMaxViews, guard.registeredCount);
+    RemoveAllRegisteredStrips(shell, guard);
+    EXPECT_EQ(static_cast<int>(kMaxViews), shell.removes);
+    EXPECT_TRUE(shell.bars.empty());
 }
 
 }  // namespace

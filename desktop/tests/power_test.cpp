@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "app/pacing.h"
 #include "desktop/power.h"
 
 namespace bw {

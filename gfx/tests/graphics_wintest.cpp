@@ -17,7 +17,7 @@ namespace {
 
 TEST(Graphics, DeviceContextAndSharedResourcesExist) {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
-    ASSERT_TRUE(StartGraphicsDevice());
+    ASSERT_TRUE(StartGraphicsDevice(CreateSceneResources));
     Graphics& g = Gfx();
     EXPECT_TRUE(g.d3d && g.dxgi && g.factory && g.device && g.dc);
     EXPECT_FALSE(g.adapterName.empty());
@@ -29,7 +29,7 @@ TEST(Graphics, DeviceContextAndSharedResourcesExist) {
     EXPECT_TRUE(r.whiteBrush && r.roundStroke && r.glowBrush);
     EXPECT_TRUE(r.fishTailGeometry && r.fishDorsalGeometry && r.fishVentralGeometry);
     // Starting again (the tools may) replaces the resources rather than failing.
-    ASSERT_TRUE(StartGraphicsDevice());
+    ASSERT_TRUE(StartGraphicsDevice(CreateSceneResources));
     EXPECT_TRUE(r.whiteBrush && r.glowBrush && r.fishTailGeometry);
 }
 
@@ -95,7 +95,7 @@ namespace {
 // Text in a family the system lacks draws nothing (DrawText fails inside EndDraw), so the
 // label format must land on an installed family and really draw.
 TEST(Graphics, LabelFormatDrawsTextInBothLanguages) {
-    ASSERT_TRUE(StartGraphicsDevice());
+    ASSERT_TRUE(StartGraphicsDevice(CreateSceneResources));
     ID2D1DeviceContext* dc = Gfx().dc.Get();
     for (Lang lang : {Lang::Japanese, Lang::English}) {
         IDWriteTextFormat* format = LabelFormat(1.0f, lang);

@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <objbase.h>
 
-#include "app/app_state.h"
+#include "base/win_util.h"
 #include "gfx/graphics_win.h"
 #include "gfx/presenter_win.h"
 #include "gfx/views_win.h"
@@ -18,7 +18,7 @@ RectI PrimaryWorkArea() {
     MONITORINFO mi{};
     mi.cbSize = sizeof(mi);
     GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &mi);
-    return {mi.rcWork.left, mi.rcWork.top, mi.rcWork.right, mi.rcWork.bottom};
+    return ToRectI(mi.rcWork);
 }
 
 TEST(Views, LayoutFollowsTheMonitorsAndKeepsTheMainWindowsGraphics) {
@@ -30,8 +30,7 @@ TEST(Views, LayoutFollowsTheMonitorsAndKeepsTheMainWindowsGraphics) {
     o.env.instance = GetModuleHandleW(nullptr);
     o.env.records = &records;
     o.env.tank = &tank;
-    App().tankResetRequest = false;
-    App().stripShown = false;
+    o.tankResetRequest = false;
 
     // Before the main window exists only the geometry is known.
     RebuildViews();
@@ -54,7 +53,7 @@ TEST(Views, LayoutFollowsTheMonitorsAndKeepsTheMainWindowsGraphics) {
     o.env.mainWindow = main;
     RebuildViews();  // same layout: the main window becomes view 0's
     EXPECT_EQ(o.views[0].hwnd, main);
-    EXPECT_FALSE(App().tankResetRequest);
+    EXPECT_FALSE(o.tankResetRequest);
 
     ASSERT_TRUE(StartGraphicsDevice());
     ASSERT_TRUE(StartComposition());
@@ -68,22 +67,22 @@ TEST(Views, LayoutFollowsTheMonitorsAndKeepsTheMainWindowsGraphics) {
     records.settings.monitor = monitors == 1 ? u"all" : u"\\\\.\\NO-SUCH-DISPLAY";
     RebuildViews();
     EXPECT_EQ(o.views.size(), 1u);
-    EXPECT_FALSE(App().tankResetRequest);
+    EXPECT_FALSE(o.tankResetRequest);
 
     // A changed layout asks for a tank reset and the main window keeps its graphics.
     ID2D1Bitmap1* target = o.views[0].targetBitmap.Get();
     o.layoutKey = u"all:\\\\.\\OLD1,\\\\.\\OLD2";
     RebuildViews();
-    EXPECT_TRUE(App().tankResetRequest);
+    EXPECT_TRUE(o.tankResetRequest);
     ASSERT_EQ(o.views.size(), 1u);
     EXPECT_EQ(o.views[0].hwnd, main);
     EXPECT_EQ(o.views[0].targetBitmap.Get(), target);
 
     // Nothing changed in size: the resize step leaves the buffers alone.
-    ResizeGraphics();
+    ResizeGraphics(false);
     EXPECT_EQ(o.views[0].targetBitmap.Get(), target);
 
-    App().tankResetRequest = false;
+    o.tankResetRequest = false;
     o.views[0].ReleaseGraphics();
     o.views.clear();
     o.layoutKey.clear();

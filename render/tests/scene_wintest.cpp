@@ -5,9 +5,7 @@
 #include <windows.h>
 #include <objbase.h>
 
-#include "app/app_state.h"
 #include "gfx/graphics_win.h"
-#include "gfx/views_win.h"
 #include "render/scene_win.h"
 #include "tank/tank.h"
 
@@ -24,27 +22,26 @@ class SceneTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
-        ASSERT_TRUE(StartGraphicsDevice());
+        ASSERT_TRUE(StartGraphicsDevice(CreateSceneResources));
     }
 
     void SetUp() override {
-        ASSERT_TRUE(SUCCEEDED(CreateOffscreenTarget(kW, kH, &target_)));
+        ASSERT_TRUE(SUCCEEDED(CreateOffscreenTarget(kW, kH, &bitmap_)));
         D2D1_BITMAP_PROPERTIES1 props{};
         props.pixelFormat = {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED};
         props.dpiX = props.dpiY = 96.0f;
         props.bitmapOptions = D2D1_BITMAP_OPTIONS_CPU_READ | D2D1_BITMAP_OPTIONS_CANNOT_DRAW;
         ASSERT_TRUE(
             SUCCEEDED(Gfx().dc->CreateBitmap(D2D1::SizeU(kW, kH), nullptr, 0, &props, &cpu_)));
-        Overlay& o = TheOverlay();
-        o.views.clear();
-        o.overlayBounds = o.primaryMonitorRect = {0, 0, static_cast<i32>(kW), static_cast<i32>(kH)};
-        o.primaryStripRect = {};
-        o.displayScale = 1;
+        target_ = SceneTarget{};
+        target_.dc = Gfx().dc.Get();
+        target_.dc1 = Gfx().dc1.Get();
+        target_.windowRect = target_.overlayBounds = {0, 0, static_cast<i32>(kW),
+                                                      static_cast<i32>(kH)};
         tank_ = Tank{};
         ViewGeom v;
-        v.window = v.monitor = o.overlayBounds;
+        v.window = v.monitor = target_.windowRect;
         SetTankViews(tank_, {v});
-        App().probe = App().debug = false;
     }
 
     Fish& AddFish(const char16_t* species, Vec2 at) {
@@ -59,15 +56,15 @@ protected:
 
     void Draw(bool showTank = true) {
         ID2D1DeviceContext* dc = Gfx().dc.Get();
-        dc->SetTarget(target_.Get());
-        PrepareSceneCaches(tank_);
+        dc->SetTarget(bitmap_.Get());
+        PrepareSceneCaches(target_, tank_);
         dc->BeginDraw();
         dc->SetTransform(D2D1::Matrix3x2F::Identity());
         dc->Clear(D2D1::ColorF(0, 0, 0, 0));
-        DrawScene(tank_, nullptr, showTank);
+        DrawScene(target_, tank_, showTank);
         ASSERT_TRUE(SUCCEEDED(dc->EndDraw()));
         dc->SetTarget(nullptr);
-        ASSERT_TRUE(SUCCEEDED(cpu_->CopyFromBitmap(nullptr, target_.Get(), nullptr)));
+        ASSERT_TRUE(SUCCEEDED(cpu_->CopyFromBitmap(nullptr, bitmap_.Get(), nullptr)));
     }
 
     Pixel At(int x, int y) {
@@ -80,7 +77,8 @@ protected:
     }
 
     Tank tank_;
-    ComPtr<ID2D1Bitmap1> target_, cpu_;
+    SceneTarget target_;
+    ComPtr<ID2D1Bitmap1> bitmap_, cpu_;
 };
 
 TEST_F(SceneTest, FishBodyShowsInItsSpeciesColour) {
@@ -110,9 +108,8 @@ TEST_F(SceneTest, InactiveFrameIsTransparent) {
 
 TEST_F(SceneTest, DebugOverlayOutlinesWindowsOverTheErasing) {
     tank_.windows.push_back({7, {60, 60, 140, 140}, {}, {}});
-    App().debug = true;
+    target_.debug = true;
     Draw();
-    App().debug = false;
     // A 1-pixel line on the edge at x = 60 covers one of the two columns beside it.
     const Pixel edge = At(60, 100).a > 0 ? At(60, 100) : At(59, 100);
     EXPECT_GT(edge.a, 0);
@@ -121,12 +118,11 @@ TEST_F(SceneTest, DebugOverlayOutlinesWindowsOverTheErasing) {
 }
 
 TEST_F(SceneTest, ProbeMarkerIsMagentaAndItsGreenAlternates) {
-    App().probe = true;
+    target_.probe = true;
     Draw(false);  // the marker is drawn even for an inactive view
     const Pixel first = At(3, kH - 4);
     Draw();
     const Pixel second = At(3, kH - 4);
-    App().probe = false;
     EXPECT_EQ(first.a, 255);
     EXPECT_GT(first.r, 200);
     EXPECT_GT(first.b, 200);
@@ -155,26 +151,26 @@ namespace {
 // The fish parts follow the global scale: a new scale rebuilds them on the next frame, a
 // tank reset forgets the scale so they are built again.
 TEST(SceneCaches, RealizationsFollowTheScale) {
-    ASSERT_TRUE(StartGraphicsDevice());
+    ASSERT_TRUE(StartGraphicsDevice(CreateSceneResources));
     // Without ID2D1DeviceContext1 no realization is ever built: the scale stays 0 and the
     // plain geometry is drawn.
     const bool realizations = Gfx().dc1 != nullptr;
     auto built = [&](float scale) { return realizations ? scale : 0.0f; };
     static Tank tank;
-    Overlay& o = TheOverlay();
-    o.views.clear();
-    o.displayScale = 1.0f;
+    SceneTarget t;
+    t.dc = Gfx().dc.Get();
+    t.dc1 = Gfx().dc1.Get();
+    t.s = 1.0f;
     ForgetSceneCaches();
-    PrepareSceneCaches(tank);
+    PrepareSceneCaches(t, tank);
     EXPECT_EQ(Res().realizationScale, built(1.0f));
-    o.displayScale = 1.5f;
-    PrepareSceneCaches(tank);
+    t.s = 1.5f;
+    PrepareSceneCaches(t, tank);
     EXPECT_EQ(Res().realizationScale, built(1.5f));
     ForgetSceneCaches();
     EXPECT_EQ(Res().realizationScale, 0.0f);
-    PrepareSceneCaches(tank);
+    PrepareSceneCaches(t, tank);
     EXPECT_EQ(Res().realizationScale, built(1.5f));
-    o.displayScale = 1.0f;
 }
 
 }  // namespace

@@ -10,9 +10,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/app_state.h"
 #include "gfx/graphics_win.h"
-#include "gfx/views_win.h"
 #include "render/scene_win.h"
 #include "tank/tank.h"
 
@@ -46,17 +44,18 @@ namespace {
 
 TEST(SteadyFrame, DrawingTheSceneAllocatesNothing) {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
-    ASSERT_TRUE(StartGraphicsDevice());
+    ASSERT_TRUE(StartGraphicsDevice(CreateSceneResources));
     Graphics& g = Gfx();
     ComPtr<ID2D1Bitmap1> target;
     ASSERT_TRUE(SUCCEEDED(CreateOffscreenTarget(640, 360, &target)));
-    Overlay& o = TheOverlay();
-    o.views.clear();
-    o.overlayBounds = o.primaryMonitorRect = {0, 0, 640, 360};
-    o.displayScale = 1;
+    SceneTarget scene;
+    scene.dc = g.dc.Get();
+    scene.dc1 = g.dc1.Get();
+    scene.windowRect = scene.overlayBounds = {0, 0, 640, 360};
+    scene.debug = scene.probe = true;
     static Tank tank;
     ViewGeom v;
-    v.window = v.monitor = o.overlayBounds;
+    v.window = v.monitor = scene.windowRect;
     SetTankViews(tank, {v});
     tank.windows = {{1, {100, 100, 300, 250}, {}, {}}, {2, {350, 50, 600, 200}, {}, {}}};
     tank.ledges = {{100, 300, 100, 1}, {350, 600, 50, 2}};
@@ -68,23 +67,21 @@ TEST(SteadyFrame, DrawingTheSceneAllocatesNothing) {
     }
     tank.night = 0.6f;
     tank.twilight = 0.5f;
-    App().debug = App().probe = true;
     g.dc->SetTarget(target.Get());
     auto frame = [&] {
         tank.runTime += 1.0f / 60;
         for (Fish& f : tank.fish) f.swimPhase += 0.2f;
-        PrepareSceneCaches(tank);
+        PrepareSceneCaches(scene, tank);
         g.dc->BeginDraw();
         g.dc->SetTransform(D2D1::Matrix3x2F::Identity());
         g.dc->Clear(D2D1::ColorF(0, 0, 0, 0));
-        DrawScene(tank, nullptr, true);
+        DrawScene(scene, tank, true);
         (void)g.dc->EndDraw();
     };
     frame();  // caches and first-use storage
     const unsigned long long before = gNews.load();
     for (int i = 0; i < 8; ++i) frame();
     const unsigned long long news = gNews.load() - before;
-    App().debug = App().probe = false;
     g.dc->SetTarget(nullptr);
     EXPECT_EQ(news, 0u);
 }

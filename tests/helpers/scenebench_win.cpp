@@ -12,7 +12,6 @@
 #include <vector>
 #include "base/rng.h"
 #include "gfx/graphics_win.h"
-#include "gfx/views_win.h"
 #include "render/scene_win.h"
 #include "tank/tank.h"
 
@@ -51,7 +50,7 @@ double Median(std::vector<double> v) {
 int wmain(int argc, wchar_t** argv) {
     const int frames = argc > 1 ? std::max(10, _wtoi(argv[1])) : 120;
     if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) return 1;
-    if (!StartGraphicsDevice()) return 1;
+    if (!StartGraphicsDevice(CreateSceneResources)) return 1;
     Graphics& g = Gfx();
     constexpr UINT kW = 1920, kH = 1080;
     ComPtr<ID2D1Bitmap1> target, cpu;
@@ -62,14 +61,15 @@ int wmain(int argc, wchar_t** argv) {
     props.bitmapOptions = D2D1_BITMAP_OPTIONS_CPU_READ | D2D1_BITMAP_OPTIONS_CANNOT_DRAW;
     if (FAILED(g.dc->CreateBitmap(D2D1::SizeU(1, 1), nullptr, 0, &props, &cpu))) return 1;
 
-    Overlay& o = TheOverlay();
-    o.overlayBounds = o.primaryMonitorRect = {0, 0, static_cast<i32>(kW), static_cast<i32>(kH)};
-    o.primaryStripRect = {0, static_cast<i32>(kH) - 110, static_cast<i32>(kW),
-                          static_cast<i32>(kH)};
+    SceneTarget view;
+    view.dc = g.dc.Get();
+    view.dc1 = g.dc1.Get();
+    view.windowRect = view.overlayBounds = {0, 0, static_cast<i32>(kW), static_cast<i32>(kH)};
+    view.stripRect = {0, static_cast<i32>(kH) - 110, static_cast<i32>(kW), static_cast<i32>(kH)};
     static Tank tank;
     ViewGeom v;
-    v.window = v.monitor = o.overlayBounds;
-    v.strip = o.primaryStripRect;
+    v.window = v.monitor = view.windowRect;
+    v.strip = view.stripRect;
     SetTankViews(tank, {v});
     tank.scriptedWindows = std::vector<WindowInfo>{{1, {600, 500, 1100, 800}, {}, {}},
                                                    {2, {300, 200, 1500, 650}, {}, {}},
@@ -90,11 +90,11 @@ int wmain(int argc, wchar_t** argv) {
         clearTimes.push_back(Now() - t0);
 
         t0 = Now();
-        PrepareSceneCaches(tank);
+        PrepareSceneCaches(view, tank);
         g.dc->BeginDraw();
         g.dc->SetTransform(D2D1::Matrix3x2F::Identity());
         g.dc->Clear(D2D1::ColorF(0, 0, 0, 0));
-        DrawScene(tank, nullptr, true);
+        DrawScene(view, tank, true);
         (void)g.dc->EndDraw();
         Finish(g.dc.Get(), target.Get(), cpu.Get());
         sceneTimes.push_back(Now() - t0);

@@ -3,7 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cwchar>
-#include "app/win_app_win.h"
+#include <string>
+#include "diag/diagfile_win.h"
 
 namespace bw {
 

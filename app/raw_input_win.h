@@ -1,0 +1,14 @@
+// Keyboard raw input on the main window, for the crabs' cheer while the user types. Only
+// the fact of a key press is ever used, never which key.
+#pragma once
+
+#include <windows.h>
+
+namespace bw {
+
+// Start-up step 20 and its undo: usage page 1, usage 6, delivered even while another
+// program has the focus. A refused registration leaves the program without it.
+void StartKeyboardRawInput(HWND window);
+void StopKeyboardRawInput();
+
+}  // namespace bw

@@ -1,0 +1,39 @@
+// The undo of every start-up step, kept in start order and run newest first, so the
+// shutdown is always the mirror of the start-up and every way out (the main window's
+// destruction, the end of the loop, a start-up that fails half-way) runs the same list.
+// Each subsystem's start and its undo live side by side in the subsystem's own file; the
+// start-up only pushes the undo right after the start. UI thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+namespace bw {
+
+class StopSteps {
+public:
+    static constexpr size_t kCapacity = 32;
+
+    // What needs the main window is undone when the window is destroyed (its WM_DESTROY);
+    // the rest when the process ends.
+    enum class Stage { Window, Process };
+    using Undo = void (*)();
+
+    // False (and the undo runs at once, so nothing is left behind) when the list is full.
+    bool Push(Stage stage, Undo undo);
+    // The stage's steps, newest first; each runs once and leaves the list.
+    void Run(Stage stage);
+    // Every step still in the list, newest first.
+    void RunAll();
+    size_t Pending() const { return count_; }
+
+private:
+    struct Step {
+        Stage stage = Stage::Process;
+        Undo undo = nullptr;
+    };
+    std::array<Step, kCapacity> steps_{};
+    size_t count_ = 0;
+};
+
+}  // namespace bw

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+#include "app/stop_steps.h"
+
+namespace bw {
+namespace {
+
+std::vector<int> gRan;
+
+using Stage = StopSteps::Stage;
+
+TEST(StopSteps, WindowStageRunsNewestFirstAndLeavesTheRest) {
+    gRan.clear();
+    StopSteps s;
+    s.Push(Stage::Process, [] { gRan.push_back(1); });  // mutex
+    s.Push(Stage::Window, [] { gRan.push_back(2); });   // views
+    s.Push(Stage::Process, [] { gRan.push_back(3); });  // a diagnostic file
+    s.Push(Stage::Window, [] { gRan.push_back(4); });   // hotkeys
+    s.Push(Stage::Window, [] { gRan.push_back(5); });   // raw input
+    s.Run(Stage::Window);
+    EXPECT_EQ((std::vector<int>{5, 4, 2}), gRan);
+    EXPECT_EQ(2u, s.Pending());
+    s.Run(Stage::Window);  // ran already: nothing twice
+    EXPECT_EQ(3u, gRan.size());
+    s.RunAll();
+    EXPECT_EQ((std::vector<int>{5, 4, 2, 3, 1}), gRan);
+    EXPECT_EQ(0u, s.Pending());
+    s.RunAll();
+    EXPECT_EQ(5u, gRan.size());
+}
+
+TEST(StopSteps, AFailedStartUpUndoesEverythingInReverse) {
+    gRan.clear();
+    StopSteps s;
+    s.Push(Stage::Process, [] { gRan.push_back(1); });
+    s.Push(Stage::Window, [] { gRan.push_back(2); });
+    s.Push(Stage::Process, [] { gRan.push_back(3); });
+    s.RunAll();  // never got to the window's destruction
+    EXPECT_EQ((std::vector<int>{3, 2, 1}), gRan);
+}
+
+TEST(StopSteps, AStepThatDoesNotFitIsUndoneAtOnce) {
+    gRan.clear();
+    StopSteps s;
+    for (size_t i = 0; i < StopSteps::kCapacity; ++i)
+        ASSERT_TRUE(s.Push(Stage::Process, [] { gRan.push_back(0); }));
+    EXPECT_FALSE(s.Push(Stage::Window, [] { gRan.push_back(9); }));
+    EXPECT_EQ((std::vector<int>{9}), gRan);
+    EXPECT_EQ(StopSteps::kCapacity, s.Pending());
+    EXPECT_FALSE(s.Push(Stage::Process, nullptr));
+    s.RunAll();
+    EXPECT_EQ(1 + StopSteps::kCapacity, gRan.size());
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,23 @@
+// The global hotkeys on the main window: Ctrl+Alt+Q quits from any application, Ctrl+Alt+F
+// (when `feedHotkey` is on) feeds at the mouse pointer.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include "base/message_table.h"
+
+namespace bw {
+
+struct Tank;
+
+// Start-up step 19 and its undo. Each registration is tried once; one that fails (the
+// keys are taken) leaves that hotkey out. The tank is the one the feed hotkey feeds.
+void StartHotkeys(HWND window, bool feedHotkey, Tank* tank);
+void StopHotkeys();
+
+// The main window's row for WM_HOTKEY (answered 0): quit destroys the window, feed drops
+// food at the cursor.
+std::optional<i64> OnHotkey(const WindowMessage& message);
+
+}  // namespace bw
