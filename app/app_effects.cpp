@@ -4,9 +4,8 @@
 
 namespace bw {
 
-void AppEffects::PlaySound(int effect, float x, float volume, float pitch) {
-    if (effect < 0) return;
-    sound::PlayEffect(sound::SfxFromNumber(effect), x, volume, pitch);
+void AppEffects::PlaySound(sound::Sfx effect, float x, float volume, float pitch) {
+    sound::PlayEffect(effect, x, volume, pitch);
 }
 
 }  // namespace bw

@@ -8,7 +8,7 @@ namespace bw {
 
 class AppEffects final : public NullEffects {
 public:
-    void PlaySound(int effect, float x, float volume, float pitch) override;
+    void PlaySound(sound::Sfx effect, float x, float volume, float pitch) override;
 };
 
 }  // namespace bw

@@ -12,7 +12,7 @@ namespace {
 SceneToolFlags gTools;
 u64 gProbeCounter = 0;
 
-void Recolor(const SceneFrame& f, ColorF c) {
+void Recolor(const SceneFrame& f, Color c) {
     f.res->whiteBrush->SetColor(ToD2D(c));
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "base/color.h"
 #include "base/geom.h"
 #include "game/catalogue.h"
 #include "save/records.h"
@@ -88,7 +89,7 @@ struct Jellyfish {
     float size = 0;
     float opacity = 0;
     float driftPhase = 0;
-    float r = 0, g = 0, b = 0, a = 1;
+    Color colour;
     bool leaving = false;
 };
 
@@ -158,7 +159,7 @@ struct Particle {
     float age = 0;
     float life = 0;
     float size = 0;
-    float r = 1, g = 1, b = 1, a = 1;
+    Color colour = kWhite;
     bool falling = false;
     bool sparkle = false;
 };
@@ -170,13 +171,13 @@ struct IconPop {
     float life = 0;
     float size = 0;
     int kind = 0;  // 0 note, 1 exclamation mark, 2 drops, 3 heart
-    float r = 1, g = 1, b = 1, a = 1;
+    Color colour = kWhite;
 };
 
 struct TextPopup {
     Vec2 position;
     std::u16string text;
-    float r = 1, g = 1, b = 1, a = 1;
+    Color colour = kWhite;
     float age = 0;
     float life = 1.25f;
     bool coin = false;
@@ -187,14 +188,14 @@ struct SeaweedStrand {
     float height = 0;  // unscaled
     float swayPhase = 0;
     float bubbleTime = 0;
-    float r = 0, g = 0, b = 0, a = 1;
+    Color colour;
 };
 
 struct Pebble {
     float x = 0;
     float depth = 0;  // below the floor line, unscaled
     float size = 0;   // unscaled
-    float r = 0, g = 0, b = 0, a = 1;
+    Color colour;
 };
 
 struct DecorTimers {
@@ -203,10 +204,9 @@ struct DecorTimers {
     float chestOpenTime = 0;
 };
 
-// Entity limits of the tank.
+// Entity limits of the tank. The fish and crab limits are the ranges of their settings
+// (kMaxFish, kMaxCrabs in save/records.h).
 namespace limits {
-constexpr size_t kFish = 30;
-constexpr size_t kCrabs = 10;
 constexpr size_t kPelletsFromFeeding = 60;
 constexpr size_t kPellets = 72;
 constexpr size_t kBubbles = 140;

@@ -125,11 +125,11 @@ TEST(FishLook, HaloByDayAndNight) {
 
 TEST(FishLook, LavenderDeepensOnlyAtTwilight) {
     FishSurroundings e = Env();
-    const ColorF plain = Look(MakeFish(), u"lavender", e).body;
+    const Color plain = Look(MakeFish(), u"lavender", e).body;
     e.twilight = 0.01f;
     EXPECT_EQ(Look(MakeFish(), u"lavender", e).body, plain);
     e.twilight = 1;
-    const ColorF tinted = Look(MakeFish(), u"lavender", e).body;
+    const Color tinted = Look(MakeFish(), u"lavender", e).body;
     EXPECT_NEAR(tinted.r, plain.r + (0x6D / 255.0f - plain.r) * 0.35f, 1e-5f);
     EXPECT_EQ(Look(MakeFish(), u"sky", e).body, Look(MakeFish(), u"sky", Env()).body);
 }
@@ -161,8 +161,8 @@ TEST(FishLook, FlowingTailStretchKeepsItsRoot) {
 }
 
 TEST(FishLook, NightDimsColours) {
-    const ColorF day = Look(MakeFish(), u"sky", Env(0)).body;
-    const ColorF night = Look(MakeFish(), u"sky", Env(1)).body;
+    const Color day = Look(MakeFish(), u"sky", Env(0)).body;
+    const Color night = Look(MakeFish(), u"sky", Env(1)).body;
     EXPECT_NEAR(night.g, day.g * 0.7f, 1e-5f);
     EXPECT_FLOAT_EQ(night.a, 1);
 }

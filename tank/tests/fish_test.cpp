@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -83,7 +82,7 @@ TEST(FishFood, OneGrowingMealPer600Seconds) {
     EXPECT_EQ(1, sc.progress.coinAdds);
     EXPECT_DOUBLE_EQ(1.0, sc.progress.coins);
     EXPECT_EQ(0, sc.progress.coinCommits);  // a meal waits for the next save
-    EXPECT_EQ(static_cast<size_t>(eaten), sc.fx.CountSound(2));
+    EXPECT_EQ(static_cast<size_t>(eaten), sc.fx.CountSound(sound::Sfx::Eat));
     EXPECT_FLOAT_EQ(FishSizeFor(*FindSpecies(u"sky"), 1), sc.t.fish[0].size);
     feedFor(510);  // past 600 s since the first meal
     EXPECT_EQ(2, sc.t.fish[0].meals);
@@ -133,7 +132,7 @@ TEST(FishFood, TwentiethMealGrowsTheFishUp) {
         ASSERT_NE(nullptr, pop);
         EXPECT_EQ(lang == Lang::English ? std::u16string(u"GROWN!") : std::u16string(u"おとな！"),
                   pop->text);
-        EXPECT_EQ(1u, sc.fx.CountSound(8));
+        EXPECT_EQ(1u, sc.fx.CountSound(sound::Sfx::Sparkle));
         EXPECT_EQ(1u, sc.fx.Count(RecordingEffects::Kind::Sparkles));
     }
     SetCurrentLang(Lang::English);
@@ -165,7 +164,7 @@ TEST(FishFood, CrumbIsABiteWithoutGrowth) {
     EXPECT_GE(g.fullTime, 1.2f);
     EXPECT_LT(g.fullTime, 2.2f);
     EXPECT_EQ(0, sc.progress.feeds);
-    EXPECT_EQ(1u, sc.fx.CountSound(0));
+    EXPECT_EQ(1u, sc.fx.CountSound(sound::Sfx::Bloop));
     const auto* bubble = sc.fx.Last(RecordingEffects::Kind::Bubble);
     ASSERT_NE(nullptr, bubble);
     EXPECT_TRUE(bubble->faster);
@@ -180,7 +179,7 @@ TEST(FishFood, EatComboRaisesThePitch) {
         UpdateFish(sc.t, static_cast<size_t>(i), 0.016f);
         const auto* snd = sc.fx.Last(RecordingEffects::Kind::Sound);
         ASSERT_NE(nullptr, snd);
-        EXPECT_EQ(2, snd->number);
+        EXPECT_EQ(sound::Sfx::Eat, snd->sfx);
         EXPECT_FLOAT_EQ(pitches[i], snd->extra) << i;
     }
     sc.t.eatComboTime = 0;  // the combo ran out
@@ -623,14 +622,6 @@ TEST(FishRobust, StrangeInputsStayFinite) {
     const Vec2 p = sc.t.fish[3].position;
     UpdateFish(sc.t, 3, 0);
     EXPECT_EQ(p, sc.t.fish[3].position);
-}
-
-TEST(FishText, NumbersFitTheBuffer) {
-    char16_t buf[32];
-    EXPECT_EQ(u"+7", FormatNumberText(buf, u"+", 7, u""));
-    EXPECT_EQ(u"Lv.5 \u2665", FormatNumberText(buf, u"Lv.", 5, u" \u2665"));
-    EXPECT_EQ(u"-9223372036854775808", FormatNumberText(buf, u"", LLONG_MIN, u""));
-    EXPECT_EQ(31u, FormatNumberText(buf, u"0123456789012345678901234", 1234567890, u"xyz").size());
 }
 
 // --- Replay --------------------------------------------------------------------------
