@@ -29,6 +29,8 @@ constexpr Color kGrownText = Rgb(0x7DF9FF);
 constexpr Color kGrownSparkle = Rgb(0xFFE87A);
 constexpr Color kFriendGold{1.0f, 0.878f, 0.4f, 1.0f};
 constexpr Color kFriendPink{1.0f, 0.561f, 0.722f, 1.0f};
+// Far beyond what circling the whale or the cursor for minutes gathers.
+constexpr float kOrbitWrap = 128 * kTwoPi;
 
 bool IsSpecies(const SpeciesInfo& s, std::u16string_view id) {
     return id == s.id;
@@ -40,6 +42,12 @@ float WrapAngle(float a) {
     a = std::fmod(a + kPi, kTwoPi);
     if (a < 0) a += kTwoPi;
     return a - kPi;
+}
+
+// A phase read only through periodic functions: once it passes bound, whole periods are
+// taken off, so the float keeps the precision the small steps of a frame need.
+void KeepPhaseFine(float& phase, float period, float bound) {
+    if (std::fabs(phase) >= bound) phase = std::fmod(phase, period);
 }
 
 float Dist(Vec2 a, Vec2 b) {
@@ -417,6 +425,9 @@ void UpdateFish(Tank& t, size_t index, float dt) {
     const float side = std::cos(f.heading) >= 0 ? 1.0f : -1.0f;
     f.facing += (side - f.facing) * std::min(9 * dt, 1.0f);
     f.swimPhase += (speed / (12.0f * s) + 5) * dt;
+    KeepPhaseFine(f.swimPhase, kSwimPhasePeriod, kSwimPhaseWrap);
+    // The orbit angle is read through cos and sin only.
+    KeepPhaseFine(f.orbitAngle, kTwoPi, kOrbitWrap);
 
     // 22. A bubble now and then from the mouth.
     if (rng.Uniform() < 0.07f * dt) {

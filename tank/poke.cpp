@@ -122,12 +122,8 @@ bool DesktopClick(Tank& t, Vec2 p) {
         return true;
     }
 
-    for (size_t i = 0; i < t.crabs.size(); ++i) {
-        if (CrabHit(t.crabs[i], p, s)) {
-            ClickCrab(t, i);
-            return true;
-        }
-    }
+    // Crabs take no clicks until they walk: a crab that is never updated hangs where it was
+    // spawned, at the top of a view, and would catch clicks meant for the desktop there.
     return false;
 }
 

@@ -141,6 +141,11 @@ void StepCursor(Tank& t, float dt) {
     if (t.scriptedWindows || !t.env.desktop) return;
     const float s = Scale0(t);
     const Vec2 pos = t.env.desktop->CursorPos();
+    if (!t.cursorSampled) {
+        // Nothing to measure a speed against yet: the pointer did not jump here from (0, 0).
+        t.cursorPos = pos;
+        t.cursorSampled = true;
+    }
     const Vec2 inst = (pos - t.cursorPos) * (1.0f / std::max(dt, 0.001f));
     t.cursorVelocity = t.cursorVelocity * 0.5f + inst * 0.5f;
     if (inst.Length() < 40.0f * s)
@@ -190,7 +195,7 @@ void StepCoinBubble(Tank& t, float dt) {
 }  // namespace
 
 void UpdateTank(Tank& t, float dt) {
-    if (!(dt >= 0)) dt = 0;  // a NaN or negative step must not poison the clocks
+    if (!(dt >= 0 && dt <= kMaxTankStep)) dt = 0;  // NaN, negative, infinite or absurd
     t.runTime += dt;
     LowerCountdowns(t, dt);
     StepNight(t, dt);

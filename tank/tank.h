@@ -17,6 +17,13 @@
 
 namespace bw {
 
+// The swim phase stays below kSwimPhaseWrap: past it, whole periods of kSwimPhasePeriod
+// (40 pi) are taken off. Every rate the drawing reads the phase at (0.7, 0.85, 1, 1.3, 1.4,
+// 1.45, 2) turns a whole number of times in one period, so the wrap never shows, and the
+// float keeps its precision in a tank that runs for days.
+constexpr float kSwimPhasePeriod = 40 * kPi;
+constexpr float kSwimPhaseWrap = 256 * kSwimPhasePeriod;
+
 struct Fish {
     Vec2 position;
     Vec2 velocity;
@@ -262,6 +269,7 @@ struct Tank {
     float twilight = 0;
     float activityTime = 0;
     Vec2 cursorPos;
+    bool cursorSampled = false;  // the first sample only sets the position
     Vec2 cursorVelocity;
     float cursorRestTime = 0;
     bool buttonDown = false;
@@ -302,6 +310,11 @@ float Scale0(const Tank& t);
 void SetTankViews(Tank& t, const std::vector<ViewGeom>& views);
 
 // --- Operations ----------------------------------------------------------------------
+
+// The longest step the update takes. The frame loop caps its frame time at 0.05 s and the
+// tools step by 1/60 s; a longer step, a negative one or one that is not a number comes
+// from a broken clock or caller and counts as 0, so it cannot push the clocks out of reach.
+constexpr float kMaxTankStep = 1.0f;
 
 void UpdateTank(Tank& t, float dt);
 // species may be null: a random starter species is chosen.

@@ -624,6 +624,53 @@ TEST(FishRobust, StrangeInputsStayFinite) {
     EXPECT_EQ(p, sc.t.fish[3].position);
 }
 
+// --- Long runs ---------------------------------------------------------------------
+
+// What the phase of one step adds, from the speed the step ended with.
+float PhaseStep(const Fish& f, float dt) {
+    return (f.velocity.Length() / 12.0f + 5) * dt;
+}
+
+TEST(FishClocks, PhasesStillMoveInATankThatRanForTenDays) {
+    Scene sc(false);
+    Fish& f = sc.AddFish(u"sky", {900, 500});
+    // What floats summed frame by frame would hold after ten days: swimming at about
+    // 10 rad/s, and circling a resting cursor at 0.25 rad/s.
+    f.swimPhase = 8.64e6f;
+    f.orbitAngle = 2.16e5f;
+    sc.t.cursorPos = {900, 500};
+    sc.t.cursorRestTime = 5;
+    const float dt = 1.0f / 60;
+    UpdateFish(sc.t, 0, dt);
+    for (int i = 0; i < 5; ++i) {
+        const float swim = f.swimPhase, orbit = f.orbitAngle;
+        UpdateFish(sc.t, 0, dt);
+        EXPECT_NEAR(PhaseStep(f, dt), f.swimPhase - swim, 1e-5f);
+        EXPECT_NEAR(0.25f * dt, f.orbitAngle - orbit, 1e-6f);  // still gathering
+    }
+}
+
+TEST(FishClocks, SwimPhaseWrapsByWholePeriodsOnlyPastItsBound) {
+    Scene sc(false);
+    Fish& f = sc.AddFish(u"sky", {900, 500});
+    const float dt = 1.0f / 60;
+    f.swimPhase = 5000;  // far beyond any short run, still below the bound: left alone
+    UpdateFish(sc.t, 0, dt);
+    EXPECT_FLOAT_EQ(5000 + PhaseStep(f, dt), f.swimPhase);
+
+    const float before = std::nextafter(kSwimPhaseWrap, 0.0f);
+    f.swimPhase = before;
+    UpdateFish(sc.t, 0, dt);
+    const double unwrapped = double(before) + PhaseStep(f, dt);
+    ASSERT_GE(f.swimPhase, 0.0f);
+    ASSERT_LT(f.swimPhase, kSwimPhasePeriod);
+    // Every rate the drawing reads the phase at sees no jump.
+    for (double rate : {0.7, 0.85, 1.0, 1.3, 1.4, 1.45, 2.0}) {
+        EXPECT_NEAR(std::sin(rate * unwrapped), std::sin(rate * f.swimPhase), 0.02) << rate;
+        EXPECT_NEAR(std::cos(rate * unwrapped), std::cos(rate * f.swimPhase), 0.02) << rate;
+    }
+}
+
 // --- Replay --------------------------------------------------------------------------
 
 struct Snapshot {

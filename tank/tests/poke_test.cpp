@@ -218,30 +218,66 @@ TEST(DesktopClick, WhaleAnswersBeforeTheFishWhenVisible) {
     SetWhaleClickReaction(nullptr);
 }
 
-TEST(DesktopClick, CrabJumpsWhenClicked) {
+TEST(DesktopClick, CrabsTakeNoClicksUntilTheyWalk) {
+    Scene sc(false);
+    sc.Record(true);
+    SpawnCrab(sc.t);  // hangs where it was spawned, near the top of the view
+    const Crab before = sc.t.crabs[0];
+    const Vec2 onIt{before.position.x, before.position.y - 13};
+    ASSERT_TRUE(CrabHit(before, onIt, 1));
+    EXPECT_FALSE(DesktopClick(sc.t, onIt));
+    sc.desktop.cursor = onIt;  // and through the frame update
+    sc.Run(0.5f);
+    ClickThroughUpdate(sc, onIt);
+    const Crab& c = sc.t.crabs[0];
+    EXPECT_EQ(0.0f, c.jumpTime);
+    EXPECT_EQ(before.velocity, c.velocity);
+    EXPECT_EQ(0u, sc.fx.CountSound(sound::Sfx::Chirp));
+    EXPECT_TRUE(sc.progress.daily.empty());
+    EXPECT_LT(sc.t.activityTime, 0.9f);  // an unused click raises nothing
+}
+
+TEST(CrabHit, EllipseAboveTheFeet) {
+    Crab c;
+    c.position = {400, 1068};
+    c.size = 1;
+    EXPECT_FALSE(CrabHit(c, {400, 1068 - 13 - 15}, 1));
+    EXPECT_TRUE(CrabHit(c, {400, 1068 - 13 - 13}, 1));
+    EXPECT_TRUE(CrabHit(c, {400 + 21, 1068 - 13}, 1));
+    EXPECT_FALSE(CrabHit(c, {400 + 23, 1068 - 13}, 1));
+    EXPECT_TRUE(CrabHit(c, {400 + 43, 1068 - 26}, 2));  // 22 and 13 px times the scale
+    EXPECT_FALSE(CrabHit(c, {400 + 45, 1068 - 26}, 2));
+}
+
+TEST(ClickCrab, CrabJumps) {
     Scene sc(false);
     sc.Record(true);
     Crab c;
     c.position = {400, 1068};
     c.size = 1;
-    c.ledgeWindow = 0;
+    c.ledgeWindow = 7;
     c.riderOf = 2;
+    c.rideTime = 3;
     sc.t.crabs = {c, c};
-    EXPECT_FALSE(DesktopClick(sc.t, {400, 1068 - 13 - 15}));
-    EXPECT_TRUE(DesktopClick(sc.t, {400 + 21, 1068 - 13}));
+    ClickCrab(sc.t, 0);
     const Crab& d = sc.t.crabs[0];
     EXPECT_TRUE(d.airborne);
     EXPECT_EQ(-330.0f, d.velocity.y);
+    EXPECT_EQ(0.0f, d.velocity.x);
+    EXPECT_EQ(0u, d.ledgeWindow);
     EXPECT_EQ(0.9f, d.jumpTime);
     EXPECT_EQ(-1, d.riderOf);
+    EXPECT_EQ(0.0f, d.rideTime);
     EXPECT_EQ(1.0f, d.landingSquash);
-    EXPECT_FALSE(sc.t.crabs[1].airborne);  // the first hit only
+    EXPECT_FALSE(sc.t.crabs[1].airborne);  // only the one clicked
     ASSERT_EQ(1u, sc.progress.daily.size());
     EXPECT_EQ(DailyTaskType::Crab, sc.progress.daily[0].type);
     EXPECT_EQ(Vec2(400, 1048), sc.progress.daily[0].point);
     sc.t.crabs[0].velocity = {30, 100};  // in the air: no second jump
-    EXPECT_TRUE(DesktopClick(sc.t, {400, 1068 - 13}));
+    ClickCrab(sc.t, 0);
     EXPECT_EQ(Vec2(30, 100), sc.t.crabs[0].velocity);
+    EXPECT_EQ(2u, sc.fx.CountSound(sound::Sfx::Chirp));
+    ClickCrab(sc.t, 2);  // past the end: nothing
     EXPECT_EQ(2u, sc.fx.CountSound(sound::Sfx::Chirp));
 }
 
