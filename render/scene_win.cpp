@@ -64,7 +64,7 @@ SceneFrame MakeSceneFrame(const Tank& tank, const View* view) {
                            static_cast<float>(-f.windowRect.top));
     f.night = tank.night;
     f.twilight = tank.twilight;
-    f.clock = tank.runTime;
+    f.clock = static_cast<float>(tank.runTime);
     return f;
 }
 

@@ -264,7 +264,7 @@ struct Tank {
     std::vector<ViewGeom> views;
     RectI unionRect;
 
-    float runTime = 0;
+    double runTime = 0;  // seconds; double, so a tank running for weeks keeps exact time
     float night = 0;
     float twilight = 0;
     float activityTime = 0;

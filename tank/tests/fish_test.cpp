@@ -633,6 +633,7 @@ float PhaseStep(const Fish& f, float dt) {
 
 TEST(FishClocks, PhasesStillMoveInATankThatRanForTenDays) {
     Scene sc(false);
+    sc.t.runTime = 10 * 86400.0;
     Fish& f = sc.AddFish(u"sky", {900, 500});
     // What floats summed frame by frame would hold after ten days: swimming at about
     // 10 rad/s, and circling a resting cursor at 0.25 rad/s.

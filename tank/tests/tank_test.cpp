@@ -170,7 +170,7 @@ TEST_F(TankFixture, BrokenOrAbsurdFrameTimesCountAsZero) {
         t.coinBubbleTime = 30;
         t.seaweed.push_back({300, 80, 0, 3, {0, 0, 0, 1}});
         UpdateTank(t, dt);
-        EXPECT_EQ(100.0f, t.runTime);
+        EXPECT_EQ(100.0, t.runTime);
         EXPECT_EQ(1.0f, t.eatComboTime);
         EXPECT_EQ(2, t.eatComboStep);
         EXPECT_EQ(30.0f, t.coinBubbleTime);
@@ -178,7 +178,7 @@ TEST_F(TankFixture, BrokenOrAbsurdFrameTimesCountAsZero) {
         EXPECT_EQ(0.0f, t.cursorRestTime);  // the step took no time
         // The clocks are not poisoned: the next ordinary frame counts as it should.
         UpdateTank(t, 0.05f);
-        EXPECT_FLOAT_EQ(100.05f, t.runTime);
+        EXPECT_DOUBLE_EQ(100.0 + 0.05f, t.runTime);
         EXPECT_FLOAT_EQ(0.95f, t.eatComboTime);
         EXPECT_FLOAT_EQ(29.95f, t.coinBubbleTime);
         EXPECT_FLOAT_EQ(2.95f, t.seaweed[0].bubbleTime);
@@ -187,7 +187,16 @@ TEST_F(TankFixture, BrokenOrAbsurdFrameTimesCountAsZero) {
     // The longest step allowed still counts in full.
     tank.runTime = 0;
     UpdateTank(tank, kMaxTankStep);
-    EXPECT_EQ(kMaxTankStep, tank.runTime);
+    EXPECT_EQ(double(kMaxTankStep), tank.runTime);
+}
+
+TEST_F(TankFixture, TenDaysOnTheRunTimeStillAdvancesBySixtiethsOfASecond) {
+    const double tenDays = 10 * 86400.0;
+    tank.runTime = tenDays;
+    UpdateTank(tank, 1.0f / 60);
+    EXPECT_NEAR(1.0 / 60, tank.runTime - tenDays, 1e-9);
+    for (int i = 1; i < 600; ++i) UpdateTank(tank, 1.0f / 60);
+    EXPECT_NEAR(10.0, tank.runTime - tenDays, 1e-6);  // ten seconds later, not 20 or 0
 }
 
 TEST_F(TankFixture, RestingCursorAccumulatesRestTime) {
@@ -284,7 +293,7 @@ TEST(TankReplay, SameSeedSameScene) {
             state.push_back(f.heading);
         }
         for (const Crab& c : t.crabs) state.push_back(c.position.x);
-        state.push_back(t.runTime);
+        state.push_back(static_cast<float>(t.runTime));
         return state;
     };
     const std::vector<float> first = run(3);
