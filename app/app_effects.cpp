@@ -19,9 +19,8 @@ void SetAllViewsHidden(AppState& app, bool hidden, bool soundOn, const RectI& ov
     RefreshSoundGate(app, soundOn, overlayBounds);
 }
 
-void AppEffects::PlaySound(int effect, float x, float volume, float pitch) {
-    if (effect < 0) return;
-    sound::PlayEffect(sound::SfxFromNumber(effect), x, volume, pitch);
+void AppEffects::PlaySound(sound::Sfx effect, float x, float volume, float pitch) {
+    sound::PlayEffect(effect, x, volume, pitch);
 }
 
 }  // namespace bw

@@ -19,7 +19,7 @@ void SetAllViewsHidden(AppState& app, bool hidden, bool soundOn, const RectI& ov
 
 class AppEffects final : public NullEffects {
 public:
-    void PlaySound(int effect, float x, float volume, float pitch) override;
+    void PlaySound(sound::Sfx effect, float x, float volume, float pitch) override;
 };
 
 }  // namespace bw

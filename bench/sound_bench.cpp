@@ -33,7 +33,7 @@ private:
 };
 
 void BM_SynthesizeOnFirstUse(benchmark::State& state) {
-    const Sfx sfx = static_cast<Sfx>(state.range(0));
+    const Sfx sfx = SfxFromNumber(static_cast<int>(state.range(0)));
     state.SetLabel(SfxName(sfx));
     for (auto _ : state) {
         std::vector<float> samples = SynthesizeEffect(sfx);

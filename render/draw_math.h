@@ -1,36 +1,11 @@
-// Small drawing value types shared by the portable scene maths and the Direct2D side:
-// 3x2 affine matrices in the row-vector convention (a point p lands at p * M) and
-// straight-alpha colours.
+// The drawing's 3x2 affine matrices, shared by the portable scene maths and the Direct2D
+// side, in the row-vector convention (a point p lands at p * M). Colours are base/color.h.
 #pragma once
 
 #include <cmath>
 #include "base/geom.h"
 
 namespace bw {
-
-struct ColorF {
-    float r = 0, g = 0, b = 0, a = 1;
-    constexpr bool operator==(const ColorF&) const = default;
-};
-
-// 0xRRGGBB with a separate alpha.
-constexpr ColorF Rgb(u32 rgb, float a = 1.0f) {
-    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
-            static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f,
-            a};
-}
-// Colour channels multiplied by k, alpha kept.
-constexpr ColorF Scaled(ColorF c, float k) {
-    return {c.r * k, c.g * k, c.b * k, c.a};
-}
-// Each channel moved towards the target by the fraction k (alpha kept).
-constexpr ColorF Towards(ColorF c, ColorF target, float k) {
-    return {c.r + (target.r - c.r) * k, c.g + (target.g - c.g) * k, c.b + (target.b - c.b) * k,
-            c.a};
-}
-constexpr ColorF WithAlpha(ColorF c, float a) {
-    return {c.r, c.g, c.b, a};
-}
 
 // Same layout as D2D1_MATRIX_3X2_F: x' = x*m11 + y*m21 + dx, y' = x*m12 + y*m22 + dy.
 struct Mat32 {

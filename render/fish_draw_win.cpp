@@ -1,7 +1,6 @@
 // Every fish is a few ellipses and three small polygons in fish units; the species row
 // gives the colours and proportions and the look record gives the transforms.
 #include "render/fish_look.h"
-#include "render/scene_math.h"
 #include "render/scene_win.h"
 
 namespace bw {
@@ -13,26 +12,24 @@ struct Painter {
     ID2D1SolidColorBrush* brush;
 
     void Transform(const Mat32& m) const { f.dc->SetTransform(ToD2D(m)); }
-    void Ellipse(float cx, float cy, float rx, float ry, ColorF c) const {
+    void Ellipse(float cx, float cy, float rx, float ry, Color c) const {
         brush->SetColor(ToD2D(c));
         f.dc->FillEllipse(D2D1::Ellipse(D2D1::Point2F(cx, cy), rx, ry), brush);
     }
-    void Shape(ID2D1GeometryRealization* r, ID2D1Geometry* g, ColorF c) const {
+    void Shape(ID2D1GeometryRealization* r, ID2D1Geometry* g, Color c) const {
         brush->SetColor(ToD2D(c));
         FillShape(f.dc, f.dc1, r, g, brush);
     }
 };
 
-// The sand line under x: the bottom of the view holding x minus 12 of its pixels.
-// The views are the tank's copy of them, the same rectangles and scales.
+// The sand line under x: the floor line of the view at x, or of the overlay bounds. The
+// views are the tank's copy of them, the same rectangles and scales.
 float FloorLineAt(const SceneFrame& f, float x) {
     const std::vector<ViewGeom>& views = f.tank->views;
-    if (views.empty()) return static_cast<float>(f.overlayBounds.bottom) - 12.0f * f.s;
-    static std::vector<RectI> rects;
-    rects.clear();
-    for (const ViewGeom& v : views) rects.push_back(v.window);
-    const ViewGeom& v = views[static_cast<size_t>(ViewIndexForX(rects, x))];
-    return static_cast<float>(v.window.bottom) - 12.0f * v.scale;
+    const int i = ViewIndexAtX(views, x, [](const ViewGeom& v) -> const RectI& { return v.window; });
+    if (i < 0) return FloorLine(f.overlayBounds, f.s);
+    const ViewGeom& v = views[static_cast<size_t>(i)];
+    return FloorLine(v.window, v.scale);
 }
 
 void DrawPattern(const Painter& p, const FishLook& k) {
@@ -114,7 +111,7 @@ void DrawFish(const SceneFrame& f, const Fish& fish) {
     p.Ellipse(0, 0, 1, a, k.body);
     DrawPattern(p, k);
     if (f.night > 0.05f && k.pattern != 3) {
-        const ColorF dot = Rgb(0x9FF6FF, 0.9f * f.night);
+        const Color dot = Rgb(0x9FF6FF, 0.9f * f.night);
         for (float x : {-0.55f, -0.2f, 0.15f}) p.Ellipse(x, 0.32f * a, 0.075f, 0.075f, dot);
     }
     if (k.pattern != 3) p.Ellipse(0.05f, 0.4f * a, 0.62f, 0.36f * a, {1, 1, 1, 0.28f});

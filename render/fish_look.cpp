@@ -65,7 +65,7 @@ void ComputeFishLook(const Fish& fish, const SpeciesInfo& sp, const FishSurround
     }
     if (fish.shiny) {
         const float k = std::sin(3.2f * t + fish.swimPhase) * 0.12f + 0.26f;
-        const ColorF gold{1.0f, 0.91f, 0.48f, 1.0f};
+        const Color gold{1.0f, 0.91f, 0.48f, 1.0f};
         out.body = Towards(out.body, gold, k);
         out.fin = Towards(out.fin, gold, k);
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include "base/color.h"
 #include "render/draw_math.h"
 #include "tank/tank.h"
 
@@ -46,13 +47,13 @@ struct FishLook {
     float aspect = 0.56f;
     int pattern = 0;
 
-    ColorF body, fin, accent;
+    Color body, fin, accent;
 
     Mat32 model;  // M: fish units to the target
 
     bool shadow = false;
     EllipseF shadowEllipse;  // tank coordinates, drawn with T
-    ColorF shadowColor;
+    Color shadowColor;
 
     float haloOpacity = 0;  // 0: no halo
 

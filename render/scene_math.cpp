@@ -4,22 +4,6 @@
 
 namespace bw {
 
-int ViewIndexForX(const std::vector<RectI>& windows, float x) {
-    int best = -1;
-    float bestDist = 0;
-    for (size_t i = 0; i < windows.size(); ++i) {
-        const float l = static_cast<float>(windows[i].left);
-        const float r = static_cast<float>(windows[i].right);
-        if (l <= x && x <= r) return static_cast<int>(i);
-        const float d = x < l ? l - x : x - r;
-        if (best < 0 || d < bestDist) {
-            best = static_cast<int>(i);
-            bestDist = d;
-        }
-    }
-    return best;
-}
-
 RectF ProbeMarkerRect(const RectI& b) {
     const float l = static_cast<float>(b.left), bottom = static_cast<float>(b.bottom);
     return {l, bottom - 8.0f, l + 8.0f, bottom};

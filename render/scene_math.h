@@ -1,16 +1,10 @@
-// Small rules of the scene that need no graphics device: which view holds a horizontal
-// position, and the probe marker.
+// Small rules of the scene that need no graphics device: the probe marker and its sample
+// point. (The view at x is the simulation's rule, ViewIndexAtX in tank/terrain.h.)
 #pragma once
 
-#include <vector>
 #include "base/geom.h"
-#include "render/draw_math.h"
 
 namespace bw {
-
-// The first view whose window spans x (left <= x <= right); else the horizontally nearest,
-// the earliest on equal distances; -1 when there are no views.
-int ViewIndexForX(const std::vector<RectI>& windows, float x);
 
 // The probe marker: an 8 x 8 square in the bottom-left corner of the overlay bounds.
 RectF ProbeMarkerRect(const RectI& overlayBounds);

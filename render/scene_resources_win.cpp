@@ -19,7 +19,7 @@ void MakePolygon(ID2D1Factory1* f, const std::array<Vec2, N>& pts, ComPtr<ID2D1P
 
 void MakeGlowBrush(ID2D1DeviceContext* dc, bool premultipliedStops) {
     gRes.glowBrush.Reset();
-    ColorF inner = Rgb(0xBFF4FF, 0.9f), outer = Rgb(0xBFF4FF, 0.0f);
+    Color inner = Rgb(0xBFF4FF, 0.9f), outer = Rgb(0xBFF4FF, 0.0f);
     if (premultipliedStops) {
         inner = {inner.r * inner.a, inner.g * inner.a, inner.b * inner.a, inner.a};
         outer = {0, 0, 0, 0};

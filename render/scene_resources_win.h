@@ -9,6 +9,7 @@
 #include <wrl/client.h>
 
 #include <string>
+#include "base/color.h"
 #include "base/lang.h"
 #include "base/d2d_ext_win.h"
 #include "render/draw_math.h"
@@ -97,7 +98,7 @@ HRESULT CreateTextFormatFromList(const wchar_t* const* families, size_t count, f
 // families that systems without it (Wine) do have.
 IDWriteTextFormat* LabelFormat(float s, Lang lang);
 
-inline D2D1_COLOR_F ToD2D(ColorF c) {
+inline D2D1_COLOR_F ToD2D(Color c) {
     return {c.r, c.g, c.b, c.a};
 }
 inline D2D1_MATRIX_3X2_F ToD2D(const Mat32& m) {

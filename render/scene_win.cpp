@@ -9,7 +9,7 @@ namespace {
 SceneToolFlags gTools;
 u64 gProbeCounter = 0;
 
-void Recolor(const SceneFrame& f, ColorF c) {
+void Recolor(const SceneFrame& f, Color c) {
     f.res->whiteBrush->SetColor(ToD2D(c));
 }
 
@@ -47,7 +47,7 @@ SceneFrame MakeSceneFrame(const SceneTarget& t, const Tank& tank) {
                            static_cast<float>(-f.windowRect.top));
     f.night = tank.night;
     f.twilight = tank.twilight;
-    f.clock = tank.runTime;
+    f.clock = static_cast<float>(tank.runTime);
     return f;
 }
 

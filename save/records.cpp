@@ -5,13 +5,16 @@
 namespace bw {
 
 int DecorStates::Get(std::u16string_view id) const {
-    const DecorInfo* d = FindDecor(id);
-    return d ? state[static_cast<size_t>(d - &DecorAt(0))] : 0;
+    const auto it = states.find(id);
+    return it == states.end() ? 0 : it->second;
 }
 
 void DecorStates::Set(std::u16string_view id, int value) {
-    const DecorInfo* d = FindDecor(id);
-    if (d) state[static_cast<size_t>(d - &DecorAt(0))] = std::clamp(value, 0, 2);
+    const auto it = states.find(id);
+    if (it != states.end())
+        it->second = value;
+    else
+        states.emplace(std::u16string(id), value);
 }
 
 namespace {

@@ -2,23 +2,26 @@
 // list and the decoration states, with their defaults, ranges and the language choice.
 #pragma once
 
-#include <array>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 #include "base/lang.h"
 #include "base/platform.h"
-#include "game/catalogue.h"
 
 namespace bw {
+
+constexpr int kMaxFish = 30;   // the fishCount range, and the most fish a tank holds
+constexpr int kMaxCrabs = 10;  // the crabCount range
 
 struct Settings {
     bool strip = true;
     int stripHeight = 110;   // 60..240
     int dayNight = 0;        // 0 clock, 1 always day, 2 always night
     bool feedHotkey = true;
-    int fishCount = 7;       // 1..30
-    int crabCount = 3;       // 0..10
+    int fishCount = 7;       // 1..kMaxFish
+    int crabCount = 3;       // 0..kMaxCrabs
     bool sound = true;
     int soundVolume = 50;    // 0..100
     bool typingReact = true;
@@ -62,20 +65,22 @@ struct FishRecord {
     bool shiny = false;
 };
 
-constexpr int kMaxFish = 30;
-constexpr int kMaxCrabs = 10;
 constexpr size_t kMaxMonitorIdLength = 63;
 constexpr size_t kMaxNoticeLength = 255;
 constexpr size_t kMaxAchievementsLength = 1023;
 constexpr size_t kMaxShinyLength = 511;
 constexpr size_t kMaxFishNameLength = 12;
 
-// 0 not owned, 1 owned and shown, 2 owned but hidden; indexed like the decoration table.
+// Decoration id -> state: 0 (or absent) not owned, 1 owned and shown, 2 owned but hidden.
+// Keys are not checked against the catalogue and values are kept as given, so whatever the
+// save file holds survives a load and the next save. Sorted by id, the order the file is
+// written in; a lookup by string view allocates nothing.
 struct DecorStates {
-    std::array<int, kDecorCount> state{};
+    using Map = std::map<std::u16string, int, std::less<>>;
+    Map states;
 
-    int Get(std::u16string_view id) const;
-    void Set(std::u16string_view id, int value);  // unknown ids are ignored
+    int Get(std::u16string_view id) const;  // 0 when absent
+    void Set(std::u16string_view id, int value);
     bool Owned(std::u16string_view id) const { return Get(id) != 0; }
 };
 

@@ -1,4 +1,4 @@
-// The synthesised sound effects. The numbers are what the tank and the shop pass around.
+// The synthesised sound effects, named wherever one is requested or played.
 #pragma once
 
 #include "base/platform.h"
@@ -29,8 +29,8 @@ constexpr bool IsValidSfx(Sfx s) {
 constexpr u32 SfxIndex(Sfx s) {
     return static_cast<u32>(s);
 }
-// The tank's effect numbers; a negative or unknown number stays out of range and plays
-// nothing.
+// An effect from a plain number (a benchmark's argument, a test of bad input); a negative
+// or unknown number stays out of range and plays nothing.
 constexpr Sfx SfxFromNumber(int n) {
     return static_cast<Sfx>(static_cast<u32>(n));
 }

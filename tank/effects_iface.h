@@ -6,21 +6,11 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "base/color.h"
 #include "base/geom.h"
+#include "sound/sfx.h"
 
 namespace bw {
-
-struct Rgba {
-    float r = 1, g = 1, b = 1, a = 1;
-    constexpr bool operator==(const Rgba&) const = default;
-};
-
-// 0xRRGGBB with an alpha.
-constexpr Rgba RgbHex(u32 rgb, float a = 1.0f) {
-    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
-            static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f,
-            a};
-}
 
 // One freely described particle (position, velocity, life and look).
 struct ParticleSpec {
@@ -28,7 +18,7 @@ struct ParticleSpec {
     Vec2 velocity;
     float life = 0;
     float size = 0;  // px
-    Rgba colour;
+    Color colour = kWhite;
     bool falling = false;
     bool sparkle = false;
 };
@@ -41,15 +31,15 @@ public:
     virtual void SpawnHeart(Vec2 p, float size, float delay) = 0;
     // size is unscaled; the effect scales it.
     virtual void SpawnRipple(Vec2 p, float size) = 0;
-    virtual void SpawnSparkles(Vec2 p, int count, Rgba colour) = 0;
+    virtual void SpawnSparkles(Vec2 p, int count, Color colour) = 0;
     virtual void SpawnSplash(Vec2 p, int count) = 0;
     virtual void SpawnDustPuff(Vec2 p) = 0;
     virtual void SpawnParticle(const ParticleSpec& spec) = 0;
     // kind: 0 note, 1 exclamation mark, 2 drops, 3 heart; velocity unscaled.
-    virtual void SpawnIconPop(Vec2 p, int kind, Rgba colour, float size, Vec2 velocity,
+    virtual void SpawnIconPop(Vec2 p, int kind, Color colour, float size, Vec2 velocity,
                               float life) = 0;
-    virtual void SpawnTextPopup(Vec2 p, std::u16string_view text, Rgba colour, bool coin) = 0;
-    virtual void PlaySound(int effect, float x, float volume, float pitch) = 0;
+    virtual void SpawnTextPopup(Vec2 p, std::u16string_view text, Color colour, bool coin) = 0;
+    virtual void PlaySound(sound::Sfx effect, float x, float volume, float pitch) = 0;
 };
 
 // Shows and plays nothing: a tank without effects attached still simulates. A sink that
@@ -59,13 +49,13 @@ public:
     void SpawnBubble(Vec2, float, bool, bool) override {}
     void SpawnHeart(Vec2, float, float) override {}
     void SpawnRipple(Vec2, float) override {}
-    void SpawnSparkles(Vec2, int, Rgba) override {}
+    void SpawnSparkles(Vec2, int, Color) override {}
     void SpawnSplash(Vec2, int) override {}
     void SpawnDustPuff(Vec2) override {}
     void SpawnParticle(const ParticleSpec&) override {}
-    void SpawnIconPop(Vec2, int, Rgba, float, Vec2, float) override {}
-    void SpawnTextPopup(Vec2, std::u16string_view, Rgba, bool) override {}
-    void PlaySound(int, float, float, float) override {}
+    void SpawnIconPop(Vec2, int, Color, float, Vec2, float) override {}
+    void SpawnTextPopup(Vec2, std::u16string_view, Color, bool) override {}
+    void PlaySound(sound::Sfx, float, float, float) override {}
 };
 
 // Keeps every request in order, for tests and the tool modes' checks.
@@ -88,10 +78,11 @@ public:
         Vec2 position;
         float size = 0;     // radius, size or volume
         float extra = 0;    // delay, pitch or life
-        int number = 0;     // count, icon kind or sound effect
+        int number = 0;     // count or icon kind
+        sound::Sfx sfx = sound::Sfx::Bloop;
         bool flag = false;  // coin
         bool faster = false;
-        Rgba colour;
+        Color colour = kWhite;
         Vec2 velocity;
         std::u16string text;
     };
@@ -102,9 +93,9 @@ public:
         for (const Event& e : events) n += e.kind == k ? 1 : 0;
         return n;
     }
-    size_t CountSound(int effect) const {
+    size_t CountSound(sound::Sfx effect) const {
         size_t n = 0;
-        for (const Event& e : events) n += (e.kind == Kind::Sound && e.number == effect) ? 1 : 0;
+        for (const Event& e : events) n += (e.kind == Kind::Sound && e.sfx == effect) ? 1 : 0;
         return n;
     }
     const Event* Last(Kind k) const {
@@ -114,90 +105,60 @@ public:
     }
 
     void SpawnBubble(Vec2 p, float radius, bool coin, bool faster) override {
-        Event e;
-        e.kind = Kind::Bubble;
-        e.position = p;
+        Event& e = Add(Kind::Bubble, p);
         e.size = radius;
         e.flag = coin;
         e.faster = faster;
-        events.push_back(e);
     }
     void SpawnHeart(Vec2 p, float size, float delay) override {
-        Event e;
-        e.kind = Kind::Heart;
-        e.position = p;
+        Event& e = Add(Kind::Heart, p);
         e.size = size;
         e.extra = delay;
-        events.push_back(e);
     }
-    void SpawnRipple(Vec2 p, float size) override {
-        Event e;
-        e.kind = Kind::Ripple;
-        e.position = p;
-        e.size = size;
-        events.push_back(e);
-    }
-    void SpawnSparkles(Vec2 p, int count, Rgba colour) override {
-        Event e;
-        e.kind = Kind::Sparkles;
-        e.position = p;
+    void SpawnRipple(Vec2 p, float size) override { Add(Kind::Ripple, p).size = size; }
+    void SpawnSparkles(Vec2 p, int count, Color colour) override {
+        Event& e = Add(Kind::Sparkles, p);
         e.number = count;
         e.colour = colour;
-        events.push_back(e);
     }
-    void SpawnSplash(Vec2 p, int count) override {
-        Event e;
-        e.kind = Kind::Splash;
-        e.position = p;
-        e.number = count;
-        events.push_back(e);
-    }
-    void SpawnDustPuff(Vec2 p) override {
-        Event e;
-        e.kind = Kind::DustPuff;
-        e.position = p;
-        events.push_back(e);
-    }
+    void SpawnSplash(Vec2 p, int count) override { Add(Kind::Splash, p).number = count; }
+    void SpawnDustPuff(Vec2 p) override { Add(Kind::DustPuff, p); }
     void SpawnParticle(const ParticleSpec& spec) override {
-        Event e;
-        e.kind = Kind::Particle;
-        e.position = spec.position;
+        Event& e = Add(Kind::Particle, spec.position);
         e.velocity = spec.velocity;
         e.size = spec.size;
         e.extra = spec.life;
         e.colour = spec.colour;
         e.flag = spec.sparkle;
-        events.push_back(e);
     }
-    void SpawnIconPop(Vec2 p, int kind, Rgba colour, float size, Vec2 velocity,
+    void SpawnIconPop(Vec2 p, int kind, Color colour, float size, Vec2 velocity,
                       float life) override {
-        Event e;
-        e.kind = Kind::IconPop;
-        e.position = p;
+        Event& e = Add(Kind::IconPop, p);
         e.number = kind;
         e.colour = colour;
         e.size = size;
         e.velocity = velocity;
         e.extra = life;
-        events.push_back(e);
     }
-    void SpawnTextPopup(Vec2 p, std::u16string_view text, Rgba colour, bool coin) override {
-        Event e;
-        e.kind = Kind::TextPopup;
-        e.position = p;
+    void SpawnTextPopup(Vec2 p, std::u16string_view text, Color colour, bool coin) override {
+        Event& e = Add(Kind::TextPopup, p);
         e.text = std::u16string(text);
         e.colour = colour;
         e.flag = coin;
-        events.push_back(e);
     }
-    void PlaySound(int effect, float x, float volume, float pitch) override {
-        Event e;
-        e.kind = Kind::Sound;
-        e.position = {x, 0};
-        e.number = effect;
+    void PlaySound(sound::Sfx effect, float x, float volume, float pitch) override {
+        Event& e = Add(Kind::Sound, {x, 0});
+        e.sfx = effect;
         e.size = volume;
         e.extra = pitch;
-        events.push_back(e);
+    }
+
+private:
+    Event& Add(Kind kind, Vec2 p) {
+        Event& e = events.emplace_back();
+        e.kind = kind;
+        e.position = p;
+        return e;
     }
 };
 

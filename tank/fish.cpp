@@ -6,19 +6,11 @@
 #include <string_view>
 #include "base/lang.h"
 #include "base/rng.h"
+#include "tank/creature_util.h"
 
 namespace bw {
 
-// --- Shared helpers ----------------------------------------------------------------
-
-EffectsSink& EffectsOf(Tank& t) {
-    static NullEffects none;
-    return t.env.effects ? *t.env.effects : none;
-}
-
-ProgressHooks* RecordedProgress(Tank& t) {
-    return t.env.progressRecorded ? t.env.progress : nullptr;
-}
+// --- Shared with the other modules that handle fish ---------------------------------
 
 FishRecord* RecordOfFish(Tank& t, size_t index) {
     if (!t.env.progressRecorded || !t.env.records) return nullptr;
@@ -26,49 +18,19 @@ FishRecord* RecordOfFish(Tank& t, size_t index) {
     return &t.env.records->fish[index];
 }
 
-float SimScale(const Tank& t) {
-    const float s = Scale0(t);
-    return (s > 0 && std::isfinite(s)) ? s : 1.0f;
-}
-
 const SpeciesInfo& SpeciesOf(const Fish& f) {
     return f.species ? *f.species : SpeciesAt(0);
 }
 
-Vec2 UnitOr(Vec2 v, Vec2 fallback) {
-    const float len = v.Length();
-    if (!(len > 1e-6f) || !std::isfinite(len)) return fallback;
-    return v * (1.0f / len);
-}
-
-std::u16string_view FormatNumberText(char16_t (&buf)[32], std::u16string_view prefix,
-                                     long long value, std::u16string_view suffix) {
-    size_t n = 0;
-    for (char16_t c : prefix)
-        if (n < 31) buf[n++] = c;
-    char16_t digits[24];
-    size_t d = 0;
-    const bool negative = value < 0;
-    unsigned long long v = negative ? 0ULL - static_cast<unsigned long long>(value)
-                                    : static_cast<unsigned long long>(value);
-    do {
-        digits[d++] = static_cast<char16_t>(u'0' + v % 10);
-        v /= 10;
-    } while (v && d < 24);
-    if (negative && n < 31) buf[n++] = u'-';
-    while (d && n < 31) buf[n++] = digits[--d];
-    for (char16_t c : suffix)
-        if (n < 31) buf[n++] = c;
-    return {buf, n};
-}
-
 namespace {
 
-constexpr Rgba kCoinText = RgbHex(0xFFD84D);
-constexpr Rgba kGrownText = RgbHex(0x7DF9FF);
-constexpr Rgba kGrownSparkle = RgbHex(0xFFE87A);
-constexpr Rgba kFriendGold{1.0f, 0.878f, 0.4f, 1.0f};
-constexpr Rgba kFriendPink{1.0f, 0.561f, 0.722f, 1.0f};
+constexpr Color kCoinText = Rgb(0xFFD84D);
+constexpr Color kGrownText = Rgb(0x7DF9FF);
+constexpr Color kGrownSparkle = Rgb(0xFFE87A);
+constexpr Color kFriendGold{1.0f, 0.878f, 0.4f, 1.0f};
+constexpr Color kFriendPink{1.0f, 0.561f, 0.722f, 1.0f};
+// Far beyond what circling the whale or the cursor for minutes gathers.
+constexpr float kOrbitWrap = 128 * kTwoPi;
 
 bool IsSpecies(const SpeciesInfo& s, std::u16string_view id) {
     return id == s.id;
@@ -80,6 +42,12 @@ float WrapAngle(float a) {
     a = std::fmod(a + kPi, kTwoPi);
     if (a < 0) a += kTwoPi;
     return a - kPi;
+}
+
+// A phase read only through periodic functions: once it passes bound, whole periods are
+// taken off, so the float keeps the precision the small steps of a frame need.
+void KeepPhaseFine(float& phase, float period, float bound) {
+    if (std::fabs(phase) >= bound) phase = std::fmod(phase, period);
 }
 
 float Dist(Vec2 a, Vec2 b) {
@@ -266,7 +234,7 @@ void EatPellet(Tank& t, size_t index, FoodPellet& p, float s) {
     p.taken = true;
     const Vec2 above{f.position.x, f.position.y - 0.4f * f.size * s};
     if (p.crumb) {
-        fx.PlaySound(0, f.position.x, 0.25f, rng.Uniform(1.05f, 1.25f));
+        fx.PlaySound(sound::Sfx::Bloop, f.position.x, 0.25f, rng.Uniform(1.05f, 1.25f));
         f.fullTime = rng.Uniform(1.2f, 2.2f);
         f.gulpTime = 0.45f;
         fx.SpawnBubble(above, 2.2f * s, false, true);
@@ -275,7 +243,8 @@ void EatPellet(Tank& t, size_t index, FoodPellet& p, float s) {
     static constexpr float kComboPitch[4] = {1.0f, 1.12f, 1.26f, 1.5f};
     t.eatComboStep = t.eatComboTime > 0 ? std::min(t.eatComboStep + 1, 3) : 0;
     t.eatComboTime = 2;
-    fx.PlaySound(2, f.position.x, 0.5f, kComboPitch[std::clamp(t.eatComboStep, 0, 3)]);
+    fx.PlaySound(sound::Sfx::Eat, f.position.x, 0.5f,
+                 kComboPitch[std::clamp(t.eatComboStep, 0, 3)]);
     f.fullTime = rng.Uniform(6, 10);
     f.gulpTime = 0.6f;
     fx.SpawnBubble(above, 2.5f * s, false, false);
@@ -301,7 +270,7 @@ void EatPellet(Tank& t, size_t index, FoodPellet& p, float s) {
             fx.SpawnTextPopup({f.position.x, popY - 18.0f * s}, grownText.Pick(CurrentLang()),
                               kGrownText, false);
             fx.SpawnSparkles(f.position, 8, kGrownSparkle);
-            fx.PlaySound(8, f.position.x, 0.55f, 1.0f);
+            fx.PlaySound(sound::Sfx::Sparkle, f.position.x, 0.55f, 1.0f);
         }
     }
     if (progress) progress->Count(ProgressCounter::Feeds);
@@ -332,7 +301,7 @@ void ChaseFood(Tank& t, size_t index, float s, float U, Steer& st) {
 void BestFriendSparkle(Tank& t, const Fish& f, float s, float dt) {
     Rng& rng = TheRng();
     if (!(rng.Uniform() < 0.85f * dt)) return;
-    if (t.particles.size() > 159) return;
+    if (t.particles.size() >= limits::kParticles) return;
     ParticleSpec p;
     p.position.x = f.position.x + rng.Uniform(-f.size, f.size) * 0.7f * s;
     p.position.y = f.position.y + rng.Uniform(-f.size, f.size) * 0.5f * s;
@@ -456,6 +425,9 @@ void UpdateFish(Tank& t, size_t index, float dt) {
     const float side = std::cos(f.heading) >= 0 ? 1.0f : -1.0f;
     f.facing += (side - f.facing) * std::min(9 * dt, 1.0f);
     f.swimPhase += (speed / (12.0f * s) + 5) * dt;
+    KeepPhaseFine(f.swimPhase, kSwimPhasePeriod, kSwimPhaseWrap);
+    // The orbit angle is read through cos and sin only.
+    KeepPhaseFine(f.orbitAngle, kTwoPi, kOrbitWrap);
 
     // 22. A bubble now and then from the mouth.
     if (rng.Uniform() < 0.07f * dt) {

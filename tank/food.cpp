@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include "base/rng.h"
-#include "tank/fish.h"
+#include "tank/creature_util.h"
 
 namespace bw {
 
@@ -34,7 +34,7 @@ void FeedAt(Tank& t, Vec2 point) {
     const Vec2 drop{x, height};
 
     EffectsSink& fx = EffectsOf(t);
-    fx.PlaySound(1, x, 0.8f, 1.0f);
+    fx.PlaySound(sound::Sfx::Plop, x, 0.8f, 1.0f);
     fx.SpawnRipple(drop, 26);
     fx.SpawnSplash(drop, 4);
     if (ProgressHooks* progress = RecordedProgress(t))

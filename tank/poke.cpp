@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include "base/rng.h"
+#include "tank/creature_util.h"
 #include "tank/fish.h"
 
 namespace bw {
@@ -12,12 +13,12 @@ namespace {
 
 WhaleClickReaction gWhaleReaction = nullptr;
 
-constexpr Rgba kCoinText = RgbHex(0xFFD84D);
-constexpr Rgba kCoinSparkle = RgbHex(0xFFE066);
-constexpr Rgba kStarText = RgbHex(0xFFE57A);
-constexpr Rgba kStarSparkle = RgbHex(0x9EE7FF);
-constexpr Rgba kLevelText = RgbHex(0xFF75A0);
-constexpr Rgba kLevelSparkle = RgbHex(0xFF8FB8);
+constexpr Color kCoinText = Rgb(0xFFD84D);
+constexpr Color kCoinSparkle = Rgb(0xFFE066);
+constexpr Color kStarText = Rgb(0xFFE57A);
+constexpr Color kStarSparkle = Rgb(0x9EE7FF);
+constexpr Color kLevelText = Rgb(0xFF75A0);
+constexpr Color kLevelSparkle = Rgb(0xFF8FB8);
 
 bool InsideSomeView(const Tank& t, Vec2 p) {
     for (size_t i = 0; i < ViewCount(t); ++i)
@@ -26,12 +27,12 @@ bool InsideSomeView(const Tank& t, Vec2 p) {
 }
 
 // 5 to 10 coins, paid and shown.
-void PayClickCoins(Tank& t, Vec2 at, float s, int sound, float volume, int sparkles, Rgba sparkle,
-                   Rgba text) {
+void PayClickCoins(Tank& t, Vec2 at, float s, sound::Sfx sfx, float volume, int sparkles,
+                   Color sparkle, Color text) {
     const int n = static_cast<int>(TheRng().Next() % 6) + 5;
     if (ProgressHooks* progress = RecordedProgress(t)) progress->AddCoins(n, true);
     EffectsSink& fx = EffectsOf(t);
-    fx.PlaySound(sound, at.x, volume, 1.0f);
+    fx.PlaySound(sfx, at.x, volume, 1.0f);
     fx.SpawnSparkles(at, sparkles, sparkle);
     char16_t buf[32];
     fx.SpawnTextPopup({at.x, at.y - 8.0f * s}, FormatNumberText(buf, u"+", n, u""), text, true);
@@ -45,7 +46,7 @@ bool ClickCoinBubble(Tank& t, Vec2 p, float s) {
         if (Covered(t.windows, b.position)) continue;
         const Vec2 at = b.position;
         t.bubbles.erase(t.bubbles.begin() + static_cast<std::ptrdiff_t>(i));
-        PayClickCoins(t, at, s, 8, 0.75f, 10, kCoinSparkle, kCoinText);
+        PayClickCoins(t, at, s, sound::Sfx::Sparkle, 0.75f, 10, kCoinSparkle, kCoinText);
         return true;
     }
     return false;
@@ -56,7 +57,7 @@ bool ClickShootingStar(Tank& t, Vec2 p, float s) {
     if (!star.Active()) return false;
     if (!((star.head - p).Length() <= 42.0f * s) || Covered(t.windows, star.head)) return false;
     star.duration = 0;
-    PayClickCoins(t, star.head, s, 8, 0.8f, 12, kStarSparkle, kStarText);
+    PayClickCoins(t, star.head, s, sound::Sfx::Sparkle, 0.8f, 12, kStarSparkle, kStarText);
     return true;
 }
 
@@ -121,12 +122,8 @@ bool DesktopClick(Tank& t, Vec2 p) {
         return true;
     }
 
-    for (size_t i = 0; i < t.crabs.size(); ++i) {
-        if (CrabHit(t.crabs[i], p, s)) {
-            ClickCrab(t, i);
-            return true;
-        }
-    }
+    // Crabs take no clicks until they walk: a crab that is never updated hangs where it was
+    // spawned, at the top of a view, and would catch clicks meant for the desktop there.
     return false;
 }
 
@@ -151,7 +148,7 @@ void PokeFish(Tank& t, size_t index, Vec2 p) {
             f.fleeDirection = UnitOr(away, {1, 0});
         f.fleeTime = 0.6f;
         f.happyTime = 0;
-        fx.PlaySound(0, f.position.x, 0.5f, 1.0f);
+        fx.PlaySound(sound::Sfx::Bloop, f.position.x, 0.5f, 1.0f);
         fx.SpawnBubble({f.position.x, f.position.y - 0.6f * f.size * s}, 3.0f * s, false, false);
         return;
     }
@@ -165,7 +162,7 @@ void PokeFish(Tank& t, size_t index, Vec2 p) {
     const float h = f.position.y - (aspect + 0.75f) * f.size * s - 50.0f * s;
     fx.SpawnHeart({f.position.x, h}, 7.0f * s, 0);
     const int row = std::min(f.pokeCount - 1, 3);
-    fx.PlaySound(9, f.position.x, 0.55f, 1.0f + 0.08f * static_cast<float>(row));
+    fx.PlaySound(sound::Sfx::Chirp, f.position.x, 0.55f, 1.0f + 0.08f * static_cast<float>(row));
 
     if (ProgressHooks* progress = RecordedProgress(t)) {
         progress->Count(ProgressCounter::Pokes);
@@ -190,7 +187,7 @@ void PokeFish(Tank& t, size_t index, Vec2 p) {
     char16_t buf[32];
     fx.SpawnTextPopup({f.position.x, h - 14.0f * s}, FormatNumberText(buf, u"Lv.", level, u" ♥"),
                       kLevelText, false);
-    fx.PlaySound(10, f.position.x, 0.6f, 1.0f);
+    fx.PlaySound(sound::Sfx::FriendUp, f.position.x, 0.6f, 1.0f);
     if (level >= 5)
         if (ProgressHooks* progress = RecordedProgress(t)) progress->Unlock("ACH_BEST_FRIEND");
 }
@@ -203,7 +200,7 @@ void ClickCrab(Tank& t, size_t index) {
     c.jumpTime = 0.9f;
     c.riderOf = -1;
     c.rideTime = 0;
-    EffectsOf(t).PlaySound(9, c.position.x, 0.4f, 1.0f);
+    EffectsOf(t).PlaySound(sound::Sfx::Chirp, c.position.x, 0.4f, 1.0f);
     if (ProgressHooks* progress = RecordedProgress(t))
         progress->DailyTask(DailyTaskType::Crab, {c.position.x, c.position.y - 20.0f * l});
     if (!c.airborne) {

@@ -12,8 +12,8 @@ namespace bw {
 
 Tank::Tank() {
     // Every list gets its limit up front so a steady frame never grows one.
-    fish.reserve(limits::kFish);
-    crabs.reserve(limits::kCrabs);
+    fish.reserve(static_cast<size_t>(kMaxFish));
+    crabs.reserve(static_cast<size_t>(kMaxCrabs));
     pellets.reserve(limits::kPellets);
     jellyfish.reserve(16);
     bubbles.reserve(limits::kBubbles + 16);
@@ -53,19 +53,9 @@ const ViewGeom& ViewAtIndex(const Tank& t, size_t i) {
 }
 
 const ViewGeom& ViewAtX(const Tank& t, float x) {
-    if (t.views.empty()) return FallbackView(t);
-    const ViewGeom* best = &t.views[0];
-    float bestDist = INFINITY;
-    for (const ViewGeom& v : t.views) {
-        const float l = static_cast<float>(v.window.left), r = static_cast<float>(v.window.right);
-        if (l <= x && x <= r) return v;
-        const float d = std::min(std::fabs(x - l), std::fabs(x - r));
-        if (d < bestDist) {  // strict: ties keep the first in view order
-            bestDist = d;
-            best = &v;
-        }
-    }
-    return *best;
+    const int i =
+        ViewIndexAtX(t.views, x, [](const ViewGeom& v) -> const RectI& { return v.window; });
+    return i < 0 ? FallbackView(t) : t.views[static_cast<size_t>(i)];
 }
 
 const ViewGeom& RandomView(const Tank& t) {
@@ -151,6 +141,11 @@ void StepCursor(Tank& t, float dt) {
     if (t.scriptedWindows || !t.env.desktop) return;
     const float s = Scale0(t);
     const Vec2 pos = t.env.desktop->CursorPos();
+    if (!t.cursorSampled) {
+        // Nothing to measure a speed against yet: the pointer did not jump here from (0, 0).
+        t.cursorPos = pos;
+        t.cursorSampled = true;
+    }
     const Vec2 inst = (pos - t.cursorPos) * (1.0f / std::max(dt, 0.001f));
     t.cursorVelocity = t.cursorVelocity * 0.5f + inst * 0.5f;
     if (inst.Length() < 40.0f * s)
@@ -200,7 +195,7 @@ void StepCoinBubble(Tank& t, float dt) {
 }  // namespace
 
 void UpdateTank(Tank& t, float dt) {
-    if (!(dt >= 0)) dt = 0;  // a NaN or negative step must not poison the clocks
+    if (!(dt >= 0 && dt <= kMaxTankStep)) dt = 0;  // NaN, negative, infinite or absurd
     t.runTime += dt;
     LowerCountdowns(t, dt);
     StepNight(t, dt);
@@ -263,8 +258,11 @@ Crab& SpawnCrab(Tank& t) {
 
 void SyncPopulation(Tank& t) {
     Records* rec = t.env.records;
+    // Without records the settings' defaults stand in.
+    const Settings defaults;
+    const Settings& settings = rec ? rec->settings : defaults;
     if (t.env.progressRecorded && rec) {
-        const size_t target = std::min(rec->fish.size(), limits::kFish);
+        const size_t target = std::min(rec->fish.size(), static_cast<size_t>(kMaxFish));
         while (t.fish.size() < target) {
             const FishRecord& fr = rec->fish[t.fish.size()];
             // An unknown species swims as the first row; the stored id stays as it is.
@@ -276,13 +274,11 @@ void SyncPopulation(Tank& t) {
         }
         if (t.fish.size() > target) t.fish.resize(target);
     } else {
-        const size_t target =
-            static_cast<size_t>(std::clamp(rec ? rec->settings.fishCount : 7, 1, kMaxFish));
-        while (t.fish.size() < target) SpawnFish(t, nullptr, 20, false);
+        const size_t target = static_cast<size_t>(std::clamp(settings.fishCount, 1, kMaxFish));
+        while (t.fish.size() < target) SpawnFish(t, nullptr, kMealsToGrow, false);
         if (t.fish.size() > target) t.fish.resize(target);
     }
-    const size_t crabs =
-        static_cast<size_t>(std::clamp(rec ? rec->settings.crabCount : 3, 0, kMaxCrabs));
+    const size_t crabs = static_cast<size_t>(std::clamp(settings.crabCount, 0, kMaxCrabs));
     while (t.crabs.size() < crabs) SpawnCrab(t);
     if (t.crabs.size() > crabs) t.crabs.resize(crabs);
 }

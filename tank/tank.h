@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "base/color.h"
 #include "base/geom.h"
 #include "game/catalogue.h"
 #include "save/records.h"
@@ -15,6 +16,13 @@
 #include "tank/terrain.h"
 
 namespace bw {
+
+// The swim phase stays below kSwimPhaseWrap: past it, whole periods of kSwimPhasePeriod
+// (40 pi) are taken off. Every rate the drawing reads the phase at (0.7, 0.85, 1, 1.3, 1.4,
+// 1.45, 2) turns a whole number of times in one period, so the wrap never shows, and the
+// float keeps its precision in a tank that runs for days.
+constexpr float kSwimPhasePeriod = 40 * kPi;
+constexpr float kSwimPhaseWrap = 256 * kSwimPhasePeriod;
 
 struct Fish {
     Vec2 position;
@@ -88,7 +96,7 @@ struct Jellyfish {
     float size = 0;
     float opacity = 0;
     float driftPhase = 0;
-    float r = 0, g = 0, b = 0, a = 1;
+    Color colour;
     bool leaving = false;
 };
 
@@ -158,7 +166,7 @@ struct Particle {
     float age = 0;
     float life = 0;
     float size = 0;
-    float r = 1, g = 1, b = 1, a = 1;
+    Color colour = kWhite;
     bool falling = false;
     bool sparkle = false;
 };
@@ -170,13 +178,13 @@ struct IconPop {
     float life = 0;
     float size = 0;
     int kind = 0;  // 0 note, 1 exclamation mark, 2 drops, 3 heart
-    float r = 1, g = 1, b = 1, a = 1;
+    Color colour = kWhite;
 };
 
 struct TextPopup {
     Vec2 position;
     std::u16string text;
-    float r = 1, g = 1, b = 1, a = 1;
+    Color colour = kWhite;
     float age = 0;
     float life = 1.25f;
     bool coin = false;
@@ -187,14 +195,14 @@ struct SeaweedStrand {
     float height = 0;  // unscaled
     float swayPhase = 0;
     float bubbleTime = 0;
-    float r = 0, g = 0, b = 0, a = 1;
+    Color colour;
 };
 
 struct Pebble {
     float x = 0;
     float depth = 0;  // below the floor line, unscaled
     float size = 0;   // unscaled
-    float r = 0, g = 0, b = 0, a = 1;
+    Color colour;
 };
 
 struct DecorTimers {
@@ -203,10 +211,9 @@ struct DecorTimers {
     float chestOpenTime = 0;
 };
 
-// Entity limits of the tank.
+// Entity limits of the tank. The fish and crab limits are the ranges of their settings
+// (kMaxFish, kMaxCrabs in save/records.h).
 namespace limits {
-constexpr size_t kFish = 30;
-constexpr size_t kCrabs = 10;
 constexpr size_t kPelletsFromFeeding = 60;
 constexpr size_t kPellets = 72;
 constexpr size_t kBubbles = 140;
@@ -257,11 +264,12 @@ struct Tank {
     std::vector<ViewGeom> views;
     RectI unionRect;
 
-    float runTime = 0;
+    double runTime = 0;  // seconds; double, so a tank running for weeks keeps exact time
     float night = 0;
     float twilight = 0;
     float activityTime = 0;
     Vec2 cursorPos;
+    bool cursorSampled = false;  // the first sample only sets the position
     Vec2 cursorVelocity;
     float cursorRestTime = 0;
     bool buttonDown = false;
@@ -302,6 +310,11 @@ float Scale0(const Tank& t);
 void SetTankViews(Tank& t, const std::vector<ViewGeom>& views);
 
 // --- Operations ----------------------------------------------------------------------
+
+// The longest step the update takes. The frame loop caps its frame time at 0.05 s and the
+// tools step by 1/60 s; a longer step, a negative one or one that is not a number comes
+// from a broken clock or caller and counts as 0, so it cannot push the clocks out of reach.
+constexpr float kMaxTankStep = 1.0f;
 
 void UpdateTank(Tank& t, float dt);
 // species may be null: a random starter species is chosen.

@@ -107,7 +107,7 @@ void BuildLedgesForView(const std::vector<WindowInfo>& windows, const ViewGeom& 
     const float T = static_cast<float>(v.window.top);
     // A failed DPI read must not turn the margins around and put ledges outside the view.
     const float s = v.scale > 0 && v.scale < 64 ? v.scale : 1.0f;
-    const float F = static_cast<float>(v.window.bottom) - 12.0f * s;
+    const float F = FloorLine(v.window, s);
     if (v.window.Empty()) return;
     const float minWidth = 24.0f * s;
     for (size_t i = 0; i < windows.size(); ++i) {

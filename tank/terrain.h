@@ -2,6 +2,8 @@
 // moves, and the walkable top edges (ledges).
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 #include "base/geom.h"
 
@@ -48,6 +50,34 @@ private:
     size_t size_ = 0;
 };
 
+// The floor line of a view: the sand on which crabs walk, food settles and decorations
+// stand, 12 of the view's pixels above the bottom of its window rectangle.
+constexpr float FloorLine(const RectI& window, float scale) {
+    return static_cast<float>(window.bottom) - 12.0f * scale;
+}
+
+// The view at x, for the simulation's views and the drawing's alike: the first whose window
+// rectangle (windowOf(view)) spans x (left <= x <= right); else the one horizontally
+// nearest (distance to its left or right edge), the first on equal distances; -1 for none.
+template <class Views, class WindowOf>
+int ViewIndexAtX(const Views& views, float x, WindowOf windowOf) {
+    int best = -1;
+    float bestDist = 0;
+    int i = 0;
+    for (const auto& view : views) {
+        const RectI& w = windowOf(view);
+        const float l = static_cast<float>(w.left), r = static_cast<float>(w.right);
+        if (l <= x && x <= r) return i;
+        const float d = std::min(std::fabs(x - l), std::fabs(x - r));
+        if (best < 0 || d < bestDist) {  // strict: ties keep the first
+            best = i;
+            bestDist = d;
+        }
+        ++i;
+    }
+    return best;
+}
+
 // Geometry of one overlay view as the simulation sees it.
 struct ViewGeom {
     RectI window;   // work area, extended over the strip when the strip is shown
@@ -56,7 +86,7 @@ struct ViewGeom {
     float scale = 1.0f;
 
     bool HasStrip() const { return strip.top < strip.bottom; }
-    float Floor() const { return static_cast<float>(window.bottom) - 12.0f * scale; }
+    float Floor() const { return FloorLine(window, scale); }
 };
 
 // Applies the movement memory to a freshly enumerated list (front first) and replaces the

@@ -192,14 +192,14 @@ bool ReadPixel(i32 x, i32 y, u8& b, u8& g, u8& r, u8& a) {
     return mapped;
 }
 
-int ProbeCheckAfterFrame(float runTime) {
-    if (!(runTime > 1.0f)) return -1;
+int ProbeCheckAfterFrame(double runTime) {
+    if (!(runTime > 1.0)) return -1;
     const PointI pt = ProbeSamplePoint(TheOverlay().overlayBounds);
     if (!gProbe.looked) FindOutput(pt.x, pt.y);
     if (!gProbe.onOutput) return 3;
     u8 b = 0, g = 0, r = 0, a = 0;
     if (ReadPixel(pt.x, pt.y, b, g, r, a)) return IsProbeMagenta(r, g, b) ? 0 : 2;
-    return runTime > 6.0f ? 3 : -1;
+    return runTime > 6.0 ? 3 : -1;
 }
 
 }  // namespace bw

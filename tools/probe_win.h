@@ -22,6 +22,6 @@ bool ReadPixel(i32 x, i32 y, u8& b, u8& g, u8& r, u8& a);
 // The probe's check after a frame (run time of the tank in seconds): -1 while it goes on,
 // else the exit code 0 (marker seen), 2 (another colour), 3 (no output, or nothing read
 // within 6 s).
-int ProbeCheckAfterFrame(float runTime);
+int ProbeCheckAfterFrame(double runTime);
 
 }  // namespace bw

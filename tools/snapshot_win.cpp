@@ -62,7 +62,7 @@ void Populate(SnapshotScene& sc, const SnapshotOptions& o) {
     Tank& t = sc.tank;
     const bool everything = o.chaos || o.all;
     if (everything)
-        for (int d = 0; d < kDecorCount; ++d) sc.records.decor.state[static_cast<size_t>(d)] = 1;
+        for (int d = 0; d < kDecorCount; ++d) sc.records.decor.Set(DecorAt(d).id, 1);
     if (o.chaos) {
         for (int i = 0; i < 20; ++i)
             SpawnFish(t, &SpeciesAt(i % kSpeciesCount), 20, i == 3 || i == 9 || i == 15);
@@ -149,7 +149,7 @@ void Simulate(SnapshotScene& sc, const SnapshotOptions& o) {
     }
 }
 
-void FillRect(ID2D1DeviceContext* dc, ID2D1SolidColorBrush* b, const RectI& r, ColorF c) {
+void FillRect(ID2D1DeviceContext* dc, ID2D1SolidColorBrush* b, const RectI& r, Color c) {
     b->SetColor(ToD2D(c));
     const RectF f = r.ToF();
     dc->FillRectangle(D2D1::RectF(f.left, f.top, f.right, f.bottom), b);
@@ -174,7 +174,7 @@ void DrawWindows(const SnapshotScene& sc, ID2D1DeviceContext* dc) {
 void DrawLedges(const Tank& t, ID2D1DeviceContext* dc) {
     ID2D1SolidColorBrush* b = Res().whiteBrush.Get();
     dc->SetTransform(D2D1::Matrix3x2F::Identity());
-    b->SetColor(ToD2D(ColorF{0.2f, 1.0f, 0.3f, 0.9f}));
+    b->SetColor(ToD2D(Color{0.2f, 1.0f, 0.3f, 0.9f}));
     for (const Ledge& l : t.ledges)
         dc->DrawLine(D2D1::Point2F(l.left, l.height), D2D1::Point2F(l.right, l.height), b, 3.0f,
                      nullptr);

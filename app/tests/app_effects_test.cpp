@@ -18,9 +18,9 @@ TEST(AppEffects, TankSoundRequestsReachTheSoundModule) {
     gHeard.clear();
     sound::SetCaptureHook(Capture, nullptr);
     AppEffects fx;
-    fx.PlaySound(static_cast<int>(sound::Sfx::Bloop), 640, 0.5f, 1.0f);
-    fx.PlaySound(-1, 10, 1, 1);   // no such effect
-    fx.PlaySound(999, 10, 1, 1);  // out of range
+    fx.PlaySound(sound::Sfx::Bloop, 640, 0.5f, 1.0f);
+    fx.PlaySound(sound::SfxFromNumber(-1), 10, 1, 1);   // no such effect
+    fx.PlaySound(sound::SfxFromNumber(999), 10, 1, 1);  // out of range
     sound::SetCaptureHook(nullptr, nullptr);
     ASSERT_EQ(1u, gHeard.size());
     EXPECT_EQ(sound::Sfx::Bloop, gHeard[0].sfx);

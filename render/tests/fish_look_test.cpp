@@ -46,6 +46,39 @@ TEST(Mat32, RotationIsClockwiseOnScreenAndComposesLeftToRight) {
     ExpectNear(Mat32::ScaleYAbout(3, -0.4f).Apply({0, 0.6f}), {0, 2.6f});
 }
 
+TEST(FishLook, SwimPhaseOneWrapPeriodLaterLooksTheSame) {
+    // The tank takes whole periods off a long-running swim phase (kSwimPhasePeriod); every
+    // rate the look reads the phase at must turn whole in one period, or the wrap would jump.
+    for (int i = 0; i < kSpeciesCount; ++i) {
+        for (float gulp : {0.0f, 0.3f}) {
+            SCOPED_TRACE(i);
+            Fish a = MakeFish();
+            a.shiny = true;
+            a.gulpTime = gulp;
+            a.swimPhase = 1.3f;
+            Fish b = a;
+            b.swimPhase = a.swimPhase + kSwimPhasePeriod;
+            FishLook ka, kb;
+            ComputeFishLook(a, SpeciesAt(i), Env(), ka);
+            ComputeFishLook(b, SpeciesAt(i), Env(), kb);
+            for (Vec2 p : {Vec2{1, 0}, Vec2{-1.6f, 0.55f}, Vec2{0.3f, -0.5f}, Vec2{0, 0.45f}}) {
+                for (auto part : {&FishLook::tail, &FishLook::dorsal, &FishLook::ventral,
+                                  &FishLook::pectoral, &FishLook::model}) {
+                    const Vec2 pa = (ka.*part).Apply(p), pb = (kb.*part).Apply(p);
+                    EXPECT_NEAR(pa.x, pb.x, 1e-2f);
+                    EXPECT_NEAR(pa.y, pb.y, 1e-2f);
+                }
+            }
+            for (size_t k = 0; k < ka.sparkles.size(); ++k) {
+                EXPECT_NEAR(ka.sparkles[k].centre.x, kb.sparkles[k].centre.x, 1e-3f);
+                EXPECT_NEAR(ka.sparkles[k].centre.y, kb.sparkles[k].centre.y, 1e-3f);
+            }
+            EXPECT_NEAR(ka.body.r, kb.body.r, 1e-4f);  // the shiny shimmer
+            EXPECT_NEAR(ka.body.g, kb.body.g, 1e-4f);
+        }
+    }
+}
+
 TEST(FishLook, FacingLeftMirrorsFacingRightTiltIncluded) {
     const float heading = 0.3f;  // swimming right and a little down
     const FishLook right = Look(MakeFish(1, heading), u"tangerine", Env());
@@ -125,11 +158,11 @@ TEST(FishLook, HaloByDayAndNight) {
 
 TEST(FishLook, LavenderDeepensOnlyAtTwilight) {
     FishSurroundings e = Env();
-    const ColorF plain = Look(MakeFish(), u"lavender", e).body;
+    const Color plain = Look(MakeFish(), u"lavender", e).body;
     e.twilight = 0.01f;
     EXPECT_EQ(Look(MakeFish(), u"lavender", e).body, plain);
     e.twilight = 1;
-    const ColorF tinted = Look(MakeFish(), u"lavender", e).body;
+    const Color tinted = Look(MakeFish(), u"lavender", e).body;
     EXPECT_NEAR(tinted.r, plain.r + (0x6D / 255.0f - plain.r) * 0.35f, 1e-5f);
     EXPECT_EQ(Look(MakeFish(), u"sky", e).body, Look(MakeFish(), u"sky", Env()).body);
 }
@@ -161,8 +194,8 @@ TEST(FishLook, FlowingTailStretchKeepsItsRoot) {
 }
 
 TEST(FishLook, NightDimsColours) {
-    const ColorF day = Look(MakeFish(), u"sky", Env(0)).body;
-    const ColorF night = Look(MakeFish(), u"sky", Env(1)).body;
+    const Color day = Look(MakeFish(), u"sky", Env(0)).body;
+    const Color night = Look(MakeFish(), u"sky", Env(1)).body;
     EXPECT_NEAR(night.g, day.g * 0.7f, 1e-5f);
     EXPECT_FLOAT_EQ(night.a, 1);
 }

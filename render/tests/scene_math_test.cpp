@@ -5,20 +5,6 @@
 namespace bw {
 namespace {
 
-TEST(SceneMath, ViewForHorizontalPosition) {
-    const std::vector<RectI> views = {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}};
-    EXPECT_EQ(ViewIndexForX(views, 1920), 0);  // both span it: the first wins
-    EXPECT_EQ(ViewIndexForX(views, -50), 0);
-    EXPECT_EQ(ViewIndexForX(views, 4000), 1);
-    EXPECT_EQ(ViewIndexForX(views, 2500), 1);
-    EXPECT_EQ(ViewIndexForX({}, 10), -1);
-    // A gap between views: the nearer edge; on equal distances the earlier view.
-    const std::vector<RectI> gap = {{0, 0, 100, 10}, {200, 0, 300, 10}};
-    EXPECT_EQ(ViewIndexForX(gap, 140), 0);
-    EXPECT_EQ(ViewIndexForX(gap, 160), 1);
-    EXPECT_EQ(ViewIndexForX(gap, 150), 0);
-}
-
 TEST(SceneMath, ProbeMarkerSitsInTheBottomLeftCornerAndAlternates) {
     const RectI bounds{-1920, 0, 1920, 1040};
     EXPECT_EQ(ProbeMarkerRect(bounds), (RectF{-1920, 1032, -1912, 1040}));

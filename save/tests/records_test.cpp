@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 #include "save/records.h"
 
 namespace bw {
@@ -100,14 +103,35 @@ TEST(Records, LanguageResolution) {
     EXPECT_EQ(Lang::English, ResolveLang(0, 0x0404));
 }
 
-TEST(Records, DecorationStatesAndLoveLevels) {
+TEST(Records, DecorationStatesAreAMapOfWhateverWasSet) {
     DecorStates d;
     EXPECT_FALSE(d.Owned(u"coral"));
+    EXPECT_EQ(0, d.Get(u"coral"));  // absent: not owned
     d.Set(u"coral", 2);
-    d.Set(u"volcano", 1);
     EXPECT_TRUE(d.Owned(u"coral"));
     EXPECT_EQ(2, d.Get(u"coral"));
-    EXPECT_EQ(0, d.Get(u"volcano"));
+    d.Set(u"coral", 1);
+    EXPECT_EQ(1, d.Get(u"coral"));
+    // Keys are not checked against the catalogue and values are not clamped: what the save
+    // file holds comes back out.
+    d.Set(u"volcano", 7);
+    d.Set(u"castle", -3);
+    d.Set(u"chest", 0);
+    EXPECT_EQ(7, d.Get(u"volcano"));
+    EXPECT_EQ(-3, d.Get(u"castle"));
+    EXPECT_TRUE(d.Owned(u"castle"));
+    EXPECT_FALSE(d.Owned(u"chest"));
+    EXPECT_EQ(0, d.Get(u"cor"));  // no prefix match
+    // Sorted by id, the order the save file writes them in; a 0 entry stays listed.
+    std::vector<std::pair<std::u16string, int>> entries(d.states.begin(), d.states.end());
+    const std::vector<std::pair<std::u16string, int>> expected = {
+        {u"castle", -3}, {u"chest", 0}, {u"coral", 1}, {u"volcano", 7}};
+    EXPECT_EQ(expected, entries);
+    // Lookups by string view need no key string (a transparent comparison).
+    static_assert(requires { typename DecorStates::Map::key_compare::is_transparent; });
+}
+
+TEST(Records, LoveLevels) {
     const int levels[][2] = {{0, 0}, {1, 1}, {3, 1}, {4, 2}, {10, 3}, {19, 3}, {20, 4}, {35, 5}, {999, 5}};
     for (auto& l : levels) EXPECT_EQ(l[1], LoveLevel(l[0])) << l[0];
 }

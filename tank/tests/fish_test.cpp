@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -83,7 +82,7 @@ TEST(FishFood, OneGrowingMealPer600Seconds) {
     EXPECT_EQ(1, sc.progress.coinAdds);
     EXPECT_DOUBLE_EQ(1.0, sc.progress.coins);
     EXPECT_EQ(0, sc.progress.coinCommits);  // a meal waits for the next save
-    EXPECT_EQ(static_cast<size_t>(eaten), sc.fx.CountSound(2));
+    EXPECT_EQ(static_cast<size_t>(eaten), sc.fx.CountSound(sound::Sfx::Eat));
     EXPECT_FLOAT_EQ(FishSizeFor(*FindSpecies(u"sky"), 1), sc.t.fish[0].size);
     feedFor(510);  // past 600 s since the first meal
     EXPECT_EQ(2, sc.t.fish[0].meals);
@@ -133,7 +132,7 @@ TEST(FishFood, TwentiethMealGrowsTheFishUp) {
         ASSERT_NE(nullptr, pop);
         EXPECT_EQ(lang == Lang::English ? std::u16string(u"GROWN!") : std::u16string(u"おとな！"),
                   pop->text);
-        EXPECT_EQ(1u, sc.fx.CountSound(8));
+        EXPECT_EQ(1u, sc.fx.CountSound(sound::Sfx::Sparkle));
         EXPECT_EQ(1u, sc.fx.Count(RecordingEffects::Kind::Sparkles));
     }
     SetCurrentLang(Lang::English);
@@ -165,7 +164,7 @@ TEST(FishFood, CrumbIsABiteWithoutGrowth) {
     EXPECT_GE(g.fullTime, 1.2f);
     EXPECT_LT(g.fullTime, 2.2f);
     EXPECT_EQ(0, sc.progress.feeds);
-    EXPECT_EQ(1u, sc.fx.CountSound(0));
+    EXPECT_EQ(1u, sc.fx.CountSound(sound::Sfx::Bloop));
     const auto* bubble = sc.fx.Last(RecordingEffects::Kind::Bubble);
     ASSERT_NE(nullptr, bubble);
     EXPECT_TRUE(bubble->faster);
@@ -180,7 +179,7 @@ TEST(FishFood, EatComboRaisesThePitch) {
         UpdateFish(sc.t, static_cast<size_t>(i), 0.016f);
         const auto* snd = sc.fx.Last(RecordingEffects::Kind::Sound);
         ASSERT_NE(nullptr, snd);
-        EXPECT_EQ(2, snd->number);
+        EXPECT_EQ(sound::Sfx::Eat, snd->sfx);
         EXPECT_FLOAT_EQ(pitches[i], snd->extra) << i;
     }
     sc.t.eatComboTime = 0;  // the combo ran out
@@ -625,12 +624,52 @@ TEST(FishRobust, StrangeInputsStayFinite) {
     EXPECT_EQ(p, sc.t.fish[3].position);
 }
 
-TEST(FishText, NumbersFitTheBuffer) {
-    char16_t buf[32];
-    EXPECT_EQ(u"+7", FormatNumberText(buf, u"+", 7, u""));
-    EXPECT_EQ(u"Lv.5 \u2665", FormatNumberText(buf, u"Lv.", 5, u" \u2665"));
-    EXPECT_EQ(u"-9223372036854775808", FormatNumberText(buf, u"", LLONG_MIN, u""));
-    EXPECT_EQ(31u, FormatNumberText(buf, u"0123456789012345678901234", 1234567890, u"xyz").size());
+// --- Long runs ---------------------------------------------------------------------
+
+// What the phase of one step adds, from the speed the step ended with.
+float PhaseStep(const Fish& f, float dt) {
+    return (f.velocity.Length() / 12.0f + 5) * dt;
+}
+
+TEST(FishClocks, PhasesStillMoveInATankThatRanForTenDays) {
+    Scene sc(false);
+    sc.t.runTime = 10 * 86400.0;
+    Fish& f = sc.AddFish(u"sky", {900, 500});
+    // What floats summed frame by frame would hold after ten days: swimming at about
+    // 10 rad/s, and circling a resting cursor at 0.25 rad/s.
+    f.swimPhase = 8.64e6f;
+    f.orbitAngle = 2.16e5f;
+    sc.t.cursorPos = {900, 500};
+    sc.t.cursorRestTime = 5;
+    const float dt = 1.0f / 60;
+    UpdateFish(sc.t, 0, dt);
+    for (int i = 0; i < 5; ++i) {
+        const float swim = f.swimPhase, orbit = f.orbitAngle;
+        UpdateFish(sc.t, 0, dt);
+        EXPECT_NEAR(PhaseStep(f, dt), f.swimPhase - swim, 1e-5f);
+        EXPECT_NEAR(0.25f * dt, f.orbitAngle - orbit, 1e-6f);  // still gathering
+    }
+}
+
+TEST(FishClocks, SwimPhaseWrapsByWholePeriodsOnlyPastItsBound) {
+    Scene sc(false);
+    Fish& f = sc.AddFish(u"sky", {900, 500});
+    const float dt = 1.0f / 60;
+    f.swimPhase = 5000;  // far beyond any short run, still below the bound: left alone
+    UpdateFish(sc.t, 0, dt);
+    EXPECT_FLOAT_EQ(5000 + PhaseStep(f, dt), f.swimPhase);
+
+    const float before = std::nextafter(kSwimPhaseWrap, 0.0f);
+    f.swimPhase = before;
+    UpdateFish(sc.t, 0, dt);
+    const double unwrapped = double(before) + PhaseStep(f, dt);
+    ASSERT_GE(f.swimPhase, 0.0f);
+    ASSERT_LT(f.swimPhase, kSwimPhasePeriod);
+    // Every rate the drawing reads the phase at sees no jump.
+    for (double rate : {0.7, 0.85, 1.0, 1.3, 1.4, 1.45, 2.0}) {
+        EXPECT_NEAR(std::sin(rate * unwrapped), std::sin(rate * f.swimPhase), 0.02) << rate;
+        EXPECT_NEAR(std::cos(rate * unwrapped), std::cos(rate * f.swimPhase), 0.02) << rate;
+    }
 }
 
 // --- Replay --------------------------------------------------------------------------

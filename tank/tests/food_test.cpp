@@ -53,7 +53,7 @@ TEST(Feeding, WhereTheFoodEntersTheWater) {
         EXPECT_EQ(Vec2(c.expectX, c.expectHeight), ripple->position);
         EXPECT_EQ(26.0f, ripple->size);
         EXPECT_EQ(4, sc.fx.Last(Kind::Splash)->number);
-        EXPECT_EQ(1u, sc.fx.CountSound(1));
+        EXPECT_EQ(1u, sc.fx.CountSound(sound::Sfx::Plop));
         EXPECT_FLOAT_EQ(0.8f, sc.fx.Last(Kind::Sound)->size);
     }
 }
@@ -66,7 +66,7 @@ TEST(Feeding, ElevenFeedingsFillSixtyAndNoMore) {
     FeedAt(sc.t, {900, 400});
     FeedAt(sc.t, {900, 400});
     EXPECT_EQ(60u, sc.t.pellets.size());
-    EXPECT_EQ(13u, sc.fx.CountSound(1));
+    EXPECT_EQ(13u, sc.fx.CountSound(sound::Sfx::Plop));
     EXPECT_EQ(13u, sc.fx.Count(Kind::Ripple));
     EXPECT_EQ(13u, sc.progress.DailyCount(DailyTaskType::Feed));
     sc.t.pellets[3].taken = true;

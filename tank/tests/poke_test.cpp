@@ -37,18 +37,18 @@ TEST(DesktopClick, FiveQuickClicksGreetFourTimesThenStartle) {
         const Fish& f = sc.t.fish[0];
         if (i < 4) {
             EXPECT_EQ(i + 1, f.pokeCount);
-            EXPECT_EQ(1u, sc.fx.CountSound(9));
+            EXPECT_EQ(1u, sc.fx.CountSound(sound::Sfx::Chirp));
             const auto* snd = sc.fx.Last(Kind::Sound);
             ASSERT_NE(nullptr, snd);
             for (const auto& e : sc.fx.events)
-                if (e.kind == Kind::Sound && e.number == 9) {
+                if (e.kind == Kind::Sound && e.sfx == sound::Sfx::Chirp) {
                     EXPECT_FLOAT_EQ(pitches[i], e.extra);
                 }
             EXPECT_EQ(0, f.fleeTime);
         } else {
             EXPECT_EQ(0, f.pokeCount);
-            EXPECT_EQ(1u, sc.fx.CountSound(0));
-            EXPECT_EQ(0u, sc.fx.CountSound(9));
+            EXPECT_EQ(1u, sc.fx.CountSound(sound::Sfx::Bloop));
+            EXPECT_EQ(0u, sc.fx.CountSound(sound::Sfx::Chirp));
             EXPECT_GT(f.fleeTime, 0.0f);
             EXPECT_LT(f.fleeTime, 0.6f);
         }
@@ -72,7 +72,7 @@ TEST(DesktopClick, SlowClicksNeverStartle) {
         EXPECT_EQ(1, sc.t.fish[0].pokeCount);
         sc.Run(1.7f);
     }
-    EXPECT_EQ(0u, sc.fx.CountSound(0));
+    EXPECT_EQ(0u, sc.fx.CountSound(sound::Sfx::Bloop));
 }
 
 TEST(DesktopClick, UsedClickRaisesActivity) {
@@ -154,7 +154,7 @@ TEST(DesktopClick, CoinBubbleOverAFishTakesTheClick) {
     EXPECT_EQ(expect, pop->text);
     EXPECT_EQ(Vec2(905, 490), pop->position);
     EXPECT_EQ(10, sc.fx.Last(Kind::Sparkles)->number);
-    EXPECT_EQ(1u, sc.fx.CountSound(8));
+    EXPECT_EQ(1u, sc.fx.CountSound(sound::Sfx::Sparkle));
     EXPECT_TRUE(DesktopClick(sc.t, {900, 500}));  // now the fish
     EXPECT_EQ(1, sc.t.fish[0].pokeCount);
 }
@@ -173,7 +173,7 @@ TEST(DesktopClick, CoinBubbleReachAndCover) {
     EXPECT_TRUE(DesktopClick(sc.t, {521, 500}));
     EXPECT_TRUE(sc.t.bubbles.empty());
     EXPECT_EQ(0, sc.progress.coinAdds);  // nothing pays while progress is not recorded
-    EXPECT_EQ(1u, sc.fx.CountSound(8));
+    EXPECT_EQ(1u, sc.fx.CountSound(sound::Sfx::Sparkle));
 }
 
 TEST(DesktopClick, ShootingStarPaysAndEnds) {
@@ -187,8 +187,8 @@ TEST(DesktopClick, ShootingStarPaysAndEnds) {
     Rng ref(43);
     EXPECT_DOUBLE_EQ(static_cast<double>(ref.Next() % 6 + 5), sc.progress.coins);
     EXPECT_EQ(12, sc.fx.Last(Kind::Sparkles)->number);
-    EXPECT_EQ(RgbHex(0x9EE7FF), sc.fx.Last(Kind::Sparkles)->colour);
-    EXPECT_EQ(RgbHex(0xFFE57A), sc.fx.Last(Kind::TextPopup)->colour);
+    EXPECT_EQ(Rgb(0x9EE7FF), sc.fx.Last(Kind::Sparkles)->colour);
+    EXPECT_EQ(Rgb(0xFFE57A), sc.fx.Last(Kind::TextPopup)->colour);
     EXPECT_FALSE(DesktopClick(sc.t, {741, 200}));  // gone
 }
 
@@ -218,31 +218,67 @@ TEST(DesktopClick, WhaleAnswersBeforeTheFishWhenVisible) {
     SetWhaleClickReaction(nullptr);
 }
 
-TEST(DesktopClick, CrabJumpsWhenClicked) {
+TEST(DesktopClick, CrabsTakeNoClicksUntilTheyWalk) {
+    Scene sc(false);
+    sc.Record(true);
+    SpawnCrab(sc.t);  // hangs where it was spawned, near the top of the view
+    const Crab before = sc.t.crabs[0];
+    const Vec2 onIt{before.position.x, before.position.y - 13};
+    ASSERT_TRUE(CrabHit(before, onIt, 1));
+    EXPECT_FALSE(DesktopClick(sc.t, onIt));
+    sc.desktop.cursor = onIt;  // and through the frame update
+    sc.Run(0.5f);
+    ClickThroughUpdate(sc, onIt);
+    const Crab& c = sc.t.crabs[0];
+    EXPECT_EQ(0.0f, c.jumpTime);
+    EXPECT_EQ(before.velocity, c.velocity);
+    EXPECT_EQ(0u, sc.fx.CountSound(sound::Sfx::Chirp));
+    EXPECT_TRUE(sc.progress.daily.empty());
+    EXPECT_LT(sc.t.activityTime, 0.9f);  // an unused click raises nothing
+}
+
+TEST(CrabHit, EllipseAboveTheFeet) {
+    Crab c;
+    c.position = {400, 1068};
+    c.size = 1;
+    EXPECT_FALSE(CrabHit(c, {400, 1068 - 13 - 15}, 1));
+    EXPECT_TRUE(CrabHit(c, {400, 1068 - 13 - 13}, 1));
+    EXPECT_TRUE(CrabHit(c, {400 + 21, 1068 - 13}, 1));
+    EXPECT_FALSE(CrabHit(c, {400 + 23, 1068 - 13}, 1));
+    EXPECT_TRUE(CrabHit(c, {400 + 43, 1068 - 26}, 2));  // 22 and 13 px times the scale
+    EXPECT_FALSE(CrabHit(c, {400 + 45, 1068 - 26}, 2));
+}
+
+TEST(ClickCrab, CrabJumps) {
     Scene sc(false);
     sc.Record(true);
     Crab c;
     c.position = {400, 1068};
     c.size = 1;
-    c.ledgeWindow = 0;
+    c.ledgeWindow = 7;
     c.riderOf = 2;
+    c.rideTime = 3;
     sc.t.crabs = {c, c};
-    EXPECT_FALSE(DesktopClick(sc.t, {400, 1068 - 13 - 15}));
-    EXPECT_TRUE(DesktopClick(sc.t, {400 + 21, 1068 - 13}));
+    ClickCrab(sc.t, 0);
     const Crab& d = sc.t.crabs[0];
     EXPECT_TRUE(d.airborne);
     EXPECT_EQ(-330.0f, d.velocity.y);
+    EXPECT_EQ(0.0f, d.velocity.x);
+    EXPECT_EQ(0u, d.ledgeWindow);
     EXPECT_EQ(0.9f, d.jumpTime);
     EXPECT_EQ(-1, d.riderOf);
+    EXPECT_EQ(0.0f, d.rideTime);
     EXPECT_EQ(1.0f, d.landingSquash);
-    EXPECT_FALSE(sc.t.crabs[1].airborne);  // the first hit only
+    EXPECT_FALSE(sc.t.crabs[1].airborne);  // only the one clicked
     ASSERT_EQ(1u, sc.progress.daily.size());
     EXPECT_EQ(DailyTaskType::Crab, sc.progress.daily[0].type);
     EXPECT_EQ(Vec2(400, 1048), sc.progress.daily[0].point);
     sc.t.crabs[0].velocity = {30, 100};  // in the air: no second jump
-    EXPECT_TRUE(DesktopClick(sc.t, {400, 1068 - 13}));
+    ClickCrab(sc.t, 0);
     EXPECT_EQ(Vec2(30, 100), sc.t.crabs[0].velocity);
-    EXPECT_EQ(2u, sc.fx.CountSound(9));
+    EXPECT_EQ(2u, sc.fx.CountSound(sound::Sfx::Chirp));
+    ClickCrab(sc.t, 2);  // past the end: nothing
+    EXPECT_EQ(2u, sc.fx.CountSound(sound::Sfx::Chirp));
 }
 
 struct LevelCase {
@@ -272,7 +308,7 @@ TEST(Friendship, LevelUpsAtOneFourTenTwentyThirtyFive) {
             ASSERT_NE(nullptr, pop);
             EXPECT_EQ(u"Lv." + std::u16string(1, static_cast<char16_t>(u'0' + c.level)) + u" ♥",
                       pop->text);
-            EXPECT_EQ(1u, sc.fx.CountSound(10));
+            EXPECT_EQ(1u, sc.fx.CountSound(sound::Sfx::FriendUp));
             float delays = 0;
             for (const auto& e : sc.fx.events)
                 if (e.kind == Kind::Heart) delays += e.extra;
@@ -327,7 +363,7 @@ TEST(Friendship, ClickingEverySecondReachesLoveFourAfter540Seconds) {
     EXPECT_EQ(3, loveAt539);
     EXPECT_EQ(4, sc.t.fish[0].love);
     EXPECT_EQ(4, sc.records.fish[0].love);
-    EXPECT_EQ(2u, sc.fx.CountSound(10));          // levels 1 and 2
+    EXPECT_EQ(2u, sc.fx.CountSound(sound::Sfx::FriendUp));  // levels 1 and 2
     EXPECT_EQ(546 - 546 / 5, sc.progress.pokes);  // every fifth click of a row startles
 }
 

@@ -138,16 +138,72 @@ TEST_F(TankFixture, FrameTimeZeroSamplesTheCursorWithoutDividingByZero) {
     desktop.cursor = {501, 500};
     UpdateTank(tank, 0.0f);
     EXPECT_TRUE(std::isfinite(tank.cursorVelocity.x));
-    EXPECT_FLOAT_EQ(0.5f * 1000.0f + 0.25f * 500000.0f, tank.cursorVelocity.x);
+    EXPECT_FLOAT_EQ(0.5f * 1000.0f, tank.cursorVelocity.x);  // 1 px in at least 0.001 s
     UpdateTank(tank, std::nanf(""));
     EXPECT_TRUE(std::isfinite(tank.runTime));
 }
 
+TEST_F(TankFixture, FirstCursorSampleOnlySetsThePosition) {
+    SpawnFish(tank, nullptr, 20, false).position = {820, 600};
+    desktop.cursor = {800, 600};
+    UpdateTank(tank, 0.05f);
+    EXPECT_EQ(Vec2(800, 600), tank.cursorPos);
+    EXPECT_EQ(Vec2(0, 0), tank.cursorVelocity);  // no jump from (0, 0)
+    EXPECT_EQ(0.0f, tank.fish[0].fleeTime);      // so nothing near the pointer flees
+    EXPECT_FLOAT_EQ(0.05f, tank.cursorRestTime);
+    desktop.cursor = {810, 600};
+    UpdateTank(tank, 0.05f);
+    EXPECT_FLOAT_EQ(0.5f * 10 / 0.05f, tank.cursorVelocity.x);  // later samples measure
+}
+
+TEST_F(TankFixture, BrokenOrAbsurdFrameTimesCountAsZero) {
+    const float bad[] = {INFINITY, -INFINITY, std::nanf(""), 1e30f, 2.0f, kMaxTankStep * 1.001f,
+                         -0.05f};
+    for (float dt : bad) {
+        SCOPED_TRACE(dt);
+        Tank t;
+        t.env = tank.env;
+        SetTankViews(t, tank.views);
+        t.runTime = 100;
+        t.eatComboTime = 1;
+        t.eatComboStep = 2;
+        t.coinBubbleTime = 30;
+        t.seaweed.push_back({300, 80, 0, 3, {0, 0, 0, 1}});
+        UpdateTank(t, dt);
+        EXPECT_EQ(100.0, t.runTime);
+        EXPECT_EQ(1.0f, t.eatComboTime);
+        EXPECT_EQ(2, t.eatComboStep);
+        EXPECT_EQ(30.0f, t.coinBubbleTime);
+        EXPECT_EQ(3.0f, t.seaweed[0].bubbleTime);
+        EXPECT_EQ(0.0f, t.cursorRestTime);  // the step took no time
+        // The clocks are not poisoned: the next ordinary frame counts as it should.
+        UpdateTank(t, 0.05f);
+        EXPECT_DOUBLE_EQ(100.0 + 0.05f, t.runTime);
+        EXPECT_FLOAT_EQ(0.95f, t.eatComboTime);
+        EXPECT_FLOAT_EQ(29.95f, t.coinBubbleTime);
+        EXPECT_FLOAT_EQ(2.95f, t.seaweed[0].bubbleTime);
+        EXPECT_FLOAT_EQ(0.05f, t.cursorRestTime);
+    }
+    // The longest step allowed still counts in full.
+    tank.runTime = 0;
+    UpdateTank(tank, kMaxTankStep);
+    EXPECT_EQ(double(kMaxTankStep), tank.runTime);
+}
+
+TEST_F(TankFixture, TenDaysOnTheRunTimeStillAdvancesBySixtiethsOfASecond) {
+    const double tenDays = 10 * 86400.0;
+    tank.runTime = tenDays;
+    UpdateTank(tank, 1.0f / 60);
+    EXPECT_NEAR(1.0 / 60, tank.runTime - tenDays, 1e-9);
+    for (int i = 1; i < 600; ++i) UpdateTank(tank, 1.0f / 60);
+    EXPECT_NEAR(10.0, tank.runTime - tenDays, 1e-6);  // ten seconds later, not 20 or 0
+}
+
 TEST_F(TankFixture, RestingCursorAccumulatesRestTime) {
     desktop.cursor = {500, 500};
-    UpdateTank(tank, 0.02f);
+    UpdateTank(tank, 0.02f);  // the first sample: no speed, so the cursor rests
     for (int i = 0; i < 10; ++i) UpdateTank(tank, 0.02f);
-    EXPECT_NEAR(0.2f, tank.cursorRestTime, 1e-4);
+    EXPECT_NEAR(0.22f, tank.cursorRestTime, 1e-4);
     desktop.cursor = {560, 500};  // 3000 px/s
     UpdateTank(tank, 0.02f);
     EXPECT_EQ(0.0f, tank.cursorRestTime);
@@ -237,7 +293,7 @@ TEST(TankReplay, SameSeedSameScene) {
             state.push_back(f.heading);
         }
         for (const Crab& c : t.crabs) state.push_back(c.position.x);
-        state.push_back(t.runTime);
+        state.push_back(static_cast<float>(t.runTime));
         return state;
     };
     const std::vector<float> first = run(3);

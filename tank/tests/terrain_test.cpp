@@ -167,6 +167,57 @@ TEST(MeasureMovement, HugeCoordinatesGiveFiniteMovement) {
     EXPECT_TRUE(std::isfinite(w[0].velocity.y));
 }
 
+// --- The view at x and the floor line ---------------------------------------------------
+
+struct ViewAtXCase {
+    const char* name;
+    std::vector<RectI> views;
+    float x;
+    int expected;
+};
+
+TEST(ViewIndexAtX, Table) {
+    const std::vector<RectI> pair = {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}};
+    const std::vector<RectI> gap = {{0, 0, 100, 10}, {200, 0, 300, 10}};
+    const std::vector<RectI> three = {
+        {0, 0, 1920, 1080}, {1920, 0, 3840, 1080}, {-1280, 0, 0, 1024}};
+    const std::vector<ViewAtXCase> cases = {
+        {"both span a shared edge: the first", pair, 1920, 0},
+        {"left of everything: the nearer", pair, -50, 0},
+        {"right of everything: the nearer", pair, 4000, 1},
+        {"inside the second", pair, 2500, 1},
+        {"just past the shared edge", pair, 1920.5f, 1},
+        {"left edge itself spans", pair, 0, 0},
+        {"right edge itself spans", pair, 3840, 1},
+        {"no views", {}, 10, -1},
+        {"in a gap, nearer the left view", gap, 140, 0},
+        {"in a gap, nearer the right view", gap, 160, 1},
+        {"in a gap, equally near: the earlier", gap, 150, 0},
+        {"a later view spanning wins over an earlier near one", three, -5, 2},
+        {"far left: the view that lies left", three, -5000, 2},
+        {"not a number: the first", pair, std::nanf(""), 0},
+    };
+    for (const ViewAtXCase& c : cases) {
+        EXPECT_EQ(c.expected, ViewIndexAtX(c.views, c.x, [](const RectI& r) { return r; }))
+            << c.name;
+    }
+}
+
+TEST(ViewIndexAtX, NearestByEitherEdgeOfAnUpsideDownRectangle) {
+    // The distance is the nearer of both edges, whatever their order.
+    const std::vector<RectI> views = {{100, 0, 0, 10}, {-60, 0, -40, 10}};
+    EXPECT_EQ(0, ViewIndexAtX(views, -10, [](const RectI& r) { return r; }));
+}
+
+TEST(FloorLine, TwelveScaledPixelsAboveTheBottom) {
+    EXPECT_EQ(1068.0f, FloorLine({0, 0, 1920, 1080}, 1.0f));
+    EXPECT_EQ(1062.0f, FloorLine({0, 0, 1920, 1080}, 1.5f));
+    EXPECT_EQ(696.0f, FloorLine({0, -100, 1280, 720}, 2.0f));
+    const ViewGeom v = View(0, 0, 1280, 720, 1.25f);
+    EXPECT_EQ(FloorLine(v.window, 1.25f), v.Floor());
+    EXPECT_EQ(705.0f, v.Floor());
+}
+
 // --- Ledges ------------------------------------------------------------------------------
 
 struct LedgeCase {
