@@ -34,9 +34,7 @@ for side in SIDE:
 
 # Edges still in the tree that the rule already forbids, each with the work that removes
 # it. They are printed on every run; delete the entry together with the edge.
-PENDING = {
-    ("save", "game"): "save/records.h sizes the decoration states by game/'s kDecorCount",
-}
+PENDING: dict = {}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z0-9_]+)/')
 SOURCE = (".h", ".cpp")

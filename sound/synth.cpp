@@ -5,14 +5,6 @@
 
 namespace bw::sound {
 
-const char* SfxName(Sfx s) {
-    static constexpr const char* kNames[kSfxCount] = {
-        "Bloop", "Plop",    "Eat",     "Fall",  "Thud",     "Whoosh",
-        "Coin",  "Fanfare", "Sparkle", "Chirp", "FriendUp", "WhaleSong",
-    };
-    return IsValidSfx(s) ? kNames[SfxIndex(s)] : "?";
-}
-
 void EnsureLength(std::vector<float>& buf, std::size_t n) {
     if (buf.size() < n) buf.resize(n, 0.0f);
 }

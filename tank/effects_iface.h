@@ -8,7 +8,7 @@
 #include <vector>
 #include "base/color.h"
 #include "base/geom.h"
-#include "sound/sfx.h"
+#include "base/sfx.h"
 
 namespace bw {
 
