@@ -327,15 +327,17 @@ TEST(Synth, SteadyToneMatchesThePlainToneLayer) {
     struct Case {
         double freq, attack, decay, amp;
         u32 count, start;
+        double window;  // negative: the layer's own length
     };
     const Case cases[] = {
-        {5274.04, 0.003, 0.45, 0.2, 108000, 0},
-        {3852.2, 0.003, 0.09 / 3.6, 0.01, 21600, 27155},
-        {440.0, 0.02, 0.3, 0.9, 1000, 7},
-        {12000.0, 0.003, 0.05, 0.5, 129, 0},
+        {5274.04, 0.003, 0.45, 0.2, 108000, 0, 108000 / 48000.0 + 0.001},
+        {3852.2, 0.003, 0.09 / 3.6, 0.01, 21600, 27155, 21600 / 48000.0 + 0.001},
+        {440.0, 0.02, 0.3, 0.9, 1000, 7, 1000 / 48000.0 + 0.001},
+        {12000.0, 0.003, 0.05, 0.5, 129, 0, 129 / 48000.0 + 0.001},
+        {880.0, 0.003, 0.2, 0.5, 4800, 0, -1},
     };
     for (const Case& c : cases) {
-        ToneShape shape{c.count, c.start, c.attack, c.decay, c.amp, c.count / 48000.0 + 0.001};
+        ToneShape shape{c.count, c.start, c.attack, c.decay, c.amp, c.window};
         std::vector<float> plain, steady;
         AddTone(plain, shape, [&](double) { return c.freq; });
         AddSteadyTone(steady, shape, c.freq);
