@@ -888,19 +888,42 @@ struct Snapshot {
     u32 nextRandom = 0;
 };
 
+// A busy minute at scale 1.5 over two views: a school of neon, a clownfish and its coral,
+// a window dragged to and fro, a cursor that sweeps, rests and clicks, feedings, a call and
+// the whale passing by.
 Snapshot PlayScene(u32 seed) {
-    Scene sc(true, 1, seed);
-    SyncPopulation(sc.t);  // progress not recorded yet: seven random fish, three crabs
+    Scene sc(true, 1.5f, seed);
+    SetTankViews(sc.t, {sc.t.views[0], MakeView(2880, 0, 4800, 1080, 1, 0)});
+    sc.records.decor.Set(u"coral", 1);
+    sc.records.settings.crabCount = 0;
+    SyncPopulation(sc.t);  // progress not recorded yet: seven random fish
     sc.Record(true);
     for (int i = 0; i < 8; ++i) SpawnFish(sc.t, FindSpecies(u"neon"), 4, false);
-    for (int frame = 0; frame < 600; ++frame) {
+    SpawnFish(sc.t, FindSpecies(u"clown"), 20, false);
+    SpawnFish(sc.t, FindSpecies(u"lemon"), 0, false);
+    auto cursorAt = [](int frame) {
         const float ft = static_cast<float>(frame);
-        const int x = 300 + (frame % 100) * 20;  // fast enough to scare fish
-        sc.desktop.windows = {MakeWindow(9, x, 200, x + 500, 700)};
-        sc.desktop.cursor = {900 + 200 * std::sin(ft * 0.05f), 500};
+        if (frame >= 300 && frame < 600) return Vec2{1300, 700};  // resting
+        return Vec2{1300 + 300 * std::sin(ft * 0.05f), 700 + 100 * std::cos(ft * 0.03f)};
+    };
+    sc.t.cursorPos = cursorAt(0);
+    for (int frame = 0; frame < 900; ++frame) {
+        const float ft = static_cast<float>(frame);
+        const int x = 450 + (frame % 100) * 30;  // fast enough to scare fish
+        sc.desktop.windows = {MakeWindow(9, x, 300, x + 700, 1000)};
+        // Every 40 frames a press on one of the fish, then back to the cursor's path.
         sc.desktop.button = frame % 40 < 2;
-        if (frame % 150 == 10) FeedAt(sc.t, {800 + ft, 300});
+        if (frame % 40 == 0) {
+            const size_t k = static_cast<size_t>(frame / 40) % sc.t.fish.size();
+            sc.desktop.cursor = sc.t.fish[k].position;
+        } else if (frame % 40 > 1) {
+            sc.desktop.cursor = cursorAt(frame);
+        }
+        if (frame % 150 == 10) FeedAt(sc.t, {1200 + ft, 450});
+        if (frame % 150 == 80) FeedAt(sc.t, {4000 - ft, 300});
         if (frame == 100) CallFish(sc.t, 2);
+        sc.t.whale.active = frame >= 400 && frame < 700;
+        sc.t.whale.centre = {600 + 3 * ft, 800};
         sc.Step(1.0f / 30);
     }
     return {sc.t.fish, sc.t.pellets, sc.fx.events.size(), TheRng().Next()};
@@ -925,6 +948,33 @@ TEST(FishReplay, SameSeedSameScene) {
     EXPECT_EQ(a.effects, b.effects);
     EXPECT_EQ(a.nextRandom, b.nextRandom);
     EXPECT_NE(a.fish[0].position, c.fish[0].position);
+}
+
+// The same minute as recorded once: where some fish ended, what they ate and how often they
+// were greeted. A changed rule anywhere in the fish's frame moves these.
+TEST(FishReplay, RecordedSceneEndsWhereItDid) {
+    const Snapshot a = PlayScene(2024);
+    ASSERT_EQ(17u, a.fish.size());
+    struct Pin {
+        size_t fish;
+        Vec2 position;
+    };
+    const Pin pins[] = {{0, {2079.554f, 1448.862f}}, {4, {24.988f, 1491.702f}},
+                        {5, {4392.831f, 417.465f}},  {8, {1198.034f, 1579.5f}},
+                        {9, {4464.899f, 80.130f}},   {12, {1566.472f, 1493.261f}},
+                        {16, {1541.628f, 1530.466f}}};
+    for (const Pin& p : pins) {
+        EXPECT_NEAR(p.position.x, a.fish[p.fish].position.x, 0.01f) << p.fish;
+        EXPECT_NEAR(p.position.y, a.fish[p.fish].position.y, 0.01f) << p.fish;
+    }
+    const int meals[17] = {21, 20, 21, 20, 21, 21, 20, 4, 5, 4, 4, 4, 5, 4, 5, 21, 1};
+    for (size_t i = 0; i < a.fish.size(); ++i) {
+        EXPECT_EQ(meals[i], a.fish[i].meals) << i;
+        EXPECT_EQ(1, a.fish[i].love) << i;  // every fish greeted, each once in 180 s
+    }
+    EXPECT_EQ(59u, a.pellets.size());
+    EXPECT_EQ(255u, a.effects);
+    EXPECT_EQ(4173189605u, a.nextRandom);
 }
 
 }  // namespace

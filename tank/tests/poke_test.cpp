@@ -85,7 +85,7 @@ TEST(DesktopClick, UsedClickRaisesActivity) {
     sc.desktop.cursor = sc.t.fish[0].position;
     sc.desktop.button = true;
     sc.Step(0.05f);
-    EXPECT_GE(sc.t.activityTime, 0.9f);
+    EXPECT_EQ(1.0f, sc.t.activityTime);  // raised to 1 after this frame's decay
     sc.Run(0.5f);  // holding the button is no new click
     EXPECT_EQ(1, sc.t.fish[0].pokeCount);
 }
