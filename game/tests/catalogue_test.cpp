@@ -32,6 +32,11 @@ TEST(Catalogue, LookupsAreExactAndCaseSensitive) {
 TEST(Catalogue, UnknownSpeciesFallsBackToTheFirstRow) {
     EXPECT_EQ(&SpeciesAt(0), &SpeciesOrFallback(u"unicorn"));
     EXPECT_EQ(&SpeciesAt(11), &SpeciesOrFallback(u"moon"));
+    // An index out of range is held at the nearest row, never read past the table.
+    EXPECT_EQ(&SpeciesAt(11), &SpeciesAt(12));
+    EXPECT_EQ(&SpeciesAt(0), &SpeciesAt(-1));
+    EXPECT_EQ(&DecorAt(3), &DecorAt(4));
+    EXPECT_EQ(&AchievementAt(14), &AchievementAt(15));
 }
 
 // The tables as the game is designed, every field of every row, typed in from the design
