@@ -82,13 +82,24 @@ protected:
 };
 
 TEST_F(SceneTest, FishBodyShowsInItsSpeciesColour) {
-    AddFish(u"sky", {100, 100});  // body 0x4FA3FF
-    Draw();
-    // Just behind the eye, below the back light: the plain body colour, opaque.
-    const Pixel p = At(100 - 6, 100 + 2);
-    EXPECT_EQ(p.a, 255);
-    EXPECT_GT(p.b, p.r);          // blue fish
-    EXPECT_EQ(At(250, 30).a, 0);  // nothing elsewhere
+    // Species whose fins differ from their bodies in every case; by day and not shiny the
+    // body is drawn in the catalogue's body colour as it stands.
+    for (const char16_t* id : {u"sky", u"clown", u"goldfish", u"lemon"}) {
+        SCOPED_TRACE(std::string(id, id + std::char_traits<char16_t>::length(id)));
+        tank_.fish.clear();
+        AddFish(id, {100, 100});
+        Draw();
+        // Behind the pattern's first mark, between the back light and the belly light
+        // (about 0.4 and 0.03 fish units behind and above the centre): the plain body colour.
+        const Pixel p = At(100 - 8, 100 - 1);
+        const u32 body = FindSpecies(id)->body;
+        const int r = int(body >> 16) & 0xFF, g = int(body >> 8) & 0xFF, b = int(body) & 0xFF;
+        EXPECT_EQ(p.a, 255);
+        EXPECT_NEAR(p.r, r, 2);
+        EXPECT_NEAR(p.g, g, 2);
+        EXPECT_NEAR(p.b, b, 2);
+        EXPECT_EQ(At(250, 30).a, 0);  // nothing elsewhere
+    }
 }
 
 TEST_F(SceneTest, WindowsEraseTheFishBehindThem) {

@@ -23,52 +23,88 @@ TEST(Records, DefaultsMatchAFreshInstall) {
 }
 
 TEST(Records, SettingsAreClampedIntoTheirRanges) {
+    // Each integer setting just outside both ends of its range, and just inside.
+    struct Case {
+        int Settings::* field;
+        int in, out;
+    };
+    const Case cases[] = {
+        {&Settings::stripHeight, 300, 240}, {&Settings::stripHeight, 10, 60},
+        {&Settings::stripHeight, 61, 61},   {&Settings::stripHeight, 239, 239},
+        {&Settings::dayNight, -1, 0},       {&Settings::dayNight, 7, 2},
+        {&Settings::dayNight, 1, 1},        {&Settings::fishCount, 0, 1},
+        {&Settings::fishCount, 31, 30},     {&Settings::fishCount, 29, 29},
+        {&Settings::crabCount, -3, 0},      {&Settings::crabCount, 11, 10},
+        {&Settings::crabCount, 1, 1},       {&Settings::soundVolume, -20, 0},
+        {&Settings::soundVolume, 101, 100}, {&Settings::soundVolume, 1, 1},
+        {&Settings::language, 5, 2},        {&Settings::language, -1, 0},
+        {&Settings::language, 1, 1},
+    };
+    for (const Case& c : cases) {
+        Settings s;
+        s.*c.field = c.in;
+        ClampSettings(s);
+        EXPECT_EQ(c.out, s.*c.field) << "value " << c.in;
+    }
     Settings s;
-    s.stripHeight = 300;
-    s.fishCount = 0;
-    s.language = 5;
-    s.dayNight = -1;
-    s.crabCount = 11;
-    s.soundVolume = -20;
     s.monitor = std::u16string(100, u'x');
     ClampSettings(s);
-    EXPECT_EQ(240, s.stripHeight);
-    EXPECT_EQ(1, s.fishCount);
-    EXPECT_EQ(2, s.language);
-    EXPECT_EQ(0, s.dayNight);
-    EXPECT_EQ(10, s.crabCount);
-    EXPECT_EQ(0, s.soundVolume);
     EXPECT_EQ(63u, s.monitor.size());
-    s.stripHeight = 10;
+    s.monitor = std::u16string(63, u'y');
     ClampSettings(s);
-    EXPECT_EQ(60, s.stripHeight);
+    EXPECT_EQ(std::u16string(63, u'y'), s.monitor);
 }
 
 TEST(Records, ProgressNeverNegative) {
     Progress p;
     p.coins = -5;
     p.activeSeconds = std::nan("");
+    p.updateTriedAt = std::nan("");
     p.feeds = -1;
     p.streakDays = -9;
     p.daily.claimed = -1;
     ClampProgress(p);
     EXPECT_EQ(0, p.coins);
     EXPECT_EQ(0, p.activeSeconds);
+    EXPECT_EQ(0, p.updateTriedAt);
     EXPECT_EQ(0, p.feeds);
     EXPECT_EQ(0, p.streakDays);
     EXPECT_EQ(0, p.daily.claimed);
     p.coins = 12.5;
+    p.updateTriedAt = -3;
+    p.daily.claimed = 8 + 4 + 1;  // only the three task bits exist
     ClampProgress(p);
     EXPECT_EQ(12.5, p.coins);
+    EXPECT_EQ(0, p.updateTriedAt);
+    EXPECT_EQ(5, p.daily.claimed);
 }
 
 TEST(Records, FishNamesKeepWholeCharacters) {
+    // The 12th unit starts a surrogate pair: the cut falls before the pair.
+    struct Case {
+        std::u16string in, out;
+    };
+    const std::u16string eleven = u"abcdefghij！";  // the last of them above the surrogates
+    const Case cases[] = {
+        {u"abcdefghijk\U0001F41F", u"abcdefghijk"},
+        {eleven + u"\U00010000x", eleven},    // high surrogate 0xD800
+        {eleven + u"\U0010FFFFx", eleven},    // high surrogate 0xDBFF
+        {u"abcdefghij\U0001F41Fx", u"abcdefghij\U0001F41F"},  // the pair ends at 12: kept
+        {eleven + u"\uFF01x", eleven + u"\uFF01"},
+        {u"short", u"short"},
+    };
+    for (const Case& c : cases) {
+        FishRecord f;
+        f.name = c.in;
+        ClampFishRecord(f);
+        EXPECT_EQ(c.out, f.name) << c.in.size();
+    }
     FishRecord f;
-    f.name = u"abcdefghijk\U0001F41F";  // the 12th unit is a high surrogate
     f.meals = -4;
+    f.love = -1;
     ClampFishRecord(f);
-    EXPECT_EQ(u"abcdefghijk", f.name);
     EXPECT_EQ(0, f.meals);
+    EXPECT_EQ(0, f.love);
 }
 
 TEST(Records, CommaListMembershipIsWhole) {
@@ -89,8 +125,13 @@ TEST(Records, CommaListAddKeepsOrderAndLimit) {
     EXPECT_TRUE(CommaListAdd(l, u"sky", 511));
     EXPECT_TRUE(CommaListAdd(l, u"moon", 511));
     EXPECT_EQ(u"moon,sky", l);
-    EXPECT_FALSE(CommaListAdd(l, u"lemon", 10));
+    EXPECT_FALSE(CommaListAdd(l, u"lemon", 13));  // "moon,sky,lemon" is 14
     EXPECT_EQ(u"moon,sky", l);
+    EXPECT_TRUE(CommaListAdd(l, u"lemon", 14));
+    EXPECT_EQ(u"moon,sky,lemon", l);
+    std::u16string empty;
+    EXPECT_TRUE(CommaListAdd(empty, u"moon", 4));  // no comma before the first entry
+    EXPECT_EQ(u"moon", empty);
     EXPECT_FALSE(CommaListAdd(l, u"a,b", 511));
 }
 

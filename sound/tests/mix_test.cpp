@@ -30,13 +30,14 @@ const std::vector<float> kRamp = {1, 2, 3, 4, 5, 6, 7, 8};
 
 TEST(MixIntoStereo, CentreGivesTheGainOnBothSides) {
     Stereo st(16);
-    MixIntoStereo(st.Inner(), kRamp, 0.0, 0.5f, 0.0f);
+    // Part of a longer buffer: nothing past the part's end is read.
+    MixIntoStereo(st.Inner(), std::span<const float>(kRamp).first(7), 0.0, 0.5f, 0.0f);
     const float g = std::sqrt(0.5f) * 0.5f * 1.41421f;
-    for (std::size_t i = 0; i < kRamp.size(); ++i) {
+    for (std::size_t i = 0; i < 7; ++i) {
         EXPECT_FLOAT_EQ(kRamp[i] * g, st.L(i));
         EXPECT_FLOAT_EQ(kRamp[i] * g, st.R(i));
     }
-    EXPECT_EQ(0.0f, st.L(8));
+    EXPECT_EQ(0.0f, st.L(7));
     EXPECT_TRUE(st.SentinelsIntact());
 }
 

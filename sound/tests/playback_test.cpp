@@ -258,6 +258,9 @@ TEST(OutputMatrix, SquaredMasterEqualPowerAndChannelLimits) {
     OutputMatrix right = MakeOutputMatrix(1.0f, 1.0f, 4.0f, 2);
     EXPECT_EQ(0.0f, right.gains[0]);
     EXPECT_NEAR(1.41421f, right.gains[1], 1e-6f);
+    OutputMatrix left = MakeOutputMatrix(1.0f, 1.0f, -4.0f, 2);
+    EXPECT_NEAR(1.41421f, left.gains[0], 1e-6f);
+    EXPECT_EQ(0.0f, left.gains[1]);
     // Surround: only the front pair sounds, and every channel of the device is named.
     OutputMatrix six = MakeOutputMatrix(1.0f, 1.0f, -0.6f, 6);
     EXPECT_EQ(6u, six.channels);

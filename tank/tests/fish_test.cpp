@@ -139,21 +139,47 @@ TEST(FishFood, TwentiethMealGrowsTheFishUp) {
 }
 
 TEST(FishFood, NoProgressNoCoinsButTheRewardShows) {
-    Scene sc(false);
+    Scene sc(false, 1.5f, 8);
     sc.Record(false);
     Fish& f = sc.AddFish(u"sky", {900, 500}, 19);
     sc.AddPellet(f.position);
     UpdateFish(sc.t, 0, 0.016f);
-    EXPECT_EQ(20, sc.t.fish[0].meals);
+    const Fish& g = sc.t.fish[0];
+    EXPECT_EQ(20, g.meals);
     EXPECT_EQ(19, sc.records.fish[0].meals);
     EXPECT_EQ(0, sc.progress.coinAdds);
     EXPECT_EQ(0, sc.progress.feeds);
     EXPECT_EQ(0, sc.progress.adults);
-    EXPECT_EQ(2u, sc.fx.Count(RecordingEffects::Kind::TextPopup));
+    // The draws: the wander step, then the meal's full time.
+    Rng ref(8);
+    ref.Uniform();
+    EXPECT_FLOAT_EQ(ref.Uniform(6, 10), g.fullTime);
+    EXPECT_EQ(0.6f, g.gulpTime);
+    EXPECT_EQ(600.0f, g.growthCooldown);
+    // The bubble above the fish as it ate (18.65 px at 19 meals), "+1" and "GROWN!" above
+    // the grown fish (19 px), all sized by the scale.
+    using Kind = RecordingEffects::Kind;
+    const auto* bubble = sc.fx.Last(Kind::Bubble);
+    ASSERT_NE(nullptr, bubble);
+    EXPECT_FLOAT_EQ(2.5f * 1.5f, bubble->size);
+    EXPECT_FLOAT_EQ(500 - 0.4f * 18.65f * 1.5f, bubble->position.y);
+    EXPECT_FALSE(bubble->faster);
+    ASSERT_EQ(2u, sc.fx.Count(Kind::TextPopup));
+    std::vector<const RecordingEffects::Event*> pops;
+    for (const auto& e : sc.fx.events)
+        if (e.kind == Kind::TextPopup) pops.push_back(&e);
+    EXPECT_EQ(u"+1", pops[0]->text);
+    EXPECT_FLOAT_EQ(500 - 1.1f * 19 * 1.5f, pops[0]->position.y);
+    EXPECT_FLOAT_EQ(500 - 1.1f * 19 * 1.5f - 18 * 1.5f, pops[1]->position.y);
+    EXPECT_FALSE(pops[1]->flag);
+    EXPECT_EQ(8, sc.fx.Last(Kind::Sparkles)->number);
+    const auto* grownSound = sc.fx.Last(Kind::Sound);
+    EXPECT_EQ(sound::Sfx::Sparkle, grownSound->sfx);
+    EXPECT_FLOAT_EQ(0.55f, grownSound->size);
 }
 
 TEST(FishFood, CrumbIsABiteWithoutGrowth) {
-    Scene sc(false);
+    Scene sc(false, 1.5f, 9);
     sc.Record(true);
     Fish& f = sc.AddFish(u"sky", {900, 500});
     sc.AddPellet(f.position, true, true);
@@ -161,13 +187,24 @@ TEST(FishFood, CrumbIsABiteWithoutGrowth) {
     const Fish& g = sc.t.fish[0];
     EXPECT_TRUE(sc.t.pellets[0].taken);
     EXPECT_EQ(0, g.meals);
-    EXPECT_GE(g.fullTime, 1.2f);
-    EXPECT_LT(g.fullTime, 2.2f);
+    // The draws: the wander step, the bite's pitch, then its full time.
+    Rng ref(9);
+    ref.Uniform();
+    const float pitch = ref.Uniform(1.05f, 1.25f);
+    EXPECT_FLOAT_EQ(ref.Uniform(1.2f, 2.2f), g.fullTime);
+    EXPECT_EQ(0.45f, g.gulpTime);
+    EXPECT_EQ(0.0f, g.growthCooldown);
     EXPECT_EQ(0, sc.progress.feeds);
-    EXPECT_EQ(1u, sc.fx.CountSound(sound::Sfx::Bloop));
+    ASSERT_EQ(1u, sc.fx.CountSound(sound::Sfx::Bloop));
+    const auto* snd = sc.fx.Last(RecordingEffects::Kind::Sound);
+    EXPECT_FLOAT_EQ(pitch, snd->extra);
+    EXPECT_FLOAT_EQ(0.25f, snd->size);
     const auto* bubble = sc.fx.Last(RecordingEffects::Kind::Bubble);
     ASSERT_NE(nullptr, bubble);
     EXPECT_TRUE(bubble->faster);
+    EXPECT_FLOAT_EQ(2.2f * 1.5f, bubble->size);
+    EXPECT_FLOAT_EQ(500 - 0.4f * 12 * 1.5f, bubble->position.y);
+    EXPECT_EQ(0u, sc.fx.Count(RecordingEffects::Kind::TextPopup));
 }
 
 TEST(FishFood, EatComboRaisesThePitch) {
@@ -187,6 +224,12 @@ TEST(FishFood, EatComboRaisesThePitch) {
     sc.t.fish[0].fullTime = 0;
     UpdateFish(sc.t, 0, 0.016f);
     EXPECT_FLOAT_EQ(1.0f, sc.fx.Last(RecordingEffects::Kind::Sound)->extra);
+    EXPECT_EQ(2.0f, sc.t.eatComboTime);
+    sc.t.eatComboTime = 0.5f;  // a meal within the combo's last half second still counts
+    sc.AddPellet(sc.t.fish[1].position);
+    sc.t.fish[1].fullTime = 0;
+    UpdateFish(sc.t, 1, 0.016f);
+    EXPECT_FLOAT_EQ(1.12f, sc.fx.Last(RecordingEffects::Kind::Sound)->extra);
 }
 
 TEST(FishFood, TwoFishOnePelletFirstInListEats) {
@@ -209,15 +252,16 @@ TEST(FishFood, TwoFishOnePelletFirstInListEats) {
 struct SchoolCase {
     const char16_t* species;
     const char16_t* other;  // same wandering, different species
-    float gap;
-    int expect;  // +1 apart, -1 together, 0 untouched
+    float gap;              // unscaled
+    int expect;             // +1 apart, -1 together, 0 untouched
+    float scale = 1;
 };
 
-float PairGap(const char16_t* a, const char16_t* b, float gap) {
-    Scene sc(false, 1, 99);
+float PairGap(const char16_t* a, const char16_t* b, float gap, float scale) {
+    Scene sc(false, scale, 99);
     Fish& f0 = sc.AddFish(a, {900, 500});
     f0.wanderAngle = -kPi / 2;
-    Fish& f1 = sc.AddFish(b, {900 + gap, 500});
+    Fish& f1 = sc.AddFish(b, {900 + gap * scale, 500});
     f1.wanderAngle = -kPi / 2;
     for (int i = 0; i < 60; ++i) UpdateAllFish(sc.t, 1.0f / 60);
     return (sc.t.fish[1].position - sc.t.fish[0].position).Length();
@@ -227,12 +271,16 @@ TEST(FishSchool, OnlyTheSameSpeciesSchools) {
     const SchoolCase cases[] = {
         {u"tangerine", u"sky", 20, +1}, {u"neon", u"sky", 20, +1},  {u"neon", u"sky", 34, -1},
         {u"tangerine", u"sky", 45, -1}, {u"neon", u"sky", 140, -1}, {u"tangerine", u"sky", 140, 0},
+        // The reaches grow with the scale: the same unscaled gaps, the same outcomes.
+        {u"tangerine", u"sky", 20, +1, 1.5f}, {u"neon", u"sky", 20, +1, 1.5f},
+        {u"tangerine", u"sky", 45, -1, 1.5f}, {u"neon", u"sky", 140, -1, 1.5f},
+        {u"tangerine", u"sky", 140, 0, 1.5f},
     };
     for (const SchoolCase& c : cases) {
-        const float same = PairGap(c.species, c.species, c.gap);
-        const float mixed = PairGap(c.species, c.other, c.gap);
-        SCOPED_TRACE(testing::Message()
-                     << "gap " << c.gap << " same " << same << " mixed " << mixed);
+        const float same = PairGap(c.species, c.species, c.gap, c.scale);
+        const float mixed = PairGap(c.species, c.other, c.gap, c.scale);
+        SCOPED_TRACE(testing::Message() << "gap " << c.gap << " scale " << c.scale << " same "
+                                        << same << " mixed " << mixed);
         if (c.expect > 0) {
             EXPECT_GT(same, mixed + 5);
         }
@@ -259,8 +307,8 @@ TEST(FishSchool, AnotherSpeciesNearbyChangesNothing) {
 // --- Favourite spots and the whale ------------------------------------------------------
 
 // How far the first fish ends from `aim` after 1 s, from the same start under one seed.
-float EndDistance(const std::function<void(Scene&)>& setUp, Vec2 aim) {
-    Scene sc(false, 1, 61);
+float EndDistance(const std::function<void(Scene&)>& setUp, Vec2 aim, float scale = 1) {
+    Scene sc(false, scale, 61);
     sc.AddFish(u"mint", {900, 500}).wanderAngle = kPi / 2;
     setUp(sc);
     for (int i = 0; i < 20; ++i) UpdateAllFish(sc.t, 0.05f);
@@ -283,6 +331,25 @@ TEST(FishSpots, MintSwimsTowardsAStandingCrab) {
     EXPECT_EQ(none, EndDistance(withCrab(true, crab), aim));  // a falling crab is no spot
     const Vec2 far{1190, 520};                                // 290 px away
     EXPECT_EQ(EndDistance([](Scene&) {}, far), EndDistance(withCrab(false, far), far));
+    // The crab is sought within 280 px and left alone within 55 px, both scaled.
+    struct Case {
+        float scale, dx;  // the crab stands dx right of the fish and 20 px lower
+        bool pulls;
+    };
+    const Case cases[] = {{1, 70, true},     {1.5f, 70, false}, {1.5f, 400, true},
+                          {1.5f, 430, false}, {2, 100, false},   {2, 540, true}};
+    for (const Case& c : cases) {
+        const Vec2 at{900 + c.dx, 520};
+        const Vec2 spot{at.x, at.y - 34 * c.scale};
+        const float alone = EndDistance([](Scene&) {}, spot, c.scale);
+        const float with = EndDistance(withCrab(false, at), spot, c.scale);
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " dx " << c.dx);
+        if (c.pulls) {
+            EXPECT_LT(with, alone - 2);
+        } else {
+            EXPECT_EQ(alone, with);
+        }
+    }
 }
 
 TEST(FishSpots, ClownfishVisitTheCoralWhileItIsShown) {
@@ -330,21 +397,137 @@ TEST(FishWhale, FishNearTheWhaleSwimAlongBehindIt) {
 }
 
 TEST(FishEffects, MouthBubblesAndBestFriendSparkles) {
-    Scene sc(false, 1, 64);
+    const float s = 1.5f;
+    Scene sc(false, s, 64);
     sc.AddFish(u"sky", {600, 500}, 0, 35);
     sc.AddFish(u"tangerine", {1300, 500}, 0, 20);
-    for (int i = 0; i < 20000; ++i) UpdateAllFish(sc.t, 0.05f);  // 1000 s
-    size_t sparkles = 0;
-    for (const auto& e : sc.fx.events) {
-        if (e.kind != RecordingEffects::Kind::Particle) continue;
-        ++sparkles;
-        EXPECT_TRUE(e.flag);
-        EXPECT_GE(e.extra, 0.55f);
-        EXPECT_LT(e.extra, 0.9f);
-        EXPECT_LT(e.velocity.y, -9.99f);
+    using Kind = RecordingEffects::Kind;
+    size_t sparkles = 0, bubbles = 0, seen = 0;
+    Vec2 widest;  // the largest sparkle offsets, as fractions of the fish's size
+    float biggest = 0, fastest = 0;
+    for (int i = 0; i < 20000; ++i) {  // 1000 s
+        UpdateAllFish(sc.t, 0.05f);
+        for (; seen < sc.fx.events.size(); ++seen) {
+            const auto& e = sc.fx.events[seen];
+            if (e.kind == Kind::Particle) {
+                // Only the best friend sparkles, around where it is now.
+                const Fish& f = sc.t.fish[0];
+                ++sparkles;
+                EXPECT_TRUE(e.flag);
+                EXPECT_GE(e.extra, 0.55f);
+                EXPECT_LT(e.extra, 0.9f);
+                const Vec2 off = e.position - f.position;
+                ASSERT_LE(std::fabs(off.x), 0.7f * f.size * s + 1e-3f);
+                ASSERT_LE(std::fabs(off.y), 0.5f * f.size * s + 1e-3f);
+                widest.x = std::max(widest.x, std::fabs(off.x) / (f.size * s));
+                widest.y = std::max(widest.y, std::fabs(off.y) / (f.size * s));
+                ASSERT_GE(e.size, 1.6f * s);
+                ASSERT_LT(e.size, 2.5f * s);
+                biggest = std::max(biggest, e.size);
+                ASSERT_LE(std::fabs(e.velocity.x), 8 * s);
+                ASSERT_LE(e.velocity.y, -10 * s);
+                ASSERT_GT(e.velocity.y, -22 * s);
+                fastest = std::max(fastest, -e.velocity.y);
+                EXPECT_EQ(0.9f, e.colour.a);
+            } else if (e.kind == Kind::Bubble) {
+                // From one of the mouths: the size ahead of the centre along the heading.
+                ++bubbles;
+                ASSERT_GE(e.size, 2 * s);
+                ASSERT_LT(e.size, 3.5f * s);
+                bool fromAMouth = false;
+                for (const Fish& f : sc.t.fish) {
+                    const Vec2 mouth =
+                        f.position + Vec2{std::cos(f.heading), std::sin(f.heading)} * (f.size * s);
+                    fromAMouth = fromAMouth || (e.position - mouth).Length() < 1e-3f;
+                }
+                ASSERT_TRUE(fromAMouth) << e.position.x << "," << e.position.y;
+            }
+        }
     }
     EXPECT_NEAR(850, static_cast<double>(sparkles), 120);  // 0.85 per second, level 5 only
-    EXPECT_NEAR(140, static_cast<double>(sc.fx.Count(RecordingEffects::Kind::Bubble)), 45);
+    EXPECT_NEAR(140, static_cast<double>(bubbles), 45);
+    // The draws reach across their whole ranges.
+    EXPECT_GT(widest.x, 0.65f);
+    EXPECT_GT(widest.y, 0.45f);
+    EXPECT_GT(biggest, 2.4f * s);
+    EXPECT_GT(fastest, 21 * s);
+}
+
+// --- Keeping to the water ------------------------------------------------------------
+
+// At scale 1.5 in a 2880x1620 view with a 165 px strip (top 1455, floor line 1602): where a
+// fish heading out of its water gets a new wander angle, drawn right after the wander step.
+struct EdgeCase {
+    Vec2 position;
+    bool resident;
+    float wander;
+    int redraw;  // 0 none, 1 inwards from the left, 2 from the right, 3 down, 4 up
+};
+
+TEST(FishWater, TurnsBackOnlyWhenHeadingOutOfItsWater) {
+    const float s = 1.5f, dt = 0.05f;
+    const EdgeCase cases[] = {
+        {{74, 700}, false, kPi, 1},         // 50 px (scaled) from the left, heading out
+        {{76, 700}, false, kPi, 0},         // just inside that margin
+        {{74, 700}, false, 0, 0},           // heading in already
+        {{2806, 700}, false, 0, 2},         // the right margin
+        {{2804, 700}, false, 0, 0},
+        {{2806, 700}, false, kPi, 0},
+        {{1400, 74}, false, -kPi / 2, 3},   // below the top by less than 50 px (scaled)
+        {{1400, 76}, false, -kPi / 2, 0},
+        {{1400, 74}, false, kPi / 2, 0},
+        {{1400, 1535}, false, kPi / 2, 4},  // within 45 px (scaled) of the floor line
+        {{1400, 1533}, false, kPi / 2, 0},
+        {{1400, 1535}, false, -kPi / 2, 0},
+        // A strip dweller: 24 px below the strip top and 22 px above the floor line.
+        {{1400, 1490}, true, -kPi / 2, 3},
+        {{1400, 1492}, true, -kPi / 2, 0},
+        {{1400, 1570}, true, kPi / 2, 4},
+        {{1400, 1568}, true, kPi / 2, 0},
+    };
+    for (const EdgeCase& c : cases) {
+        Scene sc(true, s, 71);
+        Fish& f = sc.AddFish(u"sky", c.position);
+        f.resident = c.resident;
+        f.wanderAngle = c.wander;
+        UpdateFish(sc.t, 0, dt);
+        Rng ref(71);
+        float expect = c.wander + (2 * ref.Uniform() - 1) * 2.2f * dt;
+        if (c.redraw == 1) expect = ref.Uniform(-0.4f, 0.4f);
+        if (c.redraw == 2) expect = kPi + ref.Uniform(-0.4f, 0.4f);
+        if (c.redraw == 3) expect = ref.Uniform(0.4f, 2.7415926f);
+        if (c.redraw == 4) expect = -ref.Uniform(0.4f, 2.7415926f);
+        EXPECT_FLOAT_EQ(expect, sc.t.fish[0].wanderAngle)
+            << c.position.x << "," << c.position.y << " resident " << c.resident;
+    }
+}
+
+// The idle wish: the wander direction at cruise speed (60 px/s scaled, 46.8 for sakura),
+// flattened to 0.55 in open water and 0.3 in the strip.
+TEST(FishWater, CruiseFollowsTheWanderAngle) {
+    struct Case {
+        const char16_t* species;
+        bool resident;
+        float cruise, flat;
+    };
+    const Case cases[] = {{u"sky", false, 60, 0.55f}, {u"sakura", false, 46.8f, 0.55f},
+                          {u"sky", true, 60, 0.3f}};
+    const float s = 1.5f, dt = 0.05f;
+    for (const Case& c : cases) {
+        Scene sc(true, s, 72);
+        Fish& f = sc.AddFish(c.species, {1400, c.resident ? 1530.0f : 700.0f});
+        f.resident = c.resident;
+        f.wanderAngle = 0.8f;
+        UpdateFish(sc.t, 0, dt);
+        Rng ref(72);
+        const float w = 0.8f + (2 * ref.Uniform() - 1) * 2.2f * dt;
+        const float U = c.cruise * s;
+        const Vec2 desired{std::cos(w) * U, std::sin(w) * U * c.flat};
+        const Vec2 v = desired * (1.8f * dt);  // from rest at steering rate 1.8
+        SCOPED_TRACE(testing::Message() << "resident " << c.resident << " cruise " << c.cruise);
+        EXPECT_FLOAT_EQ(v.x, sc.t.fish[0].velocity.x);
+        EXPECT_FLOAT_EQ(v.y, sc.t.fish[0].velocity.y);
+    }
 }
 
 // --- Hiding into the strip -------------------------------------------------------------
@@ -521,29 +704,39 @@ TEST(FishGather, GatheredFishCircleTheCursor) {
 // --- Being called --------------------------------------------------------------------
 
 TEST(FishCall, CalledFishArrivesAndShowsAHeart) {
-    Scene sc(true, 1, 3);
-    sc.AddFish(u"sky", {960, 300});
+    // Scale 1.5: a 2880 px strip from 1455 down to 1620, floor line 1602.
+    const float s = 1.5f;
+    Scene sc(true, s, 3);
+    sc.AddFish(u"sky", {1440, 450});
     Rng ref(3);
     const float u = ref.Uniform();
     CallFish(sc.t, 0);
-    EXPECT_FLOAT_EQ(480 + u * 960, sc.t.fish[0].callTarget.x);
-    EXPECT_FLOAT_EQ((970 + 1068) / 2.0f, sc.t.fish[0].callTarget.y);
+    EXPECT_FLOAT_EQ(720 + u * 1440, sc.t.fish[0].callTarget.x);
+    EXPECT_FLOAT_EQ((1455 + 1602) / 2.0f, sc.t.fish[0].callTarget.y);
     EXPECT_GE(sc.t.activityTime, 3.0f);
     EXPECT_GE(sc.t.fish[0].fullTime, 3.0f);
     const Vec2 target = sc.t.fish[0].callTarget;
     float endedAt = -1;
+    Vec2 endedFrom;
     for (int i = 0; i < 200 && endedAt < 0; ++i) {
-        const float before = (sc.t.fish[0].position - target).Length();
+        const Vec2 from = sc.t.fish[0].position;
         sc.Step(0.05f);
         if (sc.t.fish[0].callTime == 0) {
             endedAt = 0.05f * static_cast<float>(i + 1);
-            EXPECT_LT(before, 24.0f);
+            endedFrom = from;
+            EXPECT_LT((from - target).Length(), 24 * s);
+            EXPECT_GT((from - target).Length(), 16 * s);  // it ends on arrival, not later
         }
     }
     EXPECT_GT(endedAt, 0);
     EXPECT_LT(endedAt, 8.0f);
     EXPECT_EQ(4.0f, sc.t.fish[0].happyTime);
-    EXPECT_EQ(1u, sc.fx.Count(RecordingEffects::Kind::Heart));
+    ASSERT_EQ(1u, sc.fx.Count(RecordingEffects::Kind::Heart));
+    // The heart rises from above where the fish was when it arrived (sky: aspect 0.56).
+    const auto* heart = sc.fx.Last(RecordingEffects::Kind::Heart);
+    EXPECT_FLOAT_EQ(7 * s, heart->size);
+    EXPECT_FLOAT_EQ(endedFrom.x, heart->position.x);
+    EXPECT_FLOAT_EQ(endedFrom.y - s * 12 * (0.56f + 0.75f) - 50 * s, heart->position.y);
 }
 
 TEST(FishCall, CalledFishTooFarAwayGivesUpAfterEightSeconds) {
@@ -551,7 +744,12 @@ TEST(FishCall, CalledFishTooFarAwayGivesUpAfterEightSeconds) {
     SetTankViews(sc.t, {MakeView(0, 0, 1920, 1080, 1, 0), MakeView(1920, 0, 5760, 1080, 1, 0)});
     sc.AddFish(u"sky", {5700, 500});
     CallFish(sc.t, 0);
-    for (int i = 0; i < 159; ++i) sc.Step(0.05f);
+    float fastest = 0;
+    for (int i = 0; i < 159; ++i) {
+        sc.Step(0.05f);
+        fastest = std::max(fastest, sc.t.fish[0].velocity.Length());
+    }
+    EXPECT_NEAR(2.4f * 60, fastest, 0.5f);  // far from the target: the called top speed
     EXPECT_GT(sc.t.fish[0].callTime, 0);
     EXPECT_EQ(0u, sc.fx.Count(RecordingEffects::Kind::Heart));
     sc.Step(0.05f);
@@ -584,6 +782,26 @@ TEST(FishCall, TargetAvoidsWindowsAndFallsBackToTheMiddle) {
         EXPECT_EQ(0, sc.t.fish[0].callTime);
         Rng ref(77);
         EXPECT_EQ(ref.Next(), TheRng().Next());
+    }
+    {
+        // Every try covered: exactly 40 tries of two draws each, then the middle.
+        Scene sc(false, 1, 79);
+        sc.SetWindows({MakeWindow(1, 0, 0, 1920, 1080)});
+        sc.AddFish(u"sky", {500, 500});
+        CallFish(sc.t, 0);
+        Rng ref(79);
+        for (int i = 0; i < 80; ++i) ref.Next();
+        EXPECT_EQ(ref.Next(), TheRng().Next());
+    }
+    {
+        // Without a strip at scale 1.5 (2880x1620, floor line 1602): the margins are scaled.
+        Scene sc(false, 1.5f, 78);
+        sc.AddFish(u"sky", {500, 500});
+        CallFish(sc.t, 0);
+        Rng ref(78);
+        const float u = ref.Uniform(), v = ref.Uniform();
+        EXPECT_FLOAT_EQ(120 + u * (2880 - 120 - 120), sc.t.fish[0].callTarget.x);
+        EXPECT_FLOAT_EQ(120 + v * (1602 - 90 - 120), sc.t.fish[0].callTarget.y);
     }
 }
 
@@ -618,6 +836,12 @@ TEST(FishRobust, StrangeInputsStayFinite) {
     sc.t.fish[1].heading = NAN;
     UpdateFish(sc.t, 1, 0.05f);
     EXPECT_TRUE(FishFinite(sc.t.fish[1]));
+    // A call to a point that is not a number is dropped.
+    sc.t.fish[1].callTarget = {NAN, 0};
+    sc.t.fish[1].callTime = 5;
+    UpdateFish(sc.t, 1, 0.05f);
+    EXPECT_EQ(0, sc.t.fish[1].callTime);
+    EXPECT_TRUE(test::Finite(sc.t.fish[1].position) && test::Finite(sc.t.fish[1].velocity));
     // A frame time of 0 moves nothing.
     const Vec2 p = sc.t.fish[3].position;
     UpdateFish(sc.t, 3, 0);
@@ -672,6 +896,28 @@ TEST(FishClocks, SwimPhaseWrapsByWholePeriodsOnlyPastItsBound) {
     }
 }
 
+// One long frame (0.5 s, scale 1.5): steering reaches the wish and never passes it, facing
+// settles on the side of the heading, and the water's edges hold (10 px at the sides and
+// the top, 15 px scaled above the floor line 1602).
+TEST(FishRobust, ALongFrameNeverOvershoots) {
+    const float s = 1.5f;
+    Scene sc(false, s);
+    Fish& a = sc.AddFish(u"sky", {900, 500});
+    a.fleeTime = 1;
+    a.fleeDirection = {1, 0};
+    Fish& b = sc.AddFish(u"tangerine", {1500, 700});
+    b.wanderAngle = b.heading = 0.5f;
+    b.facing = -1;
+    sc.AddFish(u"lemon", {1e7f, -1e7f});
+    sc.AddFish(u"mint", {-1e7f, 1e7f});
+    for (size_t i = 0; i < sc.t.fish.size(); ++i) UpdateFish(sc.t, i, 0.5f);
+    EXPECT_FLOAT_EQ(420 * s, sc.t.fish[0].velocity.x);
+    EXPECT_EQ(0.0f, sc.t.fish[0].velocity.y);
+    EXPECT_EQ(1.0f, sc.t.fish[1].facing);
+    EXPECT_EQ(Vec2(2870, 10), sc.t.fish[2].position);
+    EXPECT_EQ(Vec2(10, 1602 - 15 * s), sc.t.fish[3].position);
+}
+
 // --- Replay --------------------------------------------------------------------------
 
 struct Snapshot {
@@ -681,19 +927,43 @@ struct Snapshot {
     u32 nextRandom = 0;
 };
 
+// A busy minute at scale 1.5 over two views: a school of neon, a clownfish and its coral,
+// a window dragged to and fro, a cursor that sweeps, rests and clicks, feedings, a call and
+// the whale passing by.
 Snapshot PlayScene(u32 seed) {
-    Scene sc(true, 1, seed);
-    SyncPopulation(sc.t);  // progress not recorded yet: seven random fish, three crabs
+    Scene sc(true, 1.5f, seed);
+    SetTankViews(sc.t, {sc.t.views[0], MakeView(2880, 0, 4800, 1080, 1, 0)});
+    sc.records.decor.Set(u"coral", 1);
+    sc.records.settings.crabCount = 0;
+    SyncPopulation(sc.t);  // progress not recorded yet: seven random fish
     sc.Record(true);
     for (int i = 0; i < 8; ++i) SpawnFish(sc.t, FindSpecies(u"neon"), 4, false);
-    for (int frame = 0; frame < 600; ++frame) {
+    SpawnFish(sc.t, FindSpecies(u"clown"), 20, false);
+    SpawnFish(sc.t, FindSpecies(u"lemon"), 0, false);
+    auto cursorAt = [](int frame) {
         const float ft = static_cast<float>(frame);
-        const int x = 300 + (frame % 100) * 20;  // fast enough to scare fish
-        sc.desktop.windows = {MakeWindow(9, x, 200, x + 500, 700)};
-        sc.desktop.cursor = {900 + 200 * std::sin(ft * 0.05f), 500};
+        if (frame >= 300 && frame < 600) return Vec2{1300, 700};  // resting
+        return Vec2{1300 + 300 * std::sin(ft * 0.05f), 700 + 100 * std::cos(ft * 0.03f)};
+    };
+    sc.t.cursorPos = cursorAt(0);
+    sc.t.cursorSampled = true;  // the pointer was already there
+    for (int frame = 0; frame < 900; ++frame) {
+        const float ft = static_cast<float>(frame);
+        const int x = 450 + (frame % 100) * 30;  // fast enough to scare fish
+        sc.desktop.windows = {MakeWindow(9, x, 300, x + 700, 1000)};
+        // Every 40 frames a press on one of the fish, then back to the cursor's path.
         sc.desktop.button = frame % 40 < 2;
-        if (frame % 150 == 10) FeedAt(sc.t, {800 + ft, 300});
+        if (frame % 40 == 0) {
+            const size_t k = static_cast<size_t>(frame / 40) % sc.t.fish.size();
+            sc.desktop.cursor = sc.t.fish[k].position;
+        } else if (frame % 40 > 1) {
+            sc.desktop.cursor = cursorAt(frame);
+        }
+        if (frame % 150 == 10) FeedAt(sc.t, {1200 + ft, 450});
+        if (frame % 150 == 80) FeedAt(sc.t, {4000 - ft, 300});
         if (frame == 100) CallFish(sc.t, 2);
+        sc.t.whale.active = frame >= 400 && frame < 700;
+        sc.t.whale.centre = {600 + 3 * ft, 800};
         sc.Step(1.0f / 30);
     }
     return {sc.t.fish, sc.t.pellets, sc.fx.events.size(), TheRng().Next()};
@@ -718,6 +988,33 @@ TEST(FishReplay, SameSeedSameScene) {
     EXPECT_EQ(a.effects, b.effects);
     EXPECT_EQ(a.nextRandom, b.nextRandom);
     EXPECT_NE(a.fish[0].position, c.fish[0].position);
+}
+
+// The same minute as recorded once: where some fish ended, what they ate and how often they
+// were greeted. A changed rule anywhere in the fish's frame moves these.
+TEST(FishReplay, RecordedSceneEndsWhereItDid) {
+    const Snapshot a = PlayScene(2024);
+    ASSERT_EQ(17u, a.fish.size());
+    struct Pin {
+        size_t fish;
+        Vec2 position;
+    };
+    const Pin pins[] = {{0, {2079.554f, 1448.862f}}, {4, {24.988f, 1491.702f}},
+                        {5, {4392.831f, 417.465f}},  {8, {1198.034f, 1579.5f}},
+                        {9, {4464.899f, 80.130f}},   {12, {1566.472f, 1493.261f}},
+                        {16, {1541.628f, 1530.466f}}};
+    for (const Pin& p : pins) {
+        EXPECT_NEAR(p.position.x, a.fish[p.fish].position.x, 0.01f) << p.fish;
+        EXPECT_NEAR(p.position.y, a.fish[p.fish].position.y, 0.01f) << p.fish;
+    }
+    const int meals[17] = {21, 20, 21, 20, 21, 21, 20, 4, 5, 4, 4, 4, 5, 4, 5, 21, 1};
+    for (size_t i = 0; i < a.fish.size(); ++i) {
+        EXPECT_EQ(meals[i], a.fish[i].meals) << i;
+        EXPECT_EQ(1, a.fish[i].love) << i;  // every fish greeted, each once in 180 s
+    }
+    EXPECT_EQ(59u, a.pellets.size());
+    EXPECT_EQ(255u, a.effects);
+    EXPECT_EQ(4173189605u, a.nextRandom);
 }
 
 }  // namespace

@@ -24,15 +24,20 @@ TEST(Night, TargetsFollowTheHour) {
 }
 
 TEST(Night, FixedSettingsIgnoreTheClock) {
-    EXPECT_EQ(0.0f, NightTargetsFor(1, 23).night);
-    EXPECT_EQ(1.0f, NightTargetsFor(2, 12).night);
-    EXPECT_EQ(0.0f, NightTargetsFor(2, 6).twilight);
+    // Always day and always night have no dawn or dusk glow, whatever the hour.
+    for (float hour : {6.0f, 12.0f, 18.5f, 23.0f}) {
+        EXPECT_EQ(0.0f, NightTargetsFor(1, hour).night) << hour;
+        EXPECT_EQ(0.0f, NightTargetsFor(1, hour).twilight) << hour;
+        EXPECT_EQ(1.0f, NightTargetsFor(2, hour).night) << hour;
+        EXPECT_EQ(0.0f, NightTargetsFor(2, hour).twilight) << hour;
+    }
 }
 
 TEST(Night, SmoothingMovesPartWayAndNeverOvershoots) {
     float night = 0, twilight = 0;
-    SmoothNight(night, twilight, {1, 1}, 0.1f);
+    SmoothNight(night, twilight, {1, 0.5f}, 0.1f);
     EXPECT_NEAR(0.15f, night, 1e-6);
+    EXPECT_NEAR(0.075f, twilight, 1e-6);
     SmoothNight(night, twilight, {1, 1}, 5.0f);  // k capped at 1
     EXPECT_EQ(1.0f, night);
     EXPECT_EQ(1.0f, twilight);

@@ -49,6 +49,7 @@ TEST(DesktopClick, FiveQuickClicksGreetFourTimesThenStartle) {
             EXPECT_EQ(0, f.pokeCount);
             EXPECT_EQ(1u, sc.fx.CountSound(sound::Sfx::Bloop));
             EXPECT_EQ(0u, sc.fx.CountSound(sound::Sfx::Chirp));
+            EXPECT_FLOAT_EQ(0.5f, sc.fx.Last(Kind::Sound)->size);
             EXPECT_GT(f.fleeTime, 0.0f);
             EXPECT_LT(f.fleeTime, 0.6f);
         }
@@ -84,7 +85,7 @@ TEST(DesktopClick, UsedClickRaisesActivity) {
     sc.desktop.cursor = sc.t.fish[0].position;
     sc.desktop.button = true;
     sc.Step(0.05f);
-    EXPECT_GE(sc.t.activityTime, 0.9f);
+    EXPECT_EQ(1.0f, sc.t.activityTime);  // raised to 1 after this frame's decay
     sc.Run(0.5f);  // holding the button is no new click
     EXPECT_EQ(1, sc.t.fish[0].pokeCount);
 }
@@ -128,7 +129,7 @@ TEST(DesktopClick, FishEllipseAndNearestWins) {
 }
 
 TEST(DesktopClick, CoinBubbleOverAFishTakesTheClick) {
-    Scene sc(false, 1, 41);
+    Scene sc(false, 1.5f, 41);
     sc.Record(true);
     sc.AddFish(u"sky", {900, 500});
     Bubble b;
@@ -152,25 +153,29 @@ TEST(DesktopClick, CoinBubbleOverAFishTakesTheClick) {
                                       ? std::u16string(u"+10")
                                       : u"+" + std::u16string(1, static_cast<char16_t>(u'0' + n));
     EXPECT_EQ(expect, pop->text);
-    EXPECT_EQ(Vec2(905, 490), pop->position);
+    EXPECT_EQ(Vec2(905, 498 - 8 * 1.5f), pop->position);
+    EXPECT_TRUE(pop->flag);
+    EXPECT_EQ(Rgb(0xFFD84D), pop->colour);
     EXPECT_EQ(10, sc.fx.Last(Kind::Sparkles)->number);
+    EXPECT_EQ(Vec2(905, 498), sc.fx.Last(Kind::Sparkles)->position);
     EXPECT_EQ(1u, sc.fx.CountSound(sound::Sfx::Sparkle));
+    EXPECT_FLOAT_EQ(0.75f, sc.fx.Last(Kind::Sound)->size);
     EXPECT_TRUE(DesktopClick(sc.t, {900, 500}));  // now the fish
     EXPECT_EQ(1, sc.t.fish[0].pokeCount);
 }
 
 TEST(DesktopClick, CoinBubbleReachAndCover) {
-    Scene sc(false);
+    Scene sc(false, 1.5f);
     Bubble b;
     b.position = {500, 500};
     b.radius = 8;
     b.coin = true;
     sc.t.bubbles = {b};
-    EXPECT_FALSE(DesktopClick(sc.t, {523, 500}));  // 14 + 8 is the reach
+    EXPECT_FALSE(DesktopClick(sc.t, {530, 500}));  // 14 * 1.5 + 8 is the reach
     sc.t.windows = {MakeWindow(1, 490, 490, 510, 510)};
     EXPECT_FALSE(DesktopClick(sc.t, {520, 500}));  // its centre is behind a window
     sc.t.windows.clear();
-    EXPECT_TRUE(DesktopClick(sc.t, {521, 500}));
+    EXPECT_TRUE(DesktopClick(sc.t, {528.5f, 500}));
     EXPECT_TRUE(sc.t.bubbles.empty());
     EXPECT_EQ(0, sc.progress.coinAdds);  // nothing pays while progress is not recorded
     EXPECT_EQ(1u, sc.fx.CountSound(sound::Sfx::Sparkle));
@@ -186,6 +191,8 @@ TEST(DesktopClick, ShootingStarPaysAndEnds) {
     EXPECT_FALSE(sc.t.star.Active());
     Rng ref(43);
     EXPECT_DOUBLE_EQ(static_cast<double>(ref.Next() % 6 + 5), sc.progress.coins);
+    EXPECT_EQ(sound::Sfx::Sparkle, sc.fx.Last(Kind::Sound)->sfx);
+    EXPECT_FLOAT_EQ(0.8f, sc.fx.Last(Kind::Sound)->size);
     EXPECT_EQ(12, sc.fx.Last(Kind::Sparkles)->number);
     EXPECT_EQ(Rgb(0x9EE7FF), sc.fx.Last(Kind::Sparkles)->colour);
     EXPECT_EQ(Rgb(0xFFE57A), sc.fx.Last(Kind::TextPopup)->colour);
@@ -198,7 +205,7 @@ void CountWhaleClick(Tank&, Vec2) {
 }
 
 TEST(DesktopClick, WhaleAnswersBeforeTheFishWhenVisible) {
-    Scene sc(false);
+    Scene sc(false, 1.5f);
     sc.AddFish(u"sky", {900, 500});
     sc.t.whale.active = true;
     sc.t.whale.centre = {900, 500};
@@ -209,11 +216,16 @@ TEST(DesktopClick, WhaleAnswersBeforeTheFishWhenVisible) {
     EXPECT_TRUE(DesktopClick(sc.t, {900, 500}));
     EXPECT_EQ(1, gWhaleClicks);
     EXPECT_EQ(0, sc.t.fish[0].pokeCount);
-    EXPECT_TRUE(DesktopClick(sc.t, {900 + 0.46f * 420 - 2, 500}));  // the body ellipse
-    EXPECT_EQ(2, gWhaleClicks);
+    // The body ellipse: 0.46 and 0.17 of the whale's size (scaled) either side.
+    const float S = 420 * 1.5f;
+    EXPECT_TRUE(DesktopClick(sc.t, {900 + 0.46f * S - 2, 500}));
+    EXPECT_TRUE(DesktopClick(sc.t, {900, 500 - 0.17f * S + 2}));
+    EXPECT_FALSE(DesktopClick(sc.t, {900 + 0.46f * S + 2, 500}));
+    EXPECT_FALSE(DesktopClick(sc.t, {900, 500 - 0.17f * S - 2}));
+    EXPECT_EQ(3, gWhaleClicks);
     sc.t.whale.opacity = 0.15f;  // still fading in
     EXPECT_TRUE(DesktopClick(sc.t, {900, 500}));
-    EXPECT_EQ(2, gWhaleClicks);
+    EXPECT_EQ(3, gWhaleClicks);
     EXPECT_EQ(1, sc.t.fish[0].pokeCount);
     SetWhaleClickReaction(nullptr);
 }
@@ -386,17 +398,39 @@ TEST(Friendship, StartleDartsAwayFromTheClick) {
 }
 
 TEST(Friendship, GreetingTurnsTheFishToTheClick) {
-    Scene sc(false);
+    const float s = 1.5f;
+    Scene sc(false, s, 53);
     sc.AddFish(u"sky", {900, 500}).wanderAngle = 0;
     PokeFish(sc.t, 0, {900, 400});
     EXPECT_FLOAT_EQ(-kPi / 2, sc.t.fish[0].wanderAngle);
     EXPECT_EQ(0.6f, sc.t.fish[0].gulpTime);
     EXPECT_EQ(0.5f, sc.t.fish[0].turnTime);
-    ASSERT_EQ(4u, sc.fx.Count(Kind::Heart));  // the greeting, then the first level's three
-    const auto* heart = &sc.fx.events[0];
-    ASSERT_EQ(Kind::Heart, heart->kind);
-    EXPECT_FLOAT_EQ(500 - (0.56f + 0.75f) * 12 - 50, heart->position.y);
-    EXPECT_EQ(7.0f, heart->size);
+    // The greeting's heart, then the first level's three, drawn size first, then x.
+    std::vector<const RecordingEffects::Event*> hearts;
+    for (const auto& e : sc.fx.events)
+        if (e.kind == Kind::Heart) hearts.push_back(&e);
+    ASSERT_EQ(4u, hearts.size());
+    const float h = 500 - (0.56f + 0.75f) * 12 * s - 50 * s;
+    EXPECT_EQ(Vec2(900, h), hearts[0]->position);
+    EXPECT_EQ(7 * s, hearts[0]->size);
+    EXPECT_EQ(0.0f, hearts[0]->extra);
+    Rng ref(53);
+    for (int i = 1; i <= 3; ++i) {
+        const float size = ref.Uniform(6, 9) * s;
+        const float x = 900 + ref.Uniform(-14, 14) * s;
+        EXPECT_FLOAT_EQ(size, hearts[size_t(i)]->size) << i;
+        EXPECT_FLOAT_EQ(x, hearts[size_t(i)]->position.x) << i;
+        EXPECT_EQ(h, hearts[size_t(i)]->position.y) << i;
+        EXPECT_FLOAT_EQ(0.12f * float(i), hearts[size_t(i)]->extra) << i;
+    }
+    const auto* pop = sc.fx.Last(Kind::TextPopup);
+    ASSERT_NE(nullptr, pop);
+    EXPECT_EQ(u"Lv.1 ♥", pop->text);
+    EXPECT_EQ(Vec2(900, h - 14 * s), pop->position);
+    EXPECT_FALSE(pop->flag);
+    EXPECT_EQ(Vec2(900, 500), sc.fx.Last(Kind::Sparkles)->position);
+    EXPECT_EQ(8, sc.fx.Last(Kind::Sparkles)->number);
+    EXPECT_FLOAT_EQ(0.6f, sc.fx.Last(Kind::Sound)->size);
 }
 
 }  // namespace

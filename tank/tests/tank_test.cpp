@@ -73,18 +73,47 @@ TEST_F(TankFixture, SpawnDrawsInTheListedOrder) {
     EXPECT_FLOAT_EQ(orbit, f.orbitAngle);
     EXPECT_FLOAT_EQ(phase, f.swimPhase);
     EXPECT_EQ(FishSizeFor(*f.species, 20), f.size);
+    EXPECT_EQ(20, f.meals);
+    EXPECT_FALSE(f.resident);
+
+    // A strip dweller at scale 1.5 (strip 165 px, floor line 1602): its height is drawn
+    // again, within the strip's scaled margins; a given species draws no species.
+    SetTankViews(tank, {View({0, 0, 2880, 1620}, 1.5f, 165)});
+    tank.fish.clear();
+    TheRng().Seed(12);
+    ref.seed(12);
+    const Fish& g = SpawnFish(tank, FindSpecies(u"moon"), 0, true);
+    ref();  // view
+    EXPECT_FLOAT_EQ(100 + u() * (2780 - 100.0f), g.position.x);
+    u();  // the open-water height, replaced
+    EXPECT_FLOAT_EQ(1455 + 30 * 1.5f + u() * ((1602 - 25 * 1.5f) - (1455 + 30 * 1.5f)), g.position.y);
+    EXPECT_FLOAT_EQ(u() * kTwoPi, g.heading);
+    EXPECT_TRUE(g.resident);
+    EXPECT_TRUE(g.shiny);
+    EXPECT_EQ(0, g.meals);
+    EXPECT_EQ(FindSpecies(u"moon")->youngSize, g.size);
+    EXPECT_EQ(0, SpawnFish(tank, nullptr, -3, false).meals);
 }
 
 TEST_F(TankFixture, CrabsDropInFromTheTop) {
-    const Crab& c = SpawnCrab(tank);
-    EXPECT_TRUE(c.airborne);
-    EXPECT_EQ(20.0f, c.position.y);
-    EXPECT_GE(c.walkSpeed, 20.0f);
-    EXPECT_LT(c.walkSpeed, 36.0f);
-    EXPECT_GE(c.size, 0.85f);
-    EXPECT_LT(c.size, 1.15f);
-    EXPECT_EQ(-1, c.riderOf);
-    EXPECT_EQ(1, c.waveSide);
+    // Draws: view, x, direction, walk speed, size; the margins are not scaled.
+    SetTankViews(tank, {View({0, 100, 2880, 1620}, 1.5f, 165)});
+    for (u32 seed : {5u, 6u, 8u, 9u}) {
+        TheRng().Seed(seed);
+        std::mt19937 ref(seed);
+        auto u = [&] { return float(ref() >> 8) / 16777216.0f; };
+        tank.crabs.clear();
+        const Crab& c = SpawnCrab(tank);
+        ref();  // view
+        EXPECT_FLOAT_EQ(80 + u() * (2800 - 80.0f), c.position.x);
+        EXPECT_EQ(120.0f, c.position.y);
+        EXPECT_EQ(u() < 0.5f ? 1.0f : -1.0f, c.direction);
+        EXPECT_FLOAT_EQ(20 + u() * 16, c.walkSpeed);
+        EXPECT_FLOAT_EQ(0.85f + u() * 0.3f, c.size);
+        EXPECT_TRUE(c.airborne);
+        EXPECT_EQ(-1, c.riderOf);
+        EXPECT_EQ(1, c.waveSide);
+    }
 }
 
 TEST_F(TankFixture, PopulationFollowsFishCountWhenProgressIsNotRecorded) {
@@ -94,12 +123,21 @@ TEST_F(TankFixture, PopulationFollowsFishCountWhenProgressIsNotRecorded) {
     SyncPopulation(tank);
     EXPECT_EQ(5u, tank.fish.size());
     EXPECT_EQ(2u, tank.crabs.size());
-    for (const Fish& f : tank.fish) EXPECT_EQ(20, f.meals);
+    for (const Fish& f : tank.fish) {
+        EXPECT_EQ(20, f.meals);
+        EXPECT_FALSE(f.shiny);
+    }
     records.settings.fishCount = 3;
     records.settings.crabCount = 0;
     SyncPopulation(tank);
     EXPECT_EQ(3u, tank.fish.size());
     EXPECT_EQ(0u, tank.crabs.size());
+    records.settings.fishCount = 1;
+    SyncPopulation(tank);
+    EXPECT_EQ(1u, tank.fish.size());
+    records.settings.fishCount = 0;  // out of range: held at one
+    SyncPopulation(tank);
+    EXPECT_EQ(1u, tank.fish.size());
 }
 
 TEST_F(TankFixture, PopulationIsTheUsersFishListWhenRecorded) {
@@ -130,6 +168,10 @@ TEST_F(TankFixture, ViewAtXPicksTheSpanningOrNearestView) {
     EXPECT_EQ(&tank.views[2], &ViewAtX(tank, -5000));
     EXPECT_EQ(&tank.views[1], &ViewAtX(tank, 99999));
     EXPECT_EQ((RectI{-1280, 0, 3840, 1080}), tank.unionRect);
+    EXPECT_EQ(&tank.views[0], &ViewAtIndex(tank, 0));
+    EXPECT_EQ(&tank.views[1], &ViewAtIndex(tank, 1));
+    EXPECT_EQ(&tank.views[2], &ViewAtIndex(tank, 7));  // past the end: the last
+    EXPECT_EQ(1.0f, Scale0(tank));
 }
 
 TEST_F(TankFixture, FrameTimeZeroSamplesTheCursorWithoutDividingByZero) {
@@ -199,6 +241,35 @@ TEST_F(TankFixture, TenDaysOnTheRunTimeStillAdvancesBySixtiethsOfASecond) {
     EXPECT_NEAR(10.0, tank.runTime - tenDays, 1e-6);  // ten seconds later, not 20 or 0
 }
 
+// At scale 1.5: the cursor rests below 40 px/s (scaled) and counts as fast above 600 px/s
+// (scaled) inside the union, which keeps the tank busy for half a second.
+TEST_F(TankFixture, CursorSpeedThresholdsFollowTheScale) {
+    struct Case {
+        float speed;  // px/s, straight right
+        Vec2 start;
+        bool resting, busy;
+    };
+    const Case cases[] = {
+        {50, {500, 500}, true, false},    {70, {500, 500}, false, false},
+        {850, {500, 500}, false, false},  {950, {500, 500}, false, true},
+        {950, {500, -900}, false, false},  // above the union: not over the tank
+    };
+    for (const Case& c : cases) {
+        Tank t;
+        t.env.desktop = &desktop;
+        SetTankViews(t, {View({0, 0, 2880, 1620}, 1.5f, 165)});
+        desktop.cursor = c.start;
+        t.cursorPos = c.start;
+        for (int i = 1; i <= 20; ++i) {
+            desktop.cursor = {c.start.x + c.speed * 0.05f * float(i), c.start.y};
+            UpdateTank(t, 0.05f);
+        }
+        SCOPED_TRACE(testing::Message() << "speed " << c.speed << " y " << c.start.y);
+        EXPECT_EQ(c.resting, t.cursorRestTime > 0.9f);
+        EXPECT_EQ(c.busy ? 0.5f : 0.0f, t.activityTime);
+    }
+}
+
 TEST_F(TankFixture, RestingCursorAccumulatesRestTime) {
     desktop.cursor = {500, 500};
     UpdateTank(tank, 0.02f);  // the first sample: no speed, so the cursor rests
@@ -249,15 +320,44 @@ TEST_F(TankFixture, MovingWindowKeepsScanningAndRaisesActivity) {
 }
 
 TEST_F(TankFixture, CountdownsStopAtZeroAndClearTheirCombos) {
-    tank.typingComboTime = 0.03f;
-    tank.typingComboCount = 4;
-    tank.dropComboTime = 1.0f;
-    tank.dropComboCount = 2;
-    UpdateTank(tank, 0.05f);
-    EXPECT_EQ(0.0f, tank.typingComboTime);
-    EXPECT_EQ(0, tank.typingComboCount);
-    EXPECT_NEAR(0.95f, tank.dropComboTime, 1e-6);
-    EXPECT_EQ(2, tank.dropComboCount);
+    struct Combo {
+        float Tank::* time;
+        int Tank::* count;
+    };
+    const Combo combos[] = {{&Tank::eatComboTime, &Tank::eatComboStep},
+                            {&Tank::typingComboTime, &Tank::typingComboCount},
+                            {&Tank::dropComboTime, &Tank::dropComboCount}};
+    for (const Combo& c : combos) {
+        // Running out clears the count; half a second left keeps it.
+        for (float left : {0.03f, 0.55f}) {
+            Tank t;
+            t.*c.time = left;
+            t.*c.count = 2;
+            UpdateTank(t, 0.05f);
+            const bool over = left < 0.05f;
+            EXPECT_NEAR(over ? 0.0f : left - 0.05f, t.*c.time, 1e-6);
+            EXPECT_EQ(over ? 0 : 2, t.*c.count) << left;
+        }
+    }
+    for (float Tank::* timer : {&Tank::keystrokeCooldown, &Tank::typingBonusCooldown,
+                                &Tank::dropBonusCooldown}) {
+        Tank t;
+        t.*timer = 0.03f;
+        UpdateTank(t, 0.05f);
+        EXPECT_EQ(0.0f, t.*timer);
+    }
+}
+
+TEST_F(TankFixture, AnHourOverrideOfMidnightIsNotTheClock) {
+    ScriptedClock clock;
+    clock.now.hour = 12;
+    tank.env.clock = &clock;
+    tank.env.hourOverride = 0;
+    for (int i = 0; i < 100; ++i) UpdateTank(tank, 0.05f);
+    EXPECT_GT(tank.night, 0.99f);
+    tank.env.hourOverride = -1;  // negative: the clock's noon
+    for (int i = 0; i < 100; ++i) UpdateTank(tank, 0.05f);
+    EXPECT_LT(tank.night, 0.01f);
 }
 
 TEST_F(TankFixture, ResetEmptiesCreaturesButNotScenery) {
@@ -272,35 +372,45 @@ TEST_F(TankFixture, ResetEmptiesCreaturesButNotScenery) {
     EXPECT_EQ(1u, tank.seaweed.size());
 }
 
+// Seven fish and three crabs over 300 frames at scale 1.5, with the cursor drifting across.
+std::vector<float> PlayTank(u32 seed) {
+    TheRng().Seed(seed);
+    Tank t;
+    Records r;
+    ScriptedDesktop d;
+    t.env.records = &r;
+    t.env.desktop = &d;
+    SetTankViews(t, {View({0, 0, 1920, 1080}, 1.5f, 165)});
+    SyncPopulation(t);
+    t.cursorPos = {0, 200};
+    t.cursorSampled = true;
+    for (int i = 0; i < 300; ++i) {
+        d.cursor = {float(i * 3), float(200 + i)};
+        UpdateTank(t, 1.0f / 60);
+    }
+    std::vector<float> state;
+    for (const Fish& f : t.fish) {
+        state.push_back(f.position.x);
+        state.push_back(f.position.y);
+        state.push_back(f.heading);
+    }
+    for (const Crab& c : t.crabs) state.push_back(c.position.x);
+    state.push_back(static_cast<float>(t.runTime));
+    return state;
+}
+
 TEST(TankReplay, SameSeedSameScene) {
-    auto run = [](u32 seed) {
-        TheRng().Seed(seed);
-        Tank t;
-        Records r;
-        ScriptedDesktop d;
-        t.env.records = &r;
-        t.env.desktop = &d;
-        SetTankViews(t, {View({0, 0, 1280, 720}, 1.0f, 110)});
-        SyncPopulation(t);
-        for (int i = 0; i < 300; ++i) {
-            d.cursor = {float(i * 3), float(200 + i)};
-            UpdateTank(t, 1.0f / 60);
-        }
-        std::vector<float> state;
-        for (const Fish& f : t.fish) {
-            state.push_back(f.position.x);
-            state.push_back(f.position.y);
-            state.push_back(f.heading);
-        }
-        for (const Crab& c : t.crabs) state.push_back(c.position.x);
-        state.push_back(static_cast<float>(t.runTime));
-        return state;
-    };
-    const std::vector<float> first = run(3);
-    const std::vector<float> again = run(3);
-    const std::vector<float> other = run(4);
-    EXPECT_EQ(first, again);
-    EXPECT_NE(first, other);
+    const std::vector<float> first = PlayTank(3);
+    EXPECT_EQ(first, PlayTank(3));
+    EXPECT_NE(first, PlayTank(4));
+    // As recorded once: x, y and heading of each fish, the crabs' x, the run time.
+    const float recorded[] = {
+        1599.0891f, 1026.7157f, -0.0982f, 1832.6460f, 270.3337f,  2.6950f,  659.0239f,
+        1003.4561f, -0.0856f,   284.3701f, 534.5971f, 2.1852f,   521.6672f, 1023.1543f,
+        0.1114f,    328.1187f,  200.5674f, -2.4897f,  929.9281f, 962.6247f, 0.5043f,
+        470.6458f,  116.2814f,  1668.9879f, 5.0f};
+    ASSERT_EQ(std::size(recorded), first.size());
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_NEAR(recorded[i], first[i], 0.01f) << i;
 }
 
 }  // namespace
@@ -341,17 +451,21 @@ TEST_F(TankFixture, SeaweedBreathesBubblesFromItsTip) {
     RecordingEffects fx;
     tank.env.effects = &fx;
     tank.coinBubbleTime = 1e9f;
-    tank.seaweed.push_back({300, 80, 0, 0.5f, 0, 0, 0, 1});
+    // The strand stands in the second view, at scale 1.5: its tip is 80 px (scaled) up.
+    SetTankViews(tank, {View({0, 0, 1920, 1080}), View({1920, 0, 4800, 1620}, 1.5f, 165)});
+    tank.seaweed.push_back({3000, 80, 0, 0.5f, 0, 0, 0, 1});
     for (int i = 0; i < 9; ++i) UpdateTank(tank, 0.05f);
     EXPECT_EQ(0u, fx.Count(RecordingEffects::Kind::Bubble));
+    TheRng().Seed(17);
     UpdateTank(tank, 0.05f);
     ASSERT_EQ(1u, fx.Count(RecordingEffects::Kind::Bubble));
     const auto* b = fx.Last(RecordingEffects::Kind::Bubble);
+    Rng ref(17);
+    EXPECT_FLOAT_EQ(ref.Uniform(2, 7), tank.seaweed[0].bubbleTime);
+    EXPECT_FLOAT_EQ(ref.Uniform(2.5f, 5) * 1.5f, b->size);
     EXPECT_FALSE(b->flag);
-    EXPECT_EQ(300.0f, b->position.x);
-    EXPECT_FLOAT_EQ(tank.views[0].Floor() - 80, b->position.y);
-    EXPECT_GE(tank.seaweed[0].bubbleTime, 2.0f);
-    EXPECT_LT(tank.seaweed[0].bubbleTime, 7.0f);
+    EXPECT_EQ(3000.0f, b->position.x);
+    EXPECT_FLOAT_EQ(1602 - 80 * 1.5f, b->position.y);
 }
 
 }  // namespace

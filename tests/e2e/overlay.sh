@@ -33,11 +33,35 @@ for shot in before after; do
     convert "$work/$shot.png" -fill black -draw "rectangle 600,300 1199,749" "$work/$shot-out.png"
     convert "$work/$shot.png" -crop 560x380+620+350 +repage "$work/$shot-in.png"
 done
-outside=$(compare -metric AE -fuzz 2% "$work/before-out.png" "$work/after-out.png" null: 2>&1)
+outside=$(compare -metric AE -fuzz 2% "$work/before-out.png" "$work/after-out.png" \
+    -compose src -highlight-color white -lowlight-color black "$work/changed.png" 2>&1)
 inside=$(compare -metric AE -fuzz 2% "$work/before-in.png" "$work/after-in.png" null: 2>&1)
 echo "changed pixels: outside the window $outside, inside $inside"
-[ "${outside%%.*}" -gt 200 ] 2>/dev/null || fail "the tank did not show where the desktop is bare"
 [ "${inside%%.*}" -eq 0 ] 2>/dev/null || fail "the overlay drew over the real window"
+# What changed outside the window is fish: separate fish-sized patches (seven fish, a few
+# perhaps behind the window or overlapping; small shadows on the sand), lying in the
+# water of the 1920 x 1080 screen (above its floor line 1068), and nothing larger such as
+# a band or a tint over the screen.
+[ "${outside%%.*}" -ge 900 ] 2>/dev/null && [ "${outside%%.*}" -le 20000 ] ||
+    fail "$outside pixels changed outside the window: not the size of a few fish"
+convert "$work/changed.png" -colorspace gray -threshold 50% \
+    -define connected-components:verbose=true -define connected-components:area-threshold=30 \
+    -connected-components 8 null: > "$work/patches.txt" 2>&1 || fail "no patches measured"
+fishlike=0
+while read -r _ box centroid area colour; do
+    [ "$colour" = "gray(255)" ] || continue
+    w=${box%%x*} rest=${box#*x} h=${rest%%+*}
+    cx=${centroid%%.*} cy=${centroid#*,} cy=${cy%%.*}
+    [ "$w" -le 160 ] && [ "$h" -le 120 ] && [ "$area" -le 2500 ] ||
+        fail "a change of $area pixels over $box is larger than any fish"
+    if [ "$area" -ge 300 ]; then
+        [ "$cx" -ge 10 ] && [ "$cx" -le 1910 ] && [ "$cy" -ge 10 ] && [ "$cy" -le 1068 ] ||
+            fail "a fish-sized change at ($cx,$cy) lies outside the water"
+        fishlike=$((fishlike + 1))
+    fi
+done < <(grep -E '^ +[0-9]+:' "$work/patches.txt")
+echo "fish-sized patches: $fishlike"
+[ "$fishlike" -ge 3 ] || fail "only $fishlike fish-sized changes where the desktop is bare"
 
 wrun "$BW_EXE" --quit
 for _ in $(seq 100); do [ -s "$rcfile" ] && break; sleep 0.2; done

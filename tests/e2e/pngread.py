@@ -5,6 +5,11 @@
     pngread.py FILE pixel X Y       -> "R G B A"
     pngread.py FILE mode L T R B    -> the most common "R G B A" in the rectangle
     pngread.py FILE minalpha        -> the smallest alpha in the image
+    pngread.py FILE count TOL L,T,R,B,COLOURS ...
+                                    -> per rectangle, one line: how many of its pixels lie
+                                       within TOL, in every channel, of one of the colours
+                                       (RRGGBB/RRGGBB/...); with a leading "!", how many
+                                       lie near none of them
 """
 import struct
 import sys
@@ -79,6 +84,18 @@ def main():
         print(*counts.most_common(1)[0][0])
     elif cmd == "minalpha":
         print(min(pixel(img, x, y)[3] for y in range(img[1]) for x in range(img[0])))
+    elif cmd == "count":
+        tol = int(sys.argv[3])
+        for query in sys.argv[4:]:
+            *box, colours = query.split(",")
+            l, t, r, b = (int(v) for v in box)
+            l, t, r, b = max(l, 0), max(t, 0), min(r, img[0]), min(b, img[1])
+            wanted = [[int(c[i:i + 2], 16) for i in (0, 2, 4)]
+                      for c in colours.lstrip("!").split("/")]
+            near = sum(1 for y in range(t, b) for x in range(l, r)
+                       if any(all(abs(c - w) <= tol for c, w in zip(pixel(img, x, y), rgb))
+                              for rgb in wanted))
+            print(max(r - l, 0) * max(b - t, 0) - near if colours.startswith("!") else near)
 
 
 main()

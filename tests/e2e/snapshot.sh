@@ -44,6 +44,37 @@ snap dbg.png --debug --seconds 2 || fail "--debug exited $?"
 lines=$(grep -c -E '^fish p=\(-?[0-9]+,-?[0-9]+\) v=\(-?[0-9]+,-?[0-9]+\) resident=[01] seeking=[01] hidden=[0-9.]+ flee=[0-9.]+$' "$dir/dbg.png.txt")
 [ "$lines" -eq 7 ] || fail "debug text has $lines well-formed fish lines, not 7"
 
+# The fish are drawn where the tank has them. fish_boxes <debug text> prints, for each fish
+# in the open (not behind a window), its index and the 41 x 41 box around its centre.
+fish_boxes() {
+    sed -nE 's/^fish p=\((-?[0-9]+),(-?[0-9]+)\).* hidden=([0-9.]+) .*/\1 \2 \3/p' "$1" |
+        awk '{ if ($3 == "0.0") printf "%d %d,%d,%d,%d\n", NR - 1, $1 - 20, $2 - 20, $1 + 21, $2 + 21 }'
+}
+# The same run without --debug draws no ledges: around each fish in the open there is more
+# than water and window.
+snap two.png --seconds 2 || fail "snapshot --seconds 2 exited $?"
+mapfile -t open < <(fish_boxes "$dir/dbg.png.txt")
+[ "${#open[@]}" -ge 3 ] || fail "only ${#open[@]} of 7 fish in the open"
+queries=()
+for f in "${open[@]}"; do queries+=("${f#* },!23395B/F3F3F3/DADDE3/9AA0AA"); done
+mapfile -t counts < <($png "$dir/two.png" count 6 "${queries[@]}")
+for k in "${!open[@]}"; do
+    [ "${counts[$k]:-0}" -ge 60 ] || fail "no fish drawn around fish ${open[$k]} (${counts[$k]:-0} pixels)"
+done
+# With --all fish i is of species i: each fish in the open shows its species' body colour
+# (the shiny 5th and 10th shimmer gold and are left out).
+bodies=(FF8A3D 4FA3FF FFD23F FF7EB6 3DD6C6 A78BFA FF7A1A 38BDF8 E5E7EB FDE68A F0442E DCE7F5)
+snap all.png --all --debug --seconds 3 || fail "snapshot --all --debug exited $?"
+[ "$(grep -c '^fish ' "$dir/all.png.txt")" -eq 12 ] || fail "--all does not show 12 fish"
+mapfile -t open < <(fish_boxes "$dir/all.png.txt" | grep -v -E '^(4|9) ')
+[ "${#open[@]}" -ge 6 ] || fail "only ${#open[@]} of the plain fish in the open"
+queries=()
+for f in "${open[@]}"; do queries+=("${f#* },${bodies[${f%% *}]}"); done
+mapfile -t counts < <($png "$dir/all.png" count 6 "${queries[@]}")
+for k in "${!open[@]}"; do
+    [ "${counts[$k]:-0}" -ge 20 ] || fail "fish ${open[$k]} is not in its body colour (${counts[$k]:-0} pixels)"
+done
+
 # A path that cannot be written gives 1 and no crash.
 wrun "$BW_EXE" --snapshot 'Q:\no\such\folder\x.png' && fail "an unwritable path reported success"
 echo "PASS"
