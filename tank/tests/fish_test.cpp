@@ -721,6 +721,11 @@ TEST(FishCall, CalledFishArrivesAndShowsAHeart) {
     for (int i = 0; i < 200 && endedAt < 0; ++i) {
         const Vec2 from = sc.t.fish[0].position;
         sc.Step(0.05f);
+        // Steered straight at the target: every step while far away brings it closer.
+        const Vec2 to = sc.t.fish[0].position;
+        if (i > 2 && (from - target).Length() > 100 * s) {
+            EXPECT_LT((to - target).Length(), (from - target).Length() - 0.02f * 60 * s) << i;
+        }
         if (sc.t.fish[0].callTime == 0) {
             endedAt = 0.05f * static_cast<float>(i + 1);
             endedFrom = from;
