@@ -6,7 +6,10 @@
 #include "tank/night.h"
 #include "tank/fish.h"
 #include "tank/food.h"
+#include "tank/night_life.h"
 #include "tank/poke.h"
+#include "tank/season.h"
+#include "tank/whale.h"
 
 namespace bw {
 
@@ -16,6 +19,7 @@ Tank::Tank() {
     crabs.reserve(static_cast<size_t>(kMaxCrabs));
     pellets.reserve(limits::kPellets);
     jellyfish.reserve(16);
+    season.reserve(kMaxSeasonParticles);
     bubbles.reserve(limits::kBubbles + 16);
     hearts.reserve(limits::kHearts);
     ripples.reserve(limits::kRipples);
@@ -206,7 +210,13 @@ void UpdateTank(Tank& t, float dt) {
     StepSeaweedBubbles(t, dt);
     StepCoinBubble(t, dt);
     UpdateAllFish(t, dt);
+    UpdateWhale(t, dt);
+    if (!t.season.empty()) RaiseActivity(t, 0.3f);
+    UpdateShootingStar(t, dt);
     UpdatePellets(t, dt);
+    UpdateJellyfish(t, dt);
+    UpdateSeason(t, dt);
+    UpdateDecorations(t, dt);
 }
 
 // --- Population ----------------------------------------------------------------------
