@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include "tank/night_life.h"
 #include "tank/poke.h"
@@ -29,15 +30,16 @@ TEST(Jellyfish, EntersAtNightWithTheDrawsInOrder) {
     Scene sc(true, s, 21);
     sc.t.night = 0.9f;
     Rng ref(21);
-    // dt 1: the entry chance 0.5 x dt is one half; step until the first draw passes it.
+    // dt 0.5: the entry chance 0.5 x dt is a quarter; step until the first draw passes it.
     int steps = 0;
-    while (sc.t.jellyfish.empty() && steps < 50) {
+    while (steps < 50) {
         const float chance = ref.Uniform();
-        if (chance < 0.5f) break;
-        UpdateJellyfish(sc.t, 1.0f);
+        if (chance < 0.25f) break;
+        UpdateJellyfish(sc.t, 0.5f);
+        ASSERT_TRUE(sc.t.jellyfish.empty()) << steps;
         ++steps;
     }
-    UpdateJellyfish(sc.t, 1.0f);
+    UpdateJellyfish(sc.t, 0.5f);
     ASSERT_EQ(1u, sc.t.jellyfish.size());
     ref.Next();  // the view (one view: r mod 1)
     const float x = ref.Uniform(60, 2880 - 60);
@@ -48,13 +50,20 @@ TEST(Jellyfish, EntersAtNightWithTheDrawsInOrder) {
     const Jellyfish& j = sc.t.jellyfish[0];
     EXPECT_FLOAT_EQ(size, j.size);
     EXPECT_EQ(colour, j.colour);
-    EXPECT_FLOAT_EQ(pulse + 1.7f, j.pulsePhase);
-    EXPECT_FLOAT_EQ(drift + 0.2f, j.driftPhase);
-    EXPECT_FLOAT_EQ(x + std::sin(drift + 0.2f) * 10 * s, j.position.x);
-    const float moved = y + 9 * s - std::max(std::sin(pulse + 1.7f), 0.0f) * 26 * s;
+    EXPECT_FLOAT_EQ(pulse + 1.7f * 0.5f, j.pulsePhase);
+    EXPECT_FLOAT_EQ(drift + 0.2f * 0.5f, j.driftPhase);
+    EXPECT_FLOAT_EQ(x + std::sin(drift + 0.1f) * 10 * s * 0.5f, j.position.x);
+    const float moved = y + (9 * s - std::max(std::sin(pulse + 0.85f), 0.0f) * 26 * s) * 0.5f;
     EXPECT_FLOAT_EQ(std::clamp(moved, 1455 + 25 * s, 1602 - 35 * s), j.position.y);
-    EXPECT_FLOAT_EQ(0.5f, j.opacity);  // fading in at 0.5 a second
+    EXPECT_FLOAT_EQ(0.25f, j.opacity);  // fading in at 0.5 a second
     EXPECT_FALSE(j.leaving);
+    // The band it keeps to: 25 px (scaled) below the strip top, 35 above the floor line.
+    sc.t.jellyfish[0].position.y = 0;
+    UpdateJellyfish(sc.t, 0.01f);
+    EXPECT_FLOAT_EQ(1455 + 25 * s, sc.t.jellyfish[0].position.y);
+    sc.t.jellyfish[0].position.y = 5000;
+    UpdateJellyfish(sc.t, 0.01f);
+    EXPECT_FLOAT_EQ(1602 - 35 * s, sc.t.jellyfish[0].position.y);
 }
 
 TEST(Jellyfish, AtMostThreeStayAndDawnSendsThemAway) {
@@ -162,12 +171,13 @@ TEST(Whale, TheFirstComesAfter540Seconds) {
 TEST(Whale, EntersOffScreenWithItsDraws) {
     const float s = 1.5f;
     Scene sc(true, s, 12);
+    SetTankViews(sc.t, {MakeView(0, 100, 2880, 1720, s, 165)});
     Rng ref(12);
     WhaleEnters(sc.t);
     const float dir = ref.Uniform() < 0.5f ? 1.0f : -1.0f;
     const float size = ref.Uniform(360, 460), speed = ref.Uniform(48, 64);
     const float bob = ref.Uniform(0, 6.28f), spout = ref.Uniform(1.6f, 3.0f);
-    const float base = 1620 * ref.Uniform(0.28f, 0.56f);
+    const float base = 100 + 1620 * ref.Uniform(0.28f, 0.56f);
     const Whale& w = sc.t.whale;
     EXPECT_EQ(dir, w.direction);
     EXPECT_FLOAT_EQ(size, w.size);
@@ -240,8 +250,27 @@ TEST(Whale, TrailsFasterBubblesAndSpoutsFromTheBlowhole) {
         const float speed = e.velocity.Length();
         EXPECT_GE(speed, 42 * s - 1e-3f);
         EXPECT_LT(speed, 88 * s + 1e-3f);
+        EXPECT_GE(e.size, 2 * s);
+        EXPECT_LT(e.size, 3.5f * s);
+    }
+    for (const auto& e : sc.fx.events) {
+        if (e.kind != Kind::Bubble) continue;
+        EXPECT_LE(std::fabs(e.position.x - hole.x), 10 * s);
+        EXPECT_GE(e.position.y - hole.y, -8 * s);
+        EXPECT_LT(e.position.y - hole.y, 4 * s);
     }
     EXPECT_GE(sc.t.whale.spoutTime, 2.2f - 0.2f);
+}
+
+TEST(Whale, SpoutsInTwoPaleBlues) {
+    Scene sc(false, 1.0f, 19);
+    PlaceWhale(sc.t, {1000, 600}, 1);
+    for (int i = 0; i < 5; ++i) WhaleSpouts(sc.t);
+    std::vector<Color> seen;
+    for (const auto& e : sc.fx.events)
+        if (e.kind == Kind::Particle && std::find(seen.begin(), seen.end(), e.colour) == seen.end())
+            seen.push_back(e.colour);
+    EXPECT_EQ(2u, seen.size());
 }
 
 TEST(Whale, ParticlesStopAtTheWhalesLimit) {
@@ -280,6 +309,11 @@ TEST(Whale, ThreeClicksPayFifteenOnce) {
     EXPECT_FLOAT_EQ(700 - 18 * s, pop->position.y);
     EXPECT_EQ(3u, sc.fx.CountSound(sound::Sfx::WhaleSong));
     EXPECT_EQ(1u, sc.fx.CountSound(sound::Sfx::Sparkle));
+    for (const auto& e : sc.fx.events) {
+        if (e.kind != Kind::Sound) continue;
+        EXPECT_FLOAT_EQ(e.sfx == sound::Sfx::WhaleSong ? 0.85f : 0.72f, e.size);
+        EXPECT_EQ(1.0f, e.extra);
+    }
     EXPECT_EQ(6u, sc.fx.Count(Kind::Sparkles));       // 16 at the click, 12 at the centre
     EXPECT_EQ(3u * (12 + 4), CountBubbles(sc.fx, true));  // twelve, and the spout's four
     EXPECT_FLOAT_EQ(1.9f, sc.t.whale.reactionTime);
@@ -402,6 +436,13 @@ TEST(Decorations, CastleBreathesABubbleEverySixToElevenSeconds) {
     EXPECT_FLOAT_EQ(1602 - 12 * s, b->position.y);
     EXPECT_FALSE(b->faster);
     EXPECT_FLOAT_EQ(next, sc.t.decorTimers.castleBubbleTime);
+    // The next one comes when that time has run out, not earlier.
+    int frames = 0;
+    while (sc.fx.Count(Kind::Bubble) < 2 && frames < 1000) {
+        UpdateDecorations(sc.t, 0.05f);
+        ++frames;
+    }
+    EXPECT_NEAR(next, frames * 0.05f, 0.051f);
 }
 
 TEST(Decorations, CoralGlowsPinkByDayAndCyanAtNight) {
@@ -445,11 +486,24 @@ TEST(Decorations, ChestPaysThreeAboutOnceEveryFortyFourSeconds) {
     EXPECT_GT(opened, 75);   // 4400 s / 44 s = 100 on average
     EXPECT_LT(opened, 125);
     EXPECT_EQ(size_t(opened), sc.fx.CountSound(sound::Sfx::Coin));
+    for (const auto& e : sc.fx.events) {
+        if (e.kind == Kind::Sound) {
+            EXPECT_FLOAT_EQ(0.45f, e.size);
+            EXPECT_EQ(1.0f, e.extra);
+        }
+        if (e.kind == Kind::Bubble) {
+            EXPECT_LE(std::fabs(e.position.x - 2880 * 0.62f), 10 * s);
+            EXPECT_FLOAT_EQ(1602 - 26 * s, e.position.y);
+            EXPECT_GE(e.size, 2.5f * s);
+            EXPECT_LT(e.size, 4.5f * s);
+        }
+    }
     // Five bubbles rise each time the timer passes 9 s: 400 times in 4400 s.
     EXPECT_EQ(400u * 5, sc.fx.Count(Kind::Bubble));
     const auto* pop = sc.fx.Last(Kind::TextPopup);
     ASSERT_NE(nullptr, pop);
     EXPECT_EQ(u"+3", pop->text);
+    EXPECT_TRUE(pop->flag);
     EXPECT_FLOAT_EQ(1602 - 36 * s, pop->position.y);
     EXPECT_FLOAT_EQ(2880 * 0.62f, pop->position.x);
 }
