@@ -4,6 +4,7 @@
 #include <cmath>
 #include "tank/night_life.h"
 #include "tank/poke.h"
+#include "tank/scenery.h"
 #include "tank/season.h"
 #include "tank/tests/fish_scene.h"
 #include "tank/whale.h"
@@ -506,6 +507,89 @@ TEST(Decorations, ChestPaysThreeAboutOnceEveryFortyFourSeconds) {
     EXPECT_TRUE(pop->flag);
     EXPECT_FLOAT_EQ(1602 - 36 * s, pop->position.y);
     EXPECT_FLOAT_EQ(2880 * 0.62f, pop->position.x);
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+// --- Scenery ------------------------------------------------------------------------------
+
+TEST(Scenery, OneViewDrawsStrandsThenPebblesInOrder) {
+    // A 1700 px wide view at scale 1.25 from x = 300: 1700 / 212.5 = 8 strands,
+    // 1700 / 17.5 = 97 pebbles.
+    Tank t;
+    TheRng().Seed(77);
+    BuildViewScenery(t, {300, 0, 2000, 1000}, 1.25f, true);
+    ASSERT_EQ(8u, t.seaweed.size());
+    ASSERT_EQ(97u, t.pebbles.size());
+    Rng ref(77);
+    for (const SeaweedStrand& st : t.seaweed) {
+        EXPECT_FLOAT_EQ(300 + ref.Uniform() * 1700, st.x);
+        EXPECT_FLOAT_EQ(40 + ref.Uniform() * 55, st.height);
+        EXPECT_FLOAT_EQ(ref.Uniform() * 6.28f, st.swayPhase);
+        EXPECT_FLOAT_EQ(1 + ref.Uniform() * 5, st.bubbleTime);
+        EXPECT_EQ(kSeaweedColours[ref.Next() % 4], st.colour);
+    }
+    for (const Pebble& p : t.pebbles) {
+        EXPECT_FLOAT_EQ(300 + ref.Uniform() * 1700, p.x);
+        EXPECT_FLOAT_EQ(3 + ref.Uniform() * 8, p.depth);
+        EXPECT_FLOAT_EQ(1 + ref.Uniform() * 1.6f, p.size);
+        EXPECT_EQ(kPebbleColours[ref.Next() % 5], p.colour);
+    }
+}
+
+TEST(Scenery, CountsFollowWidthScaleAndStrip) {
+    struct Case {
+        RectI window;
+        float scale;
+        bool strip;
+        size_t strands, pebbles;
+        float tallest;  // the height range's top
+    };
+    const Case cases[] = {
+        {{0, 0, 1920, 1080}, 1.0f, true, 11, 137, 95},
+        {{0, 0, 2880, 1620}, 1.5f, false, 11, 137, 120},
+        {{0, 0, 300, 200}, 1.0f, true, 3, 21, 95},  // at least three strands
+        {{0, 0, 0, 0}, 1.0f, false, 3, 0, 120},
+        {{0, 0, -50, 10}, 1.0f, false, 3, 0, 120},
+        {{0, 0, 1920, 1080}, 0.0f, true, 11, 137, 95},  // a broken scale counts as 1
+    };
+    for (const Case& c : cases) {
+        Tank t;
+        TheRng().Seed(3);
+        BuildViewScenery(t, c.window, c.scale, c.strip);
+        SCOPED_TRACE(testing::Message() << c.window.right << " x " << c.scale);
+        EXPECT_EQ(c.strands, t.seaweed.size());
+        EXPECT_EQ(c.pebbles, t.pebbles.size());
+        for (const SeaweedStrand& st : t.seaweed) EXPECT_LT(st.height, c.tallest);
+    }
+}
+
+TEST(Scenery, RebuildEmptiesAndCoversEveryView) {
+    Tank t;
+    SetTankViews(t, {test::MakeView(0, 0, 1920, 1080, 1, 110),
+                     test::MakeView(1920, 0, 4800, 1620, 1.5f, 0)});
+    t.seaweed.resize(50);
+    t.pebbles.resize(50);
+    TheRng().Seed(5);
+    BuildScenery(t);
+    EXPECT_EQ(11u + 11u, t.seaweed.size());
+    EXPECT_EQ(137u + 137u, t.pebbles.size());
+    for (size_t i = 0; i < t.seaweed.size(); ++i) {
+        const float lo = i < 11 ? 0.0f : 1920.0f, hi = i < 11 ? 1920.0f : 4800.0f;
+        EXPECT_GE(t.seaweed[i].x, lo);
+        EXPECT_LT(t.seaweed[i].x, hi);
+        EXPECT_LT(t.seaweed[i].height, i < 11 ? 95.0f : 120.0f);
+    }
+    // With no views, the union rectangle stands in.
+    Tank none;
+    none.unionRect = {0, 0, 1000, 500};
+    BuildScenery(none);
+    EXPECT_EQ(5u, none.seaweed.size());
+    EXPECT_EQ(71u, none.pebbles.size());
 }
 
 }  // namespace
