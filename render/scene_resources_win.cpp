@@ -145,6 +145,12 @@ void CreateSceneResources(ID2D1Factory1* factory, ID2D1DeviceContext* dc) {
     const GradientAlpha alpha = ProbeGradientAlpha(dc);
     if (alpha == GradientAlpha::PremultipliedStops) MakeGlowBrush(dc, true);
     gRes.gradientAlphaWorks = alpha != GradientAlpha::Ignored;
+    gRes.gradientStopsPremultiplied = alpha == GradientAlpha::PremultipliedStops;
+    // What the canvas made lives on the old device context.
+    for (auto& g : gRes.madeGradients) g.Reset();
+    for (auto& b : gRes.madeLinearBrushes) b.Reset();
+    for (auto& b : gRes.madeRadialBrushes) b.Reset();
+    for (auto& i : gRes.images) i.Reset();
 }
 
 void RefreshFilledRealizations(ID2D1DeviceContext1* dc1, float s) {
