@@ -97,11 +97,6 @@ void RefreshFilledRealizations(ID2D1DeviceContext1* dc1, float s);
 void FillShape(ID2D1DeviceContext* dc, ID2D1DeviceContext1* dc1, ID2D1GeometryRealization* r,
                ID2D1Geometry* geometry, ID2D1Brush* brush);
 
-// The soft night glow under the current transform: `glowBrush` over the unit circle
-// (fading to nothing at radius 1) drawn into an ellipse of radii (rx, ry), or stacked
-// translucent rings of the same size and fall-off where gradient alpha is ignored.
-void FillGlow(ID2D1DeviceContext* dc, float rx, float ry, float opacity);
-
 // The DirectWrite factory, made on first use; null when it cannot be created.
 IDWriteFactory* WriteFactory();
 // The first family of the list that the system's font collection holds; empty when none.
