@@ -28,8 +28,10 @@ SceneTarget OverlaySceneTarget(const View* view) {
     return t;
 }
 
-void DrawViewScene(const ViewDrawContext& c) {
-    DrawScene(OverlaySceneTarget(c.view), TheTank(), c.active);
+void DrawViewScene(const ViewDrawContext& c, Canvas& canvas) {
+    SceneTarget t = OverlaySceneTarget(c.view);
+    t.canvas = &canvas;
+    DrawScene(t, TheTank(), c.active);
 }
 
 void PrepareOverlayScene(const Tank& tank) {

@@ -12,7 +12,7 @@ namespace bw {
 SceneTarget OverlaySceneTarget(const View* view);
 
 // The views' draw callback (OverlayEnv::drawView): the scene of the program's tank.
-void DrawViewScene(const ViewDrawContext& context);
+void DrawViewScene(const ViewDrawContext& context, Canvas& canvas);
 
 // Loop step 13: the scene's caches once per frame, before the views draw.
 void PrepareOverlayScene(const Tank& tank);

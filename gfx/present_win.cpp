@@ -6,6 +6,7 @@
 #include "gfx/graphics_win.h"
 #include "gfx/presenter_win.h"
 #include "gfx/views_win.h"
+#include "render/canvas_d2d_win.h"
 
 namespace bw {
 
@@ -104,11 +105,18 @@ void PresentView(View& view, bool active) {
     Graphics& g = Gfx();
     Overlay& o = TheOverlay();
     g.currentView = &view;
+    if (p.Kind() == PresenterKind::Layered) {
+        PresentLayeredView(view, active, o.env.drawView);
+        g.currentView = nullptr;
+        return;
+    }
     g.dc->SetTarget(view.targetBitmap.Get());
     g.dc->BeginDraw();
     g.dc->SetTransform(D2D1::Matrix3x2F::Identity());
     g.dc->Clear(D2D1::ColorF(0, 0, 0, 0));
-    if (o.env.drawView) o.env.drawView({&view, active});
+    D2dCanvas canvas(g.dc.Get(), g.dc1.Get(), static_cast<int>(view.bufferWidth),
+                     static_cast<int>(view.bufferHeight));
+    if (o.env.drawView) o.env.drawView({&view, active}, canvas);
     const HRESULT endDraw = g.dc->EndDraw();
     (void)p.Present(view, !o.views.empty() && &view == &o.views[0], endDraw);
     g.currentView = nullptr;

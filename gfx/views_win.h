@@ -19,6 +19,7 @@ namespace bw {
 
 using Microsoft::WRL::ComPtr;
 
+class Canvas;
 struct Records;
 struct Tank;
 
@@ -49,13 +50,14 @@ struct View {
     void ReleaseGraphics();
 };
 
-// One view's draw step, inside BeginDraw/EndDraw with the target already cleared: what the
-// program draws there (the scene) is its own business, handed in as a callback.
+// One view's draw step, with the view's canvas already cleared: what the program draws
+// there (the scene) is its own business, handed in as a callback. The presenter chooses
+// the canvas (composition: Direct2D inside BeginDraw/EndDraw).
 struct ViewDrawContext {
     const View* view = nullptr;
     bool active = false;  // false: the one transparent frame of a hidden view
 };
-using ViewDrawFn = void (*)(const ViewDrawContext& context);
+using ViewDrawFn = void (*)(const ViewDrawContext& context, Canvas& canvas);
 
 // What the layout needs from the rest of the program; set once at start.
 struct OverlayEnv {

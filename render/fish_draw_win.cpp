@@ -8,18 +8,13 @@ namespace bw {
 namespace {
 
 struct Painter {
-    const SceneFrame& f;
-    ID2D1SolidColorBrush* brush;
+    Canvas& c;
 
-    void Transform(const Mat32& m) const { f.dc->SetTransform(ToD2D(m)); }
-    void Ellipse(float cx, float cy, float rx, float ry, Color c) const {
-        brush->SetColor(ToD2D(c));
-        f.dc->FillEllipse(D2D1::Ellipse(D2D1::Point2F(cx, cy), rx, ry), brush);
+    void Transform(const Mat32& m) const { c.SetTransform(m); }
+    void Ellipse(float cx, float cy, float rx, float ry, Color col) const {
+        c.FillEllipse({cx, cy}, rx, ry, Paint::Solid(col));
     }
-    void Shape(ID2D1GeometryRealization* r, ID2D1Geometry* g, Color c) const {
-        brush->SetColor(ToD2D(c));
-        FillShape(f.dc, f.dc1, r, g, brush);
-    }
+    void Shape(ShapeId shape, Color col) const { c.FillShape(shape, Paint::Solid(col)); }
 };
 
 // The sand line under x: the floor line of the view at x, or of the overlay bounds. The
@@ -69,7 +64,6 @@ void DrawPattern(const Painter& p, const FishLook& k) {
 }  // namespace
 
 void DrawFish(const SceneFrame& f, const Fish& fish) {
-    SceneResources& res = *f.res;
     const SpeciesInfo& sp = fish.species ? *fish.species : SpeciesAt(0);
     FishSurroundings env;
     env.view = f.T;
@@ -81,7 +75,7 @@ void DrawFish(const SceneFrame& f, const Fish& fish) {
     FishLook k;
     ComputeFishLook(fish, sp, env, k);
 
-    const Painter p{f, res.whiteBrush.Get()};
+    const Painter p{*f.canvas};
     const float a = k.aspect;
 
     if (k.shadow) {
@@ -89,9 +83,11 @@ void DrawFish(const SceneFrame& f, const Fish& fish) {
         p.Ellipse(k.shadowEllipse.centre.x, k.shadowEllipse.centre.y, k.shadowEllipse.rx,
                   k.shadowEllipse.ry, k.shadowColor);
     }
-    if (k.haloOpacity > 0 && res.glowBrush) {
+    if (k.haloOpacity > 0) {
+        // The glow brush's unit circle under the fish's transform, inside a wider ellipse.
         p.Transform(k.model);
-        FillGlow(f.dc, 2.0f, a + 1.4f, k.haloOpacity);
+        f.canvas->FillEllipse({0, 0}, 2.0f, a + 1.4f,
+                              Paint::Radial(gradients::kGlow, {0, 0}, 1, 1, k.haloOpacity));
     }
     if (k.shiny) {
         p.Transform(k.model);
@@ -100,12 +96,11 @@ void DrawFish(const SceneFrame& f, const Fish& fish) {
     }
 
     p.Transform(k.tail);
-    p.Shape(res.fishTailRealization.Get(), res.fishTailGeometry.Get(),
-            WithAlpha(k.fin, k.tailAlpha));
+    p.Shape(ShapeId::FishTail, WithAlpha(k.fin, k.tailAlpha));
     p.Transform(k.dorsal);
-    p.Shape(res.fishDorsalRealization.Get(), res.fishDorsalGeometry.Get(), k.fin);
+    p.Shape(ShapeId::FishDorsal, k.fin);
     p.Transform(k.ventral);
-    p.Shape(res.fishVentralRealization.Get(), res.fishVentralGeometry.Get(), k.fin);
+    p.Shape(ShapeId::FishVentral, k.fin);
 
     p.Transform(k.model);
     p.Ellipse(0, 0, 1, a, k.body);

@@ -6,17 +6,10 @@
 #include <array>
 #include "base/color.h"
 #include "render/draw_math.h"
+#include "render/shared_shapes.h"
 #include "tank/tank.h"
 
 namespace bw {
-
-// The three polygons every fish is built from, in fish units (head towards +x).
-inline constexpr std::array<Vec2, 4> kFishTailPoints = {
-    {{-0.85f, 0}, {-1.6f, -0.55f}, {-1.4f, 0}, {-1.6f, 0.55f}}};
-inline constexpr std::array<Vec2, 3> kFishDorsalPoints = {
-    {{-0.5f, -0.35f}, {-0.1f, -0.85f}, {0.3f, -0.45f}}};
-inline constexpr std::array<Vec2, 3> kFishVentralPoints = {
-    {{-0.25f, 0.45f}, {-0.05f, 0.78f}, {0.15f, 0.45f}}};
 
 struct EllipseF {
     Vec2 centre;

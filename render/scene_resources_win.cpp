@@ -81,27 +81,6 @@ SceneResources& Res() {
     return gRes;
 }
 
-void FillGlow(ID2D1DeviceContext* dc, float rx, float ry, float opacity) {
-    if (!gRes.glowBrush) return;
-    if (gRes.gradientAlphaWorks) {
-        gRes.glowBrush->SetOpacity(opacity);
-        dc->FillEllipse(D2D1::Ellipse(D2D1::Point2F(0, 0), rx, ry), gRes.glowBrush.Get());
-        return;
-    }
-    if (!gRes.whiteBrush) return;
-    // Rings of equal alpha a stacked towards the centre: k of them cover 1 - (1 - a)^k,
-    // reaching the brush's 0.9 x opacity in the middle and nothing at radius 1.
-    constexpr int kRings = 8;
-    const float peak = 0.9f * opacity;
-    const float a = 1.0f - std::pow(1.0f - peak, 1.0f / kRings);
-    const float r = rx < ry ? (rx < 1 ? rx : 1.0f) : (ry < 1 ? ry : 1.0f);
-    gRes.whiteBrush->SetColor(ToD2D(Rgb(0xBFF4FF, a)));
-    for (int i = 0; i < kRings; ++i) {
-        const float k = r * static_cast<float>(kRings - i) / kRings;
-        dc->FillEllipse(D2D1::Ellipse(D2D1::Point2F(0, 0), k, k), gRes.whiteBrush.Get());
-    }
-}
-
 HRESULT BuildPolygon(ID2D1Factory1* factory, const Vec2* pts, size_t count,
                      ID2D1PathGeometry** out) {
     if (!factory || !out || count < 2) return E_INVALIDARG;
@@ -145,6 +124,12 @@ void CreateSceneResources(ID2D1Factory1* factory, ID2D1DeviceContext* dc) {
     const GradientAlpha alpha = ProbeGradientAlpha(dc);
     if (alpha == GradientAlpha::PremultipliedStops) MakeGlowBrush(dc, true);
     gRes.gradientAlphaWorks = alpha != GradientAlpha::Ignored;
+    gRes.gradientStopsPremultiplied = alpha == GradientAlpha::PremultipliedStops;
+    // What the canvas made lives on the old device context.
+    for (auto& g : gRes.madeGradients) g.Reset();
+    for (auto& b : gRes.madeLinearBrushes) b.Reset();
+    for (auto& b : gRes.madeRadialBrushes) b.Reset();
+    for (auto& i : gRes.images) i.Reset();
 }
 
 void RefreshFilledRealizations(ID2D1DeviceContext1* dc1, float s) {

@@ -9,14 +9,21 @@
 #include <wrl/client.h>
 
 #include <string>
+#include <vector>
 #include "base/color.h"
 #include "base/lang.h"
 #include "base/d2d_ext_win.h"
+#include "render/canvas.h"
 #include "render/draw_math.h"
 
 namespace bw {
 
 using Microsoft::WRL::ComPtr;
+
+struct SizeI {
+    int width = 0;
+    int height = 0;
+};
 
 struct SceneResources {
     ComPtr<ID2D1SolidColorBrush> whiteBrush;
@@ -50,6 +57,19 @@ struct SceneResources {
 
     // Some renderers ignore the alpha of gradient stops; the glow is then drawn as rings.
     bool gradientAlphaWorks = true;
+    // Some (Wine's) take stop colours as premultiplied; the canvas's gradients are made so.
+    bool gradientStopsPremultiplied = false;
+
+    // Gradients and images a layer makes once through the canvas (D2dCanvas), by index:
+    // gradient id - kBuiltInCount, image id - 1. The ids outlive a new device: the stops
+    // and sizes are kept, the device objects are made again on first use (an image then
+    // starts out transparent).
+    std::vector<std::vector<GradientStop>> madeStops;
+    std::vector<ComPtr<ID2D1GradientStopCollection>> madeGradients;
+    std::vector<ComPtr<ID2D1LinearGradientBrush>> madeLinearBrushes;
+    std::vector<ComPtr<ID2D1RadialGradientBrush>> madeRadialBrushes;
+    std::vector<SizeI> imageSizes;
+    std::vector<ComPtr<ID2D1Bitmap1>> images;
 
     // Text: not device resources; made on first use.
     ComPtr<IDWriteFactory> writeFactory;
@@ -76,11 +96,6 @@ void RefreshFilledRealizations(ID2D1DeviceContext1* dc1, float s);
 // Draws a filled shape through its realization when there is one, else the plain geometry.
 void FillShape(ID2D1DeviceContext* dc, ID2D1DeviceContext1* dc1, ID2D1GeometryRealization* r,
                ID2D1Geometry* geometry, ID2D1Brush* brush);
-
-// The soft night glow under the current transform: `glowBrush` over the unit circle
-// (fading to nothing at radius 1) drawn into an ellipse of radii (rx, ry), or stacked
-// translucent rings of the same size and fall-off where gradient alpha is ignored.
-void FillGlow(ID2D1DeviceContext* dc, float rx, float ry, float opacity);
 
 // The DirectWrite factory, made on first use; null when it cannot be created.
 IDWriteFactory* WriteFactory();

@@ -9,27 +9,20 @@ namespace {
 SceneToolFlags gTools;
 u64 gProbeCounter = 0;
 
-void Recolor(const SceneFrame& f, Color c) {
-    f.res->whiteBrush->SetColor(ToD2D(c));
-}
-
 void EraseWindows(const SceneFrame& f) {
-    f.dc->SetTransform(ToD2D(f.T));
+    Canvas& c = *f.canvas;
+    c.SetTransform(f.T);
     for (const WindowInfo& w : f.tank->windows) {
-        const RectF r = w.rect.ToF();
-        f.dc->PushAxisAlignedClip(D2D1::RectF(r.left, r.top, r.right, r.bottom),
-                                  D2D1_ANTIALIAS_MODE_ALIASED);
-        f.dc->Clear(D2D1::ColorF(0, 0, 0, 0));
-        f.dc->PopAxisAlignedClip();
+        c.PushClip(w.rect.ToF());
+        c.Clear({0, 0, 0, 0});
+        c.PopClip();
     }
 }
 
 void DrawProbeMarker(const SceneFrame& f) {
     const float g = ProbeMarkerGreen(gProbeCounter++);
-    const RectF r = ProbeMarkerRect(f.overlayBounds);
-    f.dc->SetTransform(ToD2D(f.T));
-    Recolor(f, {1.0f, g, 1.0f, 1.0f});
-    f.dc->FillRectangle(D2D1::RectF(r.left, r.top, r.right, r.bottom), f.res->whiteBrush.Get());
+    f.canvas->SetTransform(f.T);
+    f.canvas->FillRect(ProbeMarkerRect(f.overlayBounds), Paint::Solid({1.0f, g, 1.0f, 1.0f}));
 }
 
 }  // namespace
@@ -72,7 +65,7 @@ void ForgetSceneCaches() {
 
 void DrawScene(const SceneTarget& target, const Tank& tank, bool showTank) {
     const SceneFrame f = MakeSceneFrame(target, tank);
-    if (!f.dc || !f.res->whiteBrush) return;
+    if (!f.canvas) return;
     if (showTank) {
         // Layer order, back to front: strip water, shooting star, jellyfish, whale,
         // seaweed, sand floor, caustics, decorations (first view only), food, crabs,
@@ -90,17 +83,13 @@ void DrawOverlayLayer(const SceneFrame&) {
 }
 
 void DrawDebugOverlay(const SceneFrame& f) {
-    f.dc->SetTransform(ToD2D(f.T));
-    ID2D1SolidColorBrush* b = f.res->whiteBrush.Get();
-    Recolor(f, Rgb(0xFF3333, 0.8f));
-    for (const WindowInfo& w : f.tank->windows) {
-        const RectF r = w.rect.ToF();
-        f.dc->DrawRectangle(D2D1::RectF(r.left, r.top, r.right, r.bottom), b, 1.0f, nullptr);
-    }
-    Recolor(f, {0.2f, 1.0f, 0.3f, 0.9f});
+    Canvas& c = *f.canvas;
+    c.SetTransform(f.T);
+    const Paint outline = Paint::Solid(Rgb(0xFF3333, 0.8f));
+    for (const WindowInfo& w : f.tank->windows) c.StrokeRect(w.rect.ToF(), 1.0f, outline);
+    const Paint ledge = Paint::Solid({0.2f, 1.0f, 0.3f, 0.9f});
     for (const Ledge& l : f.tank->ledges)
-        f.dc->DrawLine(D2D1::Point2F(l.left, l.height), D2D1::Point2F(l.right, l.height), b, 3.0f,
-                       nullptr);
+        c.DrawLine({l.left, l.height}, {l.right, l.height}, 3.0f, ledge, false);
 }
 
 }  // namespace bw

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <d2d1_1.h>
 
+#include "render/canvas.h"
 #include "render/draw_math.h"
 #include "render/scene_resources_win.h"
 #include "tank/tank.h"
@@ -23,6 +24,7 @@ SceneToolFlags& SceneTools();
 // strip and the global scale) and the run's drawing flags. The program fills it from its
 // views and run state, the tools from their own; the scene reads nothing else.
 struct SceneTarget {
+    Canvas* canvas = nullptr;  // where DrawScene draws
     ID2D1DeviceContext* dc = nullptr;
     ID2D1DeviceContext1* dc1 = nullptr;  // null: no realizations
     RectI windowRect;      // the view's window rectangle

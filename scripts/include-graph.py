@@ -5,7 +5,8 @@
 
 The rule (README.md, "Dependencies"): base <- game, save <- tank <- render <- gfx <- app.
 render and gfx never include each other (the program hands the scene to gfx as a draw
-callback); desktop, sound, shell, diag, update and settings_ui use the model and what lies
+callback), except that gfx names the canvas headers, with which a presenter hands the view's
+drawing surface to that callback (counted as the edge gfx -> render/canvas); desktop, sound, shell, diag, update and settings_ui use the model and what lies
 below it, and one another without a cycle; tools use everything but app; app uses
 everything. Test code (any tests/ folder, tests/, bench/) may use everything below app,
 and app's own tests app too. Exit code 1 on a forbidden edge or a cycle between folders.
@@ -25,7 +26,7 @@ ALLOWED = {
     "game": ["base", "save"],
     "tank": ["base", "save", "game"],
     "render": MODEL + SIDE,
-    "gfx": MODEL + SIDE,
+    "gfx": MODEL + SIDE + ["render/canvas"],
     "tools": MODEL + SIDE + ["render", "gfx"],
     "app": MODEL + SIDE + ["render", "gfx", "tools"],
 }
@@ -36,7 +37,11 @@ for side in SIDE:
 # it. They are printed on every run; delete the entry together with the edge.
 PENDING: dict = {}
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z0-9_]+)/')
+INCLUDE = re.compile(r'^\s*#\s*include\s+"(([A-Za-z0-9_]+)/[^"]*)"')
+# The drawing surface a presenter hands to the view's draw callback: the canvas interface
+# and its back ends, nothing of the scene.
+CANVAS_HEADERS = {"render/canvas.h", "render/canvas_d2d_win.h", "render/canvas_cpu.h",
+                  "render/text_raster.h", "render/text_raster_win.h"}
 SOURCE = (".h", ".cpp")
 
 
@@ -70,10 +75,13 @@ def scan(root):
             with open(path, encoding="utf-8", errors="replace") as f:
                 for line in f:
                     m = INCLUDE.match(line)
-                    if not m or m.group(1) == folder:
+                    if not m or m.group(2) == folder:
                         continue
+                    target = m.group(2)
+                    if folder == "gfx" and not is_test and m.group(1) in CANVAS_HEADERS:
+                        target = "render/canvas"
                     edges = test if is_test else lib
-                    edges.setdefault((folder, m.group(1)), []).append(rel)
+                    edges.setdefault((folder, target), []).append(rel)
     return lib, test
 
 

@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "base/win_util.h"
 #include "gfx/graphics_win.h"
+#include "render/canvas_d2d_win.h"
 #include "render/scene_win.h"
 #include "tank/food.h"
 #include "tank/poke.h"
@@ -149,35 +150,40 @@ void Simulate(SnapshotScene& sc, const SnapshotOptions& o) {
     }
 }
 
-void FillRect(ID2D1DeviceContext* dc, ID2D1SolidColorBrush* b, const RectI& r, Color c) {
-    b->SetColor(ToD2D(c));
-    const RectF f = r.ToF();
-    dc->FillRectangle(D2D1::RectF(f.left, f.top, f.right, f.bottom), b);
-}
-
-void DrawWindows(const SnapshotScene& sc, ID2D1DeviceContext* dc) {
-    ID2D1SolidColorBrush* b = Res().whiteBrush.Get();
-    dc->SetTransform(D2D1::Matrix3x2F::Identity());
+void DrawWindows(const SnapshotScene& sc, Canvas& c) {
+    c.SetTransform(Mat32::Identity());
     for (size_t k = sc.windows.size(); k-- > 0;) {
         const RectI& r = sc.windows[k].rect;
-        FillRect(dc, b, r, Rgb(0xF3F3F3));
-        FillRect(dc, b, {r.left, r.top, r.right, r.top + 30 < r.bottom ? r.top + 30 : r.bottom},
-                 Rgb(0xDADDE3));
-        b->SetColor(ToD2D(Rgb(0x9AA0AA)));
+        c.FillRect(r.ToF(), Paint::Solid(Rgb(0xF3F3F3)));
+        const RectI title{r.left, r.top, r.right, r.top + 30 < r.bottom ? r.top + 30 : r.bottom};
+        c.FillRect(title.ToF(), Paint::Solid(Rgb(0xDADDE3)));
         // Half-pixel inset keeps the 1-pixel outline on whole pixels.
         const RectF f = r.ToF();
-        dc->DrawRectangle(D2D1::RectF(f.left + 0.5f, f.top + 0.5f, f.right - 0.5f, f.bottom - 0.5f),
-                          b, 1.0f, nullptr);
+        c.StrokeRect({f.left + 0.5f, f.top + 0.5f, f.right - 0.5f, f.bottom - 0.5f}, 1.0f,
+                     Paint::Solid(Rgb(0x9AA0AA)));
     }
 }
 
-void DrawLedges(const Tank& t, ID2D1DeviceContext* dc) {
-    ID2D1SolidColorBrush* b = Res().whiteBrush.Get();
-    dc->SetTransform(D2D1::Matrix3x2F::Identity());
-    b->SetColor(ToD2D(Color{0.2f, 1.0f, 0.3f, 0.9f}));
-    for (const Ledge& l : t.ledges)
-        dc->DrawLine(D2D1::Point2F(l.left, l.height), D2D1::Point2F(l.right, l.height), b, 3.0f,
-                     nullptr);
+void DrawLedges(const Tank& t, Canvas& c) {
+    c.SetTransform(Mat32::Identity());
+    const Paint ledge = Paint::Solid({0.2f, 1.0f, 0.3f, 0.9f});
+    for (const Ledge& l : t.ledges) c.DrawLine({l.left, l.height}, {l.right, l.height}, 3.0f, ledge, false);
+}
+
+// The frame after the simulation: the scene without its overlay layer, the made-up
+// windows over it (or, with mock apps, left standing in the scene), then the overlay layer.
+void DrawSnapshot(SnapshotScene& sc, const ToolOptions& cmd, Canvas& c) {
+    c.SetTransform(Mat32::Identity());
+    c.Clear(Rgb(0x23395B));
+    sc.target.canvas = &c;
+    SceneTools().overlayLayer = false;
+    SceneTools().skipWindowErase = cmd.snapshot.mockApps;
+    DrawScene(sc.target, sc.tank, true);
+    SceneTools() = SceneToolFlags{};
+    DrawWindows(sc, c);
+    DrawOverlayLayer(MakeSceneFrame(sc.target, sc.tank));
+    if (cmd.debug) DrawLedges(sc.tank, c);
+    sc.target.canvas = nullptr;
 }
 
 // Whether the fish is after food: free to eat (not fleeing, called or full) with an
@@ -230,15 +236,8 @@ int RunSnapshot(const ToolOptions& cmd) {
 
     PrepareSceneCaches(sc.target, sc.tank);
     g.dc->BeginDraw();
-    g.dc->SetTransform(D2D1::Matrix3x2F::Identity());
-    g.dc->Clear(D2D1::ColorF(35.0f / 255.0f, 57.0f / 255.0f, 91.0f / 255.0f, 1.0f));
-    SceneTools().overlayLayer = false;
-    SceneTools().skipWindowErase = o.mockApps;
-    DrawScene(sc.target, sc.tank, true);
-    SceneTools() = SceneToolFlags{};
-    DrawWindows(sc, g.dc.Get());
-    DrawOverlayLayer(MakeSceneFrame(sc.target, sc.tank));
-    if (cmd.debug) DrawLedges(sc.tank, g.dc.Get());
+    D2dCanvas canvas(g.dc.Get(), g.dc1.Get(), kSnapshotWidth, kSnapshotHeight);
+    DrawSnapshot(sc, cmd, canvas);
     if (FAILED(g.dc->EndDraw())) return 1;
 
     if (cmd.debug && !WriteDebugText(sc.tank, cmd.snapshotPath)) return 1;

@@ -5,7 +5,10 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include <memory>
+
 #include "gfx/graphics_win.h"
+#include "render/canvas_d2d_win.h"
 #include "render/scene_win.h"
 #include "tank/tank.h"
 
@@ -33,7 +36,9 @@ protected:
         props.bitmapOptions = D2D1_BITMAP_OPTIONS_CPU_READ | D2D1_BITMAP_OPTIONS_CANNOT_DRAW;
         ASSERT_TRUE(
             SUCCEEDED(Gfx().dc->CreateBitmap(D2D1::SizeU(kW, kH), nullptr, 0, &props, &cpu_)));
+        canvas_ = std::make_unique<D2dCanvas>(Gfx().dc.Get(), Gfx().dc1.Get(), kW, kH);
         target_ = SceneTarget{};
+        target_.canvas = canvas_.get();
         target_.dc = Gfx().dc.Get();
         target_.dc1 = Gfx().dc1.Get();
         target_.windowRect = target_.overlayBounds = {0, 0, static_cast<i32>(kW),
@@ -77,6 +82,7 @@ protected:
     }
 
     Tank tank_;
+    std::unique_ptr<D2dCanvas> canvas_;
     SceneTarget target_;
     ComPtr<ID2D1Bitmap1> bitmap_, cpu_;
 };

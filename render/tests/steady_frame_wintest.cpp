@@ -11,6 +11,7 @@
 #include <new>
 
 #include "gfx/graphics_win.h"
+#include "render/canvas_d2d_win.h"
 #include "render/scene_win.h"
 #include "tank/tank.h"
 
@@ -48,7 +49,9 @@ TEST(SteadyFrame, DrawingTheSceneAllocatesNothing) {
     Graphics& g = Gfx();
     ComPtr<ID2D1Bitmap1> target;
     ASSERT_TRUE(SUCCEEDED(CreateOffscreenTarget(640, 360, &target)));
+    D2dCanvas canvas(g.dc.Get(), g.dc1.Get(), 640, 360);
     SceneTarget scene;
+    scene.canvas = &canvas;
     scene.dc = g.dc.Get();
     scene.dc1 = g.dc1.Get();
     scene.windowRect = scene.overlayBounds = {0, 0, 640, 360};

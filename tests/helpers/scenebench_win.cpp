@@ -12,6 +12,7 @@
 #include <vector>
 #include "base/rng.h"
 #include "gfx/graphics_win.h"
+#include "render/canvas_d2d_win.h"
 #include "render/scene_win.h"
 #include "tank/tank.h"
 
@@ -61,7 +62,9 @@ int wmain(int argc, wchar_t** argv) {
     props.bitmapOptions = D2D1_BITMAP_OPTIONS_CPU_READ | D2D1_BITMAP_OPTIONS_CANNOT_DRAW;
     if (FAILED(g.dc->CreateBitmap(D2D1::SizeU(1, 1), nullptr, 0, &props, &cpu))) return 1;
 
+    D2dCanvas canvas(g.dc.Get(), g.dc1.Get(), kW, kH);
     SceneTarget view;
+    view.canvas = &canvas;
     view.dc = g.dc.Get();
     view.dc1 = g.dc1.Get();
     view.windowRect = view.overlayBounds = {0, 0, static_cast<i32>(kW), static_cast<i32>(kH)};
