@@ -3,29 +3,27 @@
 #include <cstring>
 #include <utility>
 
+#include "gfx/dirty_tiles.h"
+
 namespace bw {
 
 LayeredSurface& LayeredSurface::operator=(LayeredSurface&& o) noexcept {
     if (this != &o) {
         Release();
-        readback_ = std::move(o.readback_);
-        memDc_ = o.memDc_;
-        dib_ = o.dib_;
-        oldBitmap_ = o.oldBitmap_;
-        bits_ = o.bits_;
-        width_ = o.width_;
-        height_ = o.height_;
-        o.memDc_ = nullptr;
-        o.dib_ = nullptr;
-        o.oldBitmap_ = nullptr;
-        o.bits_ = nullptr;
-        o.width_ = o.height_ = 0;
+        memDc_ = std::exchange(o.memDc_, nullptr);
+        dib_ = std::exchange(o.dib_, nullptr);
+        oldBitmap_ = std::exchange(o.oldBitmap_, nullptr);
+        bits_ = std::exchange(o.bits_, nullptr);
+        width_ = std::exchange(o.width_, 0u);
+        height_ = std::exchange(o.height_, 0u);
+        shown_ = std::move(o.shown_);
+        lastDrawn_ = std::exchange(o.lastDrawn_, RectI{});
+        whole_ = std::exchange(o.whole_, true);
     }
     return *this;
 }
 
 void LayeredSurface::Release() {
-    readback_.Reset();
     if (memDc_) {
         if (oldBitmap_) SelectObject(memDc_, oldBitmap_);
         DeleteDC(memDc_);
@@ -36,19 +34,15 @@ void LayeredSurface::Release() {
     oldBitmap_ = nullptr;
     bits_ = nullptr;
     width_ = height_ = 0;
+    shown_.clear();
+    shown_.shrink_to_fit();
+    lastDrawn_ = {};
+    whole_ = true;
 }
 
-HRESULT LayeredSurface::Create(ID2D1DeviceContext* dc, u32 width, u32 height) {
+HRESULT LayeredSurface::Create(u32 width, u32 height) {
     Release();
-    if (!dc || width == 0 || height == 0) return E_INVALIDARG;
-    D2D1_BITMAP_PROPERTIES1 props{};
-    props.pixelFormat = {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED};
-    props.dpiX = props.dpiY = 96.0f;
-    props.bitmapOptions = D2D1_BITMAP_OPTIONS_CPU_READ | D2D1_BITMAP_OPTIONS_CANNOT_DRAW;
-    HRESULT hr =
-        dc->CreateBitmap(D2D1::SizeU(width, height), nullptr, 0, &props, readback_.GetAddressOf());
-    if (FAILED(hr)) return hr;
-
+    if (width == 0 || height == 0 || width > 16384 || height > 16384) return E_INVALIDARG;
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     bi.bmiHeader.biWidth = static_cast<LONG>(width);
@@ -58,8 +52,9 @@ HRESULT LayeredSurface::Create(ID2D1DeviceContext* dc, u32 width, u32 height) {
     bi.bmiHeader.biCompression = BI_RGB;
     memDc_ = CreateCompatibleDC(nullptr);
     if (!memDc_) {
+        const HRESULT hr = HRESULT_FROM_WIN32(GetLastError());
         Release();
-        return HRESULT_FROM_WIN32(GetLastError());
+        return FAILED(hr) ? hr : E_FAIL;
     }
     dib_ = CreateDIBSection(memDc_, &bi, DIB_RGB_COLORS, &bits_, nullptr, 0);
     if (!dib_ || !bits_) {
@@ -69,30 +64,56 @@ HRESULT LayeredSurface::Create(ID2D1DeviceContext* dc, u32 width, u32 height) {
     oldBitmap_ = SelectObject(memDc_, dib_);
     width_ = width;
     height_ = height;
+    std::memset(bits_, 0, static_cast<size_t>(width) * height * 4);
+    shown_.assign(static_cast<size_t>(width) * height, 0u);
+    whole_ = true;
     return S_OK;
 }
 
-HRESULT LayeredSurface::Show(HWND hwnd, ID2D1Bitmap1* target, POINT windowPos) {
-    if (!Ready() || !target || !hwnd) return E_POINTER;
-    HRESULT hr = readback_->CopyFromBitmap(nullptr, target, nullptr);
-    if (FAILED(hr)) return hr;
-    D2D1_MAPPED_RECT mapped{};
-    hr = readback_->Map(D2D1_MAP_OPTIONS_READ, &mapped);
-    if (FAILED(hr)) return hr;
-    // The Direct2D frame is premultiplied BGRA, exactly what per-pixel alpha expects.
-    const size_t rowBytes = static_cast<size_t>(width_) * 4;
-    auto* dst = static_cast<u8*>(bits_);
-    for (u32 y = 0; y < height_; ++y)
-        std::memcpy(dst + rowBytes * y, mapped.bits + static_cast<size_t>(mapped.pitch) * y,
-                    rowBytes);
-    readback_->Unmap();
+void LayeredSurface::BeginFrame() {
+    if (!Ready()) return;
+    // Outside what the last frame drew the DIB is already transparent.
     GdiFlush();
+    auto* px = static_cast<u32*>(bits_);
+    const RectI r = lastDrawn_;
+    for (i32 y = r.top; y < r.bottom; ++y)
+        std::memset(px + static_cast<size_t>(y) * width_ + r.left, 0,
+                    static_cast<size_t>(r.Width()) * 4);
+}
 
+RectI LayeredSurface::EndFrame(const RectI& drawn) {
+    if (!Ready()) return {};
+    const RectI full{0, 0, static_cast<i32>(width_), static_cast<i32>(height_)};
+    const RectI candidate = whole_ ? full : UnionRect(lastDrawn_, drawn);
+    lastDrawn_ = drawn;
+    RectI changed = ChangedTiles(static_cast<const u32*>(bits_), shown_.data(),
+                                 static_cast<int>(width_), static_cast<int>(height_), candidate);
+    if (whole_) changed = full;
+    return changed;
+}
+
+HRESULT LayeredSurface::Show(HWND hwnd, POINT windowPos, const RectI& dirty) {
+    if (!Ready() || !hwnd) return E_POINTER;
+    GdiFlush();
     SIZE size{static_cast<LONG>(width_), static_cast<LONG>(height_)};
     POINT src{0, 0};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    if (!UpdateLayeredWindow(hwnd, nullptr, &windowPos, &size, memDc_, &src, 0, &blend, ULW_ALPHA))
-        return HRESULT_FROM_WIN32(GetLastError());
+    RECT rc{dirty.left, dirty.top, dirty.right, dirty.bottom};
+    UPDATELAYEREDWINDOWINFO info{};
+    info.cbSize = sizeof(info);
+    info.pptDst = &windowPos;
+    info.psize = &size;
+    info.hdcSrc = memDc_;
+    info.pptSrc = &src;
+    info.pblend = &blend;
+    info.dwFlags = ULW_ALPHA;
+    info.prcDirty = whole_ ? nullptr : &rc;
+    if (!UpdateLayeredWindowIndirect(hwnd, &info)) {
+        whole_ = true;  // the window may hold anything now: the next frame goes whole
+        const HRESULT hr = HRESULT_FROM_WIN32(GetLastError());
+        return FAILED(hr) ? hr : E_FAIL;
+    }
+    whole_ = false;
     return S_OK;
 }
 

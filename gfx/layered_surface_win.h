@@ -1,11 +1,13 @@
-// Per-view storage of the layered presenter: a CPU-readable copy of the drawn frame and
-// the 32-bit DIB that UpdateLayeredWindow shows. Owns its GDI objects.
+// Per-view storage of the layered presenter: the 32-bit top-down DIB section the CPU canvas
+// draws into (premultiplied BGRA, what per-pixel alpha wants), a copy of the last frame the
+// window was given, and the bounds of what that frame drew. Owns its GDI objects.
 #pragma once
 
 #include <windows.h>
-#include <d2d1_1.h>
-#include <wrl/client.h>
 
+#include <vector>
+
+#include "base/geom.h"
 #include "base/platform.h"
 
 namespace bw {
@@ -19,23 +21,36 @@ public:
     LayeredSurface(LayeredSurface&& o) noexcept { *this = static_cast<LayeredSurface&&>(o); }
     LayeredSurface& operator=(LayeredSurface&& o) noexcept;
 
-    // Makes the read-back bitmap and the DIB for a frame of this size.
-    [[nodiscard]] HRESULT Create(ID2D1DeviceContext* dc, u32 width, u32 height);
+    // The DIB and the last-frame copy for frames of this size, all transparent.
+    [[nodiscard]] HRESULT Create(u32 width, u32 height);
     void Release();
     bool Ready() const { return dib_ != nullptr; }
 
-    // Copies the drawn target into the window: read back, then UpdateLayeredWindow with
-    // per-pixel alpha at the window's position.
-    [[nodiscard]] HRESULT Show(HWND hwnd, ID2D1Bitmap1* target, POINT windowPos);
+    void* Bits() const { return bits_; }
+    int Width() const { return static_cast<int>(width_); }
+    int Height() const { return static_cast<int>(height_); }
+    int Stride() const { return static_cast<int>(width_) * 4; }
+
+    // Starts a frame: what the last frame drew is cleared, so the whole DIB is transparent.
+    void BeginFrame();
+    // Ends it: `drawn` bounds what this frame drew. Gives the rectangle whose pixels differ
+    // from the frame the window was last given (whole tiles), and takes this frame as that
+    // frame. Empty when nothing changed. The first frame after Create is whole.
+    RectI EndFrame(const RectI& drawn);
+
+    // Hands the DIB to the window with per-pixel alpha, only `dirty` being new.
+    [[nodiscard]] HRESULT Show(HWND hwnd, POINT windowPos, const RectI& dirty);
 
 private:
-    Microsoft::WRL::ComPtr<ID2D1Bitmap1> readback_;
     HDC memDc_ = nullptr;
     HBITMAP dib_ = nullptr;
     HGDIOBJ oldBitmap_ = nullptr;
     void* bits_ = nullptr;
     u32 width_ = 0;
     u32 height_ = 0;
+    std::vector<u32> shown_;  // the frame the window holds
+    RectI lastDrawn_;
+    bool whole_ = true;  // the window has not been given a frame of this size yet
 };
 
 }  // namespace bw

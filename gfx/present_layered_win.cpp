@@ -1,32 +1,44 @@
-// The layered presenter: the scene is drawn into an offscreen Direct2D target, read back
-// and handed to the window with UpdateLayeredWindow (per-pixel alpha). Used where swap
-// chains for composition are not available; slower, but it shows the same frames.
+// The layered presenter, for systems without swap chains for composition (Wine answers
+// E_NOTIMPL): each view is drawn on the CPU canvas straight into its DIB section and handed
+// to the window with UpdateLayeredWindowIndirect and per-pixel alpha, with only the
+// rectangle that changed marked dirty. A frame that changes no pixel is not presented.
 #include <windows.h>
-#include <d2d1_1.h>
+
+#include <memory>
 
 #include "base/report.h"
 #include "gfx/graphics_win.h"
 #include "gfx/presenter_win.h"
 #include "gfx/view_layout.h"
 #include "gfx/views_win.h"
+#include "render/canvas_cpu.h"
+#include "render/text_raster_win.h"
 
 namespace bw {
 
 namespace {
 
-bool DeviceLost(HRESULT hr) {
-    return hr == static_cast<HRESULT>(D2DERR_RECREATE_TARGET) ||
-           hr == static_cast<HRESULT>(DXGI_ERROR_DEVICE_REMOVED) ||
-           hr == static_cast<HRESULT>(DXGI_ERROR_DEVICE_RESET);
+struct LayeredCanvas {
+    DWriteTextRasterizer text;
+    CpuCanvas canvas{&text};
+};
+
+// One canvas for every view: its working memory is reserved once, for the widest view.
+LayeredCanvas& Painter() {
+    static LayeredCanvas* p = new LayeredCanvas;  // lives to the end of the process
+    return *p;
 }
+
+LayeredFrameStats gStats;
+bool gShowFailing = false;  // reported once until a present succeeds again
 
 class LayeredPresenter final : public Presenter {
 public:
     PresenterKind Kind() const override { return PresenterKind::Layered; }
 
     bool Start() override {
-        started_ = Gfx().dc != nullptr;
-        return started_;
+        started_ = true;
+        return true;
     }
     bool Started() const override { return started_; }
 
@@ -36,13 +48,12 @@ public:
                                   BufferExtent(v.windowRect.Height()));
     }
 
-    bool HasBuffers(const View& v) const override { return v.targetBitmap != nullptr; }
+    bool HasBuffers(const View& v) const override { return v.layered.Ready(); }
 
     bool ResizeViewGraphics(View& v, u32 w, u32 h) override {
-        v.targetBitmap.Reset();
-        if (FAILED(CreateOffscreenTarget(w, h, v.targetBitmap.GetAddressOf()))) return false;
-        if (FAILED(v.layered.Create(Gfx().dc.Get(), w, h))) {
-            v.targetBitmap.Reset();
+        const HRESULT hr = v.layered.Create(w, h);
+        if (FAILED(hr)) {
+            Report(ReportLevel::Error, ReportArea::Graphics, u"layered surface failed", hr);
             return false;
         }
         v.bufferWidth = w;
@@ -50,26 +61,14 @@ public:
         return true;
     }
 
-    bool CanPresent(const View& v) const override {
-        return v.hwnd && v.targetBitmap && v.layered.Ready();
-    }
+    bool CanPresent(const View& v) const override { return v.hwnd && v.layered.Ready(); }
 
-    HRESULT Present(View& v, bool, HRESULT endDraw) override {
-        HRESULT hr = endDraw;
-        if (SUCCEEDED(hr))
-            hr =
-                v.layered.Show(v.hwnd, v.targetBitmap.Get(), {v.windowRect.left, v.windowRect.top});
-        if (DeviceLost(hr))
-            Report(ReportLevel::Error, ReportArea::Graphics, u"Device lost on Present", hr);
-        return hr;
-    }
+    // The frame is shown by PresentLayeredView, which draws it too.
+    HRESULT Present(View&, bool, HRESULT endDraw) override { return endDraw; }
 
     void Commit() override {}
 
-    void ReleaseViewGraphics(View& v) override {
-        v.layered.Release();
-        v.targetBitmap.Reset();
-    }
+    void ReleaseViewGraphics(View& v) override { v.layered.Release(); }
 
 private:
     bool started_ = false;
@@ -80,6 +79,38 @@ private:
 Presenter& LayeredPresenterInstance() {
     static LayeredPresenter p;
     return p;
+}
+
+const LayeredFrameStats& LayeredStats() {
+    return gStats;
+}
+
+void PresentLayeredView(View& v, bool active, ViewDrawFn draw) {
+    LayeredSurface& s = v.layered;
+    if (!v.hwnd || !s.Ready()) return;
+    CpuCanvas& canvas = Painter().canvas;
+    if (!canvas.SetTarget(s.Bits(), s.Width(), s.Height(), s.Stride())) return;
+    s.BeginFrame();
+    canvas.ResetDrawnBounds();
+    if (draw) draw({&v, active}, canvas);
+    const RectI dirty = s.EndFrame(canvas.DrawnBounds());
+    ++gStats.drawn;
+    if (dirty.Empty()) {
+        ++gStats.unchanged;
+        return;
+    }
+    const HRESULT hr = s.Show(v.hwnd, {v.windowRect.left, v.windowRect.top}, dirty);
+    if (FAILED(hr)) {
+        if (!gShowFailing)
+            Report(ReportLevel::Error, ReportArea::Graphics, u"UpdateLayeredWindowIndirect failed",
+                   hr);
+        gShowFailing = true;
+        return;
+    }
+    gShowFailing = false;
+    ++gStats.presented;
+    gStats.dirtyPixels += static_cast<u64>(dirty.Width()) * static_cast<u64>(dirty.Height());
+    gStats.lastDirty = dirty;
 }
 
 }  // namespace bw

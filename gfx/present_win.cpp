@@ -105,6 +105,11 @@ void PresentView(View& view, bool active) {
     Graphics& g = Gfx();
     Overlay& o = TheOverlay();
     g.currentView = &view;
+    if (p.Kind() == PresenterKind::Layered) {
+        PresentLayeredView(view, active, o.env.drawView);
+        g.currentView = nullptr;
+        return;
+    }
     g.dc->SetTarget(view.targetBitmap.Get());
     g.dc->BeginDraw();
     g.dc->SetTransform(D2D1::Matrix3x2F::Identity());

@@ -2,15 +2,18 @@
 // the first overlay window exists:
 //  - composition: a flip-model swap chain per view shown by DirectComposition, for windows
 //    without a redirection surface;
-//  - layered: the frame is read back from the Direct2D target and shown with
-//    UpdateLayeredWindow and per-pixel alpha, where composition swap chains are missing.
+//  - layered: the frame is drawn on the CPU canvas into a DIB section and shown with
+//    UpdateLayeredWindowIndirect, per-pixel alpha and its dirty rectangle, where
+//    composition swap chains are missing.
 // Nothing outside gfx/ needs to know which one runs.
 #pragma once
 
 #include <windows.h>
 #include <dxgi1_2.h>
 
+#include "base/geom.h"
 #include "base/platform.h"
+#include "gfx/views_win.h"
 
 namespace bw {
 
@@ -53,6 +56,20 @@ Presenter& ThePresenter();
 [[nodiscard]] bool StartComposition();
 // (Re)creates the composition target bitmap over the view's back buffer.
 [[nodiscard]] bool CreateTargetBitmap(View& view);
+// The layered presenter's frame: the CPU canvas over the view's DIB, the draw callback,
+// then the window gets the rectangle that changed, or nothing when no pixel did.
+void PresentLayeredView(View& view, bool active, ViewDrawFn draw);
+
+// What the layered presenter did since the start, for the timing helper and the tests.
+struct LayeredFrameStats {
+    u64 drawn = 0;      // frames drawn
+    u64 presented = 0;  // frames handed to a window
+    u64 unchanged = 0;  // frames that changed no pixel, so were not presented
+    u64 dirtyPixels = 0;
+    RectI lastDirty;
+};
+const LayeredFrameStats& LayeredStats();
+
 // Draws one frame of the view (the scene when active, else a transparent frame) and
 // presents it. Views without buffers are skipped.
 void PresentView(View& view, bool active);

@@ -40,7 +40,8 @@ PENDING: dict = {}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"(([A-Za-z0-9_]+)/[^"]*)"')
 # The drawing surface a presenter hands to the view's draw callback: the canvas interface
 # and its back ends, nothing of the scene.
-CANVAS_HEADERS = {"render/canvas.h", "render/canvas_d2d_win.h", "render/canvas_cpu.h"}
+CANVAS_HEADERS = {"render/canvas.h", "render/canvas_d2d_win.h", "render/canvas_cpu.h",
+                  "render/text_raster.h", "render/text_raster_win.h"}
 SOURCE = (".h", ".cpp")
 
 

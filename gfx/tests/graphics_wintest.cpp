@@ -52,12 +52,12 @@ TEST(Graphics, LayeredSurfaceShowsAFrameInALayeredWindow) {
     HWND w = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT, L"STATIC", L"",
                              WS_POPUP, 10, 10, 64, 32, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(w);
-    ComPtr<ID2D1Bitmap1> target;
-    ASSERT_TRUE(SUCCEEDED(CreateOffscreenTarget(64, 32, &target)));
     LayeredSurface surface;
-    ASSERT_TRUE(SUCCEEDED(surface.Create(Gfx().dc.Get(), 64, 32)));
+    ASSERT_TRUE(SUCCEEDED(surface.Create(64, 32)));
     EXPECT_TRUE(surface.Ready());
-    EXPECT_TRUE(SUCCEEDED(surface.Show(w, target.Get(), POINT{10, 10})));
+    surface.BeginFrame();
+    EXPECT_EQ(surface.EndFrame({}), (RectI{0, 0, 64, 32}));  // the first frame goes whole
+    EXPECT_TRUE(SUCCEEDED(surface.Show(w, POINT{10, 10}, {0, 0, 64, 32})));
     LayeredSurface moved = std::move(surface);
     EXPECT_TRUE(moved.Ready());
     EXPECT_FALSE(surface.Ready());
@@ -140,10 +140,14 @@ Presenter& LayeredPresenterInstance();
 
 namespace {
 
-// A lost device is reported on every failed present and nothing else happens: the
-// program goes on calling present.
-TEST(Graphics, LostDeviceIsReportedOnEveryPresent) {
-    ASSERT_TRUE(StartGraphicsDevice());
+// The layered presenter has no device to lose: it draws on the CPU. A window that refuses
+// its frame is reported once, with the refusing call's code, and again only after a frame
+// got through in between; the program goes on presenting.
+void DrawBlock(const ViewDrawContext&, Canvas& c) {
+    c.FillRect({2, 2, 10, 10}, Paint::Solid(kWhite));
+}
+
+TEST(Graphics, RefusedLayeredFrameIsReportedOncePerRun) {
     HWND w = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT, L"STATIC", L"",
                              WS_POPUP, 0, 0, 32, 16, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(w);
@@ -155,23 +159,41 @@ TEST(Graphics, LostDeviceIsReportedOnEveryPresent) {
     ASSERT_TRUE(p.CreateViewGraphics(v, true));
     EXPECT_TRUE(p.CanPresent(v));
     EXPECT_EQ(v.bufferWidth, 32u);
+    EXPECT_EQ(v.bufferHeight, 16u);
     {
         ReportCapture reports;
-        EXPECT_TRUE(SUCCEEDED(p.Present(v, true, S_OK)));
+        PresentLayeredView(v, true, DrawBlock);
         EXPECT_TRUE(reports.Seen().empty());
-        for (int i = 0; i < 3; ++i)
-            EXPECT_TRUE(FAILED(p.Present(v, true, D2DERR_RECREATE_TARGET)));
-        ASSERT_EQ(reports.Seen().size(), 3u);
-        for (const SeenReport& r : reports.Seen()) {
-            EXPECT_EQ(r.message, u"Device lost on Present");
-            EXPECT_EQ(r.level, ReportLevel::Error);
-            EXPECT_EQ(r.area, ReportArea::Graphics);
-            EXPECT_EQ(r.code, static_cast<ResultCode>(D2DERR_RECREATE_TARGET));
+        // A window handle that no longer names a window refuses every frame.
+        DestroyWindow(w);
+        const u64 presented = LayeredStats().presented;
+        for (int i = 0; i < 3; ++i) {
+            v.layered.Release();
+            ASSERT_TRUE(p.ResizeViewGraphics(v, 32, 16));  // a whole frame each time
+            PresentLayeredView(v, true, DrawBlock);
         }
+        EXPECT_EQ(LayeredStats().presented, presented);
+        const std::vector<SeenReport> seen = reports.With(u"UpdateLayeredWindowIndirect failed");
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].level, ReportLevel::Error);
+        EXPECT_EQ(seen[0].area, ReportArea::Graphics);
+        EXPECT_LT(seen[0].code, 0);
+        // Working again, then refused again: a second report.
+        w = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 0, 0, 32,
+                            16, nullptr, nullptr, nullptr, nullptr);
+        v.hwnd = w;
+        v.layered.Release();
+        ASSERT_TRUE(p.ResizeViewGraphics(v, 32, 16));
+        PresentLayeredView(v, true, DrawBlock);
+        EXPECT_EQ(LayeredStats().presented, presented + 1);
+        DestroyWindow(w);
+        v.layered.Release();
+        ASSERT_TRUE(p.ResizeViewGraphics(v, 32, 16));
+        PresentLayeredView(v, true, DrawBlock);
+        EXPECT_EQ(reports.With(u"UpdateLayeredWindowIndirect failed").size(), 2u);
     }
     p.ReleaseViewGraphics(v);
     EXPECT_FALSE(p.CanPresent(v));
-    DestroyWindow(w);
 }
 
 }  // namespace

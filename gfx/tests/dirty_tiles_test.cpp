@@ -1,0 +1,60 @@
+#include "gfx/dirty_tiles.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace bw {
+namespace {
+
+struct Frames {
+    int w, h;
+    std::vector<u32> frame, shown;
+    Frames(int width, int height)
+        : w(width), h(height), frame(static_cast<size_t>(width) * height),
+          shown(static_cast<size_t>(width) * height) {}
+    u32& At(int x, int y) { return frame[static_cast<size_t>(y) * w + x]; }
+};
+
+struct Case {
+    std::vector<std::pair<int, int>> changed;  // pixels set in the frame
+    RectI within;
+    RectI want;
+};
+
+TEST(DirtyTiles, ChangedTilesCoverEveryChangedPixelAndNoOtherTile) {
+    const Case cases[] = {
+        {{}, {0, 0, 200, 100}, {}},                                  // nothing changed
+        {{{5, 5}}, {0, 0, 200, 100}, {0, 0, 64, 16}},                // one pixel: its tile
+        {{{64, 16}}, {0, 0, 200, 100}, {64, 16, 128, 32}},           // the next tile exactly
+        {{{5, 5}, {130, 40}}, {0, 0, 200, 100}, {0, 0, 192, 48}},    // two tiles: their union
+        {{{199, 99}}, {0, 0, 200, 100}, {192, 96, 200, 100}},        // last tile cut at the edge
+        {{{5, 5}}, {100, 50, 200, 100}, {}},                          // outside where to look
+        {{{70, 20}}, {66, 18, 71, 21}, {64, 16, 128, 32}},            // looked at partly
+        {{{5, 5}}, {-50, -50, 10000, 10000}, {0, 0, 64, 16}},         // a box beyond the frame
+    };
+    for (const Case& c : cases) {
+        Frames f(200, 100);
+        for (auto [x, y] : c.changed) f.At(x, y) = 0xFF112233u;
+        const RectI got = ChangedTiles(f.frame.data(), f.shown.data(), f.w, f.h, c.within);
+        EXPECT_EQ(got, c.want);
+        // The copy now matches the frame wherever a tile was reported.
+        for (auto [x, y] : c.changed) {
+            const bool reported = x >= got.left && x < got.right && y >= got.top && y < got.bottom;
+            EXPECT_EQ(f.shown[static_cast<size_t>(y) * f.w + x] == 0xFF112233u, reported);
+        }
+        // Asked again, nothing differs any more.
+        EXPECT_TRUE(ChangedTiles(f.frame.data(), f.shown.data(), f.w, f.h, c.within).Empty());
+    }
+}
+
+TEST(DirtyTiles, BadSizesGiveNothing) {
+    u32 a = 1, b = 0;
+    EXPECT_TRUE(ChangedTiles(&a, &b, 0, 1, {0, 0, 1, 1}).Empty());
+    EXPECT_TRUE(ChangedTiles(nullptr, &b, 1, 1, {0, 0, 1, 1}).Empty());
+    EXPECT_EQ(ChangedTiles(&a, &b, 1, 1, {0, 0, 1, 1}), (RectI{0, 0, 1, 1}));
+    EXPECT_EQ(b, 1u);
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,715 @@
+#include "render/canvas_cpu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "render/shared_shapes.h"
+
+namespace bw {
+
+namespace {
+
+constexpr float kKappa = 0.5522847498f;  // a quarter ellipse as one cubic
+
+u32 Div255(u32 v) {
+    v += 128;
+    return (v + (v >> 8)) >> 8;
+}
+
+// Each byte of a premultiplied pixel times k / 255, rounded.
+u32 ScalePixel(u32 p, u32 k) {
+    u32 rb = (p & 0x00FF00FFu) * k + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    u32 ag = ((p >> 8) & 0x00FF00FFu) * k + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// Source over: src (already scaled by its coverage) on top of dst.
+u32 Over(u32 src, u32 dst) {
+    return src + ScalePixel(dst, 255 - (src >> 24));
+}
+
+float Unit(float v) {
+    return v > 0 ? (v < 1 ? v : 1.0f) : 0.0f;  // NaN gives 0
+}
+
+u32 Byte(float v01) {
+    return static_cast<u32>(v01 * 255.0f + 0.5f);
+}
+
+struct Inverse {
+    bool ok = false;
+    float i11 = 1, i12 = 0, i21 = 0, i22 = 1, idx = 0, idy = 0;
+    Vec2 Apply(float x, float y) const {
+        return {x * i11 + y * i21 + idx, x * i12 + y * i22 + idy};
+    }
+};
+
+Inverse Invert(const Mat32& m) {
+    Inverse r;
+    const double det = static_cast<double>(m.m11) * m.m22 - static_cast<double>(m.m12) * m.m21;
+    if (!(std::fabs(det) > 1e-20) || !std::isfinite(det)) return r;
+    r.i11 = static_cast<float>(m.m22 / det);
+    r.i12 = static_cast<float>(-m.m12 / det);
+    r.i21 = static_cast<float>(-m.m21 / det);
+    r.i22 = static_cast<float>(m.m11 / det);
+    r.idx = -(m.dx * r.i11 + m.dy * r.i21);
+    r.idy = -(m.dx * r.i12 + m.dy * r.i22);
+    r.ok = std::isfinite(r.i11) && std::isfinite(r.i12) && std::isfinite(r.i21) &&
+           std::isfinite(r.i22) && std::isfinite(r.idx) && std::isfinite(r.idy);
+    return r;
+}
+
+RectI Intersect(const RectI& a, const RectI& b) {
+    RectI r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+    if (r.Empty()) return {};
+    return r;
+}
+
+int FloorToInt(float v) {
+    if (!(v > -1e9f)) return -1000000000;
+    if (!(v < 1e9f)) return 1000000000;
+    return static_cast<int>(std::floor(v));
+}
+
+int CeilToInt(float v) {
+    if (!(v > -1e9f)) return -1000000000;
+    if (!(v < 1e9f)) return 1000000000;
+    return static_cast<int>(std::ceil(v));
+}
+
+void BuildRamp(std::span<const GradientStop> stops, std::array<u32, 256>& ramp) {
+    // Stops sorted by position (ties keep their order) and clamped to 0..1; colours are
+    // interpolated premultiplied. No stops: transparent; one: that colour throughout.
+    constexpr size_t kMaxStops = 16;
+    std::array<GradientStop, kMaxStops> s{};
+    const size_t n = std::min(stops.size(), kMaxStops);
+    for (size_t i = 0; i < n; ++i) {
+        s[i] = stops[i];
+        s[i].position = Unit(s[i].position);
+    }
+    std::stable_sort(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(n),
+                     [](const GradientStop& a, const GradientStop& b) {
+                         return a.position < b.position;
+                     });
+    struct P {
+        float r, g, b, a;
+    };
+    std::array<P, kMaxStops> pm{};
+    for (size_t i = 0; i < n; ++i) {
+        const float a = Unit(s[i].color.a);
+        pm[i] = {Unit(s[i].color.r) * a, Unit(s[i].color.g) * a, Unit(s[i].color.b) * a, a};
+    }
+    for (int i = 0; i < 256; ++i) {
+        if (n == 0) {
+            ramp[static_cast<size_t>(i)] = 0;
+            continue;
+        }
+        const float t = static_cast<float>(i) / 255.0f;
+        P c = pm[0];
+        if (t >= s[n - 1].position) {
+            c = pm[n - 1];
+        } else if (t > s[0].position) {
+            size_t k = 1;
+            while (k < n && s[k].position < t) ++k;
+            const float p0 = s[k - 1].position, p1 = s[k].position;
+            const float f = p1 > p0 ? (t - p0) / (p1 - p0) : 1.0f;
+            const P a = pm[k - 1], b = pm[k];
+            c = {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f,
+                 a.a + (b.a - a.a) * f};
+        }
+        ramp[static_cast<size_t>(i)] =
+            (Byte(c.a) << 24) | (Byte(c.r) << 16) | (Byte(c.g) << 8) | Byte(c.b);
+    }
+}
+
+// Collects the segments of one band.
+class BandSink final : public raster::LineSink {
+public:
+    explicit BandSink(raster::Accumulator& acc) : acc_(acc) {}
+    void Line(Vec2 a, Vec2 b) override { acc_.Add(a, b); }
+
+private:
+    raster::Accumulator& acc_;
+};
+
+u32 SampleNearest(const CpuCanvas::Image& img, const RectI& src, float u, float v) {
+    const int x = std::clamp(FloorToInt(u), src.left, src.right - 1);
+    const int y = std::clamp(FloorToInt(v), src.top, src.bottom - 1);
+    return img.pixels[static_cast<size_t>(y) * static_cast<size_t>(img.width) +
+                      static_cast<size_t>(x)];
+}
+
+u32 SampleLinear(const CpuCanvas::Image& img, const RectI& src, float u, float v) {
+    u -= 0.5f;
+    v -= 0.5f;
+    const int fx = FloorToInt(u), fy = FloorToInt(v);
+    const u32 wx = static_cast<u32>(Unit(u - static_cast<float>(fx)) * 255.0f + 0.5f);
+    const u32 wy = static_cast<u32>(Unit(v - static_cast<float>(fy)) * 255.0f + 0.5f);
+    const int x0 = std::clamp(fx, src.left, src.right - 1);
+    const int x1 = std::clamp(fx + 1, src.left, src.right - 1);
+    const int y0 = std::clamp(fy, src.top, src.bottom - 1);
+    const int y1 = std::clamp(fy + 1, src.top, src.bottom - 1);
+    const size_t w = static_cast<size_t>(img.width);
+    const u32* r0 = img.pixels.data() + static_cast<size_t>(y0) * w;
+    const u32* r1 = img.pixels.data() + static_cast<size_t>(y1) * w;
+    const u32 top = ScalePixel(r0[x0], 255 - wx) + ScalePixel(r0[x1], wx);
+    const u32 bottom = ScalePixel(r1[x0], 255 - wx) + ScalePixel(r1[x1], wx);
+    return ScalePixel(top, 255 - wy) + ScalePixel(bottom, wy);
+}
+
+}  // namespace
+
+u32 PremultipliedPixel(Color c) {
+    const float a = Unit(c.a);
+    return (Byte(a) << 24) | (Byte(Unit(c.r) * a) << 16) | (Byte(Unit(c.g) * a) << 8) |
+           Byte(Unit(c.b) * a);
+}
+
+// What a span needs to colour its pixels, worked out once per draw.
+struct CpuCanvas::PaintSetup {
+    Paint::Kind kind = Paint::Kind::Solid;
+    u32 solid = 0;    // premultiplied, opacity applied
+    u32 opacity = 255;  // gradients and images: applied per pixel
+    const std::array<u32, 256>* ramp = nullptr;
+    // Linear: t = gx * x + gy * y + g0 at a pixel centre (x, y) of the target.
+    float gx = 0, gy = 0, g0 = 0;
+    // Radial: the unit-circle position is (ux x + uy y + u0, vx x + vy y + v0).
+    float ux = 0, uy = 0, u0 = 0, vx = 0, vy = 0, v0 = 0;
+    Vec2 focus;  // in unit-circle space
+    bool degenerate = false;  // zero-length or zero-radius: the last stop's colour
+    // Images: source pixel (su x + sv y + s0, tu x + tv y + t0).
+    const Image* image = nullptr;
+    RectI source;
+    bool linear = false;
+    float su = 0, sv = 0, s0 = 0, tu = 0, tv = 0, t0 = 0;
+};
+
+CpuCanvas::CpuCanvas(TextRasterizer* text)
+    : text_(text), gradients_(std::make_unique<std::array<Gradient, kMaxGradients>>()) {
+    scratch_.Reserve(64);
+    for (size_t i = 0; i < shapes_.size(); ++i)
+        PrebuiltShapePath(static_cast<ShapeId>(i), shapes_[i]);
+    for (GradientId g = 0; g < gradients::kBuiltInCount; ++g) {
+        Gradient& gr = (*gradients_)[g];
+        BuildRamp(BuiltInGradientStops(g), gr.ramp);
+        gr.used = true;
+        gr.visible = std::any_of(gr.ramp.begin(), gr.ramp.end(), [](u32 c) { return c >> 24; });
+    }
+    Reserve(1024);
+}
+
+CpuCanvas::~CpuCanvas() = default;
+
+void CpuCanvas::Reserve(int width) {
+    acc_.Reserve(width);
+    if (coverage_.size() < static_cast<size_t>(acc_.MaxWidth()))
+        coverage_.assign(static_cast<size_t>(acc_.MaxWidth()), 0);
+}
+
+bool CpuCanvas::SetTarget(void* pixels, int width, int height, int strideBytes) {
+    target_ = {};
+    width_ = height_ = 0;
+    transform_ = Mat32::Identity();
+    transformOk_ = true;
+    depth_ = 0;
+    clipOverflow_ = 0;
+    clips_[0] = {};
+    drawingImage_ = 0;
+    if (!pixels || width < 1 || height < 1 || width > kMaxTargetExtent ||
+        height > kMaxTargetExtent || strideBytes < width * 4)
+        return false;
+    target_ = {static_cast<u8*>(pixels), width, height, strideBytes};
+    width_ = width;
+    height_ = height;
+    clips_[0] = {0, 0, width, height};
+    Reserve(width);
+    return true;
+}
+
+void CpuCanvas::SetTransform(const Mat32& m) {
+    transform_ = m;
+    transformOk_ = raster::Finite(m);
+}
+
+void CpuCanvas::AddDrawn(const RectI& r) {
+    if (!drawingImage_) drawn_ = UnionRect(drawn_, r);
+}
+
+void CpuCanvas::Clear(Color c) {
+    if (!target_.bits) return;
+    const RectI r = Clip();
+    if (r.Empty()) return;
+    const u32 px = PremultipliedPixel(c);
+    for (int y = r.top; y < r.bottom; ++y) {
+        u32* row = reinterpret_cast<u32*>(target_.bits + static_cast<size_t>(y) *
+                                                             static_cast<size_t>(target_.stride));
+        std::fill(row + r.left, row + r.right, px);
+    }
+    if (px >> 24) AddDrawn(r);
+}
+
+bool CpuCanvas::Prepare(const Paint& p, PaintSetup& s) const {
+    s.kind = p.kind;
+    const float opacity = Unit(p.opacity);
+    if (p.kind == Paint::Kind::Solid) {
+        Color c = p.color;
+        c.a = Unit(c.a) * opacity;
+        s.solid = PremultipliedPixel(c);
+        return (s.solid >> 24) != 0;
+    }
+    s.opacity = Byte(opacity);
+    if (s.opacity == 0 || p.gradient >= kMaxGradients || !(*gradients_)[p.gradient].visible)
+        return false;
+    s.ramp = &(*gradients_)[p.gradient].ramp;
+    const Inverse inv = Invert(transform_);
+    if (!inv.ok) return false;
+    if (p.kind == Paint::Kind::Linear) {
+        const Vec2 v = p.end - p.start;
+        const float len2 = v.LengthSq();
+        if (!(len2 > 1e-12f) || !std::isfinite(len2) || !raster::Finite(p.start)) {
+            s.degenerate = true;
+            return true;
+        }
+        const Vec2 w = v * (1 / len2);
+        s.gx = w.x * inv.i11 + w.y * inv.i12;
+        s.gy = w.x * inv.i21 + w.y * inv.i22;
+        s.g0 = w.x * inv.idx + w.y * inv.idy - (w.x * p.start.x + w.y * p.start.y);
+        return true;
+    }
+    if (!(std::fabs(p.rx) > 1e-12f) || !(std::fabs(p.ry) > 1e-12f) || !raster::Finite(p.centre) ||
+        !std::isfinite(p.rx) || !std::isfinite(p.ry)) {
+        s.degenerate = true;
+        return true;
+    }
+    const float kx = 1 / p.rx, ky = 1 / p.ry;
+    s.ux = inv.i11 * kx;
+    s.uy = inv.i21 * kx;
+    s.u0 = (inv.idx - p.centre.x) * kx;
+    s.vx = inv.i12 * ky;
+    s.vy = inv.i22 * ky;
+    s.v0 = (inv.idy - p.centre.y) * ky;
+    Vec2 f{p.originOffset.x * kx, p.originOffset.y * ky};
+    if (!raster::Finite(f)) f = {};
+    const float fl = f.Length();
+    if (fl > 0.999f) f = f * (0.999f / fl);  // the focus stays inside the end circle
+    s.focus = f;
+    return true;
+}
+
+void CpuCanvas::BlendSpan(const PaintSetup& s, int y, int x0, int x1, const u8* cov) {
+    u32* row = reinterpret_cast<u32*>(target_.bits + static_cast<size_t>(y) *
+                                                         static_cast<size_t>(target_.stride));
+    const float py = static_cast<float>(y) + 0.5f;
+    if (s.kind == Paint::Kind::Solid && !s.image) {
+        const u32 src = s.solid;
+        const bool opaque = (src >> 24) == 255;
+        for (int x = x0; x < x1; ++x) {
+            const u32 c = cov[x - x0];
+            if (!c) continue;
+            if (c == 255) row[x] = opaque ? src : Over(src, row[x]);
+            else row[x] = Over(ScalePixel(src, c), row[x]);
+        }
+        return;
+    }
+    if (s.image) {
+        const Image& img = *s.image;
+        for (int x = x0; x < x1; ++x) {
+            const u32 c = cov[x - x0];
+            if (!c) continue;
+            const float px = static_cast<float>(x) + 0.5f;
+            const float u = s.su * px + s.sv * py + s.s0;
+            const float v = s.tu * px + s.tv * py + s.t0;
+            if (!std::isfinite(u) || !std::isfinite(v)) continue;
+            const u32 src = s.linear ? SampleLinear(img, s.source, u, v)
+                                     : SampleNearest(img, s.source, u, v);
+            row[x] = Over(ScalePixel(src, Div255(c * s.opacity)), row[x]);
+        }
+        return;
+    }
+    const std::array<u32, 256>& ramp = *s.ramp;
+    for (int x = x0; x < x1; ++x) {
+        const u32 c = cov[x - x0];
+        if (!c) continue;
+        const float px = static_cast<float>(x) + 0.5f;
+        float t = 1;
+        if (!s.degenerate) {
+            if (s.kind == Paint::Kind::Linear) {
+                t = s.gx * px + s.gy * py + s.g0;
+            } else {
+                const Vec2 q{s.ux * px + s.uy * py + s.u0, s.vx * px + s.vy * py + s.v0};
+                const Vec2 d = q - s.focus;
+                const float a = 1 - s.focus.LengthSq();
+                const float fd = s.focus.x * d.x + s.focus.y * d.y;
+                t = (fd + std::sqrt(std::max(fd * fd + a * d.LengthSq(), 0.0f))) / a;
+            }
+        }
+        const u32 src = ramp[Byte(Unit(t))];
+        row[x] = Over(ScalePixel(src, Div255(c * s.opacity)), row[x]);
+    }
+}
+
+template <class Emit>
+void CpuCanvas::Rasterize(RectF b, FillMode mode, const Paint& paint, Emit&& emit) {
+    if (!Drawable()) return;
+    PaintSetup setup;
+    if (!Prepare(paint, setup)) return;
+    const RectI clip = Clip();
+    const RectI box = Intersect(
+        {FloorToInt(b.left), FloorToInt(b.top), CeilToInt(b.right) + 1, CeilToInt(b.bottom) + 1},
+        clip);
+    if (box.Empty()) return;
+    const int width = box.Width();
+    const int bandRows = acc_.BandRows(width);
+    BandSink sink(acc_);
+    RectI drawn{};
+    for (int y0 = box.top; y0 < box.bottom; y0 += bandRows) {
+        const int rows = std::min(bandRows, box.bottom - y0);
+        acc_.Begin(box.left, y0, width, rows);
+        emit(sink);
+        for (int r = 0; r < rows; ++r) {
+            int first = 0, last = 0;
+            acc_.TakeRow(r, mode, coverage_.data(), first, last);
+            if (first >= last) continue;
+            BlendSpan(setup, y0 + r, box.left + first, box.left + last, coverage_.data() + first);
+            drawn = UnionRect(drawn, {box.left + first, y0 + r, box.left + last, y0 + r + 1});
+        }
+    }
+    AddDrawn(drawn);
+}
+
+void CpuCanvas::Fill(const Path& path, FillMode mode, const Paint& p) {
+    RectF b;
+    if (!Drawable() || !raster::PathBounds(path, transform_, b)) return;
+    Rasterize(b, mode, p, [&](raster::LineSink& sink) {
+        raster::FlattenFill(path, transform_, sink);
+    });
+}
+
+void CpuCanvas::Stroke(const Path& path, float width, const Paint& p, bool round) {
+    if (!Drawable() || !(width > 0) || !std::isfinite(width)) return;
+    RectF local;
+    if (!raster::PathBounds(path, Mat32::Identity(), local)) return;
+    // Room for the pen, and for miters up to their limit.
+    const float grow = width * 0.5f * (round ? 1.0f : raster::kMiterLimit);
+    const Vec2 corners[4] = {{local.left - grow, local.top - grow},
+                             {local.right + grow, local.top - grow},
+                             {local.right + grow, local.bottom + grow},
+                             {local.left - grow, local.bottom + grow}};
+    RectF b{1e30f, 1e30f, -1e30f, -1e30f};
+    for (Vec2 c : corners) {
+        const Vec2 q = transform_.Apply(c);
+        if (!raster::Finite(q)) return;
+        b = {std::min(b.left, q.x), std::min(b.top, q.y), std::max(b.right, q.x),
+             std::max(b.bottom, q.y)};
+    }
+    Rasterize(b, FillMode::NonZero, p, [&](raster::LineSink& sink) {
+        raster::FlattenStroke(path, transform_, width, round, sink);
+    });
+}
+
+void CpuCanvas::BuildRect(const RectF& r) {
+    const Vec2 pts[4] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
+    scratch_.Clear();
+    scratch_.Polygon(pts);
+}
+
+void CpuCanvas::BuildEllipse(Vec2 c, float rx, float ry) {
+    rx = std::fabs(rx);
+    ry = std::fabs(ry);
+    const float kx = rx * kKappa, ky = ry * kKappa;
+    scratch_.Clear();
+    scratch_.BeginFigure({c.x + rx, c.y});
+    scratch_.CubicTo({c.x + rx, c.y + ky}, {c.x + kx, c.y + ry}, {c.x, c.y + ry});
+    scratch_.CubicTo({c.x - kx, c.y + ry}, {c.x - rx, c.y + ky}, {c.x - rx, c.y});
+    scratch_.CubicTo({c.x - rx, c.y - ky}, {c.x - kx, c.y - ry}, {c.x, c.y - ry});
+    scratch_.CubicTo({c.x + kx, c.y - ry}, {c.x + rx, c.y - ky}, {c.x + rx, c.y});
+    scratch_.EndFigure(true);
+}
+
+void CpuCanvas::BuildRoundedRect(const RectF& r0, float rx, float ry) {
+    RectF r{std::min(r0.left, r0.right), std::min(r0.top, r0.bottom), std::max(r0.left, r0.right),
+            std::max(r0.top, r0.bottom)};
+    rx = std::min(std::fabs(rx), r.Width() * 0.5f);
+    ry = std::min(std::fabs(ry), r.Height() * 0.5f);
+    if (!(rx > 0) || !(ry > 0)) {
+        BuildRect(r);
+        return;
+    }
+    const float kx = rx * (1 - kKappa), ky = ry * (1 - kKappa);
+    scratch_.Clear();
+    scratch_.BeginFigure({r.left + rx, r.top});
+    scratch_.LineTo({r.right - rx, r.top});
+    scratch_.CubicTo({r.right - kx, r.top}, {r.right, r.top + ky}, {r.right, r.top + ry});
+    scratch_.LineTo({r.right, r.bottom - ry});
+    scratch_.CubicTo({r.right, r.bottom - ky}, {r.right - kx, r.bottom}, {r.right - rx, r.bottom});
+    scratch_.LineTo({r.left + rx, r.bottom});
+    scratch_.CubicTo({r.left + kx, r.bottom}, {r.left, r.bottom - ky}, {r.left, r.bottom - ry});
+    scratch_.LineTo({r.left, r.top + ry});
+    scratch_.CubicTo({r.left, r.top + ky}, {r.left + kx, r.top}, {r.left + rx, r.top});
+    scratch_.EndFigure(true);
+}
+
+void CpuCanvas::FillRect(const RectF& r, const Paint& p) {
+    BuildRect(r);
+    Fill(scratch_, FillMode::NonZero, p);
+}
+
+void CpuCanvas::FillRoundedRect(const RectF& r, float rx, float ry, const Paint& p) {
+    BuildRoundedRect(r, rx, ry);
+    Fill(scratch_, FillMode::NonZero, p);
+}
+
+void CpuCanvas::FillEllipse(Vec2 centre, float rx, float ry, const Paint& p) {
+    BuildEllipse(centre, rx, ry);
+    Fill(scratch_, FillMode::NonZero, p);
+}
+
+void CpuCanvas::FillPath(const Path& path, FillMode mode, const Paint& p) {
+    Fill(path, mode, p);
+}
+
+void CpuCanvas::FillShape(ShapeId shape, const Paint& p) {
+    const size_t i = static_cast<size_t>(shape);
+    if (i < shapes_.size()) Fill(shapes_[i], FillMode::NonZero, p);
+}
+
+void CpuCanvas::StrokeRect(const RectF& r, float width, const Paint& p, bool round) {
+    BuildRect(r);
+    Path& path = scratch_;
+    Stroke(path, width, p, round);
+}
+
+void CpuCanvas::StrokeRoundedRect(const RectF& r, float rx, float ry, float width,
+                                  const Paint& p, bool round) {
+    BuildRoundedRect(r, rx, ry);
+    Stroke(scratch_, width, p, round);
+}
+
+void CpuCanvas::StrokeEllipse(Vec2 centre, float rx, float ry, float width, const Paint& p,
+                              bool round) {
+    BuildEllipse(centre, rx, ry);
+    Stroke(scratch_, width, p, round);
+}
+
+void CpuCanvas::DrawLine(Vec2 a, Vec2 b, float width, const Paint& p, bool round) {
+    scratch_.Clear();
+    scratch_.BeginFigure(a);
+    scratch_.LineTo(b);
+    scratch_.EndFigure(false);
+    Stroke(scratch_, width, p, round);
+}
+
+void CpuCanvas::StrokePath(const Path& path, float width, const Paint& p, bool round) {
+    Stroke(path, width, p, round);
+}
+
+void CpuCanvas::PushClip(const RectF& r) {
+    if (depth_ >= kMaxClipDepth || clipOverflow_ > 0) {
+        ++clipOverflow_;
+        return;
+    }
+    RectI next{};
+    if (target_.bits && transformOk_ && raster::Finite(Vec2{r.left, r.top}) &&
+        raster::Finite(Vec2{r.right, r.bottom})) {
+        // Direct2D takes the clip through the transform's scale and translation only.
+        const float x0 = r.left * transform_.m11 + transform_.dx;
+        const float x1 = r.right * transform_.m11 + transform_.dx;
+        const float y0 = r.top * transform_.m22 + transform_.dy;
+        const float y1 = r.bottom * transform_.m22 + transform_.dy;
+        // Pixels whose centres lie inside.
+        const RectI snapped{FloorToInt(std::min(x0, x1) + 0.5f), FloorToInt(std::min(y0, y1) + 0.5f),
+                            FloorToInt(std::max(x0, x1) + 0.5f),
+                            FloorToInt(std::max(y0, y1) + 0.5f)};
+        next = Intersect(snapped, Clip());
+    }
+    clips_[static_cast<size_t>(++depth_)] = next;
+}
+
+void CpuCanvas::PopClip() {
+    if (clipOverflow_ > 0) {
+        --clipOverflow_;
+        return;
+    }
+    if (depth_ > 0) --depth_;
+}
+
+GradientId CpuCanvas::MakeGradient(std::span<const GradientStop> stops) {
+    for (size_t i = gradients::kBuiltInCount; i < kMaxGradients; ++i) {
+        Gradient& g = (*gradients_)[i];
+        if (g.used) continue;
+        BuildRamp(stops, g.ramp);
+        g.used = true;
+        g.visible = std::any_of(g.ramp.begin(), g.ramp.end(), [](u32 c) { return c >> 24; });
+        return static_cast<GradientId>(i);
+    }
+    return static_cast<GradientId>(kMaxGradients);  // full: draws nothing
+}
+
+ImageId CpuCanvas::MakeImage(int width, int height) {
+    if (width < 1 || height < 1 || width > kMaxTargetExtent || height > kMaxTargetExtent)
+        return 0;
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    if (bytes > kImageBudgetBytes - imageBytes_) return 0;
+    for (size_t i = 0; i < kMaxImages; ++i) {
+        Image& img = images_[i];
+        if (img.width) continue;
+        img.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+        img.width = width;
+        img.height = height;
+        imageBytes_ += bytes;
+        Reserve(width);
+        return static_cast<ImageId>(i + 1);
+    }
+    return 0;
+}
+
+const u32* CpuCanvas::ImagePixels(ImageId image, int* width, int* height) const {
+    if (image == 0 || image > kMaxImages || !images_[image - 1].width) return nullptr;
+    const Image& img = images_[image - 1];
+    if (width) *width = img.width;
+    if (height) *height = img.height;
+    return img.pixels.data();
+}
+
+void CpuCanvas::BeginImage(ImageId image) {
+    if (drawingImage_ || image == 0 || image > kMaxImages || !images_[image - 1].width) {
+        // Not an image, or already inside one: draw nowhere until EndImage.
+        if (!drawingImage_) {
+            saved_ = {target_, transform_, transformOk_, clips_, depth_, clipOverflow_, drawn_};
+            drawingImage_ = ImageId(-1);
+            target_ = {};
+        }
+        return;
+    }
+    saved_ = {target_, transform_, transformOk_, clips_, depth_, clipOverflow_, drawn_};
+    Image& img = images_[image - 1];
+    target_ = {reinterpret_cast<u8*>(img.pixels.data()), img.width, img.height, img.width * 4};
+    drawingImage_ = image;
+    transform_ = Mat32::Identity();
+    transformOk_ = true;
+    depth_ = 0;
+    clipOverflow_ = 0;
+    clips_[0] = {0, 0, img.width, img.height};
+}
+
+void CpuCanvas::EndImage() {
+    if (!drawingImage_) return;
+    target_ = saved_.target;
+    transform_ = saved_.transform;
+    transformOk_ = saved_.transformOk;
+    clips_ = saved_.clips;
+    depth_ = saved_.depth;
+    clipOverflow_ = saved_.overflow;
+    drawn_ = saved_.drawn;
+    drawingImage_ = 0;
+}
+
+void CpuCanvas::DrawImage(ImageId image, const RectF& dest, float opacity, Sampling sampling,
+                          const RectF* source) {
+    if (!Drawable() || image == 0 || image > kMaxImages || !images_[image - 1].width) return;
+    if (image == drawingImage_) return;  // an image is not drawn into itself
+    const Image& img = images_[image - 1];
+    RectF src = source ? *source : RectF{0, 0, float(img.width), float(img.height)};
+    if (!raster::Finite(Vec2{src.left, src.top}) || !raster::Finite(Vec2{src.right, src.bottom}) ||
+        !raster::Finite(Vec2{dest.left, dest.top}) || !raster::Finite(Vec2{dest.right, dest.bottom}))
+        return;
+    const float dw = dest.Width(), dh = dest.Height();
+    if (!(std::fabs(dw) > 1e-6f) || !(std::fabs(dh) > 1e-6f)) return;
+    const RectI srcPixels = Intersect({FloorToInt(std::min(src.left, src.right)),
+                                       FloorToInt(std::min(src.top, src.bottom)),
+                                       CeilToInt(std::max(src.left, src.right)),
+                                       CeilToInt(std::max(src.top, src.bottom))},
+                                      {0, 0, img.width, img.height});
+    if (srcPixels.Empty()) return;
+    const Inverse inv = Invert(transform_);
+    if (!inv.ok) return;
+    // Target pixel -> the image's own units: through the inverse transform, then from the
+    // destination rectangle onto the source rectangle.
+    const float kx = src.Width() / dw, ky = src.Height() / dh;
+    BuildRect(dest);
+    RectF b;
+    if (!raster::PathBounds(scratch_, transform_, b)) return;
+    if (!(Unit(opacity) > 0)) return;
+    PaintSetup s;
+    s.kind = Paint::Kind::Solid;
+    s.image = &img;
+    s.source = srcPixels;
+    s.linear = sampling == Sampling::Linear;
+    s.opacity = Byte(Unit(opacity));
+    s.su = inv.i11 * kx;
+    s.sv = inv.i21 * kx;
+    s.s0 = (inv.idx - dest.left) * kx + src.left;
+    s.tu = inv.i12 * ky;
+    s.tv = inv.i22 * ky;
+    s.t0 = (inv.idy - dest.top) * ky + src.top;
+    const RectI clip = Clip();
+    const RectI box = Intersect(
+        {FloorToInt(b.left), FloorToInt(b.top), CeilToInt(b.right) + 1, CeilToInt(b.bottom) + 1},
+        clip);
+    if (box.Empty()) return;
+    const int width = box.Width();
+    const int bandRows = acc_.BandRows(width);
+    BandSink sink(acc_);
+    RectI drawn{};
+    for (int y0 = box.top; y0 < box.bottom; y0 += bandRows) {
+        const int rows = std::min(bandRows, box.bottom - y0);
+        acc_.Begin(box.left, y0, width, rows);
+        raster::FlattenFill(scratch_, transform_, sink);
+        for (int r = 0; r < rows; ++r) {
+            int first = 0, last = 0;
+            acc_.TakeRow(r, FillMode::NonZero, coverage_.data(), first, last);
+            if (first >= last) continue;
+            BlendSpan(s, y0 + r, box.left + first, box.left + last, coverage_.data() + first);
+            drawn = UnionRect(drawn, {box.left + first, y0 + r, box.left + last, y0 + r + 1});
+        }
+    }
+    AddDrawn(drawn);
+}
+
+void CpuCanvas::DrawText(std::u16string_view text, const RectF& box, const TextStyle& style,
+                         Color c) {
+    if (!Drawable() || !text_ || text.empty()) return;
+    const float scale = std::sqrt(transform_.m21 * transform_.m21 + transform_.m22 * transform_.m22);
+    const float size = style.size * scale;
+    if (!(size >= 1) || !(size < 2048)) return;
+    TextMask mask;
+    if (!text_->Rasterize(text, size, style.bold, mask) || !mask.coverage || mask.width <= 0 ||
+        mask.height <= 0 || mask.stride < mask.width)
+        return;
+    const Vec2 a = transform_.Apply({box.left, box.top});
+    const Vec2 b = transform_.Apply({box.right, box.bottom});
+    if (!raster::Finite(a) || !raster::Finite(b)) return;
+    const float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+    const float top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+    float x = left;
+    if (style.align == TextAlign::Centre) x = left + (right - left - float(mask.width)) * 0.5f;
+    else if (style.align == TextAlign::Trailing) x = right - float(mask.width);
+    const int ox = FloorToInt(x + 0.5f), oy = FloorToInt(top + 0.5f);
+    // Cut at the box as well as the clip.
+    const RectI area = Intersect(
+        Intersect({FloorToInt(left + 0.5f), FloorToInt(top + 0.5f), FloorToInt(right + 0.5f),
+                   FloorToInt(bottom + 0.5f)},
+                  {ox, oy, ox + mask.width, oy + mask.height}),
+        Clip());
+    if (area.Empty()) return;
+    PaintSetup s;
+    s.solid = PremultipliedPixel(c);
+    if (!(s.solid >> 24)) return;
+    for (int y = area.top; y < area.bottom; ++y) {
+        const u8* cov = mask.coverage + static_cast<size_t>(y - oy) * static_cast<size_t>(mask.stride) +
+                        (area.left - ox);
+        BlendSpan(s, y, area.left, area.right, cov);
+    }
+    AddDrawn(area);
+}
+
+Vec2 CpuCanvas::MeasureText(std::u16string_view text, const TextStyle& style) {
+    if (!text_ || text.empty() || !(style.size > 0) || !(style.size < 2048)) return {};
+    return text_->Measure(text, style.size, style.bold);
+}
+
+}  // namespace bw

@@ -1,0 +1,422 @@
+#include "render/cpu_raster.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace bw::raster {
+
+namespace {
+
+// The accumulator's fixed budget: one band of float cells (1 MiB).
+constexpr size_t kCellBudget = size_t{1} << 18;
+// Beyond this every coordinate is nonsense; keeping points inside it keeps the
+// arithmetic finite.
+constexpr float kFar = 1.0e7f;
+constexpr int kMaxCurveSteps = 256;
+constexpr int kMaxCircleSteps = 128;
+
+Vec2 Clamped(Vec2 p) {
+    return {Clamp(p.x, -kFar, kFar), Clamp(p.y, -kFar, kFar)};
+}
+
+int CurveSteps(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, float tolerance) {
+    // Wang's bound: steps for a flattening within `tolerance` of the cubic.
+    const Vec2 a = p0 - p1 * 2 + p2, b = p1 - p2 * 2 + p3;
+    const float dd = std::sqrt(std::max(a.LengthSq(), b.LengthSq()));
+    const float n = std::ceil(std::sqrt(0.75f * dd / tolerance));
+    if (!(n >= 1)) return 1;
+    return n > kMaxCurveSteps ? kMaxCurveSteps : static_cast<int>(n);
+}
+
+Vec2 CubicAt(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, float t) {
+    const float u = 1 - t;
+    const float a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+    return {a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y};
+}
+
+// Walks the path's figures as polylines: Begin(p), To(p)..., End(closed). Curves are
+// flattened after mapping through `m` would leave them within `tolerance` (the caller
+// gives the tolerance in the units the polyline is in).
+template <class Walker>
+void WalkPath(const Path& path, const Mat32& m, bool mapPoints, float tolerance, Walker& w) {
+    bool open = false;
+    Vec2 last{};
+    auto map = [&](Vec2 p) { return mapPoints ? Clamped(m.Apply(p)) : p; };
+    for (const Path::Command& c : path.Commands()) {
+        switch (c.op) {
+            case Path::Op::Begin:
+                if (open) w.End(false);
+                if (!Finite(c.p[0])) {
+                    open = false;
+                    break;
+                }
+                last = map(c.p[0]);
+                w.Begin(last);
+                open = true;
+                break;
+            case Path::Op::Line:
+                if (!open || !Finite(c.p[0])) break;
+                last = map(c.p[0]);
+                w.To(last);
+                break;
+            case Path::Op::Cubic: {
+                if (!open || !Finite(c.p[0]) || !Finite(c.p[1]) || !Finite(c.p[2])) break;
+                const Vec2 p0 = last, p1 = map(c.p[0]), p2 = map(c.p[1]), p3 = map(c.p[2]);
+                // Steps are judged where the curve is drawn, so a scaled-up curve gets more.
+                const float k = mapPoints ? 1.0f : MaxScale(m);
+                const int n = CurveSteps(p0 * k, p1 * k, p2 * k, p3 * k, tolerance);
+                for (int i = 1; i < n; ++i)
+                    w.To(CubicAt(p0, p1, p2, p3, static_cast<float>(i) / static_cast<float>(n)));
+                w.To(p3);
+                last = p3;
+                break;
+            }
+            case Path::Op::End:
+                if (open) w.End(c.closed);
+                open = false;
+                break;
+        }
+    }
+    if (open) w.End(false);
+}
+
+struct FillWalker {
+    LineSink& sink;
+    Vec2 start{}, last{};
+    void Begin(Vec2 p) { start = last = p; }
+    void To(Vec2 p) {
+        sink.Line(last, p);
+        last = p;
+    }
+    void End(bool) {
+        if (!(last == start)) sink.Line(last, start);
+    }
+};
+
+// Turns polylines in the path's own units into polygons, each wound the same way, mapped
+// through the transform as they are emitted.
+class Stroker {
+public:
+    Stroker(const Mat32& m, float width, bool round, LineSink& sink)
+        : m_(m), hw_(width * 0.5f), round_(round), sink_(sink) {
+        const float devRadius = hw_ * MaxScale(m);
+        int n = 8;
+        if (devRadius > kFlatness) {
+            const float step = 2 * std::acos(std::max(1 - kFlatness / devRadius, -1.0f));
+            n = step > 0 ? static_cast<int>(std::ceil(kTwoPi / step)) : kMaxCircleSteps;
+        }
+        circleSteps_ = std::clamp(n, 8, kMaxCircleSteps);
+    }
+
+    void Begin(Vec2 p) {
+        first_ = prev_ = p;
+        hasDir_ = false;
+    }
+    void To(Vec2 p) {
+        const Vec2 d = p - prev_;
+        const float len = d.Length();
+        if (!(len > 1e-7f)) return;
+        const Vec2 dir = d * (1 / len);
+        if (hasDir_) {
+            Join(prev_, prevDir_, dir);
+        } else {
+            firstDir_ = dir;
+            hasDir_ = true;
+        }
+        Segment(prev_, p, dir);
+        prevDir_ = dir;
+        prev_ = p;
+    }
+    void End(bool closed) {
+        if (!hasDir_) {
+            if (round_) Circle(first_);  // a dot: a zero-length stroke with round caps
+            return;
+        }
+        if (closed) {
+            To(first_);
+            Join(first_, prevDir_, firstDir_);
+            return;
+        }
+        if (round_) {
+            Circle(first_);
+            Circle(prev_);
+        }
+    }
+
+private:
+    static Vec2 Perp(Vec2 d) { return {-d.y, d.x}; }
+
+    void Polygon(const Vec2* pts, int n) {
+        float area = 0;
+        for (int i = 0; i < n; ++i) {
+            const Vec2 a = pts[i], b = pts[(i + 1) % n];
+            area += a.x * b.y - b.x * a.y;
+        }
+        if (area == 0) return;
+        // Same winding for every piece: overlapping pieces add up instead of cancelling.
+        const float det = m_.m11 * m_.m22 - m_.m12 * m_.m21;
+        const bool reverse = (area < 0) != (det < 0);
+        Vec2 prev = Clamped(m_.Apply(pts[reverse ? n - 1 : 0]));
+        const Vec2 start = prev;
+        for (int k = 1; k < n; ++k) {
+            const Vec2 q = Clamped(m_.Apply(pts[reverse ? n - 1 - k : k]));
+            sink_.Line(prev, q);
+            prev = q;
+        }
+        sink_.Line(prev, start);
+    }
+
+    void Segment(Vec2 a, Vec2 b, Vec2 dir) {
+        const Vec2 n = Perp(dir) * hw_;
+        const Vec2 q[4] = {a - n, b - n, b + n, a + n};
+        Polygon(q, 4);
+    }
+
+    void Circle(Vec2 c) {
+        std::array<Vec2, kMaxCircleSteps> pts;
+        const float step = kTwoPi / static_cast<float>(circleSteps_);
+        for (int i = 0; i < circleSteps_; ++i) {
+            const float a = step * static_cast<float>(i);
+            pts[static_cast<size_t>(i)] = {c.x + hw_ * std::cos(a), c.y + hw_ * std::sin(a)};
+        }
+        Polygon(pts.data(), circleSteps_);
+    }
+
+    void Join(Vec2 p, Vec2 d0, Vec2 d1) {
+        const float cross = d0.x * d1.y - d0.y * d1.x;
+        const float dot = d0.x * d1.x + d0.y * d1.y;
+        if (std::fabs(cross) < 1e-6f && dot > 0) return;  // straight on
+        if (round_) {
+            Circle(p);
+            return;
+        }
+        // The outer side is away from the turn.
+        const float side = cross > 0 ? -1.0f : 1.0f;
+        const Vec2 n0 = Perp(d0) * (hw_ * side), n1 = Perp(d1) * (hw_ * side);
+        const float denom = hw_ * hw_ + (n0.x * n1.x + n0.y * n1.y);
+        const Vec2 sum = n0 + n1;
+        if (denom > 1e-12f) {
+            const Vec2 miter = sum * (hw_ * hw_ / denom);
+            if (miter.LengthSq() <= kMiterLimit * kMiterLimit * hw_ * hw_) {
+                const Vec2 q[4] = {p, p + n0, p + miter, p + n1};
+                Polygon(q, 4);
+                return;
+            }
+        }
+        const Vec2 q[3] = {p, p + n0, p + n1};
+        Polygon(q, 3);
+    }
+
+    Mat32 m_;
+    float hw_;
+    bool round_;
+    LineSink& sink_;
+    int circleSteps_ = 8;
+    Vec2 first_{}, prev_{}, firstDir_{}, prevDir_{};
+    bool hasDir_ = false;
+};
+
+}  // namespace
+
+bool Finite(Vec2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+bool Finite(const Mat32& m) {
+    return std::isfinite(m.m11) && std::isfinite(m.m12) && std::isfinite(m.m21) &&
+           std::isfinite(m.m22) && std::isfinite(m.dx) && std::isfinite(m.dy);
+}
+
+float MaxScale(const Mat32& m) {
+    if (!Finite(m)) return 0;
+    // The larger singular value of the linear part.
+    const float a = m.m11, b = m.m12, c = m.m21, d = m.m22;
+    const float s1 = a * a + b * b + c * c + d * d;
+    const float det = a * d - b * c;
+    const float disc = std::sqrt(std::max(s1 * s1 - 4 * det * det, 0.0f));
+    const float r = std::sqrt(std::max((s1 + disc) * 0.5f, 0.0f));
+    return std::isfinite(r) ? r : 0;
+}
+
+bool PathBounds(const Path& path, const Mat32& m, RectF& out) {
+    bool any = false;
+    RectF r{kFar, kFar, -kFar, -kFar};
+    for (const Path::Command& c : path.Commands()) {
+        const int n = c.op == Path::Op::Cubic ? 3 : (c.op == Path::Op::End ? 0 : 1);
+        for (int i = 0; i < n; ++i) {
+            if (!Finite(c.p[i])) continue;
+            const Vec2 q = Clamped(m.Apply(c.p[i]));
+            r.left = std::min(r.left, q.x);
+            r.top = std::min(r.top, q.y);
+            r.right = std::max(r.right, q.x);
+            r.bottom = std::max(r.bottom, q.y);
+            any = true;
+        }
+    }
+    out = r;
+    return any;
+}
+
+void FlattenFill(const Path& path, const Mat32& m, LineSink& sink) {
+    if (!Finite(m)) return;
+    FillWalker w{sink};
+    WalkPath(path, m, true, kFlatness, w);
+}
+
+void FlattenStroke(const Path& path, const Mat32& m, float width, bool round, LineSink& sink) {
+    const float scale = MaxScale(m);
+    if (!(width > 0) || !std::isfinite(width) || !(scale > 0)) return;
+    Stroker s(m, width, round, sink);
+    WalkPath(path, m, false, kFlatness, s);
+}
+
+void Accumulator::Reserve(int maxWidth) {
+    if (maxWidth <= maxWidth_) return;
+    maxWidth_ = maxWidth;
+    const size_t need = std::max(kCellBudget, static_cast<size_t>(maxWidth + 2));
+    cells_.assign(need, 0.0f);
+}
+
+int Accumulator::BandRows(int width) const {
+    const size_t stride = static_cast<size_t>(width) + 2;
+    return static_cast<int>(std::max<size_t>(1, cells_.size() / stride));
+}
+
+void Accumulator::Begin(int x0, int y0, int width, int rows) {
+    x0_ = x0;
+    y0_ = y0;
+    width_ = std::clamp(width, 0, maxWidth_);
+    stride_ = width_ + 2;
+    rows_ = std::clamp(rows, 0, BandRows(width_));
+}
+
+void Accumulator::Add(Vec2 a, Vec2 b) {
+    if (!Finite(a) || !Finite(b) || width_ <= 0 || rows_ <= 0) return;
+    float ax = a.x - static_cast<float>(x0_), ay = a.y - static_cast<float>(y0_);
+    float bx = b.x - static_cast<float>(x0_), by = b.y - static_cast<float>(y0_);
+    if (ay == by) return;
+    const float rows = static_cast<float>(rows_);
+    if ((ay <= 0 && by <= 0) || (ay >= rows && by >= rows)) return;
+    // Clip to the band's rows.
+    const auto xAt = [&](float y) { return ax + (bx - ax) * ((y - ay) / (by - ay)); };
+    float cx0 = ax, cy0 = ay, cx1 = bx, cy1 = by;
+    if (cy0 < 0) { cx0 = xAt(0); cy0 = 0; }
+    if (cy1 < 0) { cx1 = xAt(0); cy1 = 0; }
+    if (cy0 > rows) { cx0 = xAt(rows); cy0 = rows; }
+    if (cy1 > rows) { cx1 = xAt(rows); cy1 = rows; }
+    AddClipped(cx0, cy0, cx1, cy1);
+}
+
+void Accumulator::AddClipped(float x0, float y0, float x1, float y1) {
+    // Left of the band a segment still counts in full, as if on the left edge; right of
+    // it, it changes nothing the band shows. Split where the segment crosses either edge.
+    const float w = static_cast<float>(width_);
+    const auto yAt = [&](float x) { return y0 + (y1 - y0) * ((x - x0) / (x1 - x0)); };
+    if ((x0 < 0) != (x1 < 0)) {
+        const float ym = yAt(0);
+        if (x0 < 0) {
+            AddClipped(0, y0, 0, ym);
+            AddClipped(0, ym, x1, y1);
+        } else {
+            AddClipped(x0, y0, 0, ym);
+            AddClipped(0, ym, 0, y1);
+        }
+        return;
+    }
+    if (x0 < 0) {
+        AddInBand(0, y0, 0, y1);
+        return;
+    }
+    if ((x0 > w) != (x1 > w)) {
+        const float ym = yAt(w);
+        if (x0 > w) AddInBand(w, ym, x1 < w ? x1 : w, y1);
+        else AddInBand(x0, y0, w, ym);
+        return;
+    }
+    if (x0 > w) return;
+    AddInBand(x0, y0, x1, y1);
+}
+
+void Accumulator::AddInBand(float x0, float y0, float x1, float y1) {
+    if (y0 == y1) return;
+    float dir = 1;
+    if (y0 > y1) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+        dir = -1;
+    }
+    const float w = static_cast<float>(width_);
+    x0 = Clamp(x0, 0, w);
+    x1 = Clamp(x1, 0, w);
+    const float dxdy = (x1 - x0) / (y1 - y0);
+    const int yStart = std::max(0, static_cast<int>(y0));
+    const int yEnd = std::min(rows_, static_cast<int>(std::ceil(y1)));
+    float x = x0;
+    for (int y = yStart; y < yEnd; ++y) {
+        const float top = std::max(static_cast<float>(y), y0);
+        const float bottom = std::min(static_cast<float>(y + 1), y1);
+        const float dy = bottom - top;
+        if (dy <= 0) continue;
+        const float xn = Clamp(x + dxdy * dy, 0, w);
+        const float d = dy * dir;
+        const float xa = std::min(x, xn), xb = std::max(x, xn);
+        float* row = cells_.data() + static_cast<size_t>(y) * static_cast<size_t>(stride_);
+        const int ia = static_cast<int>(xa);  // xa >= 0: truncation is floor
+        const int ib = static_cast<int>(std::ceil(xb));
+        if (ib <= ia + 1) {
+            // Within one column: split by where the segment's middle lies.
+            const float xm = 0.5f * (x + xn) - static_cast<float>(ia);
+            row[ia] += d * (1 - xm);
+            row[ia + 1] += d * xm;
+        } else {
+            // Across columns: the area left of the segment grows linearly in between.
+            const float s = 1 / (xb - xa);
+            const float fa = xa - static_cast<float>(ia);
+            const float a0 = 0.5f * s * (1 - fa) * (1 - fa);
+            const float fb = xb - static_cast<float>(ib) + 1;
+            const float am = 0.5f * s * fb * fb;
+            row[ia] += d * a0;
+            if (ib == ia + 2) {
+                row[ia + 1] += d * (1 - a0 - am);
+            } else {
+                const float a1 = s * (1.5f - fa);
+                row[ia + 1] += d * (a1 - a0);
+                for (int i = ia + 2; i < ib - 1; ++i) row[i] += d * s;
+                const float a2 = a1 + static_cast<float>(ib - ia - 3) * s;
+                row[ib - 1] += d * (1 - a2 - am);
+            }
+            row[ib] += d * am;
+        }
+        x = xn;
+    }
+}
+
+void Accumulator::TakeRow(int row, FillMode mode, u8* out, int& first, int& last) {
+    first = width_;
+    last = 0;
+    if (row < 0 || row >= rows_) return;
+    float* cells = cells_.data() + static_cast<size_t>(row) * static_cast<size_t>(stride_);
+    float acc = 0;
+    for (int i = 0; i < width_; ++i) {
+        acc += cells[i];
+        cells[i] = 0;
+        float v = std::fabs(acc);
+        if (mode == FillMode::EvenOdd) {
+            v = std::fmod(v, 2.0f);
+            if (v > 1) v = 2 - v;
+        } else if (v > 1) {
+            v = 1;
+        }
+        const int c = static_cast<int>(v * 255.0f + 0.5f);
+        out[i] = static_cast<u8>(c);
+        if (c) {
+            if (first == width_) first = i;
+            last = i + 1;
+        }
+    }
+    cells[width_] = 0;
+    cells[width_ + 1] = 0;
+}
+
+}  // namespace bw::raster

@@ -1,0 +1,538 @@
+#include "render/canvas_cpu.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace bw {
+namespace {
+
+constexpr u32 kGuard = 0xDEADBEEF;
+constexpr int kPad = 64;  // guard pixels before and after the target
+
+// A target with guard words around it, to catch any write outside.
+struct Surface {
+    int w, h;
+    std::vector<u32> mem;
+    CpuCanvas canvas;
+
+    Surface(int width, int height, TextRasterizer* text = nullptr)
+        : w(width), h(height), mem(static_cast<size_t>(width) * height + 2 * kPad, kGuard),
+          canvas(text) {
+        std::fill(mem.begin() + kPad, mem.end() - kPad, 0u);
+        EXPECT_TRUE(canvas.SetTarget(mem.data() + kPad, w, h, w * 4));
+    }
+    u32 At(int x, int y) const { return mem[kPad + static_cast<size_t>(y) * w + x]; }
+    int Alpha(int x, int y) const { return static_cast<int>(At(x, y) >> 24); }
+    // Sum of alpha over the target, in pixels of full coverage.
+    double Area() const {
+        double s = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) s += Alpha(x, y);
+        return s / 255.0;
+    }
+    bool GuardsIntact() const {
+        for (int i = 0; i < kPad; ++i)
+            if (mem[i] != kGuard || mem[mem.size() - 1 - i] != kGuard) return false;
+        return true;
+    }
+    bool ValidPremultiplied() const {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const u32 p = At(x, y), a = p >> 24;
+                if (((p >> 16) & 255) > a || ((p >> 8) & 255) > a || (p & 255) > a) return false;
+            }
+        return true;
+    }
+};
+
+const Paint kOpaqueWhite = Paint::Solid(kWhite);
+
+TEST(CpuCanvas, IntegerRectangleCoversExactlyItsPixels) {
+    Surface s(32, 24);
+    s.canvas.FillRect({4, 3, 12, 9}, kOpaqueWhite);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const bool inside = x >= 4 && x < 12 && y >= 3 && y < 9;
+            ASSERT_EQ(s.At(x, y), inside ? 0xFFFFFFFFu : 0u) << x << "," << y;
+        }
+    EXPECT_EQ(s.canvas.DrawnBounds(), (RectI{4, 3, 12, 9}));
+}
+
+struct FracCase {
+    RectF r;
+    int x, y, alpha;
+};
+
+TEST(CpuCanvas, FractionalRectangleCoversByArea) {
+    const FracCase cases[] = {
+        {{1.25f, 2.5f, 4.75f, 3.5f}, 1, 2, 96},   // 0.75 x 0.5
+        {{1.25f, 2.5f, 4.75f, 3.5f}, 2, 2, 128},  // 1 x 0.5
+        {{1.25f, 2.5f, 4.75f, 3.5f}, 4, 3, 96},   // 0.75 x 0.5
+        {{1.25f, 2.5f, 4.75f, 3.5f}, 0, 2, 0},
+        {{2.1f, 2.1f, 2.9f, 2.9f}, 2, 2, 163},    // 0.8 x 0.8 = 0.64
+        {{0.5f, 0, 1.5f, 10}, 0, 5, 128},
+        {{0.5f, 0, 1.5f, 10}, 1, 5, 128},
+    };
+    for (const FracCase& c : cases) {
+        Surface s(8, 12);
+        s.canvas.FillRect(c.r, kOpaqueWhite);
+        EXPECT_NEAR(s.Alpha(c.x, c.y), c.alpha, 1) << c.x << "," << c.y;
+        // Each edge pixel rounds its coverage to a byte.
+        EXPECT_NEAR(s.Area(), c.r.Width() * c.r.Height(), 0.1);
+    }
+}
+
+TEST(CpuCanvas, EllipseAndPolygonAreas) {
+    for (float scale : {1.0f, 1.5f}) {
+        SCOPED_TRACE(scale);
+        Surface s(160, 120);
+        s.canvas.SetTransform(Mat32::Scale(scale) * Mat32::Translate(3.3f, 2.7f));
+        s.canvas.FillEllipse({50, 40}, 30, 17, kOpaqueWhite);
+        // Flattened within 0.1 px of the curve: at most the perimeter times that short.
+        const double area = kPi * 30 * 17 * scale * scale, perimeter = 150 * scale;
+        EXPECT_LE(s.Area(), area + 0.5);
+        EXPECT_GE(s.Area(), area - 0.1 * perimeter);
+        // The centre is full, a point just outside the rim empty.
+        EXPECT_EQ(s.Alpha(static_cast<int>(50 * scale + 3.3f), static_cast<int>(40 * scale + 2.7f)),
+                  255);
+        EXPECT_EQ(s.Alpha(static_cast<int>(81 * scale + 3.3f), static_cast<int>(40 * scale + 2.7f)),
+                  0);
+
+        Surface t(160, 120);
+        t.canvas.SetTransform(Mat32::Scale(scale));
+        const Vec2 tri[] = {{10, 10}, {50, 10}, {10, 40}};
+        Path p;
+        p.Polygon(tri);
+        t.canvas.FillPath(p, FillMode::NonZero, kOpaqueWhite);
+        EXPECT_NEAR(t.Area(), 600 * scale * scale, 0.1);
+    }
+}
+
+TEST(CpuCanvas, StrokeWidthAndCaps) {
+    struct Case {
+        bool round;
+        double area;
+    };
+    // A horizontal line 80 long, 4 wide; round caps add a disc of radius 2.
+    for (const Case c : {Case{false, 320.0}, Case{true, 320.0 + kPi * 4}}) {
+        Surface s(120, 40);
+        s.canvas.DrawLine({20, 20}, {100, 20}, 4, kOpaqueWhite, c.round);
+        EXPECT_NEAR(s.Area(), c.area, 0.01 * c.area) << c.round;
+        // A column in the middle holds exactly the width.
+        double col = 0;
+        for (int y = 0; y < 40; ++y) col += s.Alpha(60, y);
+        EXPECT_NEAR(col / 255, 4.0, 0.01);
+        EXPECT_EQ(s.Alpha(60, 18), 255);
+        EXPECT_EQ(s.Alpha(60, 17), 0);
+        EXPECT_EQ(s.Alpha(60, 22), 0);
+        EXPECT_EQ(s.Alpha(19, 20), c.round ? 255 : 0);
+    }
+    // At scale 1.5 the width scales too: 6 pixels.
+    Surface s(200, 60);
+    s.canvas.SetTransform(Mat32::Scale(1.5f));
+    s.canvas.DrawLine({20, 20}, {100, 20}, 4, kOpaqueWhite, false);
+    double col = 0;
+    for (int y = 0; y < 60; ++y) col += s.Alpha(90, y);
+    EXPECT_NEAR(col / 255, 6.0, 0.01);
+}
+
+TEST(CpuCanvas, StrokedRectangleWithMiterCornersIsAFrame) {
+    Surface s(40, 40);
+    s.canvas.StrokeRect({10, 10, 30, 30}, 2, kOpaqueWhite, false);
+    // Outer 22 x 22 minus inner 18 x 18; miter corners are square.
+    EXPECT_NEAR(s.Area(), 22 * 22 - 18 * 18, 0.5);
+    EXPECT_EQ(s.Alpha(9, 9), 255);    // the corner is filled by the miter
+    EXPECT_EQ(s.Alpha(20, 20), 0);    // the middle stays empty
+    EXPECT_EQ(s.Alpha(20, 10), 255);
+}
+
+TEST(CpuCanvas, EvenOddLeavesTheHoleNonZeroFillsIt) {
+    const Vec2 outer[] = {{2, 2}, {30, 2}, {30, 30}, {2, 30}};
+    const Vec2 inner[] = {{10, 10}, {22, 10}, {22, 22}, {10, 22}};  // same direction
+    Path p;
+    p.Polygon(outer);
+    p.Polygon(inner);
+    Surface a(32, 32), b(32, 32);
+    a.canvas.FillPath(p, FillMode::NonZero, kOpaqueWhite);
+    b.canvas.FillPath(p, FillMode::EvenOdd, kOpaqueWhite);
+    EXPECT_EQ(a.Alpha(16, 16), 255);
+    EXPECT_EQ(b.Alpha(16, 16), 0);
+    EXPECT_EQ(b.Alpha(5, 16), 255);
+    EXPECT_NEAR(a.Area(), 28 * 28, 0.05);
+    EXPECT_NEAR(b.Area(), 28 * 28 - 12 * 12, 0.05);
+}
+
+TEST(CpuCanvas, PremultipliedSourceOver) {
+    Surface s(4, 4);
+    s.canvas.FillRect({0, 0, 4, 4}, Paint::Solid(Rgb(0xFF0000)));
+    EXPECT_EQ(s.At(1, 1), 0xFFFF0000u);
+    s.canvas.FillRect({0, 0, 4, 4}, Paint::Solid(Rgb(0x0000FF, 0.5f)));
+    // Blue 0.5 premultiplied is 128; the red underneath keeps 255 x 127 / 255.
+    EXPECT_EQ(s.At(1, 1), 0xFF7F0080u);
+    // Over a transparent pixel the colour lands premultiplied.
+    Surface t(4, 4);
+    t.canvas.FillRect({0, 0, 4, 4}, Paint::Solid(Color{1, 0.5f, 0, 0.4f}));
+    EXPECT_EQ(t.At(0, 0), 0x66663300u);
+    // Opacity multiplies alpha.
+    Surface u(4, 4);
+    Paint p = Paint::Solid(kWhite);
+    p.opacity = 0.25f;
+    u.canvas.FillRect({0, 0, 4, 4}, p);
+    EXPECT_EQ(u.At(2, 2), 0x40404040u);
+}
+
+TEST(CpuCanvas, GradientColoursAtTheirStops) {
+    Surface s(256, 4);
+    const GradientStop stops[] = {{1, Rgb(0x0000FF)}, {0, Rgb(0xFF0000)}};  // out of order
+    const GradientId g = s.canvas.MakeGradient(stops);
+    s.canvas.FillRect({0, 0, 256, 4}, Paint::Linear(g, {0.5f, 0}, {255.5f, 0}));
+    EXPECT_EQ(s.At(0, 1), 0xFFFF0000u);
+    EXPECT_EQ(s.At(255, 1), 0xFF0000FFu);
+    const u32 mid = s.At(128, 1);
+    EXPECT_NEAR(static_cast<int>((mid >> 16) & 255), 127, 2);
+    EXPECT_NEAR(static_cast<int>(mid & 255), 128, 2);
+
+    // The built-in day water at its last stop: 0x1565B8 at 0.42, premultiplied; clamped
+    // beyond the end.
+    Surface w(8, 40);
+    w.canvas.FillRect({0, 0, 8, 40}, Paint::Linear(gradients::kDayWater, {0, 0.5f}, {0, 20.5f}));
+    const u32 end = w.At(3, 30);
+    EXPECT_EQ(end >> 24, 107u);
+    EXPECT_NEAR(static_cast<int>((end >> 16) & 255), 0x15 * 0.42, 1);
+    EXPECT_NEAR(static_cast<int>(end & 255), 0xB8 * 0.42, 1);
+    EXPECT_EQ(w.Alpha(3, 0), 0);  // the first stop is transparent
+
+    // One stop: that colour everywhere.
+    Surface o(8, 8);
+    const GradientStop one[] = {{0.3f, Rgb(0x00FF00)}};
+    o.canvas.FillRect({0, 0, 8, 8}, Paint::Linear(o.canvas.MakeGradient(one), {0, 0}, {8, 0}));
+    EXPECT_EQ(o.At(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(o.At(7, 7), 0xFF00FF00u);
+}
+
+TEST(CpuCanvas, RadialGlowFadesToNothingAtItsRim) {
+    for (float scale : {1.0f, 1.5f}) {
+        Surface s(64, 64);
+        s.canvas.SetTransform(Mat32::Scale(20 * scale) * Mat32::Translate(32, 32));
+        s.canvas.FillEllipse({0, 0}, 2, 2, Paint::Radial(gradients::kGlow, {0, 0}, 1, 1));
+        // Centre: 0xBFF4FF at 0.9 fading linearly to nothing at radius 1 (20 s pixels); the
+        // pixel's centre lies 0.707 px from the gradient's.
+        EXPECT_NEAR(s.Alpha(32, 32), 0.9 * (1 - 0.7071 / (20 * scale)) * 255, 1.5);
+        EXPECT_EQ(s.Alpha(32 + static_cast<int>(20 * scale) + 1, 32), 0);
+        EXPECT_GT(s.Alpha(32 + static_cast<int>(10 * scale), 32), 90);
+        EXPECT_LT(s.Alpha(32 + static_cast<int>(10 * scale), 32), 140);
+    }
+}
+
+TEST(CpuCanvas, ClipEdgesFollowTheTransform) {
+    Surface s(64, 64);
+    s.canvas.SetTransform(Mat32::Scale(1.5f) * Mat32::Translate(4, 2));
+    s.canvas.PushClip({4, 6, 20, 30});  // target: x 10..34, y 11..47
+    s.canvas.SetTransform(Mat32::Identity());
+    s.canvas.FillRect({0, 0, 64, 64}, kOpaqueWhite);
+    s.canvas.PushClip({0, 0, 20, 64});  // nested: x 10..20
+    s.canvas.Clear(Rgb(0xFF0000));
+    s.canvas.PopClip();
+    s.canvas.PopClip();
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool in = x >= 10 && x < 34 && y >= 11 && y < 47;
+            const u32 want = !in ? 0u : (x < 20 ? 0xFFFF0000u : 0xFFFFFFFFu);
+            ASSERT_EQ(s.At(x, y), want) << x << "," << y;
+        }
+    // After the pops the whole target draws again.
+    s.canvas.FillRect({0, 0, 1, 1}, kOpaqueWhite);
+    EXPECT_EQ(s.At(0, 0), 0xFFFFFFFFu);
+}
+
+TEST(CpuCanvas, TransformedShapeBounds) {
+    Surface s(100, 100);
+    s.canvas.SetTransform(Mat32::Rotate(45) * Mat32::Translate(50, 30));
+    s.canvas.FillRect({0, 0, 20, 20}, kOpaqueWhite);
+    const RectI b = s.canvas.DrawnBounds();
+    // The square turned about its corner: x 50 - 14.14 .. 50 + 14.14, y 30 .. 58.28.
+    EXPECT_EQ(b.left, 35);
+    EXPECT_EQ(b.right, 65);
+    EXPECT_EQ(b.top, 30);
+    EXPECT_EQ(b.bottom, 59);
+    EXPECT_NEAR(s.Area(), 400, 0.1);
+    EXPECT_EQ(s.Alpha(50, 44), 255);
+    EXPECT_EQ(s.Alpha(38, 31), 0);
+}
+
+TEST(CpuCanvas, ImagesDrawnWithOpacityAndSampling) {
+    Surface s(16, 16);
+    const ImageId img = s.canvas.MakeImage(4, 4);
+    ASSERT_NE(img, 0u);
+    s.canvas.SetTransform(Mat32::Translate(100, 100));  // saved and restored around the image
+    s.canvas.BeginImage(img);
+    s.canvas.FillRect({0, 0, 2, 4}, Paint::Solid(Rgb(0xFF0000)));
+    s.canvas.FillRect({2, 0, 4, 4}, Paint::Solid(Rgb(0x0000FF)));
+    s.canvas.EndImage();
+    EXPECT_EQ(s.canvas.Transform().dx, 100);
+    EXPECT_TRUE(s.canvas.DrawnBounds().Empty());  // drawing into an image is not the target
+    s.canvas.SetTransform(Mat32::Identity());
+    s.canvas.DrawImage(img, {0, 0, 8, 8}, 1, Sampling::Nearest);
+    EXPECT_EQ(s.At(3, 5), 0xFFFF0000u);
+    EXPECT_EQ(s.At(4, 5), 0xFF0000FFu);
+    EXPECT_EQ(s.At(8, 5), 0u);
+    s.canvas.DrawImage(img, {8, 8, 16, 16}, 0.5f, Sampling::Linear);
+    EXPECT_EQ(s.At(9, 9), 0x80800000u);
+    // Pixel 12 samples the image at x 1.75: a quarter red, three quarters blue.
+    const u32 seam = s.At(12, 12);
+    EXPECT_EQ(seam >> 24, 0x80u);
+    EXPECT_NEAR(static_cast<int>((seam >> 16) & 255), 0x20, 1);
+    EXPECT_NEAR(static_cast<int>(seam & 255), 0x60, 1);
+    // A source rectangle picks part of the image.
+    Surface t(8, 8);
+    const ImageId img2 = t.canvas.MakeImage(4, 4);
+    t.canvas.BeginImage(img2);
+    t.canvas.FillRect({2, 0, 4, 4}, Paint::Solid(Rgb(0x00FF00)));
+    t.canvas.EndImage();
+    const RectF src{2, 0, 4, 4};
+    t.canvas.DrawImage(img2, {0, 0, 8, 8}, 1, Sampling::Nearest, &src);
+    EXPECT_EQ(t.At(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(t.At(7, 7), 0xFF00FF00u);
+}
+
+// Each character a solid block half as wide as the size.
+class BlockText final : public TextRasterizer {
+public:
+    bool Rasterize(std::u16string_view text, float px, bool, TextMask& out) override {
+        w_ = static_cast<int>(text.size() * px * 0.5f);
+        h_ = static_cast<int>(px);
+        bits_.assign(static_cast<size_t>(w_ * h_), 255);
+        out = {bits_.data(), w_, h_, w_};
+        return w_ > 0;
+    }
+    Vec2 Measure(std::u16string_view text, float px, bool) override {
+        return {static_cast<float>(text.size()) * px * 0.5f, px};
+    }
+
+private:
+    std::vector<u8> bits_;
+    int w_ = 0, h_ = 0;
+};
+
+TEST(CpuCanvas, TextIsPlacedInItsBoxAndCutThere) {
+    BlockText text;
+    Surface s(100, 40, &text);
+    TextStyle style;
+    style.size = 10;
+    style.align = TextAlign::Centre;
+    s.canvas.SetTransform(Mat32::Scale(1.5f));
+    // Four characters at 15 px: a 30 x 15 block, centred in a box of 20..60 (x 30..90).
+    s.canvas.DrawText(u"abcd", {20, 4, 60, 20}, style, Rgb(0xFFFFFF));
+    EXPECT_EQ(s.Alpha(45, 6), 255);
+    EXPECT_EQ(s.Alpha(74, 6), 255);
+    EXPECT_EQ(s.Alpha(44, 6), 0);
+    EXPECT_EQ(s.Alpha(75, 6), 0);
+    EXPECT_EQ(s.Alpha(50, 20), 255);
+    EXPECT_EQ(s.Alpha(50, 21), 0);
+    EXPECT_EQ(s.canvas.MeasureText(u"abcd", style), Vec2(20, 10));
+    // Leading text longer than its box is cut at the box's right edge.
+    Surface t(100, 40, &text);
+    style.align = TextAlign::Leading;
+    t.canvas.DrawText(u"abcdefgh", {10, 0, 30, 12}, style, Rgb(0xFFFFFF));
+    EXPECT_EQ(t.Alpha(10, 5), 255);
+    EXPECT_EQ(t.Alpha(29, 5), 255);
+    EXPECT_EQ(t.Alpha(30, 5), 0);
+    // Without a rasterizer: nothing, and no size.
+    Surface u(10, 10);
+    u.canvas.DrawText(u"x", {0, 0, 10, 10}, style, kWhite);
+    EXPECT_EQ(u.Area(), 0);
+    EXPECT_EQ(u.canvas.MeasureText(u"x", style), Vec2(0, 0));
+}
+
+TEST(CpuCanvas, BadInputDrawsNothingWrong) {
+    Surface s(32, 32);
+    const float nan = std::nanf("");
+    s.canvas.SetTransform({nan, 0, 0, 1, 0, 0});
+    s.canvas.FillRect({0, 0, 32, 32}, kOpaqueWhite);
+    s.canvas.SetTransform(Mat32::Scale(0));
+    s.canvas.FillEllipse({16, 16}, 10, 10, kOpaqueWhite);
+    s.canvas.DrawLine({0, 0}, {10, 10}, 3, kOpaqueWhite);
+    s.canvas.SetTransform(Mat32::Identity());
+    Path empty;
+    s.canvas.FillPath(empty, FillMode::NonZero, kOpaqueWhite);
+    s.canvas.StrokePath(empty, 2, kOpaqueWhite);
+    s.canvas.FillRect({nan, 0, 10, 10}, kOpaqueWhite);
+    s.canvas.FillEllipse({16, 16}, nan, 4, kOpaqueWhite);
+    s.canvas.DrawLine({0, 0}, {10, 10}, nan, kOpaqueWhite);
+    s.canvas.DrawLine({0, 0}, {10, 10}, -3, kOpaqueWhite);
+    const GradientStop none[1] = {};
+    s.canvas.FillRect({0, 0, 32, 32}, Paint::Linear(s.canvas.MakeGradient({none, 0}), {0, 0}, {1, 1}));
+    s.canvas.FillRect({0, 0, 32, 32}, Paint::Linear(999, {0, 0}, {1, 1}));
+    s.canvas.DrawImage(0, {0, 0, 32, 32}, 1, Sampling::Linear);
+    s.canvas.DrawImage(12345, {0, 0, 32, 32}, 1, Sampling::Linear);
+    s.canvas.PushClip({100, 100, 200, 200});
+    s.canvas.FillRect({0, 0, 32, 32}, kOpaqueWhite);
+    s.canvas.Clear(kWhite);
+    s.canvas.PopClip();
+    s.canvas.PopClip();  // one pop too many
+    EXPECT_EQ(s.Area(), 0);
+    EXPECT_TRUE(s.canvas.DrawnBounds().Empty());
+    // Huge coordinates clip to the target; nothing lands outside it.
+    s.canvas.FillRect({-1e30f, -1e30f, 1e30f, 1e30f}, kOpaqueWhite);
+    EXPECT_NEAR(s.Area(), 32 * 32, 0.01);
+    EXPECT_TRUE(s.GuardsIntact());
+    // Deep clip stacks beyond the limit clip everything away and pop back cleanly.
+    for (int i = 0; i < 100; ++i) s.canvas.PushClip({0, 0, 32, 32});
+    s.canvas.Clear(Color{0, 0, 0, 0});
+    for (int i = 0; i < 100; ++i) s.canvas.PopClip();
+    EXPECT_NEAR(s.Area(), 32 * 32, 0.01);  // the clear beyond the limit did nothing
+    s.canvas.Clear(Color{0, 0, 0, 0});
+    EXPECT_EQ(s.Area(), 0);
+    // No target at all.
+    CpuCanvas none2;
+    EXPECT_FALSE(none2.SetTarget(nullptr, 10, 10, 40));
+    none2.FillRect({0, 0, 10, 10}, kOpaqueWhite);
+    u32 one = 0;
+    EXPECT_FALSE(none2.SetTarget(&one, 1, 1, 3));  // stride shorter than a row
+    EXPECT_FALSE(none2.SetTarget(&one, 0, 1, 4));
+}
+
+TEST(CpuCanvas, AMillionPointPathStaysInside) {
+    Surface s(64, 64);
+    Path p;
+    p.Reserve(1000002);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> d(-20, 84);
+    p.BeginFigure({d(rng), d(rng)});
+    for (int i = 0; i < 1000000; ++i) p.LineTo({d(rng), d(rng)});
+    p.EndFigure(true);
+    s.canvas.FillPath(p, FillMode::EvenOdd, Paint::Solid(Rgb(0x336699, 0.7f)));
+    EXPECT_TRUE(s.GuardsIntact());
+    EXPECT_TRUE(s.ValidPremultiplied());
+    EXPECT_GT(s.Area(), 0);
+}
+
+TEST(CpuCanvas, OnePixelAndVeryWideTargets) {
+    Surface one(1, 1);
+    one.canvas.FillEllipse({0.5f, 0.5f}, 0.5f, 0.5f, kOpaqueWhite);
+    // A disc of radius 0.5 flattened within 0.1 px: between radius 0.4 and 0.5.
+    EXPECT_GE(one.Alpha(0, 0), static_cast<int>(kPi * 0.16f * 255));
+    EXPECT_LE(one.Alpha(0, 0), static_cast<int>(kPi * 0.25f * 255) + 1);
+    one.canvas.FillRect({-5, -5, 5, 5}, kOpaqueWhite);
+    EXPECT_EQ(one.At(0, 0), 0xFFFFFFFFu);
+    EXPECT_TRUE(one.GuardsIntact());
+
+    for (auto [w, h] : {std::pair{8192, 3}, std::pair{3, 8192}}) {
+        Surface s(w, h);
+        s.canvas.FillRect({-1, -1, 9000, 9000}, kOpaqueWhite);
+        s.canvas.DrawLine({0, 0}, {9000, 9000}, 5, Paint::Solid(Rgb(0xFF0000, 0.5f)));
+        EXPECT_TRUE(s.GuardsIntact());
+        EXPECT_EQ(s.At(w - 1, h - 1) >> 24, 255u);
+    }
+}
+
+TEST(CpuCanvas, FullSizeTarget) {
+    Surface s(8192, 8192);
+    s.canvas.FillRect({0, 0, 8192, 8192}, Paint::Linear(gradients::kNightWater, {0, 0}, {0, 8192}));
+    s.canvas.FillEllipse({4096, 4096}, 5000, 3000, Paint::Solid(Rgb(0x123456, 0.5f)));
+    EXPECT_TRUE(s.GuardsIntact());
+    EXPECT_EQ(s.At(0, 0) >> 24, 0u);
+    EXPECT_EQ(s.At(0, 8191) >> 24, 173u);  // 0.68 at the end
+}
+
+// Random operation lists with fixed seeds: nothing outside the target, every pixel a
+// valid premultiplied colour.
+TEST(CpuCanvas, RandomOperationLists) {
+    BlockText text;
+    for (u32 seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        auto f = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+        auto wild = [&]() -> float {
+            switch (rng() % 10) {
+                case 0: return std::nanf("");
+                case 1: return 1e30f;
+                case 2: return -1e30f;
+                case 3: return 0;
+                default: return f(-80, 200);
+            }
+        };
+        const int w = 1 + static_cast<int>(rng() % 150), h = 1 + static_cast<int>(rng() % 120);
+        Surface s(w, h, &text);
+        Path path;
+        path.Reserve(64);
+        for (int op = 0; op < 300; ++op) {
+            const Paint paints[] = {
+                Paint::Solid(Color{f(-0.5f, 1.5f), f(0, 1), f(0, 1), f(-0.2f, 1.2f)}),
+                Paint::Linear(static_cast<GradientId>(rng() % 8), {wild(), wild()}, {wild(), wild()},
+                              f(0, 1)),
+                Paint::Radial(static_cast<GradientId>(rng() % 8), {wild(), wild()}, wild(), wild(),
+                              f(0, 1.2f), {wild(), wild()})};
+            const Paint& p = paints[rng() % 3];
+            switch (rng() % 16) {
+                case 0: {
+                    Mat32 m{wild() / 50, wild() / 50, wild() / 50, wild() / 50, wild(), wild()};
+                    s.canvas.SetTransform(rng() % 2 ? m : Mat32::Rotate(f(0, 360)) * Mat32::Scale(f(0, 3)));
+                    break;
+                }
+                case 1: s.canvas.FillRect({wild(), wild(), wild(), wild()}, p); break;
+                case 2: s.canvas.FillRoundedRect({wild(), wild(), wild(), wild()}, wild(), wild(), p); break;
+                case 3: s.canvas.FillEllipse({wild(), wild()}, wild(), wild(), p); break;
+                case 4: s.canvas.DrawLine({wild(), wild()}, {wild(), wild()}, f(-1, 20), p, rng() % 2); break;
+                case 5: s.canvas.StrokeEllipse({wild(), wild()}, wild(), wild(), f(0, 9), p, rng() % 2); break;
+                case 6: s.canvas.StrokeRoundedRect({wild(), wild(), wild(), wild()}, wild(), wild(), f(0, 9), p); break;
+                case 7: {
+                    path.Clear();
+                    const int n = static_cast<int>(rng() % 12);
+                    for (int i = 0; i < n; ++i) {
+                        switch (rng() % 4) {
+                            case 0: path.BeginFigure({wild(), wild()}); break;
+                            case 1: path.LineTo({wild(), wild()}); break;
+                            case 2: path.CubicTo({wild(), wild()}, {wild(), wild()}, {wild(), wild()}); break;
+                            default: path.EndFigure(rng() % 2); break;
+                        }
+                    }
+                    if (rng() % 2) s.canvas.FillPath(path, rng() % 2 ? FillMode::EvenOdd : FillMode::NonZero, p);
+                    else s.canvas.StrokePath(path, f(0, 12), p, rng() % 2);
+                    break;
+                }
+                case 8: s.canvas.FillShape(static_cast<ShapeId>(rng() % 9), p); break;
+                case 9: s.canvas.PushClip({wild(), wild(), wild(), wild()}); break;
+                case 10: s.canvas.PopClip(); break;
+                case 11: s.canvas.Clear(Color{f(0, 1), f(0, 1), f(0, 1), f(0, 1)}); break;
+                case 12: {
+                    const GradientStop st[3] = {{wild(), Color{f(0, 1), f(0, 1), f(0, 1), f(0, 1)}},
+                                                {wild(), Color{f(0, 1), f(0, 1), f(0, 1), f(0, 1)}},
+                                                {wild(), kWhite}};
+                    (void)s.canvas.MakeGradient({st, rng() % 4});
+                    break;
+                }
+                case 13: {
+                    const ImageId img = s.canvas.MakeImage(static_cast<int>(wild()), static_cast<int>(f(-2, 40)));
+                    s.canvas.BeginImage(rng() % 3 ? img : static_cast<ImageId>(rng() % 5));
+                    s.canvas.FillEllipse({wild(), wild()}, wild(), wild(), p);
+                    if (rng() % 4) s.canvas.EndImage();
+                    break;
+                }
+                case 14: {
+                    const RectF src{wild(), wild(), wild(), wild()};
+                    s.canvas.DrawImage(static_cast<ImageId>(rng() % 5), {wild(), wild(), wild(), wild()},
+                                       f(-0.5f, 1.5f), rng() % 2 ? Sampling::Linear : Sampling::Nearest,
+                                       rng() % 2 ? &src : nullptr);
+                    break;
+                }
+                default: {
+                    TextStyle st;
+                    st.size = wild();
+                    st.align = static_cast<TextAlign>(rng() % 3);
+                    s.canvas.DrawText(u"fish", {wild(), wild(), wild(), wild()}, st, kWhite);
+                    break;
+                }
+            }
+        }
+        s.canvas.EndImage();
+        EXPECT_TRUE(s.GuardsIntact());
+        EXPECT_TRUE(s.ValidPremultiplied());
+    }
+}
+
+}  // namespace
+}  // namespace bw

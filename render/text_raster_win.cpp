@@ -1,0 +1,191 @@
+#include "render/text_raster_win.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "base/lang.h"
+#include "render/scene_resources_win.h"
+
+namespace bw {
+
+using Microsoft::WRL::ComPtr;
+
+namespace {
+
+// Hands every glyph run of a layout to the bitmap render target, in white.
+class GlyphsToBitmap final : public IDWriteTextRenderer {
+public:
+    GlyphsToBitmap(IDWriteBitmapRenderTarget* target, IDWriteRenderingParams* params)
+        : target_(target), params_(params) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (!out) return E_POINTER;
+        if (riid == __uuidof(IUnknown) || riid == __uuidof(IDWritePixelSnapping) ||
+            riid == __uuidof(IDWriteTextRenderer)) {
+            *out = static_cast<IDWriteTextRenderer*>(this);
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    // Lives on the stack for one Draw call.
+    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+    HRESULT STDMETHODCALLTYPE IsPixelSnappingDisabled(void*, WINBOOL* disabled) override {
+        *disabled = FALSE;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetCurrentTransform(void*, DWRITE_MATRIX* m) override {
+        return target_->GetCurrentTransform(m);
+    }
+    HRESULT STDMETHODCALLTYPE GetPixelsPerDip(void*, FLOAT* ppd) override {
+        *ppd = target_->GetPixelsPerDip();
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DrawGlyphRun(void*, FLOAT x, FLOAT y, DWRITE_MEASURING_MODE mode,
+                                           const DWRITE_GLYPH_RUN* run,
+                                           const DWRITE_GLYPH_RUN_DESCRIPTION*,
+                                           IUnknown*) override {
+        return target_->DrawGlyphRun(x, y, mode, run, params_, RGB(255, 255, 255), nullptr);
+    }
+    HRESULT STDMETHODCALLTYPE DrawUnderline(void*, FLOAT, FLOAT, const DWRITE_UNDERLINE*,
+                                            IUnknown*) override {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DrawStrikethrough(void*, FLOAT, FLOAT, const DWRITE_STRIKETHROUGH*,
+                                                IUnknown*) override {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DrawInlineObject(void*, FLOAT, FLOAT, IDWriteInlineObject*, WINBOOL,
+                                               WINBOOL, IUnknown*) override {
+        return S_OK;
+    }
+
+private:
+    IDWriteBitmapRenderTarget* target_;
+    IDWriteRenderingParams* params_;
+};
+
+}  // namespace
+
+DWriteTextRasterizer::DWriteTextRasterizer() {
+    mask_.reserve(256 * 64);
+}
+
+DWriteTextRasterizer::~DWriteTextRasterizer() = default;
+
+ComPtr<IDWriteTextLayout> DWriteTextRasterizer::Layout(std::u16string_view text, float px) {
+    IDWriteFactory* f = WriteFactory();
+    // The label format is 12.5 DIPs at scale 1; the CPU canvas asks in target pixels.
+    IDWriteTextFormat* format = f ? LabelFormat(px / 12.5f, CurrentLang()) : nullptr;
+    if (!format) return nullptr;
+    ComPtr<IDWriteTextLayout> layout;
+    const HRESULT hr = f->CreateTextLayout(reinterpret_cast<const wchar_t*>(text.data()),
+                                           static_cast<UINT32>(text.size()), format,
+                                           static_cast<float>(kMaxWidth),
+                                           static_cast<float>(kMaxHeight), &layout);
+    if (FAILED(hr)) {
+        lastError_ = hr;
+        return nullptr;
+    }
+    return layout;
+}
+
+bool DWriteTextRasterizer::EnsureTarget(int width, int height) {
+    if (target_ && width <= targetWidth_ && height <= targetHeight_) return true;
+    IDWriteFactory* f = WriteFactory();
+    if (!f) return false;
+    HRESULT hr = S_OK;
+    if (!interop_ && FAILED(hr = f->GetGdiInterop(&interop_))) {
+        lastError_ = hr;
+        return false;
+    }
+    if (!params_) {
+        // Grayscale antialiasing: no ClearType colour fringes in a coverage mask.
+        hr = f->CreateCustomRenderingParams(1.8f, 0.0f, 0.0f, DWRITE_PIXEL_GEOMETRY_FLAT,
+                                            DWRITE_RENDERING_MODE_NATURAL_SYMMETRIC, &params_);
+        if (FAILED(hr)) {
+            lastError_ = hr;
+            return false;
+        }
+    }
+    // Grows in steps, so a few sizes of label settle it.
+    const int w = std::min(kMaxWidth, std::max({width, targetWidth_, 256}));
+    const int h = std::min(kMaxHeight, std::max({height, targetHeight_, 64}));
+    if (target_) {
+        hr = target_->Resize(static_cast<UINT32>(w), static_cast<UINT32>(h));
+    } else {
+        hr = interop_->CreateBitmapRenderTarget(nullptr, static_cast<UINT32>(w),
+                                                static_cast<UINT32>(h), &target_);
+        if (SUCCEEDED(hr)) (void)target_->SetPixelsPerDip(1.0f);
+    }
+    if (FAILED(hr)) {
+        lastError_ = hr;
+        target_.Reset();
+        targetWidth_ = targetHeight_ = 0;
+        return false;
+    }
+    targetWidth_ = w;
+    targetHeight_ = h;
+    return true;
+}
+
+bool DWriteTextRasterizer::Rasterize(std::u16string_view text, float px, bool, TextMask& out) {
+    out = {};
+    if (text.empty() || !(px >= 1) || !(px <= 1024)) return false;
+    ComPtr<IDWriteTextLayout> layout = Layout(text, px);
+    DWRITE_TEXT_METRICS m{};
+    if (!layout || FAILED(layout->GetMetrics(&m))) return false;
+    const int w = std::clamp(static_cast<int>(std::ceil(m.widthIncludingTrailingWhitespace)), 1,
+                             kMaxWidth);
+    const int h = std::clamp(static_cast<int>(std::ceil(m.height)), 1, kMaxHeight);
+    if (!EnsureTarget(w, h)) return false;
+
+    HDC dc = target_->GetMemoryDC();
+    DIBSECTION dib{};
+    if (!dc || GetObjectW(GetCurrentObject(dc, OBJ_BITMAP), sizeof(dib), &dib) != sizeof(dib) ||
+        !dib.dsBm.bmBits || dib.dsBm.bmBitsPixel != 32)
+        return false;
+    const int stride = dib.dsBm.bmWidthBytes;
+    auto* bits = static_cast<u8*>(dib.dsBm.bmBits);
+    // The DIB may be bottom-up: find where each row lies.
+    const bool bottomUp = dib.dsBmih.biHeight > 0;
+    const int rows = dib.dsBm.bmHeight;
+    auto rowAt = [&](int y) { return bits + static_cast<size_t>(bottomUp ? rows - 1 - y : y) * stride; };
+    GdiFlush();
+    for (int y = 0; y < h; ++y) std::memset(rowAt(y), 0, static_cast<size_t>(w) * 4);
+
+    GlyphsToBitmap renderer(target_.Get(), params_.Get());
+    // The layout's left edge is the line's left edge (the line is laid out leading).
+    const float left = m.left;
+    HRESULT hr = layout->SetTextAlignment(DWRITE_TEXT_ALIGNMENT_LEADING);
+    if (SUCCEEDED(hr)) hr = layout->Draw(nullptr, &renderer, -left, 0);
+    if (FAILED(hr)) {
+        lastError_ = hr;
+        return false;
+    }
+    GdiFlush();
+    mask_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const u8* src = rowAt(y);
+        u8* dst = mask_.data() + static_cast<size_t>(y) * w;
+        for (int x = 0; x < w; ++x) {
+            const u8* p = src + static_cast<size_t>(x) * 4;
+            dst[x] = std::max({p[0], p[1], p[2]});
+        }
+    }
+    out = {mask_.data(), w, h, w};
+    return true;
+}
+
+Vec2 DWriteTextRasterizer::Measure(std::u16string_view text, float px, bool) {
+    if (text.empty() || !(px >= 1) || !(px <= 1024)) return {};
+    ComPtr<IDWriteTextLayout> layout = Layout(text, px);
+    DWRITE_TEXT_METRICS m{};
+    if (!layout || FAILED(layout->GetMetrics(&m))) return {};
+    return {m.width, m.height};
+}
+
+}  // namespace bw

@@ -1,0 +1,46 @@
+// Text for the CPU canvas from DirectWrite, drawn by its GDI interop bitmap render target
+// (a memory DIB, no Direct3D) in grayscale and read back as coverage. The label format of
+// the scene resources gives the family (the first installed of its list), weight and
+// language, so the CPU and Direct2D paths set the same text.
+#pragma once
+
+#include <windows.h>
+#include <dwrite.h>
+#include <wrl/client.h>
+
+#include <vector>
+
+#include "render/text_raster.h"
+
+namespace bw {
+
+class DWriteTextRasterizer final : public TextRasterizer {
+public:
+    // Lines wider or taller than this are cut; the bitmap target never grows beyond it.
+    static constexpr int kMaxWidth = 4096;
+    static constexpr int kMaxHeight = 512;
+
+    DWriteTextRasterizer();
+    ~DWriteTextRasterizer() override;
+    DWriteTextRasterizer(const DWriteTextRasterizer&) = delete;
+    DWriteTextRasterizer& operator=(const DWriteTextRasterizer&) = delete;
+
+    bool Rasterize(std::u16string_view text, float pixelSize, bool bold, TextMask& out) override;
+    Vec2 Measure(std::u16string_view text, float pixelSize, bool bold) override;
+
+    // The last failing DirectWrite or GDI call's result (S_OK when none failed).
+    HRESULT LastError() const { return lastError_; }
+
+private:
+    Microsoft::WRL::ComPtr<IDWriteTextLayout> Layout(std::u16string_view text, float pixelSize);
+    bool EnsureTarget(int width, int height);
+
+    Microsoft::WRL::ComPtr<IDWriteGdiInterop> interop_;
+    Microsoft::WRL::ComPtr<IDWriteBitmapRenderTarget> target_;
+    Microsoft::WRL::ComPtr<IDWriteRenderingParams> params_;
+    int targetWidth_ = 0, targetHeight_ = 0;
+    std::vector<u8> mask_;
+    HRESULT lastError_ = S_OK;
+};
+
+}  // namespace bw
