@@ -2,13 +2,17 @@
 
 #include <shellapi.h>
 
+#include <string>
+
 #include "base/report.h"
 #include "base/win_util.h"
 #include "desktop/power.h"
+#include "diag/diagfile_win.h"
 #include "save/records.h"
 #include "shell/app_hooks.h"
 #include "shell/tray_fields.h"
 #include "shell/ui_text.h"
+#include "tank/tank.h"
 
 namespace bw {
 
@@ -79,6 +83,26 @@ TrayMenuState CurrentMenuState() {
     return s;
 }
 
+// The developer modes note what the tray did, so a test can follow it without the screen.
+void NoteMenu(const std::vector<TrayMenuItem>& items) {
+    std::wstring line;
+    for (const TrayMenuItem& i : items) {
+        if (i.kind != TrayMenuItem::Kind::Command) continue;
+        line += L' ';
+        line += std::to_wstring(i.command);
+        if (i.checked) line += L'*';
+    }
+    DiagLine(L"tray menu:%ls", line.c_str());
+}
+
+void NoteCommand(int command) {
+    const TrayCommandContext& c = TrayCommands();
+    DiagLine(L"tray command %d: paused %d crabs %zu dayNight %d strip %d debug %d pellets %zu",
+             command, c.awareness && c.awareness->paused ? 1 : 0, c.tank ? c.tank->crabs.size() : 0,
+             c.records ? c.records->settings.dayNight : -1, c.stripShown && *c.stripShown ? 1 : 0,
+             c.debug && *c.debug ? 1 : 0, c.tank ? c.tank->pellets.size() : 0);
+}
+
 void RefreshSettingsPage() {
     if (Hooks().refreshSettings) Hooks().refreshSettings();
 }
@@ -116,6 +140,9 @@ bool AddTrayIcon(bool withBalloon) {
         FillBalloon(nid, UiText(UiTextId::RunningTitle), UiText(UiTextId::RunningText));
     // A refusal is not reported: the shell may not be up yet, and it tells us when it is.
     gAdded = Shell_NotifyIconW(NIM_ADD, &nid) != FALSE;
+    DiagLine(L"tray icon %ls%ls%ls%ls%ls", gAdded ? L"added" : L"refused",
+             withBalloon ? L", balloon: " : L"", withBalloon ? nid.szInfoTitle : L"",
+             withBalloon ? L" / " : L"", withBalloon ? nid.szInfo : L"");
     return gAdded;
 }
 
@@ -166,6 +193,7 @@ HMENU BuildTrayMenuHandle(const TrayMenuState& state) {
         return nullptr;
     }
     const std::vector<TrayMenuItem> items = BuildTrayMenu(state);
+    NoteMenu(items);
     size_t i = 0;
     AppendItems(menu, items, i);
     return menu;
@@ -186,6 +214,7 @@ void ShowTrayMenu() {
         }
     }
     PerformTrayCommand(command, TrayCommands());
+    NoteCommand(command);
     RefreshSettingsPage();
 }
 
