@@ -101,8 +101,12 @@ void PaceFrame(HANDLE timer, i64 frequency, i64& deadline) {
 void ResizeOverlay() {
     const AppState& app = App();
     const ResizeReport r = ResizeGraphics(app.stripShown && !app.probe);
-    if (app.profile && r.graphicsRunning)
-        DiagLine(L"ResizeGraphics: anyResized=%d views=%zu", r.anyResized ? 1 : 0, r.viewCount);
+    if (app.profile && r.graphicsRunning) {
+        const std::vector<View>& views = TheOverlay().views;
+        const RectI strip = views.empty() ? RectI{} : views[0].stripRect;
+        DiagLine(L"ResizeGraphics: anyResized=%d views=%zu strip (%d,%d)-(%d,%d)",
+                 r.anyResized ? 1 : 0, r.viewCount, strip.left, strip.top, strip.right, strip.bottom);
+    }
     RefreshDesktopMonitor();
 }
 

@@ -8,6 +8,10 @@
 
 #include <cstring>
 #include "app/win_app_win.h"
+#include "app/worker_results_win.h"
+#include "base/posted_records.h"
+#include "shell/app_hooks.h"
+#include "tank/typing.h"
 #include "desktop/power.h"
 #include "desktop/monitors_win.h"
 #include "gfx/views_win.h"
@@ -109,21 +113,214 @@ TEST_F(MainRoutesTest, RegisteredMessagesGetTheirRowsOnceKnown) {
     EXPECT_EQ(rows, MainRoutes().Size());
 }
 
-int gUndone = 0;
+std::string gOrder;
 
-TEST_F(MainRoutesTest, DestroyUndoesTheWindowStageThenAsksToQuit) {
-    gUndone = 0;
+TEST_F(MainRoutesTest, DestroyUndoesTheWindowStageInItsOrderSavesInstallsThenAsksToQuit) {
+    gOrder.clear();
     StopSteps& stops = Win().stops;
     ASSERT_EQ(0u, stops.Pending());
-    stops.Push(StopSteps::Stage::Process, [] { gUndone += 100; });
-    stops.Push(StopSteps::Stage::Window, [] { gUndone += 1; });
-    EXPECT_EQ(0, Send(WM_DESTROY));
-    EXPECT_EQ(1, gUndone);
-    EXPECT_EQ(1u, stops.Pending());
-    MSG m{};
-    EXPECT_TRUE(PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    using Stage = StopSteps::Stage;
+    using Rank = StopSteps::Rank;
+    // Pushed in start-up order.
+    stops.Push(Stage::Process, [] { gOrder += "mutex "; });
+    stops.Push(Stage::Window, [] { gOrder += "views "; }, Rank::SecondaryViews);
+    stops.Push(Stage::Window, [] { gOrder += "strips "; }, Rank::Strips);
+    stops.Push(Stage::Window, [] { gOrder += "session "; }, Rank::SessionNotices);
+    stops.Push(Stage::Window, [] { gOrder += "tray "; }, Rank::TrayIcon);
+    stops.Push(Stage::Window, [] { gOrder += "hotkeys "; }, Rank::Hotkeys);
+    stops.Push(Stage::Window, [] { gOrder += "raw "; }, Rank::RawInput);
+    AppHooks& hooks = Hooks();
+    const AppHooks savedHooks = hooks;
+    hooks.save = [] { gOrder += "save "; };
+    hooks.installStagedUpdateAtExit = [] { gOrder += "install "; };
+    for (bool recorded : {true, false}) {
+        gOrder.clear();
+        if (!recorded) {
+            stops.Push(Stage::Window, [] { gOrder += "hotkeys "; }, Rank::Hotkeys);
+            stops.Push(Stage::Window, [] { gOrder += "raw "; }, Rank::RawInput);
+        }
+        App().progressRecorded = recorded;
+        EXPECT_EQ(0, Send(WM_DESTROY));
+        EXPECT_EQ(recorded ? "raw strips views tray hotkeys session save install "
+                           : "raw hotkeys install ",
+                  gOrder);
+        EXPECT_EQ(1u, stops.Pending());
+        MSG m{};
+        EXPECT_TRUE(PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    }
+    App().progressRecorded = false;
+    hooks = savedHooks;
+    gOrder.clear();
     stops.RunAll();
-    EXPECT_EQ(101, gUndone);
+    EXPECT_EQ("mutex ", gOrder);
+}
+
+int gOpened = 0, gFetches = 0, gRounds = 0, gRefreshes = 0;
+WindowHandle gFetchWindow = 0;
+
+class HookedRoutes : public MainRoutesTest {
+protected:
+    void SetUp() override {
+        MainRoutesTest::SetUp();
+        saved_ = Hooks();
+        gOpened = gFetches = gRounds = gRefreshes = 0;
+        gFetchWindow = 0;
+        AppHooks& h = Hooks();
+        h.openSettings = [] { ++gOpened; };
+        h.startManifestFetch = [](WindowHandle w) {
+            ++gFetches;
+            gFetchWindow = w;
+        };
+        h.rollDailyCounters = [] { gRounds += 1; };
+        h.checkAchievements = [] { gRounds += 10; };
+        h.refreshSettings = [] { ++gRefreshes; };
+    }
+    void TearDown() override {
+        Hooks() = saved_;
+        MainRoutesTest::TearDown();
+    }
+    AppHooks saved_;
+};
+
+TEST_F(HookedRoutes, TimersOpenTheWelcomeFetchTheManifestAndRunTheMinuteRound) {
+    SetTimer(w_, 1, 60000, nullptr);
+    EXPECT_EQ(0, Send(WM_TIMER, 1));
+    EXPECT_EQ(1, gOpened);
+    // Stopped: killing it again fails.
+    EXPECT_FALSE(KillTimer(w_, 1));
+
+    EXPECT_EQ(0, Send(WM_TIMER, 2));
+    EXPECT_EQ(1, gFetches);
+    EXPECT_EQ(FromHwnd(w_), gFetchWindow);
+    EXPECT_TRUE(KillTimer(w_, 2));  // set again for the next fetch
+
+    App().forcedEvent = u"snow";
+    EXPECT_EQ(0, Send(WM_TIMER, 3));
+    EXPECT_EQ(11, gRounds);
+    EXPECT_EQ(u"", App().forcedEvent);  // no manifest event in force: it ends
+    EXPECT_EQ(1, gRefreshes);
+    EXPECT_EQ(0, Send(WM_TIMER, 3));
+    EXPECT_EQ(22, gRounds);
+    EXPECT_EQ(1, gRefreshes);  // unchanged: no refresh
+
+    // Not ours: answered, nothing done.
+    for (WPARAM id : {0, 4, 99, 0x7FFF}) EXPECT_EQ(0, Send(WM_TIMER, id)) << id;
+    EXPECT_EQ(1, gOpened);
+    EXPECT_EQ(1, gFetches);
+    EXPECT_EQ(22, gRounds);
+}
+
+TEST_F(HookedRoutes, TrayLeftClickOpensTheSettingsAndOtherEventsDoNothing) {
+    EXPECT_EQ(0, Send(kMsgTrayCallback, 1, WM_LBUTTONUP));
+    EXPECT_EQ(1, gOpened);
+    for (LPARAM ev : {WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONDBLCLK, 0x405, 0x12345})
+        EXPECT_EQ(0, Send(kMsgTrayCallback, 1, ev));
+    EXPECT_EQ(1, gOpened);
+}
+
+int gTyped = 0;
+
+TEST_F(HookedRoutes, RawInputThatIsNoRecordRunsNothingAndIsPassedOn) {
+    SetTypingReaction([](Tank&, bool) { ++gTyped; });
+    gTyped = 0;
+    LiveRecords().settings.typingReact = true;
+    for (LPARAM lp : {LPARAM(0), LPARAM(1), LPARAM(0x12345678), LPARAM(-1)})
+        EXPECT_EQ(0, Send(WM_INPUT, RIM_INPUT, lp));  // what the default procedure answers
+    EXPECT_EQ(0, gTyped);
+    SetTypingReaction(nullptr);
+}
+
+int gApplied = 0;
+int gFreedRecords = 0;
+bool gDownloadOk = false;
+
+struct FakeRecord {
+    int value = 0;
+    ~FakeRecord() { ++gFreedRecords; }
+};
+
+TEST_F(HookedRoutes, WorkerRecordsAreTakenOverOnceAndFreedWhateverTheyHold) {
+    AppHooks& h = Hooks();
+    h.applyManifestResult = [](void* r) { gApplied += static_cast<FakeRecord*>(r)->value; };
+    h.applyDownloadResult = [](void* r) {
+        gApplied += static_cast<FakeRecord*>(r)->value;
+        return gDownloadOk;
+    };
+    gApplied = gFreedRecords = 0;
+    DropAllRecords();
+
+    // Null and garbage records: answered, nothing followed, nothing applied.
+    for (LPARAM lp : {LPARAM(0), LPARAM(8), LPARAM(0x7FFF0000), LPARAM(-16)}) {
+        EXPECT_EQ(0, Send(kMsgManifestResult, 0, lp));
+        EXPECT_EQ(0, Send(kMsgUpdateReady, 0, lp));
+    }
+    EXPECT_EQ(0, gApplied);
+
+    const i64 manifest = DepositNew(PostedKind::Manifest, new FakeRecord{5});
+    EXPECT_EQ(0, Send(kMsgManifestResult, 0, manifest));
+    EXPECT_EQ(5, gApplied);
+    EXPECT_EQ(1, gFreedRecords);
+    EXPECT_EQ(0, Send(kMsgManifestResult, 0, manifest));  // the same message again
+    EXPECT_EQ(5, gApplied);
+    EXPECT_EQ(1, gFreedRecords);
+
+    // A failed download: taken over and freed, no balloon or refresh.
+    gDownloadOk = false;
+    EXPECT_EQ(0, Send(kMsgUpdateReady, 0, DepositNew(PostedKind::Download, new FakeRecord{20})));
+    EXPECT_EQ(25, gApplied);
+    EXPECT_EQ(2, gFreedRecords);
+    EXPECT_EQ(0, gRefreshes);
+    gDownloadOk = true;
+    EXPECT_EQ(0, Send(kMsgUpdateReady, 0, DepositNew(PostedKind::Download, new FakeRecord{100})));
+    EXPECT_EQ(125, gApplied);
+    EXPECT_EQ(3, gFreedRecords);
+    EXPECT_EQ(1, gRefreshes);
+
+    // A download record that came as a manifest: not applied, still freed.
+    EXPECT_EQ(0, Send(kMsgManifestResult, 0, DepositNew(PostedKind::Download, new FakeRecord{1000})));
+    EXPECT_EQ(125, gApplied);
+    EXPECT_EQ(4, gFreedRecords);
+
+    // Without the part that applies them, records are freed all the same.
+    h.applyManifestResult = nullptr;
+    EXPECT_EQ(0, Send(kMsgManifestResult, 0, DepositNew(PostedKind::Manifest, new FakeRecord{1})));
+    EXPECT_EQ(5, gFreedRecords);
+    EXPECT_EQ(0u, DepositedRecordCount());
+}
+
+TEST_F(HookedRoutes, ARecordPostedThroughTheQueueArrivesAndOneForNoWindowIsFreed) {
+    Hooks().applyManifestResult = [](void* r) { gApplied += static_cast<FakeRecord*>(r)->value; };
+    gApplied = gFreedRecords = 0;
+    EXPECT_TRUE(PostRecordToWindow(w_, PostedKind::Manifest, new FakeRecord{3},
+                                   [](void* p) { delete static_cast<FakeRecord*>(p); }));
+    MSG m{};
+    ASSERT_TRUE(PeekMessageW(&m, w_, kMsgManifestResult, kMsgManifestResult, PM_REMOVE));
+    EXPECT_EQ(0, Send(m.message, m.wParam, m.lParam));
+    EXPECT_EQ(3, gApplied);
+    EXPECT_EQ(1, gFreedRecords);
+    EXPECT_FALSE(PostRecordToWindow(nullptr, PostedKind::Download, new FakeRecord{4},
+                                    [](void* p) { delete static_cast<FakeRecord*>(p); }));
+    EXPECT_EQ(2, gFreedRecords);
+    EXPECT_EQ(0u, DepositedRecordCount());
+}
+
+TEST_F(HookedRoutes, AShortPowerSettingRecordChangesNothing) {
+    DisplayStateRecord r;
+    r.length = 3;
+    r.value = 0;
+    Awareness().displayOff = false;
+    EXPECT_EQ(1, Send(WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, reinterpret_cast<LPARAM>(&r)));
+    EXPECT_FALSE(Awareness().displayOff);
+    EXPECT_EQ(1, Send(WM_POWERBROADCAST, 0x7777, 0));  // an unknown event
+    EXPECT_EQ(1, Send(WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, 0));  // no record at all
+    EXPECT_FALSE(Awareness().displayOff);
+}
+
+TEST_F(HookedRoutes, ASecondInstanceOpensTheSettings) {
+    const UINT id = RegisterWindowMessageW(L"Brinewick.Test.OpenSettingsLater");
+    RouteOpenSettings(id);
+    EXPECT_EQ(0, Send(id));
+    EXPECT_EQ(1, gOpened);
 }
 
 }  // namespace

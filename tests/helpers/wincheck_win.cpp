@@ -3,9 +3,14 @@
 //   wincheck window   exit 0 when a "BrinewickOverlay" window exists; prints its styles
 //   wincheck pid      prints the running instance's process id
 //   wincheck warm     makes and destroys one window, so Wine's desktop process is running
+//   wincheck rect     prints the window's rectangle: left top right bottom
+//   wincheck post MSG WPARAM LPARAM
+//                     posts a message to the window as another program (the shell) would;
+//                     numbers in decimal or 0x hexadecimal
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 
 namespace {
@@ -42,6 +47,25 @@ int Warm() {
     return 0;
 }
 
+int Rect() {
+    HWND w = FindWindowW(L"BrinewickOverlay", nullptr);
+    RECT r{};
+    if (!w || !GetWindowRect(w, &r)) return 1;
+    std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+    return 0;
+}
+
+int Post(int argc, wchar_t** argv) {
+    if (argc < 5) return 2;
+    HWND w = FindWindowW(L"BrinewickOverlay", nullptr);
+    if (!w) return 1;
+    const auto num = [](const wchar_t* s) { return std::wcstoull(s, nullptr, 0); };
+    return PostMessageW(w, static_cast<UINT>(num(argv[2])), static_cast<WPARAM>(num(argv[3])),
+                        static_cast<LPARAM>(num(argv[4])))
+               ? 0
+               : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -50,5 +74,7 @@ int wmain(int argc, wchar_t** argv) {
     if (!std::wcscmp(argv[1], L"window")) return CheckWindow();
     if (!std::wcscmp(argv[1], L"pid")) return ProcessId();
     if (!std::wcscmp(argv[1], L"warm")) return Warm();
+    if (!std::wcscmp(argv[1], L"rect")) return Rect();
+    if (!std::wcscmp(argv[1], L"post")) return Post(argc, argv);
     return 2;
 }
