@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/text.h"
+#include "diag/log.h"
+
+namespace bw {
+namespace {
+
+std::u16string Line(const LogTime& t, std::u16string_view level, std::u16string_view area,
+                    std::u16string_view message) {
+    char16_t out[kLogLineCapacity];
+    const size_t n = FormatLogLine(t, level, area, message, out);
+    EXPECT_EQ(out[n], u'\0');
+    return std::u16string(out, n);
+}
+
+TEST(LogLine, PrefixLevelAreaMessageAndCrLf) {
+    const LogTime t{2026, 3, 7, 9, 5, 1};
+    EXPECT_EQ(Line(t, u"INFO", u"app", u"start ver=0.3.0 demo=1"),
+              u"[2026-03-07 09:05:01] [INFO] [app] start ver=0.3.0 demo=1\r\n");
+    const LogTime late{1999, 12, 31, 23, 59, 59};
+    EXPECT_EQ(Line(late, u"CRASH", u"crash", u"code=0xC0000005"),
+              u"[1999-12-31 23:59:59] [CRASH] [crash] code=0xC0000005\r\n");
+    EXPECT_EQ(Line(LogTime{}, u"WARN", u"webview2", u""), u"[0000-00-00 00:00:00] [WARN] [webview2] \r\n");
+}
+
+TEST(LogLine, JapaneseTextStaysWhole) {
+    const std::u16string message = u"水槽を開けません 🐟";
+    const std::u16string line = Line(LogTime{2026, 1, 2, 3, 4, 5}, u"WARN", u"app", message);
+    EXPECT_EQ(Utf16ToUtf8(line),
+              "[2026-01-02 03:04:05] [WARN] [app] \xE6\xB0\xB4\xE6\xA7\xBD\xE3\x82\x92\xE9\x96\x8B"
+              "\xE3\x81\x91\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93 \xF0\x9F\x90\x9F\r\n");
+}
+
+TEST(LogLine, MessageIsCutAt1023) {
+    struct Case {
+        size_t length;
+        size_t kept;
+    };
+    for (const Case c : {Case{1022, 1022}, Case{1023, 1023}, Case{1024, 1023}, Case{5000, 1023}}) {
+        SCOPED_TRACE(c.length);
+        std::u16string message(c.length, u'a');
+        message[0] = u'B';
+        const std::u16string line = Line(LogTime{}, u"INFO", u"app", message);
+        const std::u16string prefix = u"[0000-00-00 00:00:00] [INFO] [app] ";
+        ASSERT_EQ(line.size(), prefix.size() + c.kept + 2);
+        EXPECT_EQ(line.substr(0, prefix.size() + 1), prefix + u"B");
+        EXPECT_EQ(line.substr(line.size() - 2), u"\r\n");
+    }
+}
+
+TEST(LogLine, CutNeverSplitsASurrogatePair) {
+    // 1022 letters and a fish: the fish's two units are 1023 and 1024, so it goes whole.
+    std::u16string message(1022, u'a');
+    message += u"🐟tail";
+    EXPECT_EQ(LogMessageLength(message), 1022u);
+    std::u16string exact(1021, u'a');
+    exact += u"🐟";
+    EXPECT_EQ(LogMessageLength(exact), 1023u);
+    EXPECT_EQ(LogMessageLength(std::u16string(1023, u'\u6c34')), 1023u);
+}
+
+TEST(LogRotation, OnlyAboveTheLimit) {
+    EXPECT_FALSE(ShouldRotateLog(0));
+    EXPECT_FALSE(ShouldRotateLog(131071));
+    EXPECT_FALSE(ShouldRotateLog(131072));
+    EXPECT_TRUE(ShouldRotateLog(131073));
+    EXPECT_TRUE(ShouldRotateLog(u64{1} << 40));
+}
+
+TEST(ReportMessage, CodeWhereThereIsOneAndAlwaysForErrors) {
+    struct Case {
+        ReportLevel level;
+        ResultCode code;
+        const char* want;
+    };
+    const Case cases[] = {
+        {ReportLevel::Error, static_cast<ResultCode>(0x887A0005u), "InitDevice failed (hr=0x887A0005)"},
+        {ReportLevel::Error, kNoResultCode, "InitDevice failed (hr=0x00000000)"},
+        {ReportLevel::Warn, ResultFromWin32(5), "InitDevice failed (hr=0x80070005)"},
+        {ReportLevel::Warn, kNoResultCode, "InitDevice failed"},
+        {ReportLevel::Info, 1, "InitDevice failed (hr=0x00000001)"},
+    };
+    for (const Case& c : cases) {
+        ReportEntry e;
+        e.level = c.level;
+        e.area = ReportArea::Graphics;
+        e.message = u"InitDevice failed";
+        e.code = c.code;
+        char16_t out[kMaxLogMessage + 1];
+        const size_t n = FormatReportMessage(e, out);
+        EXPECT_EQ(std::u16string(out, n), Ascii16(c.want));
+    }
+}
+
+TEST(ReportMessage, LongReportIsCutWithItsCode) {
+    const std::u16string longText(1020, u'x');
+    ReportEntry e;
+    e.level = ReportLevel::Error;
+    e.message = longText;
+    e.code = -1;
+    char16_t out[kMaxLogMessage + 1];
+    const size_t n = FormatReportMessage(e, out);
+    ASSERT_EQ(n, 1023u);
+    EXPECT_EQ(std::u16string(out + 1020, 3), u" (h");
+}
+
+}  // namespace
+}  // namespace bw
