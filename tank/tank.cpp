@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include "base/rng.h"
+#include "tank/crab.h"
+#include "tank/effects.h"
 #include "tank/night.h"
 #include "tank/fish.h"
 #include "tank/food.h"
@@ -206,7 +208,12 @@ void UpdateTank(Tank& t, float dt) {
     StepSeaweedBubbles(t, dt);
     StepCoinBubble(t, dt);
     UpdateAllFish(t, dt);
+    UpdateCrabs(t, dt);
     UpdatePellets(t, dt);
+    UpdateBubbles(t, dt);
+    UpdateHearts(t, dt);
+    if (!t.hearts.empty()) RaiseActivity(t, 0.3f);
+    UpdateEffects(t, dt);
 }
 
 // --- Population ----------------------------------------------------------------------
