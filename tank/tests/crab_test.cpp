@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include "tank/crab.h"
@@ -276,6 +277,10 @@ TEST(CrabShake, TwoDropsMakeTheComboAndPayOnce) {
     EXPECT_GT(sc.t.popups[0].position.y, movedFrom);
     EXPECT_EQ(5.0, sc.progress.coins);
     EXPECT_EQ(1u, sc.fx.CountSound(sound::Sfx::Coin));
+    for (const auto& e : sc.fx.events)
+        if (e.kind == Kind::Sound && e.sfx == sound::Sfx::Coin) {
+            EXPECT_EQ(0.72f, e.size);
+        }
     // Still within 3 s but the text has gone, and the bonus is cooling down: no " +5".
     sc.Frames(170);
     ASSERT_GT(sc.t.dropComboTime, 0.0f);
@@ -329,6 +334,7 @@ TEST(CrabTower, FallsTogetherWhenTheWindowIsShaken) {
     ASSERT_TRUE(below.shakenOff);
     EXPECT_TRUE(rider.shakenOff);
     EXPECT_EQ(-1, rider.riderOf);
+    EXPECT_EQ(0.0f, rider.rideTime);
     // The rider is thrown as by a window moving at 2.1 times the lower crab's speed.
     const float jitter = rider.velocity.x - 0.42f * 2.1f * below.velocity.x;
     EXPECT_GE(jitter, -70 * s);
@@ -688,6 +694,221 @@ TEST(CrabBadInput, NothingCrashesNothingLeavesTheTankLimitsHold) {
             EXPECT_LE(c.position.y, sc.Floor()) << k.name;
         }
     }
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+TEST(CrabAir, WallsBounceItBackHalvingItsSpeed) {
+    struct Case {
+        float x, vx, wantX, wantVx;
+    };
+    const Case cases[] = {{12, -400, 10, 200}, {2870, 300, 2870, -150}, {1000, 300, -1, -1}};
+    for (const Case& k : cases) {
+        CrabScene sc(1.5f);
+        Crab& c = sc.Stand(k.x, 300, 0);
+        c.airborne = true;
+        c.velocity = {k.vx, 0};
+        UpdateCrab(sc.t, 0, 0.01f);
+        const Crab& d = sc.t.crabs[0];
+        if (k.wantX < 0) {
+            EXPECT_FLOAT_EQ(1000 + 300 * (1 - 0.008f) * 0.01f, d.position.x);
+            continue;
+        }
+        EXPECT_EQ(k.wantX, d.position.x);
+        EXPECT_FLOAT_EQ(k.wantVx * (1 - 0.008f), d.velocity.x);
+        EXPECT_FLOAT_EQ(2200 * 1.5f * 0.01f, d.velocity.y);
+    }
+}
+
+TEST(CrabAir, LandsOnALedgeAtItsStartingHeight) {
+    CrabScene sc(1.0f);
+    sc.t.ledges = {{500, 900, 700, kWin}};
+    Crab& c = sc.Stand(600, 700, 0);
+    c.airborne = true;
+    c.velocity = {0, 1};
+    UpdateCrab(sc.t, 0, 0.01f);
+    EXPECT_FALSE(sc.t.crabs[0].airborne);
+    EXPECT_EQ(kWin, sc.t.crabs[0].ledgeWindow);
+    EXPECT_EQ(700.0f, sc.t.crabs[0].position.y);
+}
+
+TEST(CrabAir, ATumblingCrabDripsAndSpins) {
+    const float s = 1.5f;
+    CrabScene sc(s);
+    Crab& c = sc.Stand(1000, 300, 0);
+    c.size = 1.1f;
+    c.airborne = true;
+    c.shakenOff = true;
+    c.spinSpeed = 600;
+    c.spinAngle = 350;
+    c.sparkleTime = 2;
+    c.velocity = {0, -2000};
+    UpdateCrab(sc.t, 0, 0.25f);  // 4.5 x 0.25 > 1: a pop for sure
+    const float l = s * 1.1f;
+    ASSERT_EQ(1u, sc.fx.Count(Kind::IconPop));
+    const auto* pop = sc.fx.Last(Kind::IconPop);
+    EXPECT_EQ(2, pop->number);
+    EXPECT_EQ(0.85f, pop->size);
+    EXPECT_EQ(0.65f, pop->extra);
+    EXPECT_EQ(-22.0f, pop->velocity.y);
+    EXPECT_FLOAT_EQ(300 - 18 * l, pop->position.y);
+    EXPECT_LE(std::fabs(pop->position.x - 1000), 10 * l);
+    EXPECT_FLOAT_EQ(std::fmod(350.0f + 150.0f, 360.0f), sc.t.crabs[0].spinAngle);
+    EXPECT_FLOAT_EQ(28 * 0.25f, sc.t.crabs[0].walkPhase);
+}
+
+TEST(CrabAir, SplashingIntoTheStrip) {
+    const float s = 1.5f;
+    for (bool thrown : {true, false}) {
+        CrabScene sc(s, true);
+        const float surface = 1620 - 165 + 14 * s;
+        Crab& c = sc.Stand(1000, surface - 1, 0);
+        c.airborne = true;
+        c.shakenOff = thrown;
+        c.velocity = {0, 300};
+        UpdateCrab(sc.t, 0, 0.02f);
+        EXPECT_EQ(thrown ? 2u : 1u, sc.fx.Count(Kind::Ripple));
+        EXPECT_EQ(thrown ? 48.0f : 30.0f, sc.fx.events[0].size);
+        EXPECT_EQ(Vec2(1000, surface), sc.fx.events[0].position);
+        ASSERT_EQ(1u, sc.fx.Count(Kind::Splash));
+        EXPECT_EQ(thrown ? 12 : 4, sc.fx.Last(Kind::Splash)->number);
+        EXPECT_EQ(thrown ? 1u : 0u, sc.fx.CountSound(sound::Sfx::Plop));
+        if (thrown) {
+            EXPECT_EQ(0.85f, sc.fx.Last(Kind::Sound)->size);
+            EXPECT_EQ(0.72f, sc.fx.Last(Kind::Sound)->extra);
+        }
+    }
+}
+
+TEST(CrabWalking, ACoveredLedgeMakesItWalkOff) {
+    const float s = 1.5f;
+    CrabScene sc(s);
+    sc.wins = {MakeWindow(kWin, 600, 500, 1400, 1000)};
+    Crab& c = sc.Stand(1000, 500, kWin, 100);
+    c.size = 0.9f;
+    c.direction = -1;
+    sc.Frame();
+    ASSERT_FALSE(sc.t.crabs[0].airborne);
+    sc.wins.insert(sc.wins.begin(), MakeWindow(0x77, 800, 300, 1200, 900));  // in front
+    sc.Frame();
+    const Crab& d = sc.t.crabs[0];
+    EXPECT_TRUE(d.airborne);
+    EXPECT_FLOAT_EQ(-28 * s * 0.9f, d.velocity.x);
+    EXPECT_EQ(0.0f, d.velocity.y);
+}
+
+TEST(CrabWalking, PausesMoreNearTheShownRock) {
+    // dt 1 turns the pause chance into the probability itself: 0.75 by the rock, else 0.25.
+    const float s = 1.5f;
+    const float rockX = 2880 * DecorPosX(u"rock");
+    int differ = 0;
+    for (u32 seed = 1; seed <= 40; ++seed) {
+        bool paused[2];
+        for (int shown = 0; shown < 2; ++shown) {
+            CrabScene sc(s, false, seed);
+            sc.records.decor.Set(u"rock", shown ? 1 : 2);
+            sc.Stand(rockX + 54 * s, sc.Floor(), 0);
+            std::mt19937 ref(seed);
+            const float u = float(ref() >> 8) / 16777216.0f;
+            UpdateCrab(sc.t, 0, 1.0f);
+            paused[shown] = sc.t.crabs[0].pauseTime > 0;
+            EXPECT_EQ(u < (shown ? 0.75f : 0.25f), paused[shown]) << seed;
+            EXPECT_FLOAT_EQ(11.0f, sc.t.crabs[0].walkPhase);
+        }
+        differ += paused[0] != paused[1] ? 1 : 0;
+    }
+    EXPECT_GT(differ, 5);
+    // Beyond 55 px (scaled) of the rock the chance is the ordinary one.
+    CrabScene far(s, false, 2);
+    far.records.decor.Set(u"rock", 1);
+    far.Stand(rockX + 56 * s, far.Floor(), 0);
+    std::mt19937 ref(2);
+    const float u = float(ref() >> 8) / 16777216.0f;
+    UpdateCrab(far.t, 0, 1.0f);
+    EXPECT_EQ(u < 0.25f, far.t.crabs[0].pauseTime > 0);
+}
+
+TEST(CrabTower, ARiderOfTheIndexJustPastTheEndFalls) {
+    CrabScene sc(1.0f);
+    sc.Stand(500, 900, 0);
+    sc.t.crabs[0].riderOf = 1;
+    CrabTowersAndMeetings(sc.t, 0.016f);
+    EXPECT_TRUE(sc.t.crabs[0].airborne);
+    EXPECT_EQ(-1, sc.t.crabs[0].riderOf);
+}
+
+TEST(CrabTyping, TheDrawsOfAKeyPressInOrder) {
+    // One view at scale 1.5 with a strip; the recording sink draws nothing itself.
+    const float s = 1.5f;
+    CrabScene sc(s, true, 17);
+    sc.Record(true);
+    sc.Stand(900, sc.Floor(), 0, 100);
+    sc.t.typingComboCount = 24;
+    sc.t.typingComboTime = 1;
+    std::mt19937 ref(17);
+    auto u = [&] { return float(ref() >> 8) / 16777216.0f; };
+    auto uab = [&](float a, float b) { return a + u() * (b - a); };
+    ASSERT_TRUE(TypingReaction(sc.t, true));
+    const float F = 1620 - 12 * s;
+    ref();  // the view
+    const float x = uab(60 * s, 2880 - 60 * s);
+    const float y = F - uab(10, 24) * s;
+    std::vector<RecordingEffects::Event> bubbles;
+    for (const auto& e : sc.fx.events)
+        if (e.kind == Kind::Bubble) bubbles.push_back(e);
+    ASSERT_GE(bubbles.size(), 17u);
+    EXPECT_FLOAT_EQ(x, bubbles[0].position.x);
+    EXPECT_FLOAT_EQ(y, bubbles[0].position.y);
+    EXPECT_FLOAT_EQ(uab(2.2f, 4.4f) * s, bubbles[0].size);
+    EXPECT_TRUE(bubbles[0].faster);
+    size_t next = 1;
+    if (u() < 0.45f) {
+        EXPECT_FLOAT_EQ(uab(1.8f, 3.4f) * s, bubbles[1].size);
+        EXPECT_FLOAT_EQ(x + uab(-18, 18) * s, bubbles[1].position.x);
+        EXPECT_FLOAT_EQ(y - 4 * s, bubbles[1].position.y);
+        next = 2;
+    }
+    ASSERT_EQ(17u + (next - 1), bubbles.size());
+    // The crumb: always when forced, then its own draws.
+    ASSERT_EQ(1u, sc.t.pellets.size());
+    EXPECT_FLOAT_EQ(x + uab(-20, 20) * s, sc.t.pellets[0].position.x);
+    EXPECT_EQ(1620 - 165 + 12 * s, sc.t.pellets[0].position.y);
+    uab(20, 34);
+    uab(0, 6.28f);
+    // The note above the only crab: crab choice, x, vx, colour.
+    ref();
+    const float noteX = 900 + uab(-10, 10) * s;
+    const float noteVx = uab(-12, 12);
+    const u32 colour = ref() & 3;
+    const Color notes[4] = {Rgb(0x5AE6FF), Rgb(0xFFD93D), Rgb(0xFF85B3), Rgb(0x7CF5A8)};
+    const auto& note = *std::find_if(sc.fx.events.begin(), sc.fx.events.end(),
+                                     [](const auto& e) { return e.kind == Kind::IconPop; });
+    EXPECT_FLOAT_EQ(noteX, note.position.x);
+    EXPECT_FLOAT_EQ(noteVx, note.velocity.x);
+    EXPECT_EQ(notes[colour], note.colour);
+    // The 25th: sixteen bubbles across the view.
+    for (int j = 0; j < 16; ++j) {
+        const auto& b = bubbles[next + static_cast<size_t>(j)];
+        const float bx = 2880 * (float(j) / 15 * 0.84f + 0.08f) + uab(-14, 14) * s;
+        EXPECT_FLOAT_EQ(bx, b.position.x) << j;
+        EXPECT_FLOAT_EQ(F - uab(8, 28) * s, b.position.y);
+        EXPECT_FLOAT_EQ(uab(3, 5.8f) * s, b.size);
+        EXPECT_FALSE(b.faster);
+    }
+    // The golden note, its sparkles, the bonus.
+    const auto* golden = sc.fx.Last(Kind::IconPop);
+    EXPECT_EQ(0, golden->number);
+    EXPECT_EQ((Color{1.0f, 0.851f, 0.239f, 1.0f}), golden->colour);
+    EXPECT_FLOAT_EQ(uab(-16, 16), golden->velocity.x);
+    EXPECT_EQ(-36.0f, golden->velocity.y);
+    EXPECT_EQ(1.15f, golden->extra);
+    EXPECT_EQ(15.0f, sc.t.typingBonusCooldown);
+    EXPECT_EQ(0.7f, sc.fx.Last(Kind::Sound)->size);
+    EXPECT_EQ(Rgb(0x7DF9FF), sc.fx.Last(Kind::Sparkles)->colour);
 }
 
 }  // namespace
