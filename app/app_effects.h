@@ -1,10 +1,10 @@
-// The effects the running program attaches to its tank. Sound requests go to the sound
-// module; the visual effects have no records to fill in this build and are dropped.
+// The effects the running program attaches to its tank: the visual effects fill the tank's
+// own lists, and sound requests go to the sound module.
 #pragma once
 
 #include "app/app_state.h"
 #include "base/geom.h"
-#include "tank/effects_iface.h"
+#include "tank/effects.h"
 
 namespace bw {
 
@@ -17,8 +17,9 @@ void RefreshSoundGate(const AppState& app, bool soundOn, const RectI& overlayBou
 // finds the gate already closed.
 void SetAllViewsHidden(AppState& app, bool hidden, bool soundOn, const RectI& overlayBounds);
 
-class AppEffects final : public NullEffects {
+class AppEffects final : public TankEffects {
 public:
+    explicit AppEffects(Tank& tank) : TankEffects(tank) {}
     void PlaySound(sound::Sfx effect, float x, float volume, float pitch) override;
 };
 

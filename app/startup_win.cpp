@@ -271,11 +271,11 @@ int RunProgram(HINSTANCE instance) {
 
     // 21-23. The tank's population.
     static WinClock clock;
-    static AppEffects effects;
     WinDesktop& desktop = TheDesktop();
     desktop.SetOverlayWindow(win.mainWindow);
     RefreshDesktopMonitor();
     Tank& tank = TheTank();
+    static AppEffects effects(tank);
     tank.env.records = &records;
     tank.env.progressRecorded = app.progressRecorded;
     tank.env.desktop = &desktop;

@@ -122,8 +122,11 @@ bool DesktopClick(Tank& t, Vec2 p) {
         return true;
     }
 
-    // Crabs take no clicks until they walk: a crab that is never updated hangs where it was
-    // spawned, at the top of a view, and would catch clicks meant for the desktop there.
+    for (size_t i = 0; i < t.crabs.size(); ++i) {
+        if (!CrabHit(t.crabs[i], p, s)) continue;
+        ClickCrab(t, i);
+        return true;
+    }
     return false;
 }
 

@@ -1,5 +1,5 @@
 // Clicks on the bare desktop reach the tank here: coin bubbles, the shooting star, the
-// whale and fish answer them (crabs, once they walk). Greeting a fish again and again raises its
+// whale, fish and crabs answer them. Greeting a fish again and again raises its
 // friendship; too many clicks in a row startle it.
 #pragma once
 
@@ -12,7 +12,7 @@ namespace bw {
 bool DesktopClick(Tank& t, Vec2 p);
 // The fish at index was clicked at p.
 void PokeFish(Tank& t, size_t index, Vec2 p);
-// The crab at index was clicked. Desktop clicks do not reach crabs yet.
+// The crab at index was clicked: it jumps.
 void ClickCrab(Tank& t, size_t index);
 
 // Hit tests, with s the scale of view 0.

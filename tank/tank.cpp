@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include "base/rng.h"
+#include "tank/crab.h"
 #include "tank/creature_util.h"
+#include "tank/effects.h"
 #include "tank/night.h"
 #include "tank/fish.h"
 #include "tank/food.h"
@@ -212,13 +214,18 @@ void UpdateTank(Tank& t, float dt) {
     StepSeaweedBubbles(t, dt);
     StepCoinBubble(t, dt);
     UpdateAllFish(t, dt);
+    UpdateCrabs(t, dt);
     UpdateWhale(t, dt);
     if (!t.season.empty()) RaiseActivity(t, 0.3f);
     UpdateShootingStar(t, dt);
     UpdatePellets(t, dt);
     UpdateJellyfish(t, dt);
+    UpdateBubbles(t, dt);
+    UpdateHearts(t, dt);
+    if (!t.hearts.empty()) RaiseActivity(t, 0.3f);
     UpdateSeason(t, dt);
     UpdateDecorations(t, dt);
+    UpdateEffects(t, dt);
 }
 
 // --- Population ----------------------------------------------------------------------

@@ -17,7 +17,8 @@ void Capture(void*, sound::Sfx sfx, float x, float volume) { gHeard.push_back({s
 TEST(AppEffects, TankSoundRequestsReachTheSoundModule) {
     gHeard.clear();
     sound::SetCaptureHook(Capture, nullptr);
-    AppEffects fx;
+    Tank tank;
+    AppEffects fx(tank);
     fx.PlaySound(sound::Sfx::Bloop, 640, 0.5f, 1.0f);
     fx.PlaySound(sound::SfxFromNumber(-1), 10, 1, 1);   // no such effect
     fx.PlaySound(sound::SfxFromNumber(999), 10, 1, 1);  // out of range
@@ -26,6 +27,21 @@ TEST(AppEffects, TankSoundRequestsReachTheSoundModule) {
     EXPECT_EQ(sound::Sfx::Bloop, gHeard[0].sfx);
     EXPECT_EQ(640.0f, gHeard[0].x);
     EXPECT_EQ(0.5f, gHeard[0].volume);
+    EXPECT_TRUE(tank.bubbles.empty());  // a sound leaves no record behind
+}
+
+TEST(AppEffects, VisualRequestsFillTheTanksLists) {
+    Tank tank;
+    AppEffects fx(tank);
+    fx.SpawnHeart({100, 200}, 7, 0.25f);
+    fx.SpawnRipple({300, 400}, 26);
+    fx.SpawnTextPopup({500, 600}, u"+3", kWhite, true);
+    ASSERT_EQ(1u, tank.hearts.size());
+    EXPECT_EQ(-0.25f, tank.hearts[0].age);
+    ASSERT_EQ(1u, tank.ripples.size());
+    EXPECT_EQ(26.0f, tank.ripples[0].size);
+    ASSERT_EQ(1u, tank.popups.size());
+    EXPECT_EQ(u"+3", tank.popups[0].text);
 }
 
 }  // namespace

@@ -237,23 +237,41 @@ TEST(DesktopClick, WhaleAnswersBeforeTheFishWhenVisible) {
     SetWhaleClickReaction(nullptr);
 }
 
-TEST(DesktopClick, CrabsTakeNoClicksUntilTheyWalk) {
-    Scene sc(false);
+TEST(DesktopClick, AWalkingCrabTakesTheClickAfterTheFish) {
+    // Scale 1.5: the crab lands on the sand, walks, and a click on its shell makes it jump.
+    Scene sc(false, 1.5f);
     sc.Record(true);
-    SpawnCrab(sc.t);  // hangs where it was spawned, near the top of the view
+    SpawnCrab(sc.t);
+    sc.Run(2.0f);
+    ASSERT_FALSE(sc.t.crabs[0].airborne);
+    const float F = 1620 - 12 * 1.5f;
+    ASSERT_EQ(F, sc.t.crabs[0].position.y);
     const Crab before = sc.t.crabs[0];
-    const Vec2 onIt{before.position.x, before.position.y - 13};
-    ASSERT_TRUE(CrabHit(before, onIt, 1));
-    EXPECT_FALSE(DesktopClick(sc.t, onIt));
-    sc.desktop.cursor = onIt;  // and through the frame update
-    sc.Run(0.5f);
-    ClickThroughUpdate(sc, onIt);
-    const Crab& c = sc.t.crabs[0];
-    EXPECT_EQ(0.0f, c.jumpTime);
-    EXPECT_EQ(before.velocity, c.velocity);
+    const float l = 1.5f * before.size;
+    const Vec2 onIt{before.position.x, before.position.y - 13 * l};
+    const Vec2 beside{before.position.x + 23 * l, before.position.y - 13 * l};
+    EXPECT_FALSE(DesktopClick(sc.t, beside));
     EXPECT_EQ(0u, sc.fx.CountSound(sound::Sfx::Chirp));
-    EXPECT_TRUE(sc.progress.daily.empty());
-    EXPECT_LT(sc.t.activityTime, 0.9f);  // an unused click raises nothing
+    ASSERT_TRUE(DesktopClick(sc.t, onIt));
+    const Crab& c = sc.t.crabs[0];
+    EXPECT_EQ(0.9f, c.jumpTime);
+    EXPECT_TRUE(c.airborne);
+    EXPECT_FLOAT_EQ(-330 * l, c.velocity.y);
+    EXPECT_EQ(1u, sc.fx.CountSound(sound::Sfx::Chirp));
+    ASSERT_EQ(1u, sc.progress.DailyCount(DailyTaskType::Crab));
+    // A fish over the same point is greeted instead: fish come before crabs.
+    sc.t.crabs[0] = before;
+    sc.AddFish(u"sky", onIt);
+    ASSERT_TRUE(DesktopClick(sc.t, onIt));
+    EXPECT_EQ(1, sc.t.fish[0].pokeCount);
+    EXPECT_FALSE(sc.t.crabs[0].airborne);
+    // Through the frame update: a fresh press on the crab is a click.
+    sc.t.fish.clear();
+    sc.desktop.cursor = onIt;
+    sc.Step(0.05f);
+    ClickThroughUpdate(sc, {sc.t.crabs[0].position.x, sc.t.crabs[0].position.y - 13 * l});
+    EXPECT_EQ(2u, sc.progress.DailyCount(DailyTaskType::Crab));
+    EXPECT_GE(sc.t.activityTime, 0.9f);
 }
 
 TEST(CrabHit, EllipseAboveTheFeet) {

@@ -403,12 +403,13 @@ TEST(TankReplay, SameSeedSameScene) {
     const std::vector<float> first = PlayTank(3);
     EXPECT_EQ(first, PlayTank(3));
     EXPECT_NE(first, PlayTank(4));
-    // As recorded once: x, y and heading of each fish, the crabs' x, the run time.
+    // As recorded once (crabs walking): x, y and heading of each fish, the crabs' x, the run
+    // time.
     const float recorded[] = {
-        1599.0891f, 1026.7157f, -0.0982f, 1832.6460f, 270.3337f,  2.6950f,  659.0239f,
-        1003.4561f, -0.0856f,   284.3701f, 534.5971f, 2.1852f,   521.6672f, 1023.1543f,
-        0.1114f,    328.1187f,  200.5674f, -2.4897f,  929.9281f, 962.6247f, 0.5043f,
-        470.6458f,  116.2814f,  1668.9879f, 5.0f};
+        1577.4546f, 1000.7740f, -1.5379f,  1833.4067f, 267.0828f, 3.1391f,  659.1552f,
+        1005.0543f, -0.0688f,   204.9608f, 501.1004f,  2.7723f,   493.1204f, 948.8591f,
+        -0.1909f,   380.5049f,  176.6817f, -2.4535f,   992.0141f, 953.2834f, 0.1565f,
+        294.7196f,  47.9565f,   1492.5959f, 5.0f};
     ASSERT_EQ(std::size(recorded), first.size());
     for (size_t i = 0; i < first.size(); ++i) EXPECT_NEAR(recorded[i], first[i], 0.01f) << i;
 }
