@@ -42,10 +42,11 @@ void ClampProgress(Progress& p) {
     if (!(p.coins > 0)) p.coins = 0;
     if (!(p.activeSeconds > 0)) p.activeSeconds = 0;
     if (!(p.updateTriedAt >= 0)) p.updateTriedAt = 0;
+    for (double* v : {&p.coins, &p.activeSeconds, &p.updateTriedAt}) *v = std::min(*v, kMaxAmount);
     for (int* v : {&p.feeds, &p.fishBought, &p.adultsRaised, &p.pokes, &p.lastVisitDay,
                    &p.streakDays, &p.daily.day, &p.daily.feeds, &p.daily.pokes,
                    &p.daily.crabs, &p.daily.claimed})
-        *v = std::max(*v, 0);
+        *v = std::clamp(*v, 0, kMaxCount);
     p.daily.claimed &= 7;
     Truncate(p.seenNotice, kMaxNoticeLength);
     Truncate(p.dismissedNotice, kMaxNoticeLength);

@@ -70,6 +70,10 @@ constexpr size_t kMaxNoticeLength = 255;
 constexpr size_t kMaxAchievementsLength = 1023;
 constexpr size_t kMaxShinyLength = 511;
 constexpr size_t kMaxFishNameLength = 12;
+// Caps far beyond any real use: a counter must survive its next +1, and an amount written
+// with "%.3f" must fit the 64-character buffer it is read back through.
+constexpr int kMaxCount = 1000000000;
+constexpr double kMaxAmount = 1e15;
 
 // Decoration id -> state: 0 (or absent) not owned, 1 owned and shown, 2 owned but hidden.
 // Keys are not checked against the catalogue and values are kept as given, so whatever the
@@ -95,7 +99,8 @@ struct Records {
 
 // Brings every integer setting into its range and truncates the long texts.
 void ClampSettings(Settings& s);
-// Negative counters become 0; coins and active seconds that are not positive become 0.
+// Negative counters become 0; coins and active seconds that are not positive become 0;
+// counters above kMaxCount and amounts above kMaxAmount (infinity too) are capped.
 void ClampProgress(Progress& p);
 void ClampFishRecord(FishRecord& f);
 

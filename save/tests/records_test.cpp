@@ -179,3 +179,31 @@ TEST(Records, LoveLevels) {
 
 }  // namespace
 }  // namespace bw
+
+namespace bw {
+namespace {
+
+// Amounts past the cap (infinity among them) and counters that would overflow at their
+// next +1 are capped; in-range values pass unchanged.
+TEST(Records, ProgressAmountsAndCountersAreCapped) {
+    Progress p;
+    p.coins = 1e308;
+    p.activeSeconds = 1.0 / 0.0;
+    p.updateTriedAt = 2e15;
+    p.feeds = 2147483647;
+    p.daily.pokes = 1000000001;
+    p.lastVisitDay = 20261230;
+    ClampProgress(p);
+    EXPECT_EQ(p.coins, kMaxAmount);
+    EXPECT_EQ(p.activeSeconds, kMaxAmount);
+    EXPECT_EQ(p.updateTriedAt, kMaxAmount);
+    EXPECT_EQ(p.feeds, kMaxCount);
+    EXPECT_EQ(p.daily.pokes, kMaxCount);
+    EXPECT_EQ(p.lastVisitDay, 20261230);
+    p.coins = kMaxAmount - 0.5;
+    ClampProgress(p);
+    EXPECT_EQ(p.coins, kMaxAmount - 0.5);
+}
+
+}  // namespace
+}  // namespace bw
