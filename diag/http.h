@@ -1,0 +1,46 @@
+// Endpoint addresses for the program's HTTP requests (telemetry, manifest, downloads): one
+// parser and one rule for which addresses the program may talk to, shared by every
+// request so no caller can get it wrong.
+//
+// The rule: https to any host; plain http only to "localhost" or "127.0.0.1" (a developer's
+// loopback server). Anything else is refused before a connection is tried.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "base/platform.h"
+
+namespace bw {
+
+// Longest address the program accepts; a longer one is refused, never cut short (a cut
+// address could name a different path or host).
+constexpr size_t kMaxEndpointLength = 511;
+
+enum class EndpointCheck : u8 {
+    Ok,
+    Empty,         // no address at all: nothing to send to
+    TooLong,       // more than kMaxEndpointLength characters
+    BadCharacter,  // blanks, control characters, quotes, backslashes, non-ASCII, ...
+    BadScheme,     // not http:// or https:// (file:, javascript:, ftp:, ...)
+    BadHost,       // empty, malformed, or with user information ("user@host")
+    BadPort,       // not a number from 1 to 65535
+    InsecureHost,  // http:// to a host other than localhost or 127.0.0.1
+};
+
+// What a request needs of an accepted address.
+struct HttpEndpoint {
+    bool secure = true;       // https
+    std::u16string host;      // as written; lower case is not forced
+    u16 port = 443;           // 443 or 80 unless the address names one
+    std::u16string path;      // path and query, always starting with "/"; no fragment
+};
+
+// Splits and checks an address. On Ok, out holds the parts; otherwise out is left empty.
+EndpointCheck ParseEndpoint(std::u16string_view address, HttpEndpoint& out);
+
+// A short English word for a refusal, for the log ("ok", "empty", "too long", ...).
+std::u16string_view EndpointCheckName(EndpointCheck check);
+
+}  // namespace bw

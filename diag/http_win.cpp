@@ -1,0 +1,106 @@
+#include "diag/http_win.h"
+
+#include <new>
+#include <utility>
+
+#include "base/win_util.h"
+
+namespace bw {
+namespace {
+
+bool SendJson(const HttpEndpoint& endpoint, std::string_view body, int timeoutMs) {
+    HttpRequest request;
+    if (!OpenHttpRequest(endpoint, L"POST", timeoutMs, request)) return false;
+    const DWORD length = static_cast<DWORD>(body.size());
+    if (!WinHttpSendRequest(request.Handle(), kJsonContentType, static_cast<DWORD>(-1),
+                            const_cast<char*>(body.data()), length, length, 0))
+        return false;
+    return WinHttpReceiveResponse(request.Handle(), nullptr) != FALSE;
+}
+
+struct DetachedPost {
+    HttpEndpoint endpoint;
+    std::string body;
+};
+
+DWORD WINAPI PostThread(void* param) {
+    DetachedPost* post = static_cast<DetachedPost*>(param);
+    (void)SendJson(post->endpoint, post->body, kHttpTimeoutMs);
+    delete post;
+    return 0;
+}
+
+}  // namespace
+
+void HttpRequest::Close() {
+    if (request_) WinHttpCloseHandle(request_);
+    if (connection_) WinHttpCloseHandle(connection_);
+    if (session_) WinHttpCloseHandle(session_);
+    request_ = connection_ = session_ = nullptr;
+}
+
+bool OpenHttpRequest(const HttpEndpoint& endpoint, const wchar_t* verb, int timeoutMs,
+                     HttpRequest& out) {
+    out.Close();
+    if (endpoint.host.empty()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    out.session_ = WinHttpOpen(kHttpUserAgent, WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
+                               WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
+    // Systems before Windows 8.1 know only the default (registry) proxy setting.
+    if (!out.session_ && GetLastError() == ERROR_INVALID_PARAMETER)
+        out.session_ = WinHttpOpen(kHttpUserAgent, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
+                                   WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
+    if (!out.session_) return false;
+    // Set on the session before connecting, so resolving and connecting obey them too.
+    if (!WinHttpSetTimeouts(out.session_, timeoutMs, timeoutMs, timeoutMs, timeoutMs)) {
+        const DWORD error = GetLastError();
+        out.Close();
+        SetLastError(error);
+        return false;
+    }
+    out.connection_ = WinHttpConnect(out.session_, WStr(endpoint.host), endpoint.port, 0);
+    if (!out.connection_) {
+        const DWORD error = GetLastError();
+        out.Close();
+        SetLastError(error);
+        return false;
+    }
+    out.request_ = WinHttpOpenRequest(out.connection_, verb, WStr(endpoint.path), nullptr,
+                                      WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                                      endpoint.secure ? WINHTTP_FLAG_SECURE : 0);
+    if (!out.request_) {
+        const DWORD error = GetLastError();
+        out.Close();
+        SetLastError(error);
+        return false;
+    }
+    // The request handle takes its own copy of the timeouts.
+    (void)WinHttpSetTimeouts(out.request_, timeoutMs, timeoutMs, timeoutMs, timeoutMs);
+    return true;
+}
+
+bool PostJsonNow(std::u16string_view address, std::string_view utf8Body, int timeoutMs) {
+    HttpEndpoint endpoint;
+    if (ParseEndpoint(address, endpoint) != EndpointCheck::Ok) return false;
+    return SendJson(endpoint, utf8Body, timeoutMs);
+}
+
+bool PostJsonDetached(std::u16string_view address, std::string utf8Body, EndpointCheck* check) {
+    HttpEndpoint endpoint;
+    const EndpointCheck verdict = ParseEndpoint(address, endpoint);
+    if (check) *check = verdict;
+    if (verdict != EndpointCheck::Ok) return false;
+    DetachedPost* post = new (std::nothrow) DetachedPost{std::move(endpoint), std::move(utf8Body)};
+    if (!post) return false;
+    HANDLE thread = CreateThread(nullptr, 0, PostThread, post, 0, nullptr);
+    if (!thread) {
+        delete post;
+        return false;
+    }
+    CloseHandle(thread);  // detached: nobody waits for it
+    return true;
+}
+
+}  // namespace bw

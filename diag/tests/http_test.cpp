@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/text.h"
+#include "diag/http.h"
+
+namespace bw {
+namespace {
+
+struct Accepted {
+    const char* address;
+    bool secure;
+    const char* host;
+    u16 port;
+    const char* path;
+};
+
+TEST(ParseEndpoint, AcceptedAddressesSplitIntoTheirParts) {
+    const Accepted cases[] = {
+        {"http://127.0.0.1:8765/v1/event", false, "127.0.0.1", 8765, "/v1/event"},
+        {"http://localhost/v1/event", false, "localhost", 80, "/v1/event"},
+        {"http://localhost:1/", false, "localhost", 1, "/"},
+        {"https://telemetry.example.com/v1/event", true, "telemetry.example.com", 443, "/v1/event"},
+        {"https://example.com:65535", true, "example.com", 65535, "/"},
+        {"HTTPS://Example.COM/a?b=c", true, "Example.COM", 443, "/a?b=c"},
+        {"https://example.com?q=1", true, "example.com", 443, "/?q=1"},
+        {"https://example.com/p#frag", true, "example.com", 443, "/p"},
+        {"https://example.com.:8443/x", true, "example.com.", 8443, "/x"},
+        {"https://a-b.c9.example/%20x", true, "a-b.c9.example", 443, "/%20x"},
+    };
+    for (const Accepted& c : cases) {
+        SCOPED_TRACE(c.address);
+        HttpEndpoint e;
+        ASSERT_EQ(ParseEndpoint(Ascii16(c.address), e), EndpointCheck::Ok);
+        EXPECT_EQ(e.secure, c.secure);
+        EXPECT_EQ(e.host, Ascii16(c.host));
+        EXPECT_EQ(e.port, c.port);
+        EXPECT_EQ(e.path, Ascii16(c.path));
+    }
+}
+
+struct Refused {
+    std::u16string address;
+    EndpointCheck why;
+};
+
+TEST(ParseEndpoint, HostileAndMalformedAddressesAreRefused) {
+    const std::u16string longPath(600 - 20, u'a');
+    const Refused cases[] = {
+        {u"", EndpointCheck::Empty},
+        {u"https://example.com/" + longPath, EndpointCheck::TooLong},
+        {u"http://127.0.0.1/v1 event", EndpointCheck::BadCharacter},
+        {u" https://example.com/", EndpointCheck::BadCharacter},
+        {u"https://example.com/\"x", EndpointCheck::BadCharacter},
+        {u"https://example.com/'x", EndpointCheck::BadCharacter},
+        {u"https://example.com/\r\nX-Evil: 1", EndpointCheck::BadCharacter},
+        {u"https://example.com\\@evil.com/", EndpointCheck::BadCharacter},
+        {u"https://\u4f8b\u3048.jp/", EndpointCheck::BadCharacter},
+        {u"https://example.com/<script>", EndpointCheck::BadCharacter},
+        {u"file:///C:/Windows/win.ini", EndpointCheck::BadScheme},
+        {u"javascript:alert(1)", EndpointCheck::BadScheme},
+        {u"ftp://127.0.0.1/", EndpointCheck::BadScheme},
+        {u"https:example.com", EndpointCheck::BadScheme},
+        {u"127.0.0.1:8080/v1/event", EndpointCheck::BadScheme},
+        {u"https://", EndpointCheck::BadHost},
+        {u"https:///v1/event", EndpointCheck::BadHost},
+        {u"http://127.0.0.1@evil.example/", EndpointCheck::BadHost},
+        {u"https://user:pw@example.com/", EndpointCheck::BadHost},
+        {u"https://[::1]/", EndpointCheck::BadHost},
+        {u"https://exa_mple.com/", EndpointCheck::BadHost},
+        {u"https://-example.com/", EndpointCheck::BadHost},
+        {u"https://example-.com/", EndpointCheck::BadHost},
+        {u"https://example..com/", EndpointCheck::BadHost},
+        {u"https://example.com../", EndpointCheck::BadHost},
+        {u"https://" + std::u16string(64, u'a') + u".com/", EndpointCheck::BadHost},
+        {u"http://127.0.0.1:0/v1/event", EndpointCheck::BadPort},
+        {u"http://127.0.0.1:99999/v1/event", EndpointCheck::BadPort},
+        {u"http://127.0.0.1:65536/", EndpointCheck::BadPort},
+        {u"http://127.0.0.1:/", EndpointCheck::BadPort},
+        {u"http://127.0.0.1:-1/", EndpointCheck::BadPort},
+        {u"http://127.0.0.1:80:81/", EndpointCheck::BadPort},
+        {u"http://127.0.0.1:000080x/", EndpointCheck::BadPort},
+        {u"http://example.invalid/", EndpointCheck::InsecureHost},
+        {u"http://localhost./", EndpointCheck::InsecureHost},
+        {u"http://127.0.0.2/", EndpointCheck::InsecureHost},
+        {u"http://localhost.evil.example/", EndpointCheck::InsecureHost},
+        {u"http://LOCALHOST/", EndpointCheck::InsecureHost},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(Utf16ToUtf8(c.address));
+        HttpEndpoint e;
+        e.host = u"stale";
+        EXPECT_EQ(ParseEndpoint(c.address, e), c.why);
+        EXPECT_TRUE(e.host.empty());
+        EXPECT_TRUE(e.path.empty());
+    }
+}
+
+TEST(ParseEndpoint, LengthLimitIsInclusive) {
+    const std::u16string head = u"https://example.com/";
+    const std::u16string at = head + std::u16string(kMaxEndpointLength - head.size(), u'x');
+    HttpEndpoint e;
+    ASSERT_EQ(at.size(), 511u);
+    EXPECT_EQ(ParseEndpoint(at, e), EndpointCheck::Ok);
+    EXPECT_EQ(e.path.size(), 511u - 19u);
+    EXPECT_EQ(ParseEndpoint(at + u"x", e), EndpointCheck::TooLong);
+}
+
+TEST(ParseEndpoint, HostLimitsAreInclusive) {
+    HttpEndpoint e;
+    const std::u16string label63(63, u'a');
+    EXPECT_EQ(ParseEndpoint(u"https://" + label63 + u".com/", e), EndpointCheck::Ok);
+    // 253 characters: three labels of 63, one of 61, joined by dots.
+    const std::u16string host253 = label63 + u"." + label63 + u"." + label63 + u"." +
+                                   std::u16string(61, u'b');
+    ASSERT_EQ(host253.size(), 253u);
+    EXPECT_EQ(ParseEndpoint(u"https://" + host253 + u"/", e), EndpointCheck::Ok);
+    EXPECT_EQ(ParseEndpoint(u"https://" + host253 + u"c/", e), EndpointCheck::BadHost);
+}
+
+TEST(ParseEndpoint, RefusalsHaveNames) {
+    EXPECT_EQ(EndpointCheckName(EndpointCheck::Ok), u"ok");
+    EXPECT_EQ(EndpointCheckName(EndpointCheck::InsecureHost), u"http only to localhost");
+    EXPECT_EQ(EndpointCheckName(EndpointCheck::BadScheme), u"scheme not allowed");
+}
+
+}  // namespace
+}  // namespace bw
