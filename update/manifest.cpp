@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "base/text.h"
+#include "diag/json.h"
 #include "update/version.h"
 
 namespace bw {
@@ -60,6 +61,17 @@ Manifest ManifestFromFields(const ManifestFieldLookup& field) {
     }
     m.valid = true;
     return m;
+}
+
+Manifest ParseManifest(std::string_view bytes) {
+    if (!IsValidUtf8(bytes)) return {};
+    const std::optional<JsonObject> object = ParseJsonObject(Utf8ToUtf16(bytes));
+    if (!object) return {};
+    return ManifestFromFields([&](std::u16string_view key) -> std::optional<std::u16string_view> {
+        auto it = object->find(std::u16string(key));
+        if (it == object->end()) return std::nullopt;
+        return std::u16string_view(it->second);
+    });
 }
 
 bool IsValidUtf8(std::string_view bytes) {

@@ -15,8 +15,8 @@ constexpr size_t kManifestSizeLimit = 65536;     // bytes, of a download and of 
 constexpr size_t kArchiveSizeLimit = 67108864;   // bytes (64 MiB) of a release archive
 constexpr size_t kMaxManifestAddress = 511;      // characters of the [dev] manifestUrl
 
-constexpr int kDefaultShinyRatePct = 5;
-constexpr double kDefaultCoinBonusMul = 1.0;
+constexpr int kLiveShinyRateDefault = 5;
+constexpr double kLiveCoinBonusDefault = 1.0;
 
 struct Manifest {
     bool valid = false;
@@ -31,8 +31,8 @@ struct Manifest {
     std::u16string fullSha256;     // <= 64
     std::u16string demoUrl;        // <= 512
     std::u16string demoSha256;     // <= 64
-    int shinyRatePct = kDefaultShinyRatePct;     // 1..50
-    double coinBonusMul = kDefaultCoinBonusMul;  // 0.5..5
+    int shinyRatePct = kLiveShinyRateDefault;     // 1..50
+    double coinBonusMul = kLiveCoinBonusDefault;  // 0.5..5
 };
 
 // The value text of a key of the read object, or nothing when the key is absent.
@@ -41,6 +41,10 @@ using ManifestFieldLookup = std::function<std::optional<std::u16string_view>(std
 // A read flat object to a valid record: missing keys keep the defaults, long values are
 // cut, live values outside their ranges are ignored.
 Manifest ManifestFromFields(const ManifestFieldLookup& field);
+
+// The bytes of a download or of the cache file: UTF-8 text of one flat JSON object. Not
+// valid (the defaults) when the text is not UTF-8 or not such an object.
+Manifest ParseManifest(std::string_view bytes);
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past
 // U+10FFFF). A manifest that is not is damaged and is refused whole.

@@ -48,10 +48,6 @@ bool AttemptDue(std::u16string_view triedFor, std::u16string_view latest, double
     return triedFor != latest || nowSeconds - triedAtSeconds >= kRetrySameVersionSeconds;
 }
 
-bool UserAway(bool sessionLocked, u32 msSinceInput) {
-    return sessionLocked || msSinceInput > kAwayAfterMs;
-}
-
 std::u16string ProgramFolderOf(std::u16string_view exePath) {
     const size_t cut = exePath.find_last_of(u"\\/");
     if (cut == std::u16string_view::npos) return u".";

@@ -1,6 +1,6 @@
 // The portable decisions of the update: the hash's form and comparison, when a download
-// may start, when an automatic attempt is due, the program folder, and the guard that keeps
-// a second download of the same version from starting.
+// may start, when an automatic attempt is due (away is desktop/power.h's IsUserAway), the
+// program folder, and the guard that keeps a second download from starting.
 #pragma once
 
 #include <string>
@@ -10,7 +10,6 @@
 namespace bw {
 
 constexpr double kRetrySameVersionSeconds = 21600;  // 6 hours
-constexpr u32 kAwayAfterMs = 600000;                // 10 minutes without input
 constexpr u32 kUnpackTimeoutMs = 60000;
 constexpr char16_t kUpdateExecutableName[] = u"BrinewickDemo.exe";
 
@@ -29,8 +28,6 @@ bool DownloadArgumentsUsable(std::u16string_view address, std::u16string_view ha
 // Due when the last attempt was for another version, or at least six hours ago.
 bool AttemptDue(std::u16string_view triedFor, std::u16string_view latest, double nowSeconds,
                 double triedAtSeconds);
-// Away: the session is locked, or no input for more than ten minutes.
-bool UserAway(bool sessionLocked, u32 msSinceInput);
 
 // The folder of an executable's full path: cut before the last "\" or "/"; "." when the
 // path has neither.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/text.h"
+#include "desktop/power.h"
 #include "update/evaluate.h"
 #include "update/manifest.h"
 #include "update/sha256.h"
@@ -359,12 +360,10 @@ TEST(UpdateRules, AutomaticRuleByTable) {
     };
     for (const Case& c : cases) {
         const bool due = AttemptDue(c.tried, u"0.4.0", now, c.triedAt);
-        EXPECT_EQ(c.attempt, due && UserAway(c.locked, c.idleMs))
+        const u32 nowTick = 5000;  // the input tick lies before a wrap of the counter
+        EXPECT_EQ(c.attempt, due && IsUserAway(c.locked, nowTick, nowTick - c.idleMs))
             << Utf16ToUtf8(c.tried) << " " << c.triedAt << " " << c.idleMs;
     }
-    EXPECT_TRUE(UserAway(true, 0));
-    EXPECT_TRUE(UserAway(false, 600001));
-    EXPECT_FALSE(UserAway(false, 600000));
 }
 
 TEST(UpdateRules, ProgramFolder) {
