@@ -1,8 +1,19 @@
 #include "app/raw_input_win.h"
 
+#include "app/raw_input.h"
+#include "app/win_app_win.h"
+#include "desktop/power.h"
+#include "tank/typing.h"
+
 namespace bw {
 
 namespace {
+
+static_assert(sizeof(RAWINPUTHEADER) == kRawInputHeaderSize, "the x64 raw-input header");
+static_assert(RIM_TYPEKEYBOARD == kRawTypeKeyboard && RI_KEY_BREAK == kRawKeyBreak,
+              "the raw-input constants");
+static_assert(offsetof(RAWINPUT, data.keyboard.Flags) == kRawInputHeaderSize + 2,
+              "the keyboard flags' place");
 
 bool gRegistered = false;
 
@@ -27,6 +38,21 @@ void StopKeyboardRawInput() {
     const RAWINPUTDEVICE dev = Keyboard(RIDEV_REMOVE, nullptr);
     RegisterRawInputDevices(&dev, 1, sizeof(dev));
     gRegistered = false;
+}
+
+std::optional<i64> OnRawInput(const WindowMessage& m) {
+    const AwarenessState& aw = Awareness();
+    const TypingGate gate{LiveRecords().settings.typingReact, aw.paused, App().allViewsHidden,
+                          aw.sessionLocked};
+    if (!TypingReactionOpen(gate)) return std::nullopt;
+    alignas(8) u8 buffer[kRawInputBufferSize];
+    UINT size = sizeof(buffer);
+    const UINT got = GetRawInputData(reinterpret_cast<HRAWINPUT>(m.lParam), RID_INPUT, buffer,
+                                     &size, kRawInputHeaderSize);
+    // A record that does not fit, or a handle that is none, fails with (UINT)-1.
+    if (got == static_cast<UINT>(-1) || got == 0) return std::nullopt;
+    if (IsRawKeyPress(buffer, got)) RunTypingReaction(TheTank(), false);
+    return std::nullopt;
 }
 
 }  // namespace bw

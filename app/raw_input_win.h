@@ -4,11 +4,18 @@
 
 #include <windows.h>
 
+#include <optional>
+#include "base/message_table.h"
+
 namespace bw {
 
 // Start-up step 20 and its undo: usage page 1, usage 6, delivered even while another
 // program has the focus. A refused registration leaves the program without it.
 void StartKeyboardRawInput(HWND window);
 void StopKeyboardRawInput();
+
+// The main window's row for WM_INPUT: while typing reacts and the aquarium can be seen, a
+// key press runs the typing reaction. Always passed on to DefWindowProcW.
+std::optional<i64> OnRawInput(const WindowMessage& message);
 
 }  // namespace bw

@@ -10,6 +10,7 @@
 #include "app/clock_win.h"
 #include "app/raw_input_win.h"
 #include "app/scene_link_win.h"
+#include "app/timers_win.h"
 #include "app/win_app_win.h"
 #include "base/report_win.h"
 #include "desktop/desktop_win.h"
@@ -17,9 +18,13 @@
 #include "diag/diagfile_win.h"
 #include "gfx/frame_win.h"
 #include "gfx/views_win.h"
+#include "base/posted_records.h"
 #include "base/rng.h"
 #include "render/scene_resources_win.h"
+#include "shell/app_hooks.h"
+#include "shell/autostart_win.h"
 #include "shell/hotkeys_win.h"
+#include "shell/tray_win.h"
 #include "sound/sound.h"
 #include "tools/probe_win.h"
 #include "tools/tool_modes.h"
@@ -58,19 +63,6 @@ std::vector<std::u16string> ReadArguments() {
     return args;
 }
 
-int RunRelaunch(int processId) {
-    if (processId > 0) {
-        UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(processId)));
-        if (process.Valid()) WaitForSingleObject(process.Get(), 30000);
-    }
-    Sleep(1000);
-    wchar_t exe[MAX_PATH] = {};
-    DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    if (n > 0 && n < MAX_PATH)
-        ShellExecuteW(nullptr, L"open", exe, nullptr, nullptr, SW_SHOWNORMAL);
-    return 0;
-}
-
 int RunQuit() {
     if (HWND w = FindWindowW(kMainWindowClass, nullptr)) PostMessageW(w, WM_CLOSE, 0, 0);
     return 0;
@@ -85,7 +77,7 @@ int RunToolAction(const CommandLine& cmd) {
         case ToolAction::MakeStoreAssets: return RunMakeStoreAssets(cmd);
         case ToolAction::MakeAchievementIcons: return RunMakeAchievementIcons(cmd);
         case ToolAction::MakePng: return RunMakePng(cmd);
-        case ToolAction::Relaunch: return RunRelaunch(cmd.processId);
+        case ToolAction::Relaunch: return RunWaitingRelauncher(cmd.processId);
         case ToolAction::Quit: return RunQuit();
         case ToolAction::None: break;
     }
@@ -131,6 +123,40 @@ bool CreateMainWindow(HINSTANCE instance) {
     return true;
 }
 
+// What the tray menu's commands act on: the live records, the tank, the run flags and the
+// views' rebuild request; the calls go through the hooks of the parts that own them.
+void FillTrayCommands(bool normalRun) {
+    TrayCommandContext& c = TrayCommands();
+    c.awareness = &Awareness();
+    c.records = &LiveRecords();
+    c.tank = &TheTank();
+    c.stripShown = &App().stripShown;
+    c.debug = &App().debug;
+    c.viewsRebuildRequest = &TheOverlay().viewsRebuildRequest;
+    c.canSave = normalRun && App().progressRecorded;
+    c.save = [] {
+        if (Hooks().save) Hooks().save();
+    };
+    c.openSettings = [] {
+        if (Hooks().openSettings) Hooks().openSettings();
+    };
+    c.quit = [] {
+        if (Win().mainWindow) DestroyWindow(Win().mainWindow);
+    };
+}
+
+// Step 18: on a first start with the browser runtime there, the settings window's welcome
+// follows 1.5 s later instead of the balloon.
+void StartTrayIcon(bool normalRun) {
+    FillTrayCommands(normalRun);
+    const bool firstStart = normalRun && !LiveRecords().progress.welcomeDone;
+    const bool runtime = Hooks().webViewRuntimeAvailable && Hooks().webViewRuntimeAvailable();
+    const bool welcome = firstStart && runtime;
+    StartTray(Win().mainWindow, !welcome);
+    Win().stops.Push(StopSteps::Stage::Window, StopTray, StopSteps::Rank::TrayIcon);
+    if (welcome) StartWelcomeTimer(Win().mainWindow);
+}
+
 // Every way out of the start-up and of the program: the undo of what was started so far.
 int EndRun(int code) {
     Win().stops.RunAll();
@@ -166,6 +192,8 @@ int RunProgram(HINSTANCE instance) {
     win.mutex.Reset(CreateMutexW(nullptr, TRUE, kMutexName));
     if (GetLastError() == ERROR_ALREADY_EXISTS) return EndRun(HandOver());
     stops.Push(Stage::Process, [] { Win().mutex.Reset(); });
+    // Records the workers posted that never reached the window are freed at the end.
+    stops.Push(Stage::Process, DropAllRecords);
 
     // 4-5. Records (the defaults until the save file is read) and the language.
     Records& records = LiveRecords();
@@ -196,11 +224,11 @@ int RunProgram(HINSTANCE instance) {
         return EndRun(1);
     }
     LayOutViews(true);
-    stops.Push(Stage::Window, DestroySecondaryViews);
+    stops.Push(Stage::Window, DestroySecondaryViews, StopSteps::Rank::SecondaryViews);
 
     // 12. The tank strips (also when they are only turned on later); the probe writes its
     // findings to a diagnostic file instead.
-    stops.Push(Stage::Window, RemoveAllStrips);
+    stops.Push(Stage::Window, RemoveAllStrips, StopSteps::Rank::Strips);
     if (app.stripShown && normalRun) RegisterStrips();
     if (app.probe) {
         OpenDiagnosticFile(L"Brinewick-probe.txt");
@@ -221,17 +249,20 @@ int RunProgram(HINSTANCE instance) {
 
     // 15-17. Notifications, power throttling, the shell's taskbar message.
     StartPowerNotices(win.mainWindow);
-    stops.Push(Stage::Window, StopPowerNotices);
+    stops.Push(Stage::Window, StopPowerNotices, StopSteps::Rank::SessionNotices);
     (void)RequestEfficiencyMode();  // the aquarium is happy on efficiency cores
     win.taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
     RouteTaskbarCreated(win.taskbarCreatedMessage);
 
+    // 18. The tray icon, with the "running" balloon or the first start's welcome.
+    StartTrayIcon(normalRun);
+
     // 19-20. Hotkeys and, for the crabs' typing cheer, keyboard raw input.
     StartHotkeys(win.mainWindow, records.settings.feedHotkey, &TheTank());
-    stops.Push(Stage::Window, StopHotkeys);
+    stops.Push(Stage::Window, StopHotkeys, StopSteps::Rank::Hotkeys);
     if (normalRun && records.settings.typingReact) {
         StartKeyboardRawInput(win.mainWindow);
-        stops.Push(Stage::Window, StopKeyboardRawInput);
+        stops.Push(Stage::Window, StopKeyboardRawInput, StopSteps::Rank::RawInput);
     }
 
     // 21-23. The tank's population.
@@ -248,6 +279,9 @@ int RunProgram(HINSTANCE instance) {
     tank.env.effects = &effects;
     tank.env.hourOverride = app.hourOverride;
     SyncPopulation(tank);
+
+    // 24. The first manifest fetch and the minute round.
+    if (normalRun) StartHousekeepingTimers(win.mainWindow);
 
     // 25-26. The loop (it owns the frame timer); then whatever is still started is undone.
     return EndRun(RunMainLoop());

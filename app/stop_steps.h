@@ -19,9 +19,24 @@ public:
     enum class Stage { Window, Process };
     using Undo = void (*)();
 
+    // The main window's destruction undoes its steps in one fixed order, which is not the
+    // mirror of the start-up: the shell's registrations go before the save, so a crash in
+    // the save cannot leave a strip reserved or a hotkey taken. A step with a rank runs in
+    // rank order (lowest first), before the unranked ones (newest first).
+    enum class Rank : int {
+        None = 0,
+        RawInput = 1,
+        Strips,
+        SecondaryViews,
+        TrayIcon,
+        Hotkeys,
+        SessionNotices,
+    };
+
     // False (and the undo runs at once, so nothing is left behind) when the list is full.
-    bool Push(Stage stage, Undo undo);
-    // The stage's steps, newest first; each runs once and leaves the list.
+    bool Push(Stage stage, Undo undo, Rank rank = Rank::None);
+    // The stage's ranked steps in rank order, then the others newest first; each runs once
+    // and leaves the list.
     void Run(Stage stage);
     // Every step still in the list, newest first.
     void RunAll();
@@ -31,7 +46,10 @@ private:
     struct Step {
         Stage stage = Stage::Process;
         Undo undo = nullptr;
+        Rank rank = Rank::None;
     };
+    // Takes step i out of the list and runs it.
+    void RunAt(size_t i);
     std::array<Step, kCapacity> steps_{};
     size_t count_ = 0;
 };

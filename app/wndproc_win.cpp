@@ -4,42 +4,55 @@
 // DefWindowProcW. A new message is a new row and a handler beside its subsystem.
 #include <windows.h>
 
+#include "app/raw_input_win.h"
+#include "app/timers_win.h"
 #include "app/win_app_win.h"
+#include "app/worker_results_win.h"
 #include "desktop/power_win.h"
 #include "gfx/views_win.h"
+#include "shell/app_hooks.h"
 #include "shell/hotkeys_win.h"
+#include "shell/tray_win.h"
 
 namespace bw {
 
 namespace {
 
-// The first stage of the shutdown: everything started against the main window is undone
-// in reverse start-up order; the loop then sees the quit message and ends the process.
+// The first stage of the shutdown: what was started against the main window is undone in
+// its fixed order (raw input, strips, secondary views, tray icon, hotkeys, session
+// notices, then the rest), the progress is saved, a staged update is started, and the
+// loop then sees the quit message and ends the process.
 std::optional<i64> OnDestroy(const WindowMessage&) {
     WinApp& win = Win();
     win.stops.Run(StopSteps::Stage::Window);
+    const AppHooks& hooks = Hooks();
+    if (App().progressRecorded && hooks.save) hooks.save();
+    if (hooks.installStagedUpdateAtExit) hooks.installStagedUpdateAtExit();
     win.mainWindow = nullptr;
     PostQuitMessage(0);
     return 0;
 }
 
-// A second instance asks for the settings window (it is added with the settings window).
-std::optional<i64> OnOpenSettings(const WindowMessage&) { return 0; }
-
-// The shell restarted: the tray icon is added again, without balloon (with the tray).
-std::optional<i64> OnTaskbarCreated(const WindowMessage&) { return 0; }
+// A second instance asks for the settings window.
+std::optional<i64> OnOpenSettings(const WindowMessage&) {
+    if (Hooks().openSettings) Hooks().openSettings();
+    return 0;
+}
 
 MessageTable BuildRoutes() {
     MessageTable t;
     t.Add(WM_DESTROY, OnDestroy);
     t.Add(WM_DISPLAYCHANGE, OnDisplayChange);          // gfx: views rebuild request
     t.Add(WM_DPICHANGED, OnDisplayChange);
-    // WM_INPUT (the typing cheer) and WM_TIMER (welcome, manifest, housekeeping) go here.
+    t.Add(WM_INPUT, OnRawInput);                       // app: the crabs' typing cheer
+    t.Add(WM_TIMER, OnTimer);                          // app: welcome, manifest, minute round
     t.Add(WM_POWERBROADCAST, OnPowerBroadcast);        // desktop: low power, display state
     t.Add(WM_WTSSESSION_CHANGE, OnSessionChange);      // desktop: session lock
     t.Add(WM_HOTKEY, OnHotkey);                        // shell: quit, feed
-    // kMsgTrayCallback (tray), kMsgManifestResult and kMsgUpdateReady (update) go here.
+    t.Add(kMsgTrayCallback, OnTrayCallback);           // shell: settings, menu
     t.Add(kMsgStripNotify, OnStripNotify);             // gfx: debounced rebuild
+    t.Add(kMsgManifestResult, OnManifestResult);       // app: a worker's manifest record
+    t.Add(kMsgUpdateReady, OnUpdateReady);             // app: a worker's download record
     t.Add(WM_SETTINGCHANGE, OnWorkAreaChange);         // gfx: debounced rebuild
     t.Add(WM_MOUSEACTIVATE, OnMouseActivate);          // gfx: never activated
     return t;

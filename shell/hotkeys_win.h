@@ -16,6 +16,11 @@ struct Tank;
 void StartHotkeys(HWND window, bool feedHotkey, Tank* tank);
 void StopHotkeys();
 
+// The feeding hotkey follows the `feedHotkey` setting: unregistered, then registered again
+// when on, so there is never more than one registration. True when it is registered now.
+bool SetFeedHotkey(bool on);
+bool FeedHotkeyRegistered();
+
 // The main window's row for WM_HOTKEY (answered 0): quit destroys the window, feed drops
 // food at the cursor.
 std::optional<i64> OnHotkey(const WindowMessage& message);

@@ -30,6 +30,27 @@ TEST(StopSteps, WindowStageRunsNewestFirstAndLeavesTheRest) {
     EXPECT_EQ(5u, gRan.size());
 }
 
+TEST(StopSteps, RankedWindowStepsRunInRankOrderBeforeTheOthers) {
+    gRan.clear();
+    StopSteps s;
+    using Rank = StopSteps::Rank;
+    // Pushed in start-up order, which differs from the shutdown order.
+    s.Push(Stage::Window, [] { gRan.push_back(3); }, Rank::SecondaryViews);
+    s.Push(Stage::Window, [] { gRan.push_back(2); }, Rank::Strips);
+    s.Push(Stage::Window, [] { gRan.push_back(8); });
+    s.Push(Stage::Process, [] { gRan.push_back(100); }, Rank::RawInput);
+    s.Push(Stage::Window, [] { gRan.push_back(6); }, Rank::SessionNotices);
+    s.Push(Stage::Window, [] { gRan.push_back(4); }, Rank::TrayIcon);
+    s.Push(Stage::Window, [] { gRan.push_back(5); }, Rank::Hotkeys);
+    s.Push(Stage::Window, [] { gRan.push_back(1); }, Rank::RawInput);
+    s.Push(Stage::Window, [] { gRan.push_back(9); });
+    s.Run(Stage::Window);
+    EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5, 6, 9, 8}), gRan);
+    EXPECT_EQ(1u, s.Pending());
+    s.RunAll();
+    EXPECT_EQ(100, gRan.back());
+}
+
 TEST(StopSteps, AFailedStartUpUndoesEverythingInReverse) {
     gRan.clear();
     StopSteps s;

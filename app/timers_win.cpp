@@ -1,0 +1,78 @@
+#include "app/timers_win.h"
+
+#include <ctime>
+#include "app/housekeeping.h"
+#include "app/win_app_win.h"
+#include "base/messages.h"
+#include "base/win_util.h"
+#include "desktop/power_win.h"
+#include "shell/app_hooks.h"
+
+namespace bw {
+
+namespace {
+
+constexpr UINT kWelcomeDelayMs = 1500;
+constexpr UINT kFirstFetchMs = 30000;
+constexpr UINT kFetchEveryMs = 300000;
+constexpr UINT kHousekeepingMs = 60000;
+
+void OnWelcome(HWND window) {
+    KillTimer(window, kTimerWelcome);
+    if (Hooks().openSettings) Hooks().openSettings();
+}
+
+void OnManifestTimer(HWND window) {
+    const AppHooks& hooks = Hooks();
+    if (hooks.startManifestFetch) hooks.startManifestFetch(FromHwnd(window));
+    // From now on every five minutes (SetTimer on the same id replaces the period).
+    SetTimer(window, kTimerManifest, kFetchEveryMs, nullptr);
+}
+
+}  // namespace
+
+void StartWelcomeTimer(HWND window) { SetTimer(window, kTimerWelcome, kWelcomeDelayMs, nullptr); }
+
+void StartHousekeepingTimers(HWND window) {
+    SetTimer(window, kTimerManifest, kFirstFetchMs, nullptr);
+    SetTimer(window, kTimerHousekeeping, kHousekeepingMs, nullptr);
+}
+
+void RunHousekeeping() {
+    const AppHooks& hooks = Hooks();
+    AppState& app = App();
+    // 1-2. The day's counters, then the achievements they may complete.
+    if (hooks.rollDailyCounters) hooks.rollDailyCounters();
+    if (hooks.checkAchievements) hooks.checkAchievements();
+
+    // 3. An update on offer installs itself while the user is away.
+    const Progress& p = LiveRecords().progress;
+    const std::u16string offered = hooks.offeredVersion ? hooks.offeredVersion() : std::u16string();
+    AutoUpdateFacts f;
+    f.updateAvailable = hooks.updateAvailable && hooks.updateAvailable();
+    f.progressRecorded = app.progressRecorded;
+    f.offeredVersion = offered;
+    f.triedFor = p.updateTriedFor;
+    f.triedAt = p.updateTriedAt;
+    f.now = static_cast<double>(std::time(nullptr));
+    f.userAway = f.updateAvailable && UserAwayNow(Awareness().sessionLocked);
+    if (AutoUpdateDue(f) && hooks.startUpdate) hooks.startUpdate();
+
+    // 4. The seasonal event follows the manifest; without one in force, none is.
+    const std::u16string event = hooks.manifestEvent ? hooks.manifestEvent() : std::u16string();
+    if (FollowManifestEvent(app.forcedEvent, event) && hooks.refreshSettings)
+        hooks.refreshSettings();
+}
+
+std::optional<i64> OnTimer(const WindowMessage& m) {
+    HWND window = ToHwnd(m.window);
+    switch (m.wParam) {
+        case kTimerWelcome: OnWelcome(window); break;
+        case kTimerManifest: OnManifestTimer(window); break;
+        case kTimerHousekeeping: RunHousekeeping(); break;
+        default: break;  // not ours: nothing to do
+    }
+    return 0;
+}
+
+}  // namespace bw

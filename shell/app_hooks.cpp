@@ -1,0 +1,10 @@
+#include "shell/app_hooks.h"
+
+namespace bw {
+
+AppHooks& Hooks() {
+    static AppHooks hooks;
+    return hooks;
+}
+
+}  // namespace bw

@@ -1,0 +1,208 @@
+#include "shell/tray_win.h"
+
+#include <shellapi.h>
+
+#include "base/report.h"
+#include "base/win_util.h"
+#include "desktop/power.h"
+#include "save/records.h"
+#include "shell/app_hooks.h"
+#include "shell/tray_fields.h"
+#include "shell/ui_text.h"
+
+namespace bw {
+
+namespace {
+
+static_assert(sizeof(NOTIFYICONDATAW) == 976, "the shell's icon record of full size");
+static_assert(kMsgTrayCallback == 0x8001, "the icon's callback message");
+
+HWND gWindow = nullptr;
+bool gAdded = false;
+HICON gIcon = nullptr;
+
+NOTIFYICONDATAW BaseRecord() {
+    NOTIFYICONDATAW nid{};
+    nid.cbSize = sizeof(nid);
+    nid.hWnd = gWindow;
+    nid.uID = kTrayIconId;
+    return nid;
+}
+
+void FillTip(NOTIFYICONDATAW& nid) {
+    CopyToField(UiText(UiTextId::TrayTip), reinterpret_cast<char16_t*>(nid.szTip),
+                std::size(nid.szTip));
+}
+
+void FillBalloon(NOTIFYICONDATAW& nid, std::u16string_view title, std::u16string_view text) {
+    nid.uFlags |= NIF_INFO;
+    nid.dwInfoFlags = NIIF_INFO;
+    CopyToField(title, reinterpret_cast<char16_t*>(nid.szInfoTitle), std::size(nid.szInfoTitle));
+    CopyToField(text, reinterpret_cast<char16_t*>(nid.szInfo), std::size(nid.szInfo));
+}
+
+void AppendItems(HMENU menu, const std::vector<TrayMenuItem>& items, size_t& i) {
+    using Kind = TrayMenuItem::Kind;
+    while (i < items.size()) {
+        const TrayMenuItem& item = items[i++];
+        switch (item.kind) {
+            case Kind::Separator: AppendMenuW(menu, MF_SEPARATOR, 0, nullptr); break;
+            case Kind::SubmenuEnd: return;
+            case Kind::SubmenuBegin: {
+                HMENU sub = CreatePopupMenu();
+                if (!sub) break;
+                AppendItems(sub, items, i);
+                const std::u16string text(UiText(item.text));
+                AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(sub),
+                            WStr(text));
+                break;
+            }
+            case Kind::Command: {
+                const std::u16string text(UiText(item.text));
+                AppendMenuW(menu, MF_STRING | (item.checked ? MF_CHECKED : MF_UNCHECKED),
+                            static_cast<UINT_PTR>(item.command), WStr(text));
+                if (item.isDefault) SetMenuDefaultItem(menu, static_cast<UINT>(item.command), FALSE);
+                break;
+            }
+        }
+    }
+}
+
+TrayMenuState CurrentMenuState() {
+    const TrayCommandContext& c = TrayCommands();
+    TrayMenuState s;
+    s.paused = c.awareness && c.awareness->paused;
+    s.dayNight = c.records ? c.records->settings.dayNight : 0;
+    s.stripShown = c.stripShown && *c.stripShown;
+    s.debug = c.debug && *c.debug;
+    s.shiftHeld = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    return s;
+}
+
+void RefreshSettingsPage() {
+    if (Hooks().refreshSettings) Hooks().refreshSettings();
+}
+
+}  // namespace
+
+TrayCommandContext& TrayCommands() {
+    static TrayCommandContext context;
+    return context;
+}
+
+HICON TrayIconImage() {
+    if (gIcon) return gIcon;
+    const UINT dpi = gWindow ? GetDpiForWindow(gWindow) : 96;
+    const int cx = GetSystemMetricsForDpi(SM_CXSMICON, dpi ? dpi : 96);
+    const int cy = GetSystemMetricsForDpi(SM_CYSMICON, dpi ? dpi : 96);
+    gIcon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1),
+                                          IMAGE_ICON, cx, cy, LR_DEFAULTCOLOR));
+    if (!gIcon) {
+        Report(ReportLevel::Warn, ReportArea::App, u"the program icon is missing",
+               ResultFromWin32(GetLastError()));
+        gIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    }
+    return gIcon;
+}
+
+bool AddTrayIcon(bool withBalloon) {
+    if (!gWindow) return false;
+    NOTIFYICONDATAW nid = BaseRecord();
+    nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    nid.uCallbackMessage = kMsgTrayCallback;
+    nid.hIcon = TrayIconImage();
+    FillTip(nid);
+    if (withBalloon)
+        FillBalloon(nid, UiText(UiTextId::RunningTitle), UiText(UiTextId::RunningText));
+    // A refusal is not reported: the shell may not be up yet, and it tells us when it is.
+    gAdded = Shell_NotifyIconW(NIM_ADD, &nid) != FALSE;
+    return gAdded;
+}
+
+void StartTray(HWND window, bool withBalloon) {
+    gWindow = window;
+    AddTrayIcon(withBalloon);
+}
+
+void StopTray() {
+    if (!gWindow) return;
+    NOTIFYICONDATAW nid = BaseRecord();
+    Shell_NotifyIconW(NIM_DELETE, &nid);
+    gAdded = false;
+    gWindow = nullptr;
+}
+
+void UpdateTrayTip() {
+    if (!gWindow) return;
+    NOTIFYICONDATAW nid = BaseRecord();
+    nid.uFlags = NIF_TIP;
+    FillTip(nid);
+    Shell_NotifyIconW(NIM_MODIFY, &nid);
+}
+
+void ShowBalloon(std::u16string_view title, std::u16string_view text) {
+    if (!gWindow) return;
+    NOTIFYICONDATAW nid = BaseRecord();
+    nid.uFlags = 0;
+    FillBalloon(nid, title, text);
+    Shell_NotifyIconW(NIM_MODIFY, &nid);
+}
+
+void ShowAchievementBalloon(std::u16string_view achievementTitle) {
+    ShowBalloon(UiText(UiTextId::AchievementTitle), achievementTitle);
+}
+
+void ShowNewsBalloon(std::u16string_view newsText) {
+    ShowBalloon(UiText(UiTextId::NewsTitle), newsText);
+}
+
+void ShowUpdateBalloon() { ShowBalloon(UiText(UiTextId::UpdateTitle), UiText(UiTextId::UpdateText)); }
+
+HMENU BuildTrayMenuHandle(const TrayMenuState& state) {
+    HMENU menu = CreatePopupMenu();
+    if (!menu) {
+        Report(ReportLevel::Warn, ReportArea::App, u"CreatePopupMenu failed",
+               ResultFromWin32(GetLastError()));
+        return nullptr;
+    }
+    const std::vector<TrayMenuItem> items = BuildTrayMenu(state);
+    size_t i = 0;
+    AppendItems(menu, items, i);
+    return menu;
+}
+
+void ShowTrayMenu() {
+    int command = 0;
+    if (HWND window = gWindow) {
+        if (HMENU menu = BuildTrayMenuHandle(CurrentMenuState())) {
+            POINT pt{};
+            GetCursorPos(&pt);
+            // The menu closes on a click elsewhere only when our window is in front.
+            SetForegroundWindow(window);
+            command = static_cast<int>(TrackPopupMenu(
+                menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, pt.x, pt.y, 0, window, nullptr));
+            PostMessageW(window, WM_NULL, 0, 0);
+            DestroyMenu(menu);
+        }
+    }
+    PerformTrayCommand(command, TrayCommands());
+    RefreshSettingsPage();
+}
+
+std::optional<i64> OnTrayCallback(const WindowMessage& m) {
+    switch (LOWORD(static_cast<LPARAM>(m.lParam))) {
+        case WM_LBUTTONUP:
+            if (Hooks().openSettings) Hooks().openSettings();
+            break;
+        case WM_RBUTTONUP: ShowTrayMenu(); break;
+        default: break;
+    }
+    return 0;
+}
+
+std::optional<i64> OnTaskbarCreated(const WindowMessage&) {
+    AddTrayIcon(false);
+    return 0;
+}
+
+}  // namespace bw

@@ -1,0 +1,49 @@
+// The notification-area icon: its record for the shell, the balloons, the menu and the
+// icon's callback. The program's only permanent presence the user can click. UI thread.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string_view>
+#include "base/message_table.h"
+#include "shell/tray_menu.h"
+
+namespace bw {
+
+constexpr UINT kTrayIconId = 1;
+
+// What the menu's commands act on and its check marks read; the start-up fills it
+// before the icon is added.
+TrayCommandContext& TrayCommands();
+// Start-up step 18 and its undo: the icon on the main window, with the "running" balloon
+// or without it. A failed add leaves the program without an icon until the shell restarts.
+void StartTray(HWND window, bool withBalloon);
+void StopTray();
+
+// NIM_ADD again (the shell restarted): without balloon.
+bool AddTrayIcon(bool withBalloon);
+// The tip in the current language (after a language change).
+void UpdateTrayTip();
+// A balloon from the icon: title cut to 63 characters, text to 255.
+void ShowBalloon(std::u16string_view title, std::u16string_view text);
+void ShowAchievementBalloon(std::u16string_view achievementTitle);
+void ShowNewsBalloon(std::u16string_view newsText);
+void ShowUpdateBalloon();
+
+// Builds the menu from the state of this moment, tracks it at the cursor and performs the
+// chosen command (none when dismissed); then an open settings page is refreshed.
+void ShowTrayMenu();
+
+// The main window's rows: the icon's callback (left button up opens the settings, right
+// button up shows the menu, anything else is ignored; answered 0), and the shell's
+// taskbar re-creation (the icon again, without balloon; answered 0).
+std::optional<i64> OnTrayCallback(const WindowMessage& message);
+std::optional<i64> OnTaskbarCreated(const WindowMessage& message);
+
+// The menu handle as built for a state (the caller destroys it); exposed for tests.
+HMENU BuildTrayMenuHandle(const TrayMenuState& state);
+// The icon chosen for the window's DPI (loaded once per run and kept).
+HICON TrayIconImage();
+
+}  // namespace bw
