@@ -32,6 +32,7 @@
 #include "tank/whale.h"
 #include "tools/probe_win.h"
 #include "tools/tool_modes.h"
+#include "update/news_win.h"
 
 namespace bw {
 
@@ -289,8 +290,14 @@ int RunProgram(HINSTANCE instance) {
     TheOverlay().env.rebuildScenery = [] { BuildScenery(TheTank()); };
     SyncPopulation(tank);
 
-    // 24. The first manifest fetch and the minute round.
-    if (normalRun) StartHousekeepingTimers(win.mainWindow);
+    // 24. The cached news manifest, applied without balloons: it says whether an update is
+    // on offer and which event is in force. Then the first fetch and the minute round.
+    if (normalRun) {
+        StartNews(win.mainWindow, app.progressRecorded, records);
+        app.forcedEvent = TheNews().derived.currentEvent;
+        tank.env.event = SeasonEventFromId(app.forcedEvent);
+        StartHousekeepingTimers(win.mainWindow);
+    }
 
     // 25-26. The loop (it owns the frame timer); then whatever is still started is undone.
     return EndRun(RunMainLoop());

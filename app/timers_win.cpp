@@ -7,6 +7,7 @@
 #include "base/win_util.h"
 #include "desktop/power_win.h"
 #include "shell/app_hooks.h"
+#include "tank/season.h"
 
 namespace bw {
 
@@ -60,8 +61,10 @@ void RunHousekeeping() {
 
     // 4. The seasonal event follows the manifest; without one in force, none is.
     const std::u16string event = hooks.manifestEvent ? hooks.manifestEvent() : std::u16string();
-    if (FollowManifestEvent(app.forcedEvent, event) && hooks.refreshSettings)
-        hooks.refreshSettings();
+    if (FollowManifestEvent(app.forcedEvent, event)) {
+        TheTank().env.event = SeasonEventFromId(app.forcedEvent);
+        if (hooks.refreshSettings) hooks.refreshSettings();
+    }
 }
 
 std::optional<i64> OnTimer(const WindowMessage& m) {

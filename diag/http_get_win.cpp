@@ -1,0 +1,178 @@
+#include "diag/http_get_win.h"
+
+#include <winhttp.h>
+
+#include <vector>
+
+#include "base/win_util.h"
+#include "diag/http_win.h"
+
+namespace bw {
+namespace {
+
+constexpr int kResolveMs = 10000, kConnectMs = 10000, kSendMs = 10000, kReceiveMs = 20000;
+constexpr DWORD kChunk = 65536;
+
+class Internet {
+public:
+    explicit Internet(HINTERNET h = nullptr) : h_(h) {}
+    ~Internet() {
+        if (h_) WinHttpCloseHandle(h_);
+    }
+    Internet(const Internet&) = delete;
+    Internet& operator=(const Internet&) = delete;
+    HINTERNET Get() const { return h_; }
+    void Reset(HINTERNET h) {
+        if (h_) WinHttpCloseHandle(h_);
+        h_ = h;
+    }
+
+private:
+    HINTERNET h_;
+};
+
+// Where the body goes: appended to memory or written to the open file.
+struct Sink {
+    std::string* memory = nullptr;
+    HANDLE file = INVALID_HANDLE_VALUE;
+};
+
+bool Fail(HttpGetResult& r, HttpGetStep step, DWORD error = GetLastError()) {
+    r.step = step;
+    r.error = error;
+    return false;
+}
+
+bool Get(std::u16string_view address, size_t limit, Sink sink, HttpGetResult& r) {
+    HttpEndpoint endpoint;
+    r.check = ParseEndpoint(address, endpoint);
+    if (r.check != EndpointCheck::Ok) return Fail(r, HttpGetStep::Refused, ERROR_INVALID_PARAMETER);
+
+    Internet session(WinHttpOpen(kHttpUserAgent, WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
+                                 WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+    // Systems before Windows 8.1 know only the default (registry) proxy setting.
+    if (!session.Get() && GetLastError() == ERROR_INVALID_PARAMETER)
+        session.Reset(WinHttpOpen(kHttpUserAgent, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
+                                  WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+    if (!session.Get()) return Fail(r, HttpGetStep::Connect);
+    if (!WinHttpSetTimeouts(session.Get(), kResolveMs, kConnectMs, kSendMs, kReceiveMs))
+        return Fail(r, HttpGetStep::Connect);
+    Internet connection(WinHttpConnect(session.Get(), WStr(endpoint.host), endpoint.port, 0));
+    if (!connection.Get()) return Fail(r, HttpGetStep::Connect);
+    const DWORD flags = WINHTTP_FLAG_REFRESH | (endpoint.secure ? WINHTTP_FLAG_SECURE : 0);
+    Internet request(WinHttpOpenRequest(connection.Get(), L"GET", WStr(endpoint.path), nullptr,
+                                        WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
+    if (!request.Get()) return Fail(r, HttpGetStep::Connect);
+    (void)WinHttpSetTimeouts(request.Get(), kResolveMs, kConnectMs, kSendMs, kReceiveMs);
+    if (!WinHttpSendRequest(request.Get(), L"Cache-Control: no-cache\r\n", DWORD(-1),
+                            WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
+        !WinHttpReceiveResponse(request.Get(), nullptr))
+        return Fail(r, HttpGetStep::Connect);
+
+    DWORD status = 0, size = sizeof(status);
+    if (!WinHttpQueryHeaders(request.Get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                             WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX))
+        return Fail(r, HttpGetStep::Connect);
+    r.status = status;
+    if (status != 200) return Fail(r, HttpGetStep::Status, 0);
+
+    // An announced length lets a too-large body be refused before any of it is read, and a
+    // body that stops short of it be told from a complete one.
+    wchar_t lengthText[32] = {};
+    DWORD lengthSize = sizeof(lengthText);
+    bool announced = false;
+    u64 announcedLength = 0;
+    if (WinHttpQueryHeaders(request.Get(), WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX,
+                            lengthText, &lengthSize, WINHTTP_NO_HEADER_INDEX)) {
+        announced = lengthText[0] != 0;
+        for (const wchar_t* p = lengthText; *p; ++p) {
+            if (*p < L'0' || *p > L'9' || announcedLength > (u64(1) << 40)) {
+                announced = false;
+                break;
+            }
+            announcedLength = announcedLength * 10 + u64(*p - L'0');
+        }
+        if (announced && announcedLength > limit) return Fail(r, HttpGetStep::TooLarge, 0);
+    }
+
+    std::vector<char> buffer(kChunk);
+    for (;;) {
+        DWORD available = 0;
+        if (!WinHttpQueryDataAvailable(request.Get(), &available)) return Fail(r, HttpGetStep::Read);
+        if (available == 0) break;
+        if (r.bytes + available > limit) return Fail(r, HttpGetStep::TooLarge, 0);
+        while (available > 0) {
+            const DWORD want = available < kChunk ? available : kChunk;
+            DWORD got = 0;
+            if (!WinHttpReadData(request.Get(), buffer.data(), want, &got)) return Fail(r, HttpGetStep::Read);
+            if (got == 0) break;
+            if (sink.memory) {
+                sink.memory->append(buffer.data(), got);
+            } else {
+                DWORD written = 0;
+                if (!WriteFile(sink.file, buffer.data(), got, &written, nullptr))
+                    return Fail(r, HttpGetStep::Write);
+                if (written != got) return Fail(r, HttpGetStep::Write, ERROR_WRITE_FAULT);
+            }
+            r.bytes += got;
+            available -= got;
+        }
+    }
+    if (announced && r.bytes != announcedLength) return Fail(r, HttpGetStep::Read, ERROR_HANDLE_EOF);
+    r.step = HttpGetStep::Ok;
+    return true;
+}
+
+}  // namespace
+
+bool HttpGetToMemory(std::u16string_view address, size_t limit, std::string& body,
+                     HttpGetResult* result) {
+    HttpGetResult local;
+    HttpGetResult& r = result ? *result : local;
+    r = {};
+    body.clear();
+    Sink sink;
+    sink.memory = &body;
+    const bool ok = Get(address, limit, sink, r);
+    if (!ok) {
+        body.clear();
+        body.shrink_to_fit();
+    }
+    return ok;
+}
+
+bool HttpGetToFile(std::u16string_view address, size_t limit, const std::u16string& path,
+                   HttpGetResult* result) {
+    HttpGetResult local;
+    HttpGetResult& r = result ? *result : local;
+    r = {};
+    // The address is checked before the file is touched, so a refused one leaves no file.
+    HttpEndpoint endpoint;
+    r.check = ParseEndpoint(address, endpoint);
+    if (r.check != EndpointCheck::Ok) return Fail(r, HttpGetStep::Refused, ERROR_INVALID_PARAMETER);
+    UniqueHandle file(CreateFileW(WStr(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) return Fail(r, HttpGetStep::CreateFile);
+    Sink sink;
+    sink.file = file.Get();
+    const bool ok = Get(address, limit, sink, r);
+    file.Reset();
+    if (!ok) DeleteFileW(WStr(path));
+    return ok;
+}
+
+std::u16string_view HttpGetStepName(HttpGetStep step) {
+    switch (step) {
+        case HttpGetStep::Ok: return u"ok";
+        case HttpGetStep::Refused: return u"address refused";
+        case HttpGetStep::CreateFile: return u"file not created";
+        case HttpGetStep::Connect: return u"no answer";
+        case HttpGetStep::Status: return u"status not 200";
+        case HttpGetStep::TooLarge: return u"over the size limit";
+        case HttpGetStep::Read: return u"read failed";
+        case HttpGetStep::Write: return u"write failed";
+    }
+    return u"?";
+}
+
+}  // namespace bw

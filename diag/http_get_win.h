@@ -1,0 +1,47 @@
+// The GET of the manifest and of the release archives, over WinHTTP, into memory or
+// straight into a file. The address must pass ParseEndpoint (diag/http.h): https anywhere,
+// http only to the local host. Only status 200 counts, and the size limit is enforced while
+// the body is read, so an oversized body is never held or written past the limit.
+// Blocking: worker threads only.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "base/platform.h"
+#include "diag/http.h"
+
+namespace bw {
+
+enum class HttpGetStep : u8 {
+    Ok,
+    Refused,    // the address failed the rule (check holds why)
+    CreateFile, // the target file could not be created
+    Connect,    // session, connection, request, send or receive failed (error holds why)
+    Status,     // an answer other than 200
+    TooLarge,   // the body (or its announced length) is over the limit
+    Read,       // reading the body failed, or it ended before its announced length
+    Write,      // a short or failed write to the file
+};
+
+struct HttpGetResult {
+    HttpGetStep step = HttpGetStep::Ok;
+    EndpointCheck check = EndpointCheck::Ok;
+    DWORD error = 0;   // GetLastError of the failing call
+    DWORD status = 0;  // the answer's status code, once one arrived
+    u64 bytes = 0;     // body bytes received
+};
+
+// The answer's body into memory; on failure body is left empty.
+bool HttpGetToMemory(std::u16string_view address, size_t limit, std::string& body,
+                     HttpGetResult* result = nullptr);
+// The answer's body into the file (created, not shared, replacing an old one); on failure
+// a partly written file is deleted.
+bool HttpGetToFile(std::u16string_view address, size_t limit, const std::u16string& path,
+                   HttpGetResult* result = nullptr);
+
+std::u16string_view HttpGetStepName(HttpGetStep step);
+
+}  // namespace bw

@@ -1,0 +1,104 @@
+// Drives the update's Windows steps from the outside, for the end-to-end scripts:
+//   updatecheck get ADDRESS LIMIT [FILE]  the GET; prints "ok BYTES" or "fail STEP STATUS"
+//   updatecheck fetch ADDRESS             the manifest fetch with the cache; prints
+//                                         "fetched VERSION" or "no manifest"
+//   updatecheck cache                     the cached manifest; "valid VERSION" or "defaults"
+//   updatecheck stage VERSION ADDRESS HASH  download, verify and unpack; prints "staged"
+//                                         or "failed: REASON"; also the staging folder
+//   updatecheck apply PID RELAUNCH        the apply script for that process; "launched"
+//                                         or "not launched"
+//   updatecheck sha FILE                  the BCrypt digest
+//   updatecheck address                   the manifest address the program would use
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+#include "base/report.h"
+#include "base/text.h"
+#include "base/win_util.h"
+#include "diag/http_get_win.h"
+#include "update/news_win.h"
+#include "update/update_win.h"
+#include "update/verify_win.h"
+
+namespace {
+
+void PrintReport(void*, const bw::ReportEntry& e) {
+    std::printf("report: %s (0x%08x)\n", bw::Utf16ToUtf8(e.message).c_str(), unsigned(e.code));
+}
+
+std::string Narrow(const std::u16string& s) { return bw::Utf16ToUtf8(s); }
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    using namespace bw;
+    SetReportSink({PrintReport, nullptr});
+    if (argc < 2) return 2;
+    const std::wstring cmd = argv[1];
+    if (cmd == L"get" && argc >= 4) {
+        const size_t limit = size_t(_wcstoui64(argv[3], nullptr, 10));
+        HttpGetResult r;
+        bool ok;
+        std::string body;
+        if (argc >= 5) {
+            ok = HttpGetToFile(FromW(argv[2]), limit, FromW(argv[4]), &r);
+        } else {
+            ok = HttpGetToMemory(FromW(argv[2]), limit, body, &r);
+        }
+        if (ok)
+            std::printf("ok %llu\n", static_cast<unsigned long long>(r.bytes));
+        else
+            std::printf("fail %s %lu\n", Narrow(std::u16string(HttpGetStepName(r.step))).c_str(),
+                        static_cast<unsigned long>(r.status));
+        return ok ? 0 : 1;
+    }
+    if (cmd == L"fetch" && argc >= 3) {
+        const std::optional<Manifest> m = FetchAndCache(FromW(argv[2]));
+        if (m)
+            std::printf("fetched %s\n", Narrow(m->latestVersion).c_str());
+        else
+            std::printf("no manifest\n");
+        return m ? 0 : 1;
+    }
+    if (cmd == L"cache") {
+        const Manifest m = LoadCachedManifest();
+        if (m.valid)
+            std::printf("valid %s %d %g\n", Narrow(m.latestVersion).c_str(), m.shinyRatePct, m.coinBonusMul);
+        else
+            std::printf("defaults\n");
+        return 0;
+    }
+    if (cmd == L"stage" && argc >= 5) {
+        std::printf("staging %s\n", Narrow(StagingFolderPath()).c_str());
+        const DownloadResult r = DownloadAndStage(FromW(argv[2]), FromW(argv[3]), FromW(argv[4]),
+                                                  kUpdateExecutableName);
+        if (r.success)
+            std::printf("staged\n");
+        else
+            std::printf("failed: %s\n", Narrow(r.failure).c_str());
+        return r.success ? 0 : 1;
+    }
+    if (cmd == L"apply" && argc >= 4) {
+        TheUpdate().stagedVersion = u"(test)";
+        const bool ok = ApplyUpdate(u32(_wtoi(argv[2])), _wtoi(argv[3]) != 0, kUpdateExecutableName);
+        std::printf(ok ? "launched\n" : "not launched\n");
+        return ok ? 0 : 1;
+    }
+    if (cmd == L"sha" && argc >= 3) {
+        u8 d[32];
+        if (!Sha256File(FromW(argv[2]), d)) {
+            std::printf("unreadable\n");
+            return 1;
+        }
+        std::printf("%s\n", Narrow(DigestHex(d)).c_str());
+        return 0;
+    }
+    if (cmd == L"address") {
+        std::printf("[%s]\n", Narrow(ManifestAddress()).c_str());
+        return 0;
+    }
+    return 2;
+}

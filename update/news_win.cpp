@@ -1,0 +1,192 @@
+#include "update/news_win.h"
+
+#include <iterator>
+#include <new>
+
+#include "base/messages.h"
+#include "base/posted_records.h"
+#include "base/text.h"
+#include "base/win_util.h"
+#include "diag/http.h"
+#include "diag/http_get_win.h"
+#include "save/data_folder_win.h"
+#include "shell/app_hooks.h"
+#include "shell/tray_win.h"
+#include "update/update_win.h"
+
+namespace bw {
+namespace {
+
+struct FetchJob {
+    HWND window = nullptr;
+    UINT message = 0;
+    std::u16string address;
+};
+
+// Replaces the cache with the exact bytes of a good answer. Through a temporary file and a
+// rename, so a failed write never leaves half a manifest where the old one was.
+void WriteCache(const std::string& bytes) {
+    const std::u16string path = ManifestCachePath();
+    const std::u16string temp = path + u".new";
+    HANDLE h = CreateFileW(WStr(temp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    const bool ok = WriteFile(h, bytes.data(), DWORD(bytes.size()), &written, nullptr) && written == bytes.size();
+    CloseHandle(h);
+    if (!ok || !MoveFileExW(WStr(temp), WStr(path), MOVEFILE_REPLACE_EXISTING)) DeleteFileW(WStr(temp));
+}
+
+DWORD WINAPI FetchThread(void* param) {
+    FetchJob* job = static_cast<FetchJob*>(param);
+    if (std::optional<Manifest> m = FetchAndCache(job->address)) {
+        const i64 token = DepositNew(PostedKind::Manifest, new (std::nothrow) Manifest(std::move(*m)));
+        if (token && !PostMessageW(job->window, job->message, 0, static_cast<LPARAM>(token)))
+            (void)WithdrawRecord(PostedKind::Manifest, token);  // freed as it leaves
+    }
+    delete job;
+    return 0;
+}
+
+std::u16string LocalToday() {
+    SYSTEMTIME st{};
+    GetLocalTime(&st);
+    return DateText(st.wYear, st.wMonth, st.wDay);
+}
+
+}  // namespace
+
+NewsRun& TheNews() {
+    static NewsRun run;
+    return run;
+}
+
+const Manifest& CurrentManifest() { return TheNews().current; }
+
+std::u16string ManifestCachePath() { return DataFolderPath() + u"\\manifest.json"; }
+
+std::u16string ManifestAddress() {
+    const std::u16string ini = DataFolderPath() + u"\\save.ini";
+    wchar_t buffer[kMaxManifestAddress + 2] = {};
+    const DWORD n = GetPrivateProfileStringW(L"dev", L"manifestUrl", L"", buffer, DWORD(std::size(buffer)),
+                                             WStr(ini));
+    // A longer value does not fit and is refused rather than cut to another address.
+    if (n > kMaxManifestAddress) return {};
+    if (n > 0) return FromW(buffer, n);
+    if (kContentHost[0] == 0) return {};
+    return u"https://" + std::u16string(kContentHost) + u"/brinewick/manifest.json";
+}
+
+Manifest LoadCachedManifest() {
+    UniqueHandle file(CreateFileW(WStr(ManifestCachePath()), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) return {};
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart < 1 || size.QuadPart > LONGLONG(kManifestSizeLimit))
+        return {};
+    std::string bytes(size_t(size.QuadPart), '\0');
+    DWORD got = 0;
+    if (!ReadFile(file.Get(), bytes.data(), DWORD(bytes.size()), &got, nullptr) || got != bytes.size()) return {};
+    return ParseManifest(bytes);
+}
+
+std::optional<Manifest> FetchAndCache(const std::u16string& address) {
+    std::string body;
+    if (!HttpGetToMemory(address, kManifestSizeLimit, body)) return std::nullopt;
+    Manifest m = ParseManifest(body);
+    if (!m.valid) return std::nullopt;
+    WriteCache(body);
+    return m;
+}
+
+bool FetchManifest(HWND window, UINT message) {
+    const std::u16string address = ManifestAddress();
+    if (address.empty()) return false;
+    FetchJob* job = new (std::nothrow) FetchJob{window, message, WithCacheBreaker(address, GetTickCount64())};
+    HANDLE thread = job ? CreateThread(nullptr, 0, FetchThread, job, 0, nullptr) : nullptr;
+    if (!thread) {
+        delete job;
+        return false;
+    }
+    CloseHandle(thread);
+    return true;
+}
+
+void EvaluateNews(HWND window, bool balloonsAllowed, bool progressRecorded) {
+    NewsRun& news = TheNews();
+    UpdateRun& update = TheUpdate();
+    const AppHooks& hooks = Hooks();
+    Records* records = UpdateRecords();
+    Progress* progress = records ? &records->progress : nullptr;
+
+    const std::u16string today = LocalToday();
+    EvaluateInput in;
+    in.manifest = &news.current;
+    in.balloonsAllowed = balloonsAllowed;
+    in.progressRecorded = progressRecorded;
+    in.lang = CurrentLang();
+    in.today = today;
+    if (progress) {
+        in.seenNotice = progress->seenNotice;
+        in.updateTriedFor = progress->updateTriedFor;
+    }
+    in.stagedVersion = update.stagedVersion;
+    news.derived = EvaluateManifest(in);
+    update.available = news.derived.updateAvailable;
+    update.latestVersion = news.current.latestVersion;
+
+    if (news.derived.balloon == NewsBalloon::Notice) {
+        ShowNewsBalloon(news.derived.noticeText);
+        Report(ReportLevel::Info, ReportArea::App, u"news: notice " + news.current.noticeId + u" shown",
+               kNoResultCode);
+        if (progress && news.derived.markNoticeSeen) {
+            progress->seenNotice = news.current.noticeId.substr(0, kMaxNoticeLength);
+            if (hooks.save) hooks.save();
+        }
+    } else if (news.derived.balloon == NewsBalloon::Update) {
+        ShowUpdateBalloon();
+        Report(ReportLevel::Info, ReportArea::App, u"news: version " + news.current.latestVersion + u" offered",
+               kNoResultCode);
+    }
+    if (news.derived.startDownload)
+        (void)StartUpdateDownload(window, kMsgUpdateReady, news.current.latestVersion, news.current.demoUrl,
+                                  news.current.demoSha256, kUpdateExecutableName);
+    if (hooks.refreshSettings) hooks.refreshSettings();
+}
+
+void ApplyManifestRecord(Manifest& record) {
+    NewsRun& news = TheNews();
+    if (!record.valid) return;
+    news.current = std::move(record);
+    EvaluateNews(news.window, true, news.progressRecorded);
+}
+
+void StartNews(HWND window, bool progressRecorded, Records& records) {
+    NewsRun& news = TheNews();
+    news.window = window;
+    news.progressRecorded = progressRecorded;
+    SetUpdateRecords(&records);
+
+    AppHooks& hooks = Hooks();
+    hooks.startManifestFetch = [](WindowHandle w) { (void)FetchManifest(ToHwnd(w), kMsgManifestResult); };
+    hooks.applyManifestResult = [](void* record) { ApplyManifestRecord(*static_cast<Manifest*>(record)); };
+    hooks.updateAvailable = [] { return TheUpdate().available; };
+    hooks.offeredVersion = [] { return TheNews().current.latestVersion; };
+    hooks.manifestEvent = [] { return TheNews().derived.currentEvent; };
+    hooks.applyDownloadResult = [](void* record) {
+        return ApplyDownloadResult(*static_cast<const DownloadResult*>(record));
+    };
+    hooks.installStagedUpdateAtExit = UpdateAtExit;
+    hooks.updateStaged = [] { return TheUpdate().ready; };
+    hooks.applyStagedAndRestart = [](u32 processId) {
+        (void)ApplyUpdate(processId, true, kUpdateExecutableName);
+    };
+    hooks.startUpdate = [] { TryUpdateNow(TheNews().window); };
+
+    news.current = LoadCachedManifest();
+    EvaluateNews(window, false, progressRecorded);
+}
+
+int LiveShinyRatePct() { return TheNews().current.shinyRatePct; }
+double LiveCoinBonusMul() { return TheNews().current.coinBonusMul; }
+
+}  // namespace bw

@@ -1,0 +1,67 @@
+// The news and update manifest on the Windows side: the cache file, the address, the fetch
+// on a detached thread, and the evaluation that shows balloons and starts the download.
+//
+// Owner rule for the posted record: the fetch thread allocates a Manifest, deposits it with
+// the main window (base/posted_records.h) and posts the token as kMsgManifestResult; the
+// window's handler withdraws it, hands it to ApplyManifestRecord and frees it. When the post
+// fails the record is freed at once.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "save/records.h"
+#include "update/evaluate.h"
+#include "update/manifest.h"
+
+namespace bw {
+
+// The built-in content server's host: empty in every build made here, so without a [dev]
+// manifestUrl nothing is fetched.
+constexpr char16_t kContentHost[] = u"";
+
+// The current manifest and what its last evaluation derived. UI thread only.
+struct NewsRun {
+    Manifest current;
+    EvaluateOutcome derived;
+    HWND window = nullptr;          // the main window, which receives the results
+    bool progressRecorded = false;  // set by StartNews
+};
+NewsRun& TheNews();
+const Manifest& CurrentManifest();
+
+// DataFolder\manifest.json.
+std::u16string ManifestCachePath();
+// [dev] manifestUrl of the save file (at most 511 characters, a longer one is refused),
+// else the built-in address; empty when there is none.
+std::u16string ManifestAddress();
+
+// The cache file, when it holds 1 to 65536 bytes; the defaults otherwise.
+Manifest LoadCachedManifest();
+
+// Starts the detached fetch of the address with its cache breaker; false when there is no
+// address or the thread cannot start.
+bool FetchManifest(HWND window, UINT message);
+// The blocking part of the fetch (the thread's work): the body of a good answer, written to
+// the cache file, or nothing.
+std::optional<Manifest> FetchAndCache(const std::u16string& address);
+
+// A fetched record: made current when it is valid and evaluated with balloons.
+void ApplyManifestRecord(Manifest& record);
+
+// Recomputes the derived values, shows at most one balloon, may start the download, and
+// refreshes the settings page.
+void EvaluateNews(HWND window, bool balloonsAllowed, bool progressRecorded);
+
+// Start-up (normal runs): the records for the update, the update's entry points in the
+// main window's hooks (shell/app_hooks.h), and the cache made current and evaluated
+// without balloons. The main window's timers do the fetching.
+void StartNews(HWND window, bool progressRecorded, Records& records);
+
+// The live values for the economy: 5 and 1.0 without a manifest.
+int LiveShinyRatePct();
+double LiveCoinBonusMul();
+
+}  // namespace bw
