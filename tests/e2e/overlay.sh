@@ -30,7 +30,10 @@ import -window root "$work/after.png" || fail "no screenshot"
 
 # Pixels that changed: outside the window (the tank) and inside it (must be none).
 for shot in before after; do
-    convert "$work/$shot.png" -fill black -draw "rectangle 600,300 1199,749" "$work/$shot-out.png"
+    # Wine's system tray (a shell window at the top left, showing the program's icon) is
+    # not the tank either: it is masked with the real window.
+    convert "$work/$shot.png" -fill black -draw "rectangle 600,300 1199,749" \
+        -draw "rectangle 0,0 199,59" "$work/$shot-out.png"
     convert "$work/$shot.png" -crop 560x380+620+350 +repage "$work/$shot-in.png"
 done
 outside=$(compare -metric AE -fuzz 2% "$work/before-out.png" "$work/after-out.png" \
