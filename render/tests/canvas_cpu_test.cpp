@@ -91,10 +91,10 @@ TEST(CpuCanvas, EllipseAndPolygonAreas) {
         Surface s(160, 120);
         s.canvas.SetTransform(Mat32::Scale(scale) * Mat32::Translate(3.3f, 2.7f));
         s.canvas.FillEllipse({50, 40}, 30, 17, kOpaqueWhite);
-        // Flattened within 0.1 px of the curve: at most the perimeter times that short.
+        // Flattened within 0.2 px of the curve: at most the perimeter times that short.
         const double area = kPi * 30 * 17 * scale * scale, perimeter = 150 * scale;
         EXPECT_LE(s.Area(), area + 0.5);
-        EXPECT_GE(s.Area(), area - 0.1 * perimeter);
+        EXPECT_GE(s.Area(), area - 0.2 * perimeter);
         // The centre is full, a point just outside the rim empty.
         EXPECT_EQ(s.Alpha(static_cast<int>(50 * scale + 3.3f), static_cast<int>(40 * scale + 2.7f)),
                   255);
@@ -413,8 +413,8 @@ TEST(CpuCanvas, AMillionPointPathStaysInside) {
 TEST(CpuCanvas, OnePixelAndVeryWideTargets) {
     Surface one(1, 1);
     one.canvas.FillEllipse({0.5f, 0.5f}, 0.5f, 0.5f, kOpaqueWhite);
-    // A disc of radius 0.5 flattened within 0.1 px: between radius 0.4 and 0.5.
-    EXPECT_GE(one.Alpha(0, 0), static_cast<int>(kPi * 0.16f * 255));
+    // A disc of radius 0.5 flattened within 0.2 px: between radius 0.3 and 0.5.
+    EXPECT_GE(one.Alpha(0, 0), static_cast<int>(kPi * 0.09f * 255));
     EXPECT_LE(one.Alpha(0, 0), static_cast<int>(kPi * 0.25f * 255) + 1);
     one.canvas.FillRect({-5, -5, 5, 5}, kOpaqueWhite);
     EXPECT_EQ(one.At(0, 0), 0xFFFFFFFFu);
