@@ -10,7 +10,8 @@ namespace {
 // views are the tank's copy of them, the same rectangles and scales.
 float FloorLineAt(const SceneFrame& f, float x) {
     const std::vector<ViewGeom>& views = f.tank->views;
-    const int i = ViewIndexAtX(views, x, [](const ViewGeom& v) -> const RectI& { return v.window; });
+    const int i =
+        ViewIndexAtX(views, x, [](const ViewGeom& v) -> const RectI& { return v.window; });
     if (i < 0) return FloorLine(f.overlayBounds, f.s);
     const ViewGeom& v = views[static_cast<size_t>(i)];
     return FloorLine(v.window, v.scale);

@@ -52,7 +52,7 @@ HRESULT EncodePixelsPng(std::vector<BYTE>& pixels, UINT w, UINT h, IStream* stre
 
     ComPtr<IWICImagingFactory> wic;
     HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                          IID_PPV_ARGS(&wic));
+                                  IID_PPV_ARGS(&wic));
     if (FAILED(hr)) return hr;
     ComPtr<IWICBitmapEncoder> encoder;
     hr = wic->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder);

@@ -171,7 +171,8 @@ void DrawWindows(const SnapshotScene& sc, Canvas& c) {
 void DrawLedges(const Tank& t, Canvas& c) {
     c.SetTransform(Mat32::Identity());
     const Paint ledge = Paint::Solid({0.2f, 1.0f, 0.3f, 0.9f});
-    for (const Ledge& l : t.ledges) c.DrawLine({l.left, l.height}, {l.right, l.height}, 3.0f, ledge, false);
+    for (const Ledge& l : t.ledges)
+        c.DrawLine({l.left, l.height}, {l.right, l.height}, 3.0f, ledge, false);
 }
 
 // The frame after the simulation: the scene without its overlay layer, the made-up
@@ -244,8 +245,8 @@ int DrawAndSaveCpu(SnapshotScene& sc, const ToolOptions& cmd) {
     const auto canvas = std::make_unique<CpuCanvas>(&text);
     if (!canvas->SetTarget(pixels.data(), kSnapshotWidth, kSnapshotHeight, kStride)) return 1;
     DrawSnapshot(sc, cmd, *canvas);
-    const HRESULT hr =
-        SavePixelsPng(pixels.data(), kSnapshotWidth, kSnapshotHeight, kStride, WStr(cmd.snapshotPath));
+    const HRESULT hr = SavePixelsPng(pixels.data(), kSnapshotWidth, kSnapshotHeight, kStride,
+                                     WStr(cmd.snapshotPath));
     return SUCCEEDED(hr) ? 0 : 1;
 }
 

@@ -48,8 +48,9 @@ TEST(CommandLine, SnapshotRunsAfterAllArgumentsWereRead) {
 
 TEST(CommandLine, CpuDrawsTheSnapshotOnTheCpuCanvas) {
     EXPECT_FALSE(Parse({"--snapshot", "a.png"}).snapshot.cpu);
-    for (auto args : {std::initializer_list<const char*>{"--snapshot", "a.png", "--cpu"},
-                      std::initializer_list<const char*>{"--cpu", "--all", "--snapshot", "a.png"}}) {
+    for (auto args :
+         {std::initializer_list<const char*>{"--snapshot", "a.png", "--cpu"},
+          std::initializer_list<const char*>{"--cpu", "--all", "--snapshot", "a.png"}}) {
         CommandLine c = Parse(args);
         EXPECT_EQ(ToolAction::Snapshot, c.action);
         EXPECT_TRUE(c.snapshot.cpu);

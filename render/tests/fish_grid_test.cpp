@@ -62,7 +62,8 @@ bool WritePng(const char* name, const std::vector<u8>& bgra, int w, int h) {
         z.push_back(at + n == raw.size() ? 1 : 0);
         z.insert(z.end(), {static_cast<u8>(n), static_cast<u8>(n >> 8), static_cast<u8>(~n),
                            static_cast<u8>(~n >> 8)});
-        z.insert(z.end(), raw.begin() + static_cast<long>(at), raw.begin() + static_cast<long>(at + n));
+        z.insert(z.end(), raw.begin() + static_cast<long>(at),
+                 raw.begin() + static_cast<long>(at + n));
         at += n;
     }
     u32 s1 = 1, s2 = 0;
@@ -147,8 +148,8 @@ TEST(FishGrid, EverySpeciesShowsItsBodyColourOnTheCpuCanvas) {
         for (int y = -60; y < 60; ++y)
             for (int x = -60; x < 60; ++x) {
                 const Vec2 p{c.x + x, c.y + y};
-                fishPixels += g.Channel(p, 2) != 0x23 || g.Channel(p, 1) != 0x39 ||
-                              g.Channel(p, 0) != 0x5B;
+                fishPixels +=
+                    g.Channel(p, 2) != 0x23 || g.Channel(p, 1) != 0x39 || g.Channel(p, 0) != 0x5B;
             }
         EXPECT_GT(fishPixels, 600);
         const Vec2 corner{c.x - 70, c.y - 70};
@@ -187,18 +188,20 @@ struct PartCase {
 };
 
 Color Over(Color dst, Color src, float a) {
-    return {dst.r + (src.r - dst.r) * a, dst.g + (src.g - dst.g) * a,
-            dst.b + (src.b - dst.b) * a, 1};
+    return {dst.r + (src.r - dst.r) * a, dst.g + (src.g - dst.g) * a, dst.b + (src.b - dst.b) * a,
+            1};
 }
 
 const PartCase kParts[] = {
     // The eye sits at y = -0.12 for the aspect 0.56.
-    {"pupil", u"tangerine", 0, 0, 0.57f, -0.09f, false, [](const FishLook&) { return Rgb(0x1B1B2F); }},
+    {"pupil", u"tangerine", 0, 0, 0.57f, -0.09f, false,
+     [](const FishLook&) { return Rgb(0x1B1B2F); }},
     {"eye white", u"tangerine", 0, 0, 0.48f, -0.12f, false, [](const FishLook&) { return kWhite; }},
     {"eye glint", u"tangerine", 0, 0, 0.63f, -0.16f, false, [](const FishLook&) { return kWhite; }},
     {"tail", u"tangerine", 0, 1, -1.25f, 0, false,
      [](const FishLook& k) { return Over(Rgb(kWater), k.fin, k.fin.a * k.tailAlpha); }},
-    {"dorsal fin", u"tangerine", 0, 2, -0.1f, -0.72f, false, [](const FishLook& k) { return k.fin; }},
+    {"dorsal fin", u"tangerine", 0, 2, -0.1f, -0.72f, false,
+     [](const FishLook& k) { return k.fin; }},
     // Above the middle line: the pectoral fin swings over the lower half.
     {"clown band", u"clown", 0, 0, -0.08f + 0.108f, -0.06f, false,
      [](const FishLook&) { return Rgb(0x1B1B2F); }},
@@ -216,7 +219,8 @@ const PartCase kParts[] = {
     {"neon stripe", u"neon", 0, 0, 0.25f, -0.12f, true,
      [](const FishLook& k) { return Over(k.body, Rgb(0x7DF9FF), 0.95f); }},
     {"neon belly", u"neon", 0, 0, -0.5f, 0.45f, true, [](const FishLook& k) { return k.accent; }},
-    {"puffer spot", u"puffer", 0, 0, 0.05f, -0.2f, true, [](const FishLook& k) { return k.accent; }},
+    {"puffer spot", u"puffer", 0, 0, 0.05f, -0.2f, true,
+     [](const FishLook& k) { return k.accent; }},
     {"goldfish back mark", u"goldfish", 0, 0, 0.05f, -0.38f, true,
      [](const FishLook& k) { return Over(k.body, kWhite, 0.45f); }},
     {"belly light", u"sky", 0, 0, 0.3f, 0.4f, true,
