@@ -4,10 +4,13 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <ctime>
 #include <string>
 #include "base/text.h"
 #include "base/win_util.h"
 #include "shell/autostart.h"
+#include "save/records.h"
+#include "shell/app_hooks.h"
 #include "shell/autostart_win.h"
 #include "shell/hotkeys_win.h"
 #include "shell/tray_win.h"
@@ -193,6 +196,46 @@ TEST(Autostart, AValueOfAnotherTypeReadsAsNotEnabled) {
     DWORD type = 0;
     EXPECT_EQ(u"<none>", ReadRunValue(&type));
     RegCloseKey(key);
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+int gSaved = 0;
+u32 gRestartPid = 0;
+
+TEST(Relaunch, AStagedUpdateIsHandedTheRestartAfterTheTryIsRecordedAndTheWindowCloses) {
+    const AppHooks saved = Hooks();
+    AppHooks& h = Hooks();
+    gSaved = 0;
+    gRestartPid = 0;
+    h.offeredVersion = [] { return std::u16string(u"2.4.1"); };
+    h.save = [] { ++gSaved; };
+    h.updateStaged = [] { return true; };
+    h.applyStagedAndRestart = [](u32 pid) { gRestartPid = pid; };
+    Records records;
+    HWND w = CreateWindowExW(0, L"STATIC", L"main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                             nullptr, nullptr);
+    ASSERT_TRUE(w);
+    const double before = static_cast<double>(std::time(nullptr));
+    RelaunchForUpdate(w, records, true);
+    EXPECT_EQ(u"2.4.1", records.progress.updateTriedFor);
+    EXPECT_GE(records.progress.updateTriedAt, before);
+    EXPECT_LE(records.progress.updateTriedAt, before + 5);
+    EXPECT_EQ(1, gSaved);
+    EXPECT_EQ(GetCurrentProcessId(), gRestartPid);
+    EXPECT_FALSE(IsWindow(w));  // closed, so this instance ends and saves once more
+
+    // Without progress recorded nothing is written.
+    HWND w2 = CreateWindowExW(0, L"STATIC", L"main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                              nullptr, nullptr);
+    RelaunchForUpdate(w2, records, false);
+    EXPECT_EQ(1, gSaved);
+    EXPECT_FALSE(IsWindow(w2));
+    Hooks() = saved;
 }
 
 }  // namespace
