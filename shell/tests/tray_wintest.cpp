@@ -95,6 +95,41 @@ TEST(TrayIcon, EverySizeOfTheProgramIconLoadsFromResourceOne) {
     }
 }
 
+TEST(TrayIcon, TheSmallIconFollowsTheDpiAndComesFromTheResourceAtThatSize) {
+    struct Case {
+        UINT dpi;
+        int size;
+    } cases[] = {{96, 16}, {120, 20}, {144, 24}, {192, 32}};
+    for (const Case& c : cases) {
+        const SIZE s = SmallIconSize(c.dpi);
+        EXPECT_EQ(c.size, s.cx) << c.dpi;
+        EXPECT_EQ(c.size, s.cy) << c.dpi;
+        HICON icon = LoadProgramIcon(s);
+        ASSERT_TRUE(icon) << c.dpi;
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(icon, &info));
+        BITMAP bm{};
+        GetObjectW(info.hbmColor, sizeof(bm), &bm);
+        EXPECT_EQ(c.size, bm.bmWidth) << c.dpi;
+        // The middle of the icon is the orange fish of the drawing, the corner is outside the
+        // round tank: not a blank image or the system's stand-in.
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, info.hbmColor);
+        const COLORREF mid = GetPixel(dc, c.size / 2, c.size / 2);
+        const COLORREF corner = GetPixel(dc, 0, 0);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        EXPECT_GE(GetRValue(mid), 230) << c.dpi;
+        EXPECT_GE(GetGValue(mid), 110) << c.dpi;
+        EXPECT_LE(GetGValue(mid), 190) << c.dpi;
+        EXPECT_LE(GetBValue(mid), 100) << c.dpi;
+        EXPECT_EQ(RGB(0, 0, 0), corner) << c.dpi;
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        DestroyIcon(icon);
+    }
+}
+
 class TrayWindow : public ::testing::Test {
 protected:
     void SetUp() override {
