@@ -3,6 +3,7 @@
 #include "app/raw_input.h"
 #include "app/win_app_win.h"
 #include "desktop/power.h"
+#include "diag/diagfile_win.h"
 #include "tank/typing.h"
 
 namespace bw {
@@ -51,7 +52,12 @@ std::optional<i64> OnRawInput(const WindowMessage& m) {
                                      &size, kRawInputHeaderSize);
     // A record that does not fit, or a handle that is none, fails with (UINT)-1.
     if (got == static_cast<UINT>(-1) || got == 0) return std::nullopt;
-    if (IsRawKeyPress(buffer, got)) RunTypingReaction(TheTank(), false);
+    if (IsRawKeyPress(buffer, got)) {
+        const bool reacted = RunTypingReaction(TheTank(), false);
+        // The developer modes count the presses that reached the reaction, for the tests.
+        static u32 presses = 0;
+        DiagLine(L"typing: key press %u%ls", ++presses, reacted ? L"" : L" (no reaction set)");
+    }
     return std::nullopt;
 }
 

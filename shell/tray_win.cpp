@@ -114,13 +114,19 @@ TrayCommandContext& TrayCommands() {
     return context;
 }
 
+SIZE SmallIconSize(UINT dpi) {
+    if (dpi == 0) dpi = 96;
+    return {GetSystemMetricsForDpi(SM_CXSMICON, dpi), GetSystemMetricsForDpi(SM_CYSMICON, dpi)};
+}
+
+HICON LoadProgramIcon(SIZE size) {
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                         size.cx, size.cy, LR_DEFAULTCOLOR));
+}
+
 HICON TrayIconImage() {
     if (gIcon) return gIcon;
-    const UINT dpi = gWindow ? GetDpiForWindow(gWindow) : 96;
-    const int cx = GetSystemMetricsForDpi(SM_CXSMICON, dpi ? dpi : 96);
-    const int cy = GetSystemMetricsForDpi(SM_CYSMICON, dpi ? dpi : 96);
-    gIcon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1),
-                                          IMAGE_ICON, cx, cy, LR_DEFAULTCOLOR));
+    gIcon = LoadProgramIcon(SmallIconSize(gWindow ? GetDpiForWindow(gWindow) : 96));
     if (!gIcon) {
         Report(ReportLevel::Warn, ReportArea::App, u"the program icon is missing",
                ResultFromWin32(GetLastError()));

@@ -45,5 +45,9 @@ std::optional<i64> OnTaskbarCreated(const WindowMessage& message);
 HMENU BuildTrayMenuHandle(const TrayMenuState& state);
 // The icon chosen for the window's DPI (loaded once per run and kept).
 HICON TrayIconImage();
+// The small-icon size at a DPI, and resource 1 loaded at that size (the caller destroys
+// it; null when the resource is missing).
+SIZE SmallIconSize(UINT dpi);
+HICON LoadProgramIcon(SIZE size);
 
 }  // namespace bw

@@ -41,6 +41,27 @@ TEST(TrayFields, ACutNeverSplitsASurrogatePair) {
     EXPECT_EQ(0xDC1F, field[62]);
 }
 
+TEST(TrayFields, OnlyAFirstHalfLeftAloneAtTheCutIsDropped) {
+    struct Case {
+        std::u16string text;
+        size_t capacity;
+        size_t copied;
+    } cases[] = {
+        {u"abc\xD800xyz", 5, 3},   // the first of the first halves
+        {u"abc\xDBFFxyz", 5, 3},   // the last of them
+        {u"abc\xDC00xyz", 5, 4},   // a second half at the cut is no pair's start
+        {u"abc\xD7FFxyz", 5, 4},   // just below the range
+        {u"abc\xE000xyz", 5, 4},   // past it
+        {u"\xD83D\xDC1F", 2, 0},    // nothing but the first half fits
+        {u"ab\xD800", 8, 3},        // it all fits: nothing is cut, nothing dropped
+    };
+    for (const Case& c : cases) {
+        char16_t field[16];
+        EXPECT_EQ(c.copied, CopyToField(c.text, field, c.capacity)) << c.capacity;
+        EXPECT_EQ(c.text.substr(0, c.copied), std::u16string(field));
+    }
+}
+
 TEST(TrayFields, TheTipFitsWholeInBothLanguages) {
     for (Lang lang : {Lang::Japanese, Lang::English}) {
         const std::u16string_view tip = UiText(UiTextId::TrayTip, lang);

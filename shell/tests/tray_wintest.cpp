@@ -4,10 +4,13 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <ctime>
 #include <string>
 #include "base/text.h"
 #include "base/win_util.h"
 #include "shell/autostart.h"
+#include "save/records.h"
+#include "shell/app_hooks.h"
 #include "shell/autostart_win.h"
 #include "shell/hotkeys_win.h"
 #include "shell/tray_win.h"
@@ -86,6 +89,41 @@ TEST(TrayIcon, EverySizeOfTheProgramIconLoadsFromResourceOne) {
         EXPECT_EQ(size, bm.bmWidth);
         EXPECT_EQ(size, bm.bmHeight);
         EXPECT_EQ(32, bm.bmBitsPixel) << size;
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        DestroyIcon(icon);
+    }
+}
+
+TEST(TrayIcon, TheSmallIconFollowsTheDpiAndComesFromTheResourceAtThatSize) {
+    struct Case {
+        UINT dpi;
+        int size;
+    } cases[] = {{96, 16}, {120, 20}, {144, 24}, {192, 32}};
+    for (const Case& c : cases) {
+        const SIZE s = SmallIconSize(c.dpi);
+        EXPECT_EQ(c.size, s.cx) << c.dpi;
+        EXPECT_EQ(c.size, s.cy) << c.dpi;
+        HICON icon = LoadProgramIcon(s);
+        ASSERT_TRUE(icon) << c.dpi;
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(icon, &info));
+        BITMAP bm{};
+        GetObjectW(info.hbmColor, sizeof(bm), &bm);
+        EXPECT_EQ(c.size, bm.bmWidth) << c.dpi;
+        // The middle of the icon is the orange fish of the drawing, the corner is outside the
+        // round tank: not a blank image or the system's stand-in.
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, info.hbmColor);
+        const COLORREF mid = GetPixel(dc, c.size / 2, c.size / 2);
+        const COLORREF corner = GetPixel(dc, 0, 0);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        EXPECT_GE(GetRValue(mid), 230) << c.dpi;
+        EXPECT_GE(GetGValue(mid), 110) << c.dpi;
+        EXPECT_LE(GetGValue(mid), 190) << c.dpi;
+        EXPECT_LE(GetBValue(mid), 100) << c.dpi;
+        EXPECT_EQ(RGB(0, 0, 0), corner) << c.dpi;
         DeleteObject(info.hbmColor);
         DeleteObject(info.hbmMask);
         DestroyIcon(icon);
@@ -193,6 +231,46 @@ TEST(Autostart, AValueOfAnotherTypeReadsAsNotEnabled) {
     DWORD type = 0;
     EXPECT_EQ(u"<none>", ReadRunValue(&type));
     RegCloseKey(key);
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+int gSaved = 0;
+u32 gRestartPid = 0;
+
+TEST(Relaunch, AStagedUpdateIsHandedTheRestartAfterTheTryIsRecordedAndTheWindowCloses) {
+    const AppHooks saved = Hooks();
+    AppHooks& h = Hooks();
+    gSaved = 0;
+    gRestartPid = 0;
+    h.offeredVersion = [] { return std::u16string(u"2.4.1"); };
+    h.save = [] { ++gSaved; };
+    h.updateStaged = [] { return true; };
+    h.applyStagedAndRestart = [](u32 pid) { gRestartPid = pid; };
+    Records records;
+    HWND w = CreateWindowExW(0, L"STATIC", L"main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                             nullptr, nullptr);
+    ASSERT_TRUE(w);
+    const double before = static_cast<double>(std::time(nullptr));
+    RelaunchForUpdate(w, records, true);
+    EXPECT_EQ(u"2.4.1", records.progress.updateTriedFor);
+    EXPECT_GE(records.progress.updateTriedAt, before);
+    EXPECT_LE(records.progress.updateTriedAt, before + 5);
+    EXPECT_EQ(1, gSaved);
+    EXPECT_EQ(GetCurrentProcessId(), gRestartPid);
+    EXPECT_FALSE(IsWindow(w));  // closed, so this instance ends and saves once more
+
+    // Without progress recorded nothing is written.
+    HWND w2 = CreateWindowExW(0, L"STATIC", L"main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                              nullptr, nullptr);
+    RelaunchForUpdate(w2, records, false);
+    EXPECT_EQ(1, gSaved);
+    EXPECT_FALSE(IsWindow(w2));
+    Hooks() = saved;
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 //   wincheck post MSG WPARAM LPARAM
 //                     posts a message to the window as another program (the shell) would;
 //                     numbers in decimal or 0x hexadecimal
+//   wincheck untray   removes the program's tray icon, as a restarting shell loses it
+//   wincheck taskbar  posts "TaskbarCreated" to the window, as a restarted shell does
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +69,23 @@ int Post(int argc, wchar_t** argv) {
                : 1;
 }
 
+int Untray() {
+    HWND w = FindWindowW(L"BrinewickOverlay", nullptr);
+    if (!w) return 1;
+    NOTIFYICONDATAW nid{};
+    nid.cbSize = sizeof(nid);
+    nid.hWnd = w;
+    nid.uID = 1;
+    return Shell_NotifyIconW(NIM_DELETE, &nid) ? 0 : 1;
+}
+
+int Taskbar() {
+    HWND w = FindWindowW(L"BrinewickOverlay", nullptr);
+    const UINT id = RegisterWindowMessageW(L"TaskbarCreated");
+    if (!w || !id) return 1;
+    return PostMessageW(w, id, 0, 0) ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -76,5 +96,7 @@ int wmain(int argc, wchar_t** argv) {
     if (!std::wcscmp(argv[1], L"warm")) return Warm();
     if (!std::wcscmp(argv[1], L"rect")) return Rect();
     if (!std::wcscmp(argv[1], L"post")) return Post(argc, argv);
+    if (!std::wcscmp(argv[1], L"untray")) return Untray();
+    if (!std::wcscmp(argv[1], L"taskbar")) return Taskbar();
     return 2;
 }
