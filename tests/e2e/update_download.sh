@@ -186,14 +186,17 @@ out=$(wrun "$prog/updatecheck.exe" apply self 0 | tr -d '\r')
 wait_for '[ ! -e "$staging/files" ]' 20 || fail "the release folder was not removed"
 sleep 1
 [ -e "$prog/started.txt" ] && fail "the program was started without relaunch"
-if [ "$(id -u)" != 0 ]; then
-    out=$(stage 0.4.0 "$base/files/good.zip" "$good" | grep -v '^staging')
-    chmod a-w "$prog"
-    out=$(wrun "$prog/updatecheck.exe" apply self 1 | tr -d '\r')
-    chmod u+w "$prog"
-    echo "$out" | grep -q 'the program folder cannot be written' || fail "read-only folder: $out"
-    echo "$out" | grep -qx 'not launched' || fail "read-only folder: $out"
-else
-    echo "note: running as root, the read-only program folder case is not checked"
-fi
+# A program folder that cannot be written (here a folder stands where the write check's
+# file would go): nothing is launched, the staged release stays, the reason is reported.
+out=$(stage 0.4.0 "$base/files/good.zip" "$good" | grep -v '^staging')
+[ "$out" = "staged" ] || fail "third staging: $out"
+mkdir "$prog/update-write-check.tmp"
+n0=$(wc -l < "$calls")
+out=$(wrun "$prog/updatecheck.exe" apply self 1 | tr -d '\r')
+rmdir "$prog/update-write-check.tmp"
+echo "$out" | grep -q 'report: update: the program folder cannot be written; the update is not applied' ||
+    fail "unwritable program folder: $out"
+[ "$(echo "$out" | tail -n 1)" = "not launched" ] || fail "unwritable program folder: $out"
+[ "$(wc -l < "$calls")" = "$n0" ] || fail "the apply script ran for an unwritable folder"
+[ -f "$staging/files/BrinewickDemo.exe" ] || fail "the staged release was lost"
 echo "PASS"

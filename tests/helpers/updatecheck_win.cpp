@@ -11,6 +11,7 @@
 //                                         "not launched"
 //   updatecheck sha FILE                  the BCrypt digest
 //   updatecheck address                   the manifest address the program would use
+//   updatecheck datafolder                the data folder (save.ini, manifest.json)
 #include <windows.h>
 #include <psapi.h>
 
@@ -22,6 +23,7 @@
 #include "base/text.h"
 #include "base/win_util.h"
 #include "diag/http_get_win.h"
+#include "save/data_folder_win.h"
 #include "update/news_win.h"
 #include "update/update_win.h"
 #include "update/verify_win.h"
@@ -107,6 +109,10 @@ int wmain(int argc, wchar_t** argv) {
             return 1;
         }
         std::printf("%s\n", Narrow(DigestHex(d)).c_str());
+        return 0;
+    }
+    if (cmd == L"datafolder") {
+        std::printf("%s\n", Narrow(DataFolderPath()).c_str());
         return 0;
     }
     if (cmd == L"address") {
