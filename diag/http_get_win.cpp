@@ -64,6 +64,12 @@ bool Get(std::u16string_view address, size_t limit, Sink sink, HttpGetResult& r)
                                         WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
     if (!request.Get()) return Fail(r, HttpGetStep::Connect);
     (void)WinHttpSetTimeouts(request.Get(), kResolveMs, kConnectMs, kSendMs, kReceiveMs);
+    // Waiting for the answer's head has a timeout of its own (90 s by default, and none at
+    // all in some WinHTTP versions): a server that takes the request and stays silent must
+    // end the GET within the receive time too.
+    DWORD responseMs = kReceiveMs;
+    (void)WinHttpSetOption(request.Get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &responseMs,
+                           sizeof(responseMs));
     if (!WinHttpSendRequest(request.Get(), L"Cache-Control: no-cache\r\n", DWORD(-1),
                             WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
         !WinHttpReceiveResponse(request.Get(), nullptr))

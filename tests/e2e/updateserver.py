@@ -30,6 +30,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
     def do_GET(self):
+        try:
+            self.answer()
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the client gave up on a body it refused: expected
+
+    def answer(self):
         record({"path": self.path, "headers": [[k, v] for k, v in self.headers.items()]})
         route = self.path.split("?", 1)[0]
         parts = route.strip("/").split("/", 1)
@@ -92,6 +98,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        pass  # a client that hangs up early is part of the tests
 
 
 server = Server(("127.0.0.1", 0), Handler)

@@ -1,15 +1,19 @@
 // Drives the update's Windows steps from the outside, for the end-to-end scripts:
-//   updatecheck get ADDRESS LIMIT [FILE]  the GET; prints "ok BYTES" or "fail STEP STATUS"
+//   updatecheck get ADDRESS LIMIT [FILE]  the GET; prints "peak BYTES" (the most memory
+//                                         held) and "ok BYTES" or "fail STEP STATUS"
 //   updatecheck fetch ADDRESS             the manifest fetch with the cache; prints
 //                                         "fetched VERSION" or "no manifest"
 //   updatecheck cache                     the cached manifest; "valid VERSION" or "defaults"
 //   updatecheck stage VERSION ADDRESS HASH  download, verify and unpack; prints "staged"
 //                                         or "failed: REASON"; also the staging folder
-//   updatecheck apply PID RELAUNCH        the apply script for that process; "launched"
-//                                         or "not launched"
+//   updatecheck apply PID|self RELAUNCH   the apply script for that process (self: this
+//                                         one, which then lives 2 s more); "launched" or
+//                                         "not launched"
 //   updatecheck sha FILE                  the BCrypt digest
 //   updatecheck address                   the manifest address the program would use
+//   updatecheck datafolder                the data folder (save.ini, manifest.json)
 #include <windows.h>
+#include <psapi.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -19,6 +23,7 @@
 #include "base/text.h"
 #include "base/win_util.h"
 #include "diag/http_get_win.h"
+#include "save/data_folder_win.h"
 #include "update/news_win.h"
 #include "update/update_win.h"
 #include "update/verify_win.h"
@@ -48,6 +53,10 @@ int wmain(int argc, wchar_t** argv) {
         } else {
             ok = HttpGetToMemory(FromW(argv[2]), limit, body, &r);
         }
+        PROCESS_MEMORY_COUNTERS pmc{};
+        pmc.cb = sizeof(pmc);
+        if (K32GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof(pmc)))
+            std::printf("peak %llu\n", static_cast<unsigned long long>(pmc.PeakWorkingSetSize));
         if (ok)
             std::printf("ok %llu\n", static_cast<unsigned long long>(r.bytes));
         else
@@ -83,8 +92,14 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (cmd == L"apply" && argc >= 4) {
         TheUpdate().stagedVersion = u"(test)";
-        const bool ok = ApplyUpdate(u32(_wtoi(argv[2])), _wtoi(argv[3]) != 0, kUpdateExecutableName);
+        // "self": the helper stands for the running program and ends 2 s after the launch,
+        // so the script has a process to wait for.
+        const bool self = std::wcscmp(argv[2], L"self") == 0;
+        const u32 pid = self ? u32(GetCurrentProcessId()) : u32(_wtoi(argv[2]));
+        const bool ok = ApplyUpdate(pid, _wtoi(argv[3]) != 0, kUpdateExecutableName);
         std::printf(ok ? "launched\n" : "not launched\n");
+        std::fflush(stdout);
+        if (self) Sleep(2000);
         return ok ? 0 : 1;
     }
     if (cmd == L"sha" && argc >= 3) {
@@ -94,6 +109,10 @@ int wmain(int argc, wchar_t** argv) {
             return 1;
         }
         std::printf("%s\n", Narrow(DigestHex(d)).c_str());
+        return 0;
+    }
+    if (cmd == L"datafolder") {
+        std::printf("%s\n", Narrow(DataFolderPath()).c_str());
         return 0;
     }
     if (cmd == L"address") {

@@ -127,6 +127,10 @@ TEST(PowerShellScript, ApplyKeepsHostilePathsInsideLiterals) {
     // A program folder that ends in a separator gets no second one.
     const Split sp = SplitLiterals(*ApplyScript(1, u"S", u"C:\\", u"B.exe", true));
     EXPECT_EQ(u"C:\\B.exe", sp.literals.back());
+    EXPECT_FALSE(UnpackScript(u"C:\\a\"b\\u.zip", u"C:\\ok"));
+    EXPECT_FALSE(UnpackScript(u"C:\\ok\\u.zip", u"C:\\a\"b"));
+    EXPECT_FALSE(ApplyScript(1, u"S\"", u"P", u"B.exe", false));
+    EXPECT_FALSE(ApplyScript(1, u"S", u"P", u"B\".exe", true));
     EXPECT_FALSE(ApplyScript(1, u"S", u"P", u"", true));
     EXPECT_FALSE(ApplyScript(1, u"S", u"P\"", u"B.exe", false));
     EXPECT_NE(std::u16string::npos, ApplyScript(4294967295u, u"S", u"P", u"B.exe", false)->find(u"-Id 4294967295 "));

@@ -23,7 +23,8 @@ TEST(Version, NewerThanProgramByTable) {
         {"0.3", false},    {"0.2.9", false},  {"v1.0", false},    {"", false},
         {"0.10.0", true},  {"0.3.0.9", false}, {"0.3.0-beta", false}, {"0.3.1-rc", true},
         {"0..9", false},   {"00.03.001", true}, {"99999999999.0.0", true}, {"0.2.99999", false},
-        {"1", true},       {"0.3.", false},
+        {"1", true},       {"0.3.", false},  {"0a9", false},   {"0-4", false},
+        {"0.3-1", false},
     };
     for (const Case& c : cases) EXPECT_EQ(c.newer, IsNewerThanProgram(Ascii16(c.text))) << c.text;
 }
@@ -36,6 +37,17 @@ TEST(Version, ReadsUpToThreeNumbers) {
     const VersionNumbers big = ReadVersion(u"4294967296.1");
     EXPECT_EQ(0xFFFFFFFFu, big.major);  // saturates, never wraps to 0
     EXPECT_EQ(1u, big.minor);
+    const VersionNumbers none = ReadVersion(u"");
+    EXPECT_EQ(0u, none.major);
+    EXPECT_EQ(0u, none.minor);
+    EXPECT_EQ(0u, none.patch);
+    const VersionNumbers two = ReadVersion(u"2");
+    EXPECT_EQ(2u, two.major);
+    EXPECT_EQ(0u, two.minor);
+    EXPECT_EQ(0u, two.patch);
+    const VersionNumbers letter = ReadVersion(u"x5.6");
+    EXPECT_EQ(0u, letter.major);
+    EXPECT_EQ(0u, letter.minor);
     EXPECT_TRUE(IsNewerVersion(u"0.3.10", u"0.3.9"));
     EXPECT_FALSE(IsNewerVersion(u"0.3.9", u"0.3.10"));
 }
@@ -146,6 +158,13 @@ TEST(Manifest, Utf8Validity) {
     EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));     // a surrogate
     EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80")); // past U+10FFFF
     EXPECT_FALSE(IsValidUtf8("\x82"));
+    EXPECT_FALSE(IsValidUtf8("\x80"));
+    EXPECT_TRUE(IsValidUtf8("\x7F"));
+    EXPECT_TRUE(IsValidUtf8("\xF4\x8F\xBF\xBF"));   // U+10FFFF, the last one
+    EXPECT_FALSE(IsValidUtf8("\xED\xBF\xBF"));       // U+DFFF, the last surrogate
+    EXPECT_TRUE(IsValidUtf8("\xEE\x80\x80"));        // U+E000
+    EXPECT_TRUE(IsValidUtf8("\xED\x9F\xBF"));        // U+D7FF
+    EXPECT_TRUE(IsValidUtf8("\xC2\x80"));             // U+0080, the shortest two-byte form
 }
 
 TEST(Manifest, CacheBreaker) {
@@ -321,6 +340,11 @@ TEST(UpdateRules, HashFormAndCaseInsensitiveMatch) {
     wrong[63] = wrong[63] == u'0' ? u'1' : u'0';
     EXPECT_FALSE(DigestMatches(d, wrong));
     EXPECT_FALSE(DigestMatches(d, lower.substr(0, 63)));
+    for (size_t at : {size_t(0), size_t(31)}) {
+        std::u16string off = lower;
+        off[at] = off[at] == u'0' ? u'1' : u'0';
+        EXPECT_FALSE(DigestMatches(d, off)) << at;
+    }
     EXPECT_FALSE(DigestMatches(d, lower + u"0"));
     EXPECT_FALSE(DigestMatches(d, u""));
     EXPECT_TRUE(IsSha256Text(kHash));
