@@ -621,6 +621,11 @@ TEST(Economy, CoinsAndCountersAreCapped) {
     AddCoins(s.e, 3, true);
     EXPECT_EQ(s.host.saves, 1);
     EXPECT_EQ(s.host.refreshes, 1);
+    SaveChanges(s.e);
+    EXPECT_EQ(s.host.saves, 2);
+    s.e.progressRecorded = false;
+    SaveChanges(s.e);
+    EXPECT_EQ(s.host.saves, 2);
 }
 
 TEST(Economy, FirstTankSeeding) {
