@@ -8,6 +8,7 @@
 #include "app/cmdline.h"
 #include "app/app_effects.h"
 #include "app/clock_win.h"
+#include "app/progress_win.h"
 #include "app/raw_input_win.h"
 #include "app/scene_link_win.h"
 #include "app/timers_win.h"
@@ -203,6 +204,8 @@ int RunProgram(HINSTANCE instance) {
     // 4-5. Records (the defaults until the save file is read) and the language.
     Records& records = LiveRecords();
     if (normalRun) {
+        StartProgress();
+        stops.Push(Stage::Window, StopProgress);
         if (!records.settings.strip) app.stripShown = false;
         sound::SetMasterVolume(static_cast<float>(records.settings.soundVolume) / 100.0f);
         sound::UseSystemAudio();
@@ -270,7 +273,8 @@ int RunProgram(HINSTANCE instance) {
         stops.Push(Stage::Window, StopKeyboardRawInput, StopSteps::Rank::RawInput);
     }
 
-    // 21-23. The tank's population.
+    // 21-23. The tank's population: in a normal run the user's fish (a new user's first
+    // tank), the new day and the visit streak first, the achievements after.
     static WinClock clock;
     WinDesktop& desktop = TheDesktop();
     desktop.SetOverlayWindow(win.mainWindow);
@@ -283,12 +287,16 @@ int RunProgram(HINSTANCE instance) {
     tank.env.clock = &clock;
     tank.env.effects = &effects;
     tank.env.hourOverride = app.hourOverride;
+    tank.env.progress = &TankProgressHooks();
     tank.env.event = SeasonEventFromId(app.forcedEvent);
     SetWhaleClickReaction(ClickWhale);
-    // Scenery, then the population; the views rebuild the scenery whenever they resize.
+    // Scenery, then the first tank and the new day, then the population; the views rebuild
+    // the scenery whenever they resize.
     BuildScenery(tank);
     TheOverlay().env.rebuildScenery = [] { BuildScenery(TheTank()); };
+    if (normalRun) StartDailyProgress();
     SyncPopulation(tank);
+    CheckProgressAchievements();
 
     // 24. The cached news manifest, applied without balloons: it says whether an update is
     // on offer and which event is in force. Then the first fetch and the minute round.

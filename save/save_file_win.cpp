@@ -122,6 +122,26 @@ std::u16string ReadablePath(const std::u16string& path, bool& isCopy) {
     return copy;
 }
 
+// One section at a time: the profile functions rewrite the whole file on every call, so a
+// call per key made a full tank's save cost some 200 rewrites. The lines are the same
+// "key=value" lines in the same order either way.
+void WriteEntries(const std::vector<ProfileEntry>& entries, const wchar_t* file) {
+    std::wstring section;
+    std::wstring lines;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const ProfileEntry& e = entries[i];
+        lines.append(e.key.begin(), e.key.end());
+        lines.push_back(L'=');
+        lines.append(e.value.begin(), e.value.end());
+        lines.push_back(L'\0');
+        if (i + 1 < entries.size() && entries[i + 1].section == e.section) continue;
+        lines.push_back(L'\0');
+        section.assign(e.section.begin(), e.section.end());
+        WritePrivateProfileSectionW(section.c_str(), lines.c_str(), file);
+        lines.clear();
+    }
+}
+
 void ReportWriteFailure(const char16_t* what, DWORD err) {
     if (gWriteReported) return;
     gWriteReported = true;  // once per run: a read-only folder fails every save
@@ -161,11 +181,7 @@ bool WriteSaveFile(const std::u16string& path, const Records& records) {
         if (isCopy) DeleteFileW(WStr(readable));
     }
 
-    std::wstring section;
-    for (const ProfileEntry& e : SaveEntries(records)) {
-        section.assign(e.section.begin(), e.section.end());
-        WritePrivateProfileStringW(section.c_str(), WStr(e.key), WStr(e.value), tmpW);
-    }
+    WriteEntries(SaveEntries(records), tmpW);
     WritePrivateProfileStringW(nullptr, nullptr, nullptr, tmpW);  // flush the profile cache
 
     // The temporary file reaches the disk before it replaces the save, so a power cut

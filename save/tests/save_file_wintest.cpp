@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 #include "base/win_util.h"
@@ -187,6 +188,16 @@ TEST(SaveFile, UnwritableFolderFailsAndLeavesTheOldFile) {
     CloseHandle(block);
     EXPECT_EQ(LoadSaveFile(path).progress.coins, 99);
     (void)before;
+    // A read-only save.ini: loads as it is; a save either replaces it or fails leaving it
+    // whole, and never leaves it half written.
+    ASSERT_TRUE(SetFileAttributesW(WStr(path), FILE_ATTRIBUTE_READONLY));
+    Records third = Sample();
+    third.progress.coins = 7;
+    const bool saved = WriteSaveFile(path, third);
+    SetFileAttributesW(WStr(path), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(LoadSaveFile(path).progress.coins, saved ? 7 : 99);
+    EXPECT_EQ(LoadSaveFile(path).fish.size(), 2u);
+    std::printf("read-only save.ini: save %s\n", saved ? "replaced it" : "failed");
 }
 
 }  // namespace

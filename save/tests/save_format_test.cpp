@@ -79,7 +79,9 @@ TEST(SaveFormat, IntegersParseLikeTheCLibraryAndSaturate) {
         {u"x7", 0},           {u"", 0},            {u"-", 0},          {u"1.9", 1},
         {u"99999999999", 2147483647},              {u"-99999999999", -2147483647 - 1},
         {u"2147483647", 2147483647},               {u"-2147483648", -2147483647 - 1},
-        {u"\t 12", 12},       {u"- 3", 0},
+        {u"\t 12", 12},       {u"- 3", 0},         {u"\r\n5", 5},
+        {u"999999999999999999999999999999", 2147483647},
+        {u"-999999999999999999999999999999", -2147483647 - 1},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseDecimal(c.text), c.expected) << c.expected;
 }
@@ -106,6 +108,9 @@ TEST(SaveFormat, EmptySourceLoadsTheDefaults) {
     EXPECT_TRUE(r.fish.empty());
     EXPECT_TRUE(r.decor.states.empty());
     EXPECT_FALSE(r.fishSectionPresent);
+    EXPECT_FALSE(r.progress.welcomeDone);
+    EXPECT_EQ(r.progress.updateTriedAt, 0);
+    (void)d;
 }
 
 TEST(SaveFormat, SettingsAreClampedAndBooleansAreAnyNonZero) {
@@ -210,6 +215,7 @@ TEST(SaveFormat, FishListClosesUpAndStopsAtTheCount) {
     gaps.Put(u"fish", u"l1", u"12");
     gaps.Put(u"fish", u"r1", u"5");
     gaps.Put(u"fish", u"s3", u"unknownfish");
+    gaps.Put(u"fish", u"s4", u"sky");  // beyond n - 1
     gaps.Put(u"fish", u"m3", u"99999999999");
     const std::u16string longName = u"みかん" + std::u16string(300, u'x');
     gaps.Put(u"fish", u"n3", longName);
@@ -230,6 +236,15 @@ TEST(SaveFormat, FishListClosesUpAndStopsAtTheCount) {
         s.Put(u"fish", u"n", n);
         EXPECT_EQ(LoadRecords(s).fishSectionPresent, present);
     }
+    TableSource bare;
+    bare.Put(u"fish", u"n", u"1");
+    bare.Put(u"fish", u"s0", u"sky");
+    const Records b = LoadRecords(bare);
+    ASSERT_EQ(b.fish.size(), 1u);
+    EXPECT_EQ(b.fish[0].meals, 0);
+    EXPECT_EQ(b.fish[0].love, 0);
+    EXPECT_FALSE(b.fish[0].shiny);
+    EXPECT_EQ(b.fish[0].name, u"");
     TableSource many;
     many.Put(u"fish", u"n", u"100000");
     for (int i = 0; i < 120; ++i) many.Put(u"fish", u"s" + FormatInt(i), u"sky");

@@ -57,6 +57,7 @@ TEST(EconomyLink, FeedingPokesAndTicksLandInProgress) {
     const auto* sparkles = l.sc.fx.Last(RecordingEffects::Kind::Sparkles);
     ASSERT_NE(sparkles, nullptr);
     EXPECT_EQ(sparkles->colour, Rgb(0xFFE066));
+    EXPECT_EQ(sparkles->number, 12);
     EXPECT_FLOAT_EQ(popup->position.y, sparkles->position.y - 18.0f * 1.5f);
 
     // The tank's update ticks the active time: 61 s at 20 frames a second.
@@ -98,6 +99,7 @@ TEST(EconomyLink, ShopChangesReachTheLiveFish) {
     const auto* sound = l.sc.fx.Last(RecordingEffects::Kind::Sound);
     ASSERT_NE(sound, nullptr);
     EXPECT_FLOAT_EQ(sound->position.x, 1440.0f);  // the middle of 2880 px at scale 1.5
+    EXPECT_FLOAT_EQ(sound->extra, 1.0f);           // pitch
 
     Release(l.e, u"sky");
     ASSERT_EQ(l.sc.t.fish.size(), 3u);
@@ -105,6 +107,21 @@ TEST(EconomyLink, ShopChangesReachTheLiveFish) {
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ(l.sc.t.fish[i].species, FindSpecies(l.sc.records.fish[i].species)) << i;
     EXPECT_EQ(l.sc.t.fish[0].position.x, 700);  // the fish behind moved up
+
+    // A plain lemon in the middle goes; the goldfish behind it moves up.
+    l.sc.records.fish.insert(l.sc.records.fish.begin(), FishRecord{u"lemon", 0, u"Al", 50, true});
+    Fish first = l.sc.t.fish[0];
+    first.position.x = 111;
+    l.sc.t.fish.insert(l.sc.t.fish.begin(), first);
+    Release(l.e, u"lemon");
+    ASSERT_EQ(l.sc.t.fish.size(), 3u);
+    EXPECT_EQ(l.sc.t.fish[0].position.x, 111);
+    EXPECT_EQ(l.sc.t.fish[1].species, FindSpecies(u"sky"));
+    EXPECT_EQ(l.sc.t.fish[2].species, FindSpecies(u"goldfish"));
+    // Indexes past the live list change nothing.
+    l.host.FishRemoved(3);
+    l.host.FishRenamed(3, u"x");
+    EXPECT_EQ(l.sc.t.fish.size(), 3u);
 
     NameFish(l.e, 1, u"Nemo");
     EXPECT_EQ(l.sc.t.fish[1].name, u"Nemo");
