@@ -2,6 +2,7 @@
 
 #include <vector>
 #include "app/app_effects.h"
+#include "tank/crab.h"
 #include "sound/sound.h"
 
 namespace bw {
@@ -42,6 +43,27 @@ TEST(AppEffects, VisualRequestsFillTheTanksLists) {
     EXPECT_EQ(26.0f, tank.ripples[0].size);
     ASSERT_EQ(1u, tank.popups.size());
     EXPECT_EQ(u"+3", tank.popups[0].text);
+}
+
+TEST(AppEffects, AThrownCrabShowsInTheTankAndIsHeard) {
+    gHeard.clear();
+    sound::SetCaptureHook(Capture, nullptr);
+    Tank tank;
+    AppEffects fx(tank);
+    tank.env.effects = &fx;
+    tank.crabs.resize(2);
+    ShakeOffCrab(tank, 0, {2500, 0});
+    ShakeOffCrab(tank, 1, {2500, 0});
+    sound::SetCaptureHook(nullptr, nullptr);
+    EXPECT_EQ(4u, tank.iconPops.size());  // an exclamation mark and drops each
+    ASSERT_EQ(1u, tank.popups.size());
+    EXPECT_EQ(u"2x CRAB DROP! +5", tank.popups[0].text);
+    EXPECT_EQ(10u, tank.particles.size());
+    ASSERT_EQ(3u, gHeard.size());
+    EXPECT_EQ(sound::Sfx::Fall, gHeard[0].sfx);
+    EXPECT_EQ(sound::Sfx::Fall, gHeard[1].sfx);
+    EXPECT_EQ(sound::Sfx::Coin, gHeard[2].sfx);
+    EXPECT_EQ(0.72f, gHeard[2].volume);
 }
 
 }  // namespace
