@@ -29,4 +29,8 @@ bool CrabChangeLine(char (&buf)[128], size_t i, const CrabSeen& was, const CrabS
     return false;
 }
 
+void CheerLine(char (&buf)[128], size_t i) {
+    std::snprintf(buf, sizeof buf, "crab %zu: cheers", i);
+}
+
 }  // namespace bw

@@ -12,6 +12,7 @@ struct CrabSeen {
     bool airborne = true;
     bool shakenOff = false;
     WindowHandle window = 0;
+    bool cheering = false;
 };
 
 // What was last reported of each crab.
@@ -21,13 +22,16 @@ struct CrabWatch {
 
 // Calls emit(line) for every crab whose state changed since the last call, in list order.
 // Lines: "crab <i>: lands on window <hex> at <x>,<y>", "... lands on the sand at <x>,<y>",
-// "crab <i>: thrown off window <hex> at <x>,<y>", "crab <i>: leaves window <hex>".
+// "crab <i>: thrown off window <hex> at <x>,<y>", "crab <i>: leaves window <hex>", and
+// "crab <i>: cheers" when a cheer starts (typing reached the tank).
 template <class Emit>
 void ReportCrabChanges(const Tank& t, CrabWatch& watch, Emit emit);
 
 // One line for crab i going from `was` to `now` into buf; false when nothing is worth saying.
 bool CrabChangeLine(char (&buf)[128], size_t i, const CrabSeen& was, const CrabSeen& now,
                     Vec2 at);
+
+void CheerLine(char (&buf)[128], size_t i);
 
 template <class Emit>
 void ReportCrabChanges(const Tank& t, CrabWatch& watch, Emit emit) {
@@ -39,8 +43,13 @@ void ReportCrabChanges(const Tank& t, CrabWatch& watch, Emit emit) {
         now.shakenOff = c.shakenOff;
         // In the air it is still reported against the window it left.
         now.window = c.airborne ? watch.seen[i].window : c.ledgeWindow;
+        now.cheering = c.cheerTime > 0;
         char line[128];
         if (CrabChangeLine(line, i, watch.seen[i], now, c.position)) emit(line);
+        if (now.cheering && !watch.seen[i].cheering) {
+            CheerLine(line, i);
+            emit(line);
+        }
         watch.seen[i] = now;
     }
 }

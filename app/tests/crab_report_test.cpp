@@ -46,10 +46,25 @@ TEST(CrabReport, OneLinePerChangeInListOrder) {
     EXPECT_EQ("crab 0: lands on window 77 at 640,500", lines[3]);
     EXPECT_EQ("crab 0: leaves window 77", lines[4]);
 
+    t.crabs[1].airborne = false;
+    t.crabs[1].cheerTime = 0.65f;
+    ReportCrabChanges(t, watch, emit);
+    t.crabs[1].cheerTime = 0.3f;  // still the same cheer
+    ReportCrabChanges(t, watch, emit);
+    ASSERT_EQ(7u, lines.size());
+    EXPECT_EQ("crab 1: lands on the sand at 90,1068", lines[5]);
+    EXPECT_EQ("crab 1: cheers", lines[6]);
+    t.crabs[1].cheerTime = 0;
+    ReportCrabChanges(t, watch, emit);
+    t.crabs[1].cheerTime = 0.65f;
+    ReportCrabChanges(t, watch, emit);
+    ASSERT_EQ(8u, lines.size());
+    EXPECT_EQ("crab 1: cheers", lines[7]);
+
     t.crabs.resize(3);  // a crab added by the population sync starts unseen, in the air
     t.crabs[2].airborne = true;
     ReportCrabChanges(t, watch, emit);
-    EXPECT_EQ(5u, lines.size());
+    EXPECT_EQ(8u, lines.size());
 }
 
 }  // namespace
