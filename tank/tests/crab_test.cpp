@@ -586,6 +586,16 @@ TEST(CrabTyping, KeyPressesAreTakenOnlyWhenTheGateIsOpen) {
     }
 }
 
+TEST(CrabTyping, ThePlainEntryKeepsTheCooldown) {
+    CrabScene sc(1.0f);
+    void (*hook)(Tank&, bool) = CrabTypingReaction;
+    hook(sc.t, false);
+    hook(sc.t, false);  // within 0.035 s: ignored
+    EXPECT_EQ(1, sc.t.typingComboCount);
+    hook(sc.t, true);
+    EXPECT_EQ(2, sc.t.typingComboCount);
+}
+
 TEST(CrabTyping, AForcedCheerAlwaysDropsACrumbAndPaysOnTheTwentyFifth) {
     CrabScene sc(1.0f, true);
     sc.Record(true);
