@@ -21,6 +21,10 @@
 #include "render/scene_resources_win.h"
 #include "shell/hotkeys_win.h"
 #include "sound/sound.h"
+#include "tank/poke.h"
+#include "tank/scenery.h"
+#include "tank/season.h"
+#include "tank/whale.h"
 #include "tools/probe_win.h"
 #include "tools/tool_modes.h"
 
@@ -247,6 +251,11 @@ int RunProgram(HINSTANCE instance) {
     tank.env.clock = &clock;
     tank.env.effects = &effects;
     tank.env.hourOverride = app.hourOverride;
+    tank.env.event = SeasonEventFromId(app.forcedEvent);
+    SetWhaleClickReaction(ClickWhale);
+    // Scenery, then the population; the views rebuild the scenery whenever they resize.
+    BuildScenery(tank);
+    TheOverlay().env.rebuildScenery = [] { BuildScenery(TheTank()); };
     SyncPopulation(tank);
 
     // 25-26. The loop (it owns the frame timer); then whatever is still started is undone.

@@ -8,7 +8,10 @@
 #include "tank/night.h"
 #include "tank/fish.h"
 #include "tank/food.h"
+#include "tank/night_life.h"
 #include "tank/poke.h"
+#include "tank/season.h"
+#include "tank/whale.h"
 
 namespace bw {
 
@@ -18,6 +21,7 @@ Tank::Tank() {
     crabs.reserve(static_cast<size_t>(kMaxCrabs));
     pellets.reserve(limits::kPellets);
     jellyfish.reserve(16);
+    season.reserve(kMaxSeasonParticles);
     bubbles.reserve(limits::kBubbles + 16);
     hearts.reserve(limits::kHearts);
     ripples.reserve(limits::kRipples);
@@ -209,10 +213,16 @@ void UpdateTank(Tank& t, float dt) {
     StepCoinBubble(t, dt);
     UpdateAllFish(t, dt);
     UpdateCrabs(t, dt);
+    UpdateWhale(t, dt);
+    if (!t.season.empty()) RaiseActivity(t, 0.3f);
+    UpdateShootingStar(t, dt);
     UpdatePellets(t, dt);
+    UpdateJellyfish(t, dt);
     UpdateBubbles(t, dt);
     UpdateHearts(t, dt);
     if (!t.hearts.empty()) RaiseActivity(t, 0.3f);
+    UpdateSeason(t, dt);
+    UpdateDecorations(t, dt);
     UpdateEffects(t, dt);
 }
 

@@ -225,6 +225,11 @@ constexpr size_t kIconPops = 48;
 constexpr size_t kTextPopups = 30;
 }  // namespace limits
 
+// The seasonal event in force (the command line's, or the manifest's while it runs).
+enum class SeasonEvent : u8 { None, Snow, Sakura };
+// However wide the views, no more flakes or petals than this.
+constexpr size_t kMaxSeasonParticles = 2048;
+
 // What the tank reads from the rest of the program. Pointers are owned elsewhere and
 // outlive the tank; a null desktop or clock means "nothing there".
 struct TankEnv {
@@ -233,6 +238,7 @@ struct TankEnv {
     Desktop* desktop = nullptr;
     Clock* clock = nullptr;
     float hourOverride = -1;  // negative: follow the clock
+    SeasonEvent event = SeasonEvent::None;
     EffectsSink* effects = nullptr;    // null: nothing is shown or played
     ProgressHooks* progress = nullptr;  // used only while progress is recorded
 };

@@ -721,6 +721,11 @@ TEST(FishCall, CalledFishArrivesAndShowsAHeart) {
     for (int i = 0; i < 200 && endedAt < 0; ++i) {
         const Vec2 from = sc.t.fish[0].position;
         sc.Step(0.05f);
+        // Steered straight at the target: every step while far away brings it closer.
+        const Vec2 to = sc.t.fish[0].position;
+        if (i > 2 && (from - target).Length() > 100 * s) {
+            EXPECT_LT((to - target).Length(), (from - target).Length() - 0.02f * 60 * s) << i;
+        }
         if (sc.t.fish[0].callTime == 0) {
             endedAt = 0.05f * static_cast<float>(i + 1);
             endedFrom = from;
@@ -999,22 +1004,22 @@ TEST(FishReplay, RecordedSceneEndsWhereItDid) {
         size_t fish;
         Vec2 position;
     };
-    const Pin pins[] = {{0, {2079.554f, 1448.862f}}, {4, {24.988f, 1491.702f}},
-                        {5, {4392.831f, 417.465f}},  {8, {1198.034f, 1579.5f}},
-                        {9, {4464.899f, 80.130f}},   {12, {1566.472f, 1493.261f}},
-                        {16, {1541.628f, 1530.466f}}};
+    const Pin pins[] = {{0, {1331.041f, 1526.153f}}, {4, {3897.854f, 1045.5f}},
+                        {5, {4257.481f, 1045.5f}},   {8, {2484.159f, 1523.922f}},
+                        {9, {4642.010f, 130.689f}},  {12, {1230.137f, 1579.5f}},
+                        {16, {1223.055f, 1579.5f}}};
     for (const Pin& p : pins) {
         EXPECT_NEAR(p.position.x, a.fish[p.fish].position.x, 0.01f) << p.fish;
         EXPECT_NEAR(p.position.y, a.fish[p.fish].position.y, 0.01f) << p.fish;
     }
-    const int meals[17] = {21, 20, 21, 20, 21, 21, 20, 4, 5, 4, 4, 4, 5, 4, 5, 21, 1};
+    const int meals[17] = {21, 20, 21, 20, 21, 21, 20, 4, 5, 4, 4, 4, 5, 4, 4, 20, 1};
     for (size_t i = 0; i < a.fish.size(); ++i) {
         EXPECT_EQ(meals[i], a.fish[i].meals) << i;
         EXPECT_EQ(1, a.fish[i].love) << i;  // every fish greeted, each once in 180 s
     }
-    EXPECT_EQ(59u, a.pellets.size());
-    EXPECT_EQ(255u, a.effects);
-    EXPECT_EQ(4173189605u, a.nextRandom);
+    EXPECT_EQ(60u, a.pellets.size());
+    EXPECT_EQ(420u, a.effects);
+    EXPECT_EQ(3000057702u, a.nextRandom);
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ TEST(DesktopClick, FiveQuickClicksGreetFourTimesThenStartle) {
     const float pitches[] = {1.0f, 1.08f, 1.16f, 1.24f};
     for (int i = 0; i < 5; ++i) {
         sc.fx.events.clear();
-        ClickThroughUpdate(sc, sc.t.fish[0].position);
+        const Vec2 clickedAt = sc.t.fish[0].position;
+        ClickThroughUpdate(sc, clickedAt);
         sc.Run(0.4f);  // 0.5 s between presses
         const Fish& f = sc.t.fish[0];
         if (i < 4) {
@@ -43,6 +44,7 @@ TEST(DesktopClick, FiveQuickClicksGreetFourTimesThenStartle) {
             for (const auto& e : sc.fx.events)
                 if (e.kind == Kind::Sound && e.sfx == sound::Sfx::Chirp) {
                     EXPECT_FLOAT_EQ(pitches[i], e.extra);
+                    EXPECT_FLOAT_EQ(0.55f, e.size);
                 }
             EXPECT_EQ(0, f.fleeTime);
         } else {
@@ -50,6 +52,11 @@ TEST(DesktopClick, FiveQuickClicksGreetFourTimesThenStartle) {
             EXPECT_EQ(1u, sc.fx.CountSound(sound::Sfx::Bloop));
             EXPECT_EQ(0u, sc.fx.CountSound(sound::Sfx::Chirp));
             EXPECT_FLOAT_EQ(0.5f, sc.fx.Last(Kind::Sound)->size);
+            // The startled fish lets out one small bubble above its centre.
+            const auto* bubble = sc.fx.Last(Kind::Bubble);
+            ASSERT_NE(nullptr, bubble);
+            EXPECT_FLOAT_EQ(3.0f * sc.t.views[0].scale, bubble->size);
+            EXPECT_NEAR(clickedAt.y - 0.6f * f.size * sc.t.views[0].scale, bubble->position.y, 2.0f);
             EXPECT_GT(f.fleeTime, 0.0f);
             EXPECT_LT(f.fleeTime, 0.6f);
         }

@@ -429,7 +429,9 @@ TEST_F(TankFixture, CoinBubbleRisesFromTheSandEveryTwoToThreeMinutes) {
     for (int i = 0; i < 20 * 60 * 10; ++i) {  // ten minutes at 20 steps a second
         UpdateTank(tank, 0.05f);
         elapsed += 0.05f;
-        if (fx.Count(RecordingEffects::Kind::Bubble) > times.size()) times.push_back(elapsed);
+        size_t coins = 0;  // the whale's trail (from 540 s) brings bubbles of its own
+        for (const auto& e : fx.events) coins += e.kind == RecordingEffects::Kind::Bubble && e.flag;
+        if (coins > times.size()) times.push_back(elapsed);
     }
     ASSERT_GE(times.size(), 3u);
     EXPECT_NEAR(135.0f, times[0], 0.06f);
@@ -438,8 +440,7 @@ TEST_F(TankFixture, CoinBubbleRisesFromTheSandEveryTwoToThreeMinutes) {
         EXPECT_LT(times[i] - times[i - 1], 180.0f + 0.06f);
     }
     for (const auto& e : fx.events) {
-        if (e.kind != RecordingEffects::Kind::Bubble) continue;
-        EXPECT_TRUE(e.flag);
+        if (e.kind != RecordingEffects::Kind::Bubble || !e.flag) continue;
         EXPECT_FLOAT_EQ(720 - 12 * 1.5f - 12 * 1.5f, e.position.y);
         EXPECT_GE(e.position.x, 80 * 1.5f);
         EXPECT_LT(e.position.x, 1280 - 80 * 1.5f);
