@@ -936,3 +936,30 @@ TEST(CrabTyping, TheDrawsOfAKeyPressInOrder) {
 
 }  // namespace
 }  // namespace bw
+
+namespace bw {
+namespace {
+
+TEST(CrabFrame, AirborneCrabsAndLiveHeartsKeepTheTankBusy) {
+    struct Case {
+        bool airborne, heart;
+        float atLeast;
+    };
+    for (const Case& k : {Case{true, false, 0.3f}, Case{false, true, 0.3f}, Case{false, false, 0}}) {
+        CrabScene sc(1.5f);
+        sc.UseTankEffects();
+        Crab& c = sc.Stand(1000, 200, 0, 100);
+        c.airborne = k.airborne;
+        if (!k.airborne) c.position.y = sc.Floor();
+        if (k.heart) sc.real.SpawnHeart({500, 500}, 7, 0);
+        sc.t.activityTime = 0;
+        sc.Frame(0.01f);
+        if (k.atLeast > 0)
+            EXPECT_GE(sc.t.activityTime, k.atLeast) << k.airborne << k.heart;
+        else
+            EXPECT_EQ(0.0f, sc.t.activityTime);
+    }
+}
+
+}  // namespace
+}  // namespace bw
