@@ -183,7 +183,9 @@ struct ShakeCase {
 TEST(CrabShake, ThrownOffAboveTheThresholdInTheShakesDirection) {
     // Threshold 1700 px/s times the scale; 40 px a frame settles at 2400 px/s.
     const ShakeCase cases[] = {{1.5f, 60, true}, {1.5f, -60, true}, {1.5f, 40, false},
-                               {1.0f, 40, true}, {1.0f, -25, false}};
+                               {1.0f, 40, true}, {1.0f, -25, false},
+                               // 38 px a frame: settles at 2280 px/s, past 1700 on the third
+                               {1.0f, -38, true}, {1.5f, 38, false}};
     for (const ShakeCase& k : cases) {
         CrabScene sc(k.scale);
         sc.Record(true);
