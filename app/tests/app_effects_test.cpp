@@ -4,6 +4,7 @@
 #include "app/app_effects.h"
 #include "tank/crab.h"
 #include "sound/sound.h"
+#include "sound/tests/fake_backend.h"
 
 namespace bw {
 namespace {
@@ -64,6 +65,44 @@ TEST(AppEffects, AThrownCrabShowsInTheTankAndIsHeard) {
     EXPECT_EQ(sound::Sfx::Fall, gHeard[1].sfx);
     EXPECT_EQ(sound::Sfx::Coin, gHeard[2].sfx);
     EXPECT_EQ(0.72f, gHeard[2].volume);
+}
+
+// The sound trigger: a thrown crab is heard only through an open gate (a normal run with
+// progress recorded, sound on and a view visible); its effects show either way.
+TEST(AppEffects, SoundFollowsTheGateAndEffectsShowRegardless) {
+    struct Case {
+        bool probe, recorded, soundOn, hidden;
+        bool heard;
+    };
+    const Case cases[] = {{false, true, true, false, true},
+                          {true, true, true, false, false},
+                          {false, false, true, false, false},
+                          {false, true, false, false, false},
+                          {false, true, true, true, false}};
+    sound::testing::FakeBackend fake;
+    sound::SetCaptureHook(nullptr, nullptr);
+    sound::SetMasterVolume(1.0f);
+    sound::SetBackend(&fake);
+    for (const Case& k : cases) {
+        fake.submitted.clear();
+        fake.busy.fill(false);
+        AppState app;
+        app.probe = k.probe;
+        app.progressRecorded = k.recorded;
+        SetAllViewsHidden(app, k.hidden, k.soundOn, {0, 0, 1920, 1080});
+        Tank tank;
+        AppEffects fx(tank);
+        tank.env.effects = &fx;
+        tank.crabs.resize(1);
+        tank.crabs[0].position = {960, 500};
+        ShakeOffCrab(tank, 0, {2500, 0});
+        EXPECT_EQ(k.heard ? 1u : 0u, fake.submitted.size()) << k.probe << k.recorded
+                                                             << k.soundOn << k.hidden;
+        EXPECT_EQ(2u, tank.iconPops.size());
+    }
+    sound::SetBackend(nullptr);
+    sound::SetMasterVolume(0.0f);
+    sound::SetGate(sound::SoundGate{});
 }
 
 }  // namespace
