@@ -2,8 +2,11 @@
 // the tank step and the views' present.
 #include <windows.h>
 
+#include <iterator>
+
 #include "app/progress_win.h"
 #include "app/app_effects.h"
+#include "app/crab_report.h"
 #include "app/pacing.h"
 #include "app/scene_link_win.h"
 #include "app/win_app_win.h"
@@ -98,6 +101,18 @@ void PaceFrame(HANDLE timer, i64 frequency, i64& deadline) {
     }
 }
 
+// Profile mode: the crabs' landings and falls, for checks of a run on a real desktop.
+void ReportCrabs(const Tank& tank) {
+    static CrabWatch watch;
+    ReportCrabChanges(tank, watch, [](const char* line) {
+        wchar_t wide[128];
+        size_t n = 0;
+        for (; line[n] && n + 1 < std::size(wide); ++n) wide[n] = static_cast<wchar_t>(line[n]);
+        wide[n] = 0;
+        DiagLine(L"%ls", wide);
+    });
+}
+
 // Step 3: the views and the strips follow the monitors, the work areas and the settings.
 void ResizeOverlay() {
     const AppState& app = App();
@@ -167,6 +182,7 @@ int RunMainLoop() {
         // Messages served while waiting may have changed what the gate reads.
         RefreshSoundGate(app, LiveRecords().settings.sound, tank.unionRect);
         UpdateTank(tank, CappedFrameTime(frameTime));
+        if (app.profile) ReportCrabs(tank);
         PrepareOverlayScene(tank);
         PresentViews(visible);
         if (app.probe) {

@@ -2,7 +2,9 @@
 
 #include <vector>
 #include "app/app_effects.h"
+#include "tank/crab.h"
 #include "sound/sound.h"
+#include "sound/tests/fake_backend.h"
 
 namespace bw {
 namespace {
@@ -42,6 +44,65 @@ TEST(AppEffects, VisualRequestsFillTheTanksLists) {
     EXPECT_EQ(26.0f, tank.ripples[0].size);
     ASSERT_EQ(1u, tank.popups.size());
     EXPECT_EQ(u"+3", tank.popups[0].text);
+}
+
+TEST(AppEffects, AThrownCrabShowsInTheTankAndIsHeard) {
+    gHeard.clear();
+    sound::SetCaptureHook(Capture, nullptr);
+    Tank tank;
+    AppEffects fx(tank);
+    tank.env.effects = &fx;
+    tank.crabs.resize(2);
+    ShakeOffCrab(tank, 0, {2500, 0});
+    ShakeOffCrab(tank, 1, {2500, 0});
+    sound::SetCaptureHook(nullptr, nullptr);
+    EXPECT_EQ(4u, tank.iconPops.size());  // an exclamation mark and drops each
+    ASSERT_EQ(1u, tank.popups.size());
+    EXPECT_EQ(u"2x CRAB DROP! +5", tank.popups[0].text);
+    EXPECT_EQ(10u, tank.particles.size());
+    ASSERT_EQ(3u, gHeard.size());
+    EXPECT_EQ(sound::Sfx::Fall, gHeard[0].sfx);
+    EXPECT_EQ(sound::Sfx::Fall, gHeard[1].sfx);
+    EXPECT_EQ(sound::Sfx::Coin, gHeard[2].sfx);
+    EXPECT_EQ(0.72f, gHeard[2].volume);
+}
+
+// The sound trigger: a thrown crab is heard only through an open gate (a normal run with
+// progress recorded, sound on and a view visible); its effects show either way.
+TEST(AppEffects, SoundFollowsTheGateAndEffectsShowRegardless) {
+    struct Case {
+        bool probe, recorded, soundOn, hidden;
+        bool heard;
+    };
+    const Case cases[] = {{false, true, true, false, true},
+                          {true, true, true, false, false},
+                          {false, false, true, false, false},
+                          {false, true, false, false, false},
+                          {false, true, true, true, false}};
+    sound::testing::FakeBackend fake;
+    sound::SetCaptureHook(nullptr, nullptr);
+    sound::SetMasterVolume(1.0f);
+    sound::SetBackend(&fake);
+    for (const Case& k : cases) {
+        fake.submitted.clear();
+        fake.busy.fill(false);
+        AppState app;
+        app.probe = k.probe;
+        app.progressRecorded = k.recorded;
+        SetAllViewsHidden(app, k.hidden, k.soundOn, {0, 0, 1920, 1080});
+        Tank tank;
+        AppEffects fx(tank);
+        tank.env.effects = &fx;
+        tank.crabs.resize(1);
+        tank.crabs[0].position = {960, 500};
+        ShakeOffCrab(tank, 0, {2500, 0});
+        EXPECT_EQ(k.heard ? 1u : 0u, fake.submitted.size()) << k.probe << k.recorded
+                                                             << k.soundOn << k.hidden;
+        EXPECT_EQ(2u, tank.iconPops.size());
+    }
+    sound::SetBackend(nullptr);
+    sound::SetMasterVolume(0.0f);
+    sound::SetGate(sound::SoundGate{});
 }
 
 }  // namespace

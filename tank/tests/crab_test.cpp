@@ -183,7 +183,9 @@ struct ShakeCase {
 TEST(CrabShake, ThrownOffAboveTheThresholdInTheShakesDirection) {
     // Threshold 1700 px/s times the scale; 40 px a frame settles at 2400 px/s.
     const ShakeCase cases[] = {{1.5f, 60, true}, {1.5f, -60, true}, {1.5f, 40, false},
-                               {1.0f, 40, true}, {1.0f, -25, false}};
+                               {1.0f, 40, true}, {1.0f, -25, false},
+                               // 38 px a frame: settles at 2280 px/s, past 1700 on the third
+                               {1.0f, -38, true}, {1.5f, 38, false}};
     for (const ShakeCase& k : cases) {
         CrabScene sc(k.scale);
         sc.Record(true);
@@ -447,6 +449,7 @@ TEST(CrabTower, ARiderOfNoCrabFallsAndARiderOfAJumperJumps) {
     CrabScene sc(1.0f);
     Crab& a = sc.Stand(500, 900, 0);
     a.riderOf = 7;  // no such crab
+    a.rideTime = 3;
     Crab& b = sc.Stand(900, 900, 0);
     b.riderOf = 1;  // itself
     Crab& jumper = sc.Stand(1300, 900, 0);
@@ -457,14 +460,15 @@ TEST(CrabTower, ARiderOfNoCrabFallsAndARiderOfAJumperJumps) {
     CrabTowersAndMeetings(sc.t, 0.016f);
     EXPECT_TRUE(sc.t.crabs[0].airborne);
     EXPECT_EQ(-1, sc.t.crabs[0].riderOf);
+    EXPECT_EQ(0.0f, sc.t.crabs[0].rideTime);
     EXPECT_TRUE(sc.t.crabs[1].airborne);
     EXPECT_EQ(-1, sc.t.crabs[1].riderOf);
     const Crab& r = sc.t.crabs[3];
     EXPECT_TRUE(r.airborne);
     EXPECT_FALSE(r.shakenOff);
     EXPECT_EQ(-300.0f - 140, r.velocity.y);
-    EXPECT_GE(r.velocity.x, 30.0f - 55);
-    EXPECT_LT(r.velocity.x, 30.0f + 55);
+    std::mt19937 ref(1);  // the scene's seed; this is the only draw
+    EXPECT_FLOAT_EQ(30 + (-55 + float(ref() >> 8) / 16777216.0f * 110), r.velocity.x);
 }
 
 // --- Typing --------------------------------------------------------------------------
@@ -480,7 +484,7 @@ TEST(CrabTyping, TwentyFiveKeysMakeTheBigCheerAtMostOncePerFifteenSeconds) {
     CrabScene sc(1.5f);
     sc.Record(true);
     sc.wins = {MakeWindow(kWin, 900, 500, 1500, 1000)};
-    sc.Stand(1200, 500, kWin, 1000);
+    sc.Stand(1200, 500, kWin, 1000).size = 1.1f;
     sc.Stand(300, sc.Floor(), 0, 1000);
     sc.Frame();
     TypeKeys(sc, 24);
@@ -504,7 +508,8 @@ TEST(CrabTyping, TwentyFiveKeysMakeTheBigCheerAtMostOncePerFifteenSeconds) {
     for (const auto& e : sc.fx.events)
         if (e.kind == Kind::IconPop && e.size == 1.15f) {
             ++golden;
-            EXPECT_EQ(Vec2(1200, 500 - 32 * 1.5f), e.position);
+            EXPECT_FLOAT_EQ(500 - 32 * 1.5f * 1.1f, e.position.y);
+            EXPECT_EQ(1200.0f, e.position.x);
         }
     EXPECT_EQ(1u, golden);
     // The next 25 within 15 s cheer again but pay nothing.
@@ -584,6 +589,16 @@ TEST(CrabTyping, KeyPressesAreTakenOnlyWhenTheGateIsOpen) {
         EXPECT_EQ(k.runs ? 1 : 0, sc.t.typingComboCount);
         EXPECT_EQ(k.runs, sc.fx.Count(Kind::Bubble) > 0);
     }
+}
+
+TEST(CrabTyping, ThePlainEntryKeepsTheCooldown) {
+    CrabScene sc(1.0f);
+    void (*hook)(Tank&, bool) = CrabTypingReaction;
+    hook(sc.t, false);
+    hook(sc.t, false);  // within 0.035 s: ignored
+    EXPECT_EQ(1, sc.t.typingComboCount);
+    hook(sc.t, true);
+    EXPECT_EQ(2, sc.t.typingComboCount);
 }
 
 TEST(CrabTyping, AForcedCheerAlwaysDropsACrumbAndPaysOnTheTwentyFifth) {
@@ -745,12 +760,22 @@ TEST(CrabAir, ATumblingCrabDripsAndSpins) {
     c.shakenOff = true;
     c.spinSpeed = 600;
     c.spinAngle = 350;
-    c.sparkleTime = 2;
+    c.sparkleTime = 0.5f;
     c.velocity = {0, -2000};
+    Crab done = c;  // its sparkles are over: it spins on without drops
+    done.sparkleTime = 0;
+    done.position.x = 2000;
+    sc.t.crabs.push_back(done);
+    std::mt19937 ref(1);
+    auto u = [&] { return float(ref() >> 8) / 16777216.0f; };
     UpdateCrab(sc.t, 0, 0.25f);  // 4.5 x 0.25 > 1: a pop for sure
+    UpdateCrab(sc.t, 1, 0.25f);
     const float l = s * 1.1f;
     ASSERT_EQ(1u, sc.fx.Count(Kind::IconPop));
     const auto* pop = sc.fx.Last(Kind::IconPop);
+    u();  // the chance
+    EXPECT_FLOAT_EQ(-28 + u() * 56, pop->velocity.x);
+    EXPECT_FLOAT_EQ(1000 + (-10 + u() * 20) * l, pop->position.x);
     EXPECT_EQ(2, pop->number);
     EXPECT_EQ(0.85f, pop->size);
     EXPECT_EQ(0.65f, pop->extra);
@@ -909,6 +934,33 @@ TEST(CrabTyping, TheDrawsOfAKeyPressInOrder) {
     EXPECT_EQ(15.0f, sc.t.typingBonusCooldown);
     EXPECT_EQ(0.7f, sc.fx.Last(Kind::Sound)->size);
     EXPECT_EQ(Rgb(0x7DF9FF), sc.fx.Last(Kind::Sparkles)->colour);
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+TEST(CrabFrame, AirborneCrabsAndLiveHeartsKeepTheTankBusy) {
+    struct Case {
+        bool airborne, heart;
+        float atLeast;
+    };
+    for (const Case& k : {Case{true, false, 0.3f}, Case{false, true, 0.3f}, Case{false, false, 0}}) {
+        CrabScene sc(1.5f);
+        sc.UseTankEffects();
+        Crab& c = sc.Stand(1000, 200, 0, 100);
+        c.airborne = k.airborne;
+        if (!k.airborne) c.position.y = sc.Floor();
+        if (k.heart) sc.real.SpawnHeart({500, 500}, 7, 0);
+        sc.t.activityTime = 0;
+        sc.Frame(0.01f);
+        if (k.atLeast > 0)
+            EXPECT_GE(sc.t.activityTime, k.atLeast) << k.airborne << k.heart;
+        else
+            EXPECT_EQ(0.0f, sc.t.activityTime);
+    }
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 //             d = paints itself as a sample document: a title bar with its title, a few
 //             lines of grey "text" and an outline, so a screenshot shows what it is)
 //   commands: move <i> <left> <top> | size <i> <width> <height> | min <i> | restore <i> |
-//             hide <i> | show <i> | top <i> | below <i> <j> (i just behind j) | quit
+//             hide <i> | show <i> | top <i> | below <i> <j> (i just behind j) |
+//             glide <i> <dx> <dy> <steps> (moves by dx, dy every 16 ms, steps times) |
+//             shake <i> <dx> <steps> <leg> (moves by dx every 16 ms, turning every leg steps) |
+//             quit
 // Windows are created in order, each above the previous one. The status file gets
 // "ready <n>" when all exist and "done <k>" after the k-th command.
 #include <windows.h>
@@ -187,6 +190,21 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int) {
                     continue;
                 }
                 SetWindowPos(h, windows[j], 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            } else if (cmd == "glide" || cmd == "shake") {
+                // The window moves itself, as a user dragging it would.
+                int dx = 0, dy = 0, steps = 0, leg = 0;
+                if (cmd == "glide")
+                    in >> dx >> dy >> steps;
+                else
+                    in >> dx >> steps >> leg;
+                for (int k = 0; k < steps; ++k) {
+                    if (leg > 0 && k > 0 && k % leg == 0) dx = -dx;
+                    RECT r{};
+                    GetWindowRect(h, &r);
+                    SetWindowPos(h, nullptr, r.left + dx, r.top + dy, 0, 0,
+                                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                    PumpFor(16);
+                }
             } else if (cmd == "top") {
                 SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             } else {
