@@ -7,6 +7,7 @@
 #include "app/win_app_win.h"
 #include "desktop/power_win.h"
 #include "gfx/views_win.h"
+#include "settings_ui/settings_window_win.h"
 #include "shell/hotkeys_win.h"
 
 namespace bw {
@@ -24,7 +25,7 @@ std::optional<i64> OnDestroy(const WindowMessage&) {
 }
 
 // A second instance asks for the settings window (it is added with the settings window).
-std::optional<i64> OnOpenSettings(const WindowMessage&) { return 0; }
+std::optional<i64> OnOpenSettings(const WindowMessage& m) { return settings_ui::OnOpenSettingsMessage(m); }
 
 // The shell restarted: the tray icon is added again, without balloon (with the tray).
 std::optional<i64> OnTaskbarCreated(const WindowMessage&) { return 0; }
