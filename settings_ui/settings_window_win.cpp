@@ -369,8 +369,21 @@ void Open() {
         AskForRuntime();
         return;
     }
+    if (!CreateSettingsWindow()) return;
+
+    const std::u16string dataFolder = DataFolderPath() + u"\\WebView2";
+    auto* handler = new EnvironmentHandler(IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
+                                           OnEnvironmentCreated);
+    const HRESULT hr = CreateEnvironment(*runtime, dataFolder, handler);
+    handler->Release();
+    if (FAILED(hr)) Fail(u"CreateCoreWebView2EnvironmentWithOptions failed", hr, UiTextId::SettingsWebViewFailed);
+}
+
+bool CreateSettingsWindow() {
+    Module& m = M();
+    if (m.window) return true;
     m.dark = ReadDarkTheme();
-    if (!RegisterClassOnce()) return;
+    if (!RegisterClassOnce()) return false;
 
     POINT cursor{};
     GetCursorPos(&cursor);
@@ -386,19 +399,13 @@ void Open() {
                                nullptr, nullptr, m.instance, nullptr);
     if (!m.window) {
         Report(ReportLevel::Warn, ReportArea::WebView2, u"CreateWindowExW failed", ResultFromWin32(GetLastError()));
-        return;
+        return false;
     }
     const BOOL dark = m.dark ? TRUE : FALSE;
     DwmSetWindowAttribute(m.window, kDwmUseImmersiveDarkMode, &dark, sizeof(dark));
     ShowWindow(m.window, SW_SHOW);
     SetForegroundWindow(m.window);
-
-    const std::u16string dataFolder = DataFolderPath() + u"\\WebView2";
-    auto* handler = new EnvironmentHandler(IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
-                                           OnEnvironmentCreated);
-    const HRESULT hr = CreateEnvironment(*runtime, dataFolder, handler);
-    handler->Release();
-    if (FAILED(hr)) Fail(u"CreateCoreWebView2EnvironmentWithOptions failed", hr, UiTextId::SettingsWebViewFailed);
+    return true;
 }
 
 void OnControllerCreated(HRESULT result, ICoreWebView2Controller* controller) {

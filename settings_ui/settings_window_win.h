@@ -36,6 +36,9 @@ bool IsOpen();
 HWND Window();
 // Sends the state to the page, once the page has said "ready".
 void Refresh();
+// Steps 3 to 6 of Open alone: the theme, the class, the placed and shown window, without
+// a web view (the Windows tests hand it one through OnControllerCreated).
+bool CreateSettingsWindow();
 // The controller's completion (also the seam for the Windows tests).
 void OnControllerCreated(HRESULT result, webview2::ICoreWebView2Controller* controller);
 
