@@ -25,6 +25,8 @@ TEST(WebViewRuntime, FolderVersionByTable) {
         {u"C:\\x\\v131.0.2903.146", false, {}},
         {u"C:\\x\\131.0.2903.146 beta", false, {}},
         {u"C:\\x\\1310000000000.0.1.1", false, {}},
+        {u"C:\\x\\1310000000.0.1.1", false, {}},
+        {u"C:\\x\\131000000.0.1.1", true, {131000000, 0, 1, 1}},
         {u"", false, {}},
         {u"C:\\x\\", false, {}},
     };
