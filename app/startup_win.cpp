@@ -11,6 +11,7 @@
 #include "app/progress_win.h"
 #include "app/raw_input_win.h"
 #include "app/scene_link_win.h"
+#include "app/settings_link_win.h"
 #include "app/timers_win.h"
 #include "app/win_app_win.h"
 #include "base/report_win.h"
@@ -221,6 +222,9 @@ int RunProgram(HINSTANCE instance) {
         stops.Push(Stage::Process, [] { CoUninitialize(); });
     else
         Report(ReportLevel::Warn, ReportArea::App, u"CoInitializeEx failed", coHr);
+
+    // 7. The settings window's host (the window itself opens on demand).
+    StartSettingsWindow(instance);
 
     // 8-11. Views and the main window, which is view 0 and the program's mailbox.
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);

@@ -126,10 +126,26 @@ TEST(JsonReader, RejectsEverythingElse) {
         "{\"a\\u00\":1}",
         "{,}",
         "{\"a\":1,,}",
+        "x}",
+        "]}",
+        "{\"a\":\"\\u,\"b\":1}",
     };
     for (const char* c : cases) {
         EXPECT_FALSE(ParseJsonObject(U(c))) << c;
     }
+}
+
+// The reader never looks past the end of the view it was given, even where the buffer
+// behind it goes on with text that would complete the object.
+TEST(JsonReader, StopsAtTheEndOfTheView) {
+    const std::u16string buffer = u"{\"a\":1}{\"u\":\"\\u1234\"}";
+    EXPECT_TRUE(ParseJsonObject(std::u16string_view(buffer).substr(0, 7)));
+    EXPECT_FALSE(ParseJsonObject(std::u16string_view(buffer).substr(0, 6)));
+    EXPECT_FALSE(ParseJsonObject(std::u16string_view(buffer).substr(0, 1)));
+    EXPECT_FALSE(ParseJsonObject(std::u16string_view(buffer).substr(0, 0)));
+    const std::u16string_view u = std::u16string_view(buffer).substr(7);
+    EXPECT_TRUE(ParseJsonObject(u));
+    for (size_t cut = 8; cut <= 12; ++cut) EXPECT_FALSE(ParseJsonObject(u.substr(0, cut))) << cut;
 }
 
 TEST(JsonReader, BomOnlyOnceAndOnlyFirst) {

@@ -200,7 +200,7 @@ TEST(BridgeState, NumbersAndFormats) {
     f.rec.progress.streakDays = 3;
     f.rec.progress.daily = {7, 5, 9, 2, 3};
     MonitorInfo a{u"\\\\.\\DISPLAY1", u"Dell", {0, 0, 2560, 1440}, true, 0};
-    MonitorInfo b{u"\\\\.\\DISPLAY2", u"LG", {-1920, 0, 0, 1080}, false, 0};
+    MonitorInfo b{u"\\\\.\\DISPLAY2", u"LG", {-1920, -200, 0, 880}, false, 0};
     f.host.monitors = {a, b};
     f.host.monitor = a.id;
     const std::string s = f.State();
@@ -358,6 +358,7 @@ TEST(BridgeSet, EachKeyByTable) {
         {u"sound", u"true", "sound", "true", {"preview"}, 1},
         {u"sound", u"false", "sound", "false", {}, 1},
         {u"soundVolume", u"150", "soundVolume", "100", {"preview"}, 1},
+        {u"soundVolume", u"-5", "soundVolume", "0", {"preview"}, 1},
         {u"crabCount", u"11", "crabCount", "10", {}, 1},
         {u"autostart", u"true", "autostart", "false", {"autostart on"}, 1},
         {u"paused", u"true", "paused", "true", {}, 1},
@@ -485,6 +486,8 @@ TEST(BridgeAction, FeedAndCallReachTheTank) {
     DoAction(f.m, u"callFish", u"1", u"");
     EXPECT_GT(f.tank.fish[1].callTime, 0.0f);
     EXPECT_EQ(f.tank.fish[0].callTime, 0.0f);
+    DoAction(f.m, u"callFish", u"0", u"");
+    EXPECT_GT(f.tank.fish[0].callTime, 0.0f);
 }
 
 TEST(BridgeMessage, Routing) {
