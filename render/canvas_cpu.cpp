@@ -235,8 +235,31 @@ void CpuCanvas::SetTransform(const Mat32& m) {
     transformOk_ = raster::Finite(m);
 }
 
-void CpuCanvas::AddDrawn(const RectI& r) {
-    if (!drawingImage_) drawn_ = UnionRect(drawn_, r);
+void CpuCanvas::TrackTiles(u8* tiles, int tileWidth, int tileHeight, int columns, int rows) {
+    tiles_ = tiles && tileWidth > 0 && tileHeight > 0 && columns > 0 && rows > 0 ? tiles : nullptr;
+    tileW_ = std::max(tileWidth, 1);
+    tileH_ = std::max(tileHeight, 1);
+    tileCols_ = columns;
+    tileRows_ = rows;
+}
+
+void CpuCanvas::MarkSpan(int y, int x0, int x1) {
+    if (!tiles_ || drawingImage_ || x0 >= x1) return;
+    const int ty = y / tileH_;
+    if (ty < 0 || ty >= tileRows_) return;
+    const int a = std::max(x0 / tileW_, 0), b = std::min((x1 - 1) / tileW_, tileCols_ - 1);
+    u8* row = tiles_ + static_cast<size_t>(ty) * static_cast<size_t>(tileCols_);
+    for (int tx = a; tx <= b; ++tx) row[tx] = 1;
+}
+
+void CpuCanvas::AddDrawn(const RectI& r, bool markTiles) {
+    if (drawingImage_ || r.Empty()) return;
+    drawn_ = UnionRect(drawn_, r);
+    if (!tiles_ || !markTiles) return;
+    const int ty0 = std::max(r.top / tileH_, 0), ty1 = std::min((r.bottom - 1) / tileH_, tileRows_ - 1);
+    const int tx0 = std::max(r.left / tileW_, 0), tx1 = std::min((r.right - 1) / tileW_, tileCols_ - 1);
+    for (int ty = ty0; ty <= ty1; ++ty)
+        for (int tx = tx0; tx <= tx1; ++tx) tiles_[static_cast<size_t>(ty) * tileCols_ + tx] = 1;
 }
 
 void CpuCanvas::Clear(Color c) {
@@ -435,9 +458,10 @@ void CpuCanvas::Rasterize(RectF b, FillMode mode, const Paint& paint, Emit&& emi
             if (first >= last) continue;
             BlendSpan(setup, y0 + r, box.left + first, box.left + last, coverage_.data() + first);
             drawn = UnionRect(drawn, {box.left + first, y0 + r, box.left + last, y0 + r + 1});
+            MarkSpan(y0 + r, box.left + first, box.left + last);
         }
     }
-    AddDrawn(drawn);
+    AddDrawn(drawn, false);  // its tiles were marked row by row
 }
 
 void CpuCanvas::Fill(const Path& path, FillMode mode, const Paint& p) {
@@ -742,9 +766,10 @@ void CpuCanvas::DrawImage(ImageId image, const RectF& dest, float opacity, Sampl
             if (first >= last) continue;
             BlendSpan(s, y0 + r, box.left + first, box.left + last, coverage_.data() + first);
             drawn = UnionRect(drawn, {box.left + first, y0 + r, box.left + last, y0 + r + 1});
+            MarkSpan(y0 + r, box.left + first, box.left + last);
         }
     }
-    AddDrawn(drawn);
+    AddDrawn(drawn, false);  // its tiles were marked row by row
 }
 
 void CpuCanvas::DrawText(std::u16string_view text, const RectF& box, const TextStyle& style,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -532,6 +533,36 @@ TEST(CpuCanvas, RandomOperationLists) {
         EXPECT_TRUE(s.GuardsIntact());
         EXPECT_TRUE(s.ValidPremultiplied());
     }
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+TEST(CpuCanvas, MarksTheTilesItDrawsIn) {
+    Surface s(128, 64);
+    std::vector<u8> tiles(4 * 4, 0);  // 32 x 16 tiles
+    s.canvas.TrackTiles(tiles.data(), 32, 16, 4, 4);
+    // An L of two lines marks the tiles it crosses, not its whole box.
+    s.canvas.DrawLine({4, 8}, {124, 8}, 2, Paint::Solid(kWhite), false);   // row 0
+    s.canvas.DrawLine({100, 8}, {100, 60}, 2, Paint::Solid(kWhite), false);  // column 3
+    for (int ty = 0; ty < 4; ++ty)
+        for (int tx = 0; tx < 4; ++tx)
+            EXPECT_EQ(tiles[static_cast<size_t>(ty * 4 + tx)] != 0, ty == 0 || tx == 3)
+                << tx << "," << ty;
+    std::fill(tiles.begin(), tiles.end(), u8{0});
+    s.canvas.PushClip({40, 20, 70, 30});
+    s.canvas.Clear(Rgb(0xFF0000));   // a clear in colour marks its clip
+    s.canvas.PopClip();
+    s.canvas.Clear(Color{0, 0, 0, 0});  // a clear to transparent marks nothing
+    EXPECT_EQ(tiles[1 * 4 + 1], 1);
+    EXPECT_EQ(tiles[1 * 4 + 2], 1);
+    EXPECT_EQ(std::count(tiles.begin(), tiles.end(), u8{1}), 2);
+    s.canvas.TrackTiles(nullptr, 1, 1, 0, 0);
+    s.canvas.FillRect({0, 0, 128, 64}, kOpaqueWhite);
+    EXPECT_EQ(std::count(tiles.begin(), tiles.end(), u8{1}), 2);
 }
 
 }  // namespace

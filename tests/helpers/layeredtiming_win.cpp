@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/rng.h"
+#include "gfx/dirty_tiles.h"
 #include "gfx/layered_surface_win.h"
 #include "gfx/presenter_win.h"
 #include "gfx/views_win.h"
@@ -154,11 +155,12 @@ int wmain(int argc, wchar_t** argv) {
         }
         minimal = Paced(seconds, [&](float t) {
             surface.BeginFrame();
-            canvas.ResetDrawnBounds();
+            canvas.TrackTiles(surface.TileMarks(), kDirtyTileWidth, kDirtyTileHeight,
+                              TileColumns(w), TileRows(h));
             const float x = std::fmod(t * 400.0f, static_cast<float>(w - 48)) + 24;
             canvas.FillEllipse({x, static_cast<float>(h) * 0.5f}, 24, 24,
                                Paint::Solid(Rgb(0x4FC3F7)));
-            const RectI dirty = surface.EndFrame(canvas.DrawnBounds());
+            const RectI dirty = surface.EndFrame();
             return !dirty.Empty() && SUCCEEDED(surface.Show(hwnd, {0, 0}, dirty));
         });
         DestroyWindow(hwnd);
@@ -195,8 +197,17 @@ int wmain(int argc, wchar_t** argv) {
     };
     char name[64];
     std::snprintf(name, sizeof name, "tank, %d fish %d crabs", fishCount, crabCount);
+    const LayeredFrameStats s0 = LayeredStats();
     const Result live = Paced(seconds, frame);
     Print(name, live, &minimal);
+    const LayeredFrameStats& s1 = LayeredStats();
+    const double n = static_cast<double>(std::max<u64>(1, s1.drawn - s0.drawn));
+    std::printf("  per frame: draw %.2f ms, compare %.2f ms, present %.2f ms; dirty %.0f%% of the view\n",
+                (s1.drawSeconds - s0.drawSeconds) * 1000 / n,
+                (s1.compareSeconds - s0.compareSeconds) * 1000 / n,
+                (s1.showSeconds - s0.showSeconds) * 1000 / n,
+                100.0 * static_cast<double>(s1.dirtyPixels - s0.dirtyPixels) /
+                    (n * static_cast<double>(w) * h));
 
     gTank.scriptedWindows = std::vector<WindowInfo>{{1, {0, 0, w, h}, {}, {}}};
     const Result hidden = Paced(seconds, frame);
