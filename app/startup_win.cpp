@@ -28,9 +28,11 @@
 #include "shell/hotkeys_win.h"
 #include "shell/tray_win.h"
 #include "sound/sound.h"
+#include "tank/crab.h"
 #include "tank/poke.h"
 #include "tank/scenery.h"
 #include "tank/season.h"
+#include "tank/typing.h"
 #include "tank/whale.h"
 #include "tools/probe_win.h"
 #include "tools/tool_modes.h"
@@ -294,6 +296,7 @@ int RunProgram(HINSTANCE instance) {
     tank.env.progress = &TankProgressHooks();
     tank.env.event = SeasonEventFromId(app.forcedEvent);
     SetWhaleClickReaction(ClickWhale);
+    SetTypingReaction(CrabTypingReaction);
     // Scenery, then the first tank and the new day, then the population; the views rebuild
     // the scenery whenever they resize.
     BuildScenery(tank);
