@@ -16,4 +16,16 @@ inline constexpr int kDirtyTileHeight = 16;
 // (empty when none does) and copies those tiles from `frame` into `shown`.
 RectI ChangedTiles(const u32* frame, u32* shown, int width, int height, const RectI& within);
 
+// The tile grid over a frame of this size.
+inline int TileColumns(int width) { return (width + kDirtyTileWidth - 1) / kDirtyTileWidth; }
+inline int TileRows(int height) { return (height + kDirtyTileHeight - 1) / kDirtyTileHeight; }
+
+// The same, looking only at the tiles marked in either mask (one byte a tile, rows of
+// TileColumns(width); null masks mark nothing).
+RectI ChangedMarkedTiles(const u32* frame, u32* shown, int width, int height, const u8* marksA,
+                         const u8* marksB);
+
+// Sets every pixel of the marked tiles to 0.
+void ClearMarkedTiles(u32* frame, int width, int height, const u8* marks);
+
 }  // namespace bw

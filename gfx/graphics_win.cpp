@@ -20,6 +20,23 @@ HRESULT CreateD3DDevice(ID3D11Device** out) {
     return SUCCEEDED(hr) ? hr : CreateD3DDeviceOfType(D3D_DRIVER_TYPE_WARP, out);
 }
 
+void ReadAdapterName() {
+    // The display adapter's name as GDI lists it: asking DXGI would start the 3D driver
+    // (under a software GPU, 80 MB and its threads) just for a string.
+    Graphics& g = gGraphics;
+    g.adapterName.clear();
+    DISPLAY_DEVICEW dd{};
+    dd.cb = sizeof(dd);
+    for (DWORD i = 0; EnumDisplayDevicesW(nullptr, i, &dd, 0); ++i) {
+        if (dd.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE) {
+            g.adapterName = reinterpret_cast<const char16_t*>(dd.DeviceString);
+            return;
+        }
+        dd = {};
+        dd.cb = sizeof(dd);
+    }
+}
+
 Graphics& Gfx() {
     return gGraphics;
 }

@@ -50,6 +50,9 @@ using DeviceResourcesFn = void (*)(ID2D1Factory1* factory, ID2D1DeviceContext* d
 // A Direct3D 11 device with BGRA support: on the hardware, else on WARP. The one way the
 // program makes a device for drawing.
 [[nodiscard]] HRESULT CreateD3DDevice(ID3D11Device** out);
+// Fills `adapterName` from the primary display adapter without a device (the layered
+// presenter's start); it stays empty when it cannot be read.
+void ReadAdapterName();
 
 // A target bitmap for offscreen drawing: BGRA, premultiplied, 96 DPI, target option.
 [[nodiscard]] HRESULT CreateOffscreenTarget(UINT width, UINT height, ID2D1Bitmap1** out);

@@ -1,5 +1,6 @@
 #include "gfx/layered_surface_win.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -17,7 +18,8 @@ LayeredSurface& LayeredSurface::operator=(LayeredSurface&& o) noexcept {
         width_ = std::exchange(o.width_, 0u);
         height_ = std::exchange(o.height_, 0u);
         shown_ = std::move(o.shown_);
-        lastDrawn_ = std::exchange(o.lastDrawn_, RectI{});
+        marks_ = std::move(o.marks_);
+        lastMarks_ = std::move(o.lastMarks_);
         whole_ = std::exchange(o.whole_, true);
     }
     return *this;
@@ -36,7 +38,8 @@ void LayeredSurface::Release() {
     width_ = height_ = 0;
     shown_.clear();
     shown_.shrink_to_fit();
-    lastDrawn_ = {};
+    marks_.clear();
+    lastMarks_.clear();
     whole_ = true;
 }
 
@@ -66,28 +69,31 @@ HRESULT LayeredSurface::Create(u32 width, u32 height) {
     height_ = height;
     std::memset(bits_, 0, static_cast<size_t>(width) * height * 4);
     shown_.assign(static_cast<size_t>(width) * height, 0u);
+    const size_t tiles = static_cast<size_t>(TileColumns(static_cast<int>(width))) *
+                         static_cast<size_t>(TileRows(static_cast<int>(height)));
+    marks_.assign(tiles, 0);
+    lastMarks_.assign(tiles, 0);
     whole_ = true;
     return S_OK;
 }
 
 void LayeredSurface::BeginFrame() {
     if (!Ready()) return;
-    // Outside what the last frame drew the DIB is already transparent.
+    // Outside the tiles the last frame drew in the DIB is already transparent.
     GdiFlush();
-    auto* px = static_cast<u32*>(bits_);
-    const RectI r = lastDrawn_;
-    for (i32 y = r.top; y < r.bottom; ++y)
-        std::memset(px + static_cast<size_t>(y) * width_ + r.left, 0,
-                    static_cast<size_t>(r.Width()) * 4);
+    ClearMarkedTiles(static_cast<u32*>(bits_), Width(), Height(), lastMarks_.data());
+    std::fill(marks_.begin(), marks_.end(), u8{0});
 }
 
-RectI LayeredSurface::EndFrame(const RectI& drawn) {
+RectI LayeredSurface::EndFrame() {
     if (!Ready()) return {};
     const RectI full{0, 0, static_cast<i32>(width_), static_cast<i32>(height_)};
-    const RectI candidate = whole_ ? full : UnionRect(lastDrawn_, drawn);
-    lastDrawn_ = drawn;
-    RectI changed = ChangedTiles(static_cast<const u32*>(bits_), shown_.data(),
-                                 static_cast<int>(width_), static_cast<int>(height_), candidate);
+    RectI changed = whole_ ? ChangedTiles(static_cast<const u32*>(bits_), shown_.data(), Width(),
+                                          Height(), full)
+                           : ChangedMarkedTiles(static_cast<const u32*>(bits_), shown_.data(),
+                                                Width(), Height(), marks_.data(),
+                                                lastMarks_.data());
+    marks_.swap(lastMarks_);
     if (whole_) changed = full;
     return changed;
 }

@@ -31,12 +31,16 @@ public:
     int Height() const { return static_cast<int>(height_); }
     int Stride() const { return static_cast<int>(width_) * 4; }
 
-    // Starts a frame: what the last frame drew is cleared, so the whole DIB is transparent.
+    // Starts a frame: the tiles the last frame drew in are cleared, so the whole DIB is
+    // transparent; the drawing marks the tiles it touches in TileMarks() (a grid of
+    // TileColumns(Width()) x TileRows(Height()) bytes, dirty_tiles.h).
     void BeginFrame();
-    // Ends it: `drawn` bounds what this frame drew. Gives the rectangle whose pixels differ
-    // from the frame the window was last given (whole tiles), and takes this frame as that
-    // frame. Empty when nothing changed. The first frame after Create is whole.
-    RectI EndFrame(const RectI& drawn);
+    u8* TileMarks() { return marks_.data(); }
+    // Ends it: gives the rectangle whose pixels differ from the frame the window was last
+    // given (whole tiles, looked for in the tiles this or the last frame drew in), and takes
+    // this frame as that frame. Empty when nothing changed. The first frame after Create is
+    // whole.
+    RectI EndFrame();
 
     // Hands the DIB to the window with per-pixel alpha, only `dirty` being new.
     [[nodiscard]] HRESULT Show(HWND hwnd, POINT windowPos, const RectI& dirty);
@@ -49,7 +53,7 @@ private:
     u32 width_ = 0;
     u32 height_ = 0;
     std::vector<u32> shown_;  // the frame the window holds
-    RectI lastDrawn_;
+    std::vector<u8> marks_, lastMarks_;  // tiles drawn in by this frame and the last
     bool whole_ = true;  // the window has not been given a frame of this size yet
 };
 

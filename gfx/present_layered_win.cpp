@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "base/report.h"
+#include "gfx/dirty_tiles.h"
 #include "gfx/graphics_win.h"
 #include "gfx/presenter_win.h"
 #include "gfx/view_layout.h"
@@ -17,6 +18,17 @@
 namespace bw {
 
 namespace {
+
+double Seconds() {
+    static const double perSecond = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return static_cast<double>(f.QuadPart);
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) / perSecond;
+}
 
 struct LayeredCanvas {
     DWriteTextRasterizer text;
@@ -90,16 +102,25 @@ void PresentLayeredView(View& v, bool active, ViewDrawFn draw) {
     if (!v.hwnd || !s.Ready()) return;
     CpuCanvas& canvas = Painter().canvas;
     if (!canvas.SetTarget(s.Bits(), s.Width(), s.Height(), s.Stride())) return;
+    const double t0 = Seconds();
     s.BeginFrame();
     canvas.ResetDrawnBounds();
+    canvas.TrackTiles(s.TileMarks(), kDirtyTileWidth, kDirtyTileHeight, TileColumns(s.Width()),
+                      TileRows(s.Height()));
     if (draw) draw({&v, active}, canvas);
-    const RectI dirty = s.EndFrame(canvas.DrawnBounds());
+    canvas.TrackTiles(nullptr, 1, 1, 0, 0);
+    const double t1 = Seconds();
+    const RectI dirty = s.EndFrame();
+    const double t2 = Seconds();
+    gStats.drawSeconds += t1 - t0;
+    gStats.compareSeconds += t2 - t1;
     ++gStats.drawn;
     if (dirty.Empty()) {
         ++gStats.unchanged;
         return;
     }
     const HRESULT hr = s.Show(v.hwnd, {v.windowRect.left, v.windowRect.top}, dirty);
+    gStats.showSeconds += Seconds() - t2;
     if (FAILED(hr)) {
         if (!gShowFailing)
             Report(ReportLevel::Error, ReportArea::Graphics, u"UpdateLayeredWindowIndirect failed",

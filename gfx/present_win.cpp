@@ -22,6 +22,14 @@ PresenterKind gKind = PresenterKind::Composition;
 // systems (Wine) answer E_NOTIMPL. S_OK when composition works, else the refusing call's
 // code, which goes with the note of the choice.
 HRESULT CompositionRefusal() {
+    // Asked without a device first: where composition is not implemented at all this
+    // answers at once, and no device (hundreds of megabytes under a software GPU) is made.
+    {
+        ComPtr<IDCompositionDevice> probe;
+        const HRESULT hr = DCompositionCreateDevice(nullptr, __uuidof(IDCompositionDevice),
+                                                    reinterpret_cast<void**>(probe.GetAddressOf()));
+        if (hr == E_NOTIMPL) return hr;
+    }
     ComPtr<ID3D11Device> d3d;
     // No device at all: the graphics start reports it.
     HRESULT hr = CreateD3DDevice(&d3d);
@@ -94,7 +102,7 @@ bool StartComposition() {
         g.primarySwapChain = o.views[0].swapChain;
         g.primaryTarget = o.views[0].targetBitmap;
     }
-    g.dc->SetTarget(g.primaryTarget.Get());
+    if (g.dc) g.dc->SetTarget(g.primaryTarget.Get());
     p.Commit();
     return true;
 }

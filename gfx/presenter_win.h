@@ -67,6 +67,8 @@ struct LayeredFrameStats {
     u64 unchanged = 0;  // frames that changed no pixel, so were not presented
     u64 dirtyPixels = 0;
     RectI lastDirty;
+    // Seconds spent, summed over the frames: drawing, finding what changed, presenting.
+    double drawSeconds = 0, compareSeconds = 0, showSeconds = 0;
 };
 const LayeredFrameStats& LayeredStats();
 

@@ -291,7 +291,7 @@ ResizeReport ResizeGraphics(bool withStrips) {
         const u32 h = BufferExtent(v.windowRect.Height());
         const bool hasBuffers = p.HasBuffers(v);
         if (hasBuffers && w == v.bufferWidth && h == v.bufferHeight) continue;
-        g.dc->SetTarget(nullptr);
+        if (g.dc) g.dc->SetTarget(nullptr);
         g.primaryTarget.Reset();
         v.floorBitmap.Reset();
         v.targetBitmap.Reset();
@@ -308,7 +308,7 @@ ResizeReport ResizeGraphics(bool withStrips) {
         g.primarySwapChain = o.views[0].swapChain;
         g.primaryTarget = o.views[0].targetBitmap;
     }
-    g.dc->SetTarget(g.primaryTarget.Get());
+    if (g.dc) g.dc->SetTarget(g.primaryTarget.Get());
     p.Commit();
     if (o.env.rebuildScenery) o.env.rebuildScenery();
     return report;

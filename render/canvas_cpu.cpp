@@ -235,8 +235,31 @@ void CpuCanvas::SetTransform(const Mat32& m) {
     transformOk_ = raster::Finite(m);
 }
 
-void CpuCanvas::AddDrawn(const RectI& r) {
-    if (!drawingImage_) drawn_ = UnionRect(drawn_, r);
+void CpuCanvas::TrackTiles(u8* tiles, int tileWidth, int tileHeight, int columns, int rows) {
+    tiles_ = tiles && tileWidth > 0 && tileHeight > 0 && columns > 0 && rows > 0 ? tiles : nullptr;
+    tileW_ = std::max(tileWidth, 1);
+    tileH_ = std::max(tileHeight, 1);
+    tileCols_ = columns;
+    tileRows_ = rows;
+}
+
+void CpuCanvas::MarkSpan(int y, int x0, int x1) {
+    if (!tiles_ || drawingImage_ || x0 >= x1) return;
+    const int ty = y / tileH_;
+    if (ty < 0 || ty >= tileRows_) return;
+    const int a = std::max(x0 / tileW_, 0), b = std::min((x1 - 1) / tileW_, tileCols_ - 1);
+    u8* row = tiles_ + static_cast<size_t>(ty) * static_cast<size_t>(tileCols_);
+    for (int tx = a; tx <= b; ++tx) row[tx] = 1;
+}
+
+void CpuCanvas::AddDrawn(const RectI& r, bool markTiles) {
+    if (drawingImage_ || r.Empty()) return;
+    drawn_ = UnionRect(drawn_, r);
+    if (!tiles_ || !markTiles) return;
+    const int ty0 = std::max(r.top / tileH_, 0), ty1 = std::min((r.bottom - 1) / tileH_, tileRows_ - 1);
+    const int tx0 = std::max(r.left / tileW_, 0), tx1 = std::min((r.right - 1) / tileW_, tileCols_ - 1);
+    for (int ty = ty0; ty <= ty1; ++ty)
+        for (int tx = tx0; tx <= tx1; ++tx) tiles_[static_cast<size_t>(ty) * tileCols_ + tx] = 1;
 }
 
 void CpuCanvas::Clear(Color c) {
@@ -305,18 +328,47 @@ void CpuCanvas::BlendSpan(const PaintSetup& s, int y, int x0, int x1, const u8* 
                                                          static_cast<size_t>(target_.stride));
     const float py = static_cast<float>(y) + 0.5f;
     if (s.kind == Paint::Kind::Solid && !s.image) {
+        // Runs of equal coverage (a shape's inside is one long run) take one scaled colour.
         const u32 src = s.solid;
-        const bool opaque = (src >> 24) == 255;
-        for (int x = x0; x < x1; ++x) {
-            const u32 c = cov[x - x0];
-            if (!c) continue;
-            if (c == 255) row[x] = opaque ? src : Over(src, row[x]);
-            else row[x] = Over(ScalePixel(src, c), row[x]);
+        int x = x0;
+        while (x < x1) {
+            const u8 c = cov[x - x0];
+            int end = x + 1;
+            while (end < x1 && cov[end - x0] == c) ++end;
+            if (c) {
+                const u32 scaled = c == 255 ? src : ScalePixel(src, c);
+                const u32 keep = 255 - (scaled >> 24);
+                if (keep == 0) {
+                    std::fill(row + x, row + end, scaled);
+                } else {
+                    for (int i = x; i < end; ++i) row[i] = scaled + ScalePixel(row[i], keep);
+                }
+            }
+            x = end;
         }
         return;
     }
     if (s.image) {
         const Image& img = *s.image;
+        if (!s.linear && s.sv == 0 && s.tu == 0) {
+            // Upright and nearest (the cached floor): one source row, u stepping along it.
+            const float v = s.tv * py + s.t0;
+            if (!std::isfinite(v)) return;
+            const int sy = std::clamp(FloorToInt(v), s.source.top, s.source.bottom - 1);
+            const u32* src = img.pixels.data() + static_cast<size_t>(sy) * static_cast<size_t>(img.width);
+            float u = s.su * (static_cast<float>(x0) + 0.5f) + s.s0;
+            for (int x = x0; x < x1; ++x, u += s.su) {
+                const u32 c = cov[x - x0];
+                if (!c) continue;
+                const int sx = std::clamp(FloorToInt(u), s.source.left, s.source.right - 1);
+                const u32 p = src[sx];
+                if (!p) continue;
+                const u32 k = c == 255 ? s.opacity : Div255(c * s.opacity);
+                if (k == 255 && (p >> 24) == 255) row[x] = p;
+                else row[x] = Over(k == 255 ? p : ScalePixel(p, k), row[x]);
+            }
+            return;
+        }
         for (int x = x0; x < x1; ++x) {
             const u32 c = cov[x - x0];
             if (!c) continue;
@@ -326,29 +378,44 @@ void CpuCanvas::BlendSpan(const PaintSetup& s, int y, int x0, int x1, const u8* 
             if (!std::isfinite(u) || !std::isfinite(v)) continue;
             const u32 src = s.linear ? SampleLinear(img, s.source, u, v)
                                      : SampleNearest(img, s.source, u, v);
-            row[x] = Over(ScalePixel(src, Div255(c * s.opacity)), row[x]);
+            if (src) row[x] = Over(ScalePixel(src, Div255(c * s.opacity)), row[x]);
         }
         return;
     }
     const std::array<u32, 256>& ramp = *s.ramp;
-    for (int x = x0; x < x1; ++x) {
+    if (s.degenerate || (s.kind == Paint::Kind::Linear && s.gx == 0)) {
+        // One colour along the row (vertical water gradients): blend it as a solid.
+        const float t = s.degenerate ? 1.0f : s.gy * py + s.g0;
+        PaintSetup solid;
+        solid.solid = ScalePixel(ramp[Byte(Unit(t))], s.opacity);
+        if (solid.solid) BlendSpan(solid, y, x0, x1, cov);
+        return;
+    }
+    if (s.kind == Paint::Kind::Linear) {
+        const float fx0 = static_cast<float>(x0) + 0.5f;
+        float t = s.gx * fx0 + s.gy * py + s.g0;
+        for (int x = x0; x < x1; ++x, t += s.gx) {
+            const u32 c = cov[x - x0];
+            if (!c) continue;
+            const u32 src = ramp[Byte(Unit(t))];
+            if (src) row[x] = Over(ScalePixel(src, Div255(c * s.opacity)), row[x]);
+        }
+        return;
+    }
+    const float a = 1 - s.focus.LengthSq();
+    const float fx0 = static_cast<float>(x0) + 0.5f;
+    Vec2 q{s.ux * fx0 + s.uy * py + s.u0, s.vx * fx0 + s.vy * py + s.v0};
+    const bool centred = s.focus.x == 0 && s.focus.y == 0;
+    const u32 beyond = ramp[255];  // the colour past the end circle
+    for (int x = x0; x < x1; ++x, q.x += s.ux, q.y += s.vx) {
         const u32 c = cov[x - x0];
         if (!c) continue;
-        const float px = static_cast<float>(x) + 0.5f;
-        float t = 1;
-        if (!s.degenerate) {
-            if (s.kind == Paint::Kind::Linear) {
-                t = s.gx * px + s.gy * py + s.g0;
-            } else {
-                const Vec2 q{s.ux * px + s.uy * py + s.u0, s.vx * px + s.vy * py + s.v0};
-                const Vec2 d = q - s.focus;
-                const float a = 1 - s.focus.LengthSq();
-                const float fd = s.focus.x * d.x + s.focus.y * d.y;
-                t = (fd + std::sqrt(std::max(fd * fd + a * d.LengthSq(), 0.0f))) / a;
-            }
-        }
+        if (centred && !beyond && q.LengthSq() >= 1) continue;  // a glow's dark outside
+        const Vec2 d = q - s.focus;
+        const float fd = s.focus.x * d.x + s.focus.y * d.y;
+        const float t = (fd + std::sqrt(std::max(fd * fd + a * d.LengthSq(), 0.0f))) / a;
         const u32 src = ramp[Byte(Unit(t))];
-        row[x] = Over(ScalePixel(src, Div255(c * s.opacity)), row[x]);
+        if (src) row[x] = Over(ScalePixel(src, Div255(c * s.opacity)), row[x]);
     }
 }
 
@@ -357,6 +424,21 @@ void CpuCanvas::Rasterize(RectF b, FillMode mode, const Paint& paint, Emit&& emi
     if (!Drawable()) return;
     PaintSetup setup;
     if (!Prepare(paint, setup)) return;
+    if (paint.kind == Paint::Kind::Radial && !setup.degenerate && !setup.ramp->back()) {
+        // Past its end circle the gradient is transparent: only the circle's bounds draw.
+        const Vec2 c = paint.centre;
+        const float rx = std::fabs(paint.rx), ry = std::fabs(paint.ry);
+        RectF g{1e30f, 1e30f, -1e30f, -1e30f};
+        for (Vec2 p : {Vec2{c.x - rx, c.y - ry}, Vec2{c.x + rx, c.y - ry}, Vec2{c.x + rx, c.y + ry},
+                       Vec2{c.x - rx, c.y + ry}}) {
+            const Vec2 q = transform_.Apply(p);
+            g = {std::min(g.left, q.x), std::min(g.top, q.y), std::max(g.right, q.x),
+                 std::max(g.bottom, q.y)};
+        }
+        b = {std::max(b.left, g.left), std::max(b.top, g.top), std::min(b.right, g.right),
+             std::min(b.bottom, g.bottom)};
+        if (!(b.left < b.right) || !(b.top < b.bottom)) return;
+    }
     const RectI clip = Clip();
     const RectI box = Intersect(
         {FloorToInt(b.left), FloorToInt(b.top), CeilToInt(b.right) + 1, CeilToInt(b.bottom) + 1},
@@ -376,9 +458,10 @@ void CpuCanvas::Rasterize(RectF b, FillMode mode, const Paint& paint, Emit&& emi
             if (first >= last) continue;
             BlendSpan(setup, y0 + r, box.left + first, box.left + last, coverage_.data() + first);
             drawn = UnionRect(drawn, {box.left + first, y0 + r, box.left + last, y0 + r + 1});
+            MarkSpan(y0 + r, box.left + first, box.left + last);
         }
     }
-    AddDrawn(drawn);
+    AddDrawn(drawn, false);  // its tiles were marked row by row
 }
 
 void CpuCanvas::Fill(const Path& path, FillMode mode, const Paint& p) {
@@ -490,9 +573,27 @@ void CpuCanvas::StrokeRoundedRect(const RectF& r, float rx, float ry, float widt
 }
 
 void CpuCanvas::StrokeEllipse(Vec2 centre, float rx, float ry, float width, const Paint& p,
-                              bool round) {
-    BuildEllipse(centre, rx, ry);
-    Stroke(scratch_, width, p, round);
+                              bool) {
+    // A closed smooth outline has no caps or corners: the ring between the ellipse grown
+    // and shrunk by half the width is its stroke (exact for circles), at a tenth of the
+    // edges of a stroked polyline.
+    if (!(width > 0) || !std::isfinite(width)) return;
+    const float hw = width * 0.5f;
+    rx = std::fabs(rx);
+    ry = std::fabs(ry);
+    BuildEllipse(centre, rx + hw, ry + hw);
+    if (rx > hw && ry > hw) {
+        const float ix = rx - hw, iy = ry - hw, kx = ix * kKappa, ky = iy * kKappa;
+        const Vec2 c = centre;
+        // The inner ellipse the other way round, so it cuts a hole under non-zero.
+        scratch_.BeginFigure({c.x + ix, c.y});
+        scratch_.CubicTo({c.x + ix, c.y - ky}, {c.x + kx, c.y - iy}, {c.x, c.y - iy});
+        scratch_.CubicTo({c.x - kx, c.y - iy}, {c.x - ix, c.y - ky}, {c.x - ix, c.y});
+        scratch_.CubicTo({c.x - ix, c.y + ky}, {c.x - kx, c.y + iy}, {c.x, c.y + iy});
+        scratch_.CubicTo({c.x + kx, c.y + iy}, {c.x + ix, c.y + ky}, {c.x + ix, c.y});
+        scratch_.EndFigure(true);
+    }
+    Fill(scratch_, FillMode::NonZero, p);
 }
 
 void CpuCanvas::DrawLine(Vec2 a, Vec2 b, float width, const Paint& p, bool round) {
@@ -665,9 +766,10 @@ void CpuCanvas::DrawImage(ImageId image, const RectF& dest, float opacity, Sampl
             if (first >= last) continue;
             BlendSpan(s, y0 + r, box.left + first, box.left + last, coverage_.data() + first);
             drawn = UnionRect(drawn, {box.left + first, y0 + r, box.left + last, y0 + r + 1});
+            MarkSpan(y0 + r, box.left + first, box.left + last);
         }
     }
-    AddDrawn(drawn);
+    AddDrawn(drawn, false);  // its tiles were marked row by row
 }
 
 void CpuCanvas::DrawText(std::u16string_view text, const RectF& box, const TextStyle& style,

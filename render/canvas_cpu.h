@@ -38,6 +38,10 @@ public:
     // nothing was drawn.
     RectI DrawnBounds() const { return drawn_; }
     void ResetDrawnBounds() { drawn_ = {}; }
+    // Also marks, in a grid of tiles over the target (one byte a tile, rows of `columns`),
+    // every tile a drawn pixel lies in; null stops the marking. The grid must cover the
+    // target.
+    void TrackTiles(u8* tiles, int tileWidth, int tileHeight, int columns, int rows);
 
     int Width() const override { return width_; }
     int Height() const override { return height_; }
@@ -108,7 +112,8 @@ private:
     void BuildRoundedRect(const RectF& r, float rx, float ry);
     void BuildEllipse(Vec2 c, float rx, float ry);
     void Reserve(int width);
-    void AddDrawn(const RectI& r);
+    void AddDrawn(const RectI& r, bool markTiles = true);
+    void MarkSpan(int y, int x0, int x1);
 
     Target target_;
     int width_ = 0, height_ = 0;
@@ -118,6 +123,8 @@ private:
     int depth_ = 0;
     int clipOverflow_ = 0;  // pushes beyond the stack: they clip everything away
     RectI drawn_;
+    u8* tiles_ = nullptr;
+    int tileW_ = 1, tileH_ = 1, tileCols_ = 0, tileRows_ = 0;
 
     TextRasterizer* text_ = nullptr;
     raster::Accumulator acc_;

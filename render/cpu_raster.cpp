@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace bw::raster {
 
@@ -392,31 +393,51 @@ void Accumulator::AddInBand(float x0, float y0, float x1, float y1) {
     }
 }
 
+namespace {
+
+u8 Coverage(float acc, FillMode mode) {
+    float v = std::fabs(acc);
+    if (mode == FillMode::EvenOdd) {
+        v = std::fmod(v, 2.0f);
+        if (v > 1) v = 2 - v;
+    } else if (v > 1) {
+        v = 1;
+    }
+    return static_cast<u8>(static_cast<int>(v * 255.0f + 0.5f));
+}
+
+}  // namespace
+
 void Accumulator::TakeRow(int row, FillMode mode, u8* out, int& first, int& last) {
     first = width_;
     last = 0;
     if (row < 0 || row >= rows_) return;
     float* cells = cells_.data() + static_cast<size_t>(row) * static_cast<size_t>(stride_);
     float acc = 0;
-    for (int i = 0; i < width_; ++i) {
-        acc += cells[i];
-        cells[i] = 0;
-        float v = std::fabs(acc);
-        if (mode == FillMode::EvenOdd) {
-            v = std::fmod(v, 2.0f);
-            if (v > 1) v = 2 - v;
-        } else if (v > 1) {
-            v = 1;
+    int i = 0;
+    while (i < width_) {
+        if (cells[i] != 0) {
+            acc += cells[i];
+            cells[i] = 0;
+            out[i] = Coverage(acc, mode);
+            ++i;
+            continue;
         }
-        const int c = static_cast<int>(v * 255.0f + 0.5f);
-        out[i] = static_cast<u8>(c);
-        if (c) {
-            if (first == width_) first = i;
-            last = i + 1;
-        }
+        // Between edges nothing is added: the coverage holds until the next edge.
+        int j = i + 1;
+        while (j < width_ && cells[j] == 0) ++j;
+        std::memset(out + i, Coverage(acc, mode), static_cast<size_t>(j - i));
+        i = j;
     }
     cells[width_] = 0;
     cells[width_ + 1] = 0;
+    int a = 0, b = width_;
+    while (a < b && out[a] == 0) ++a;
+    while (b > a && out[b - 1] == 0) --b;
+    if (a < b) {
+        first = a;
+        last = b;
+    }
 }
 
 }  // namespace bw::raster

@@ -21,7 +21,7 @@ protected:
 };
 
 // Curves are flattened until they stray at most this far (target pixels) from the curve.
-inline constexpr float kFlatness = 0.1f;
+inline constexpr float kFlatness = 0.2f;
 // Miter joins longer than this many half stroke widths are bevelled (Direct2D's default).
 inline constexpr float kMiterLimit = 10.0f;
 

@@ -58,3 +58,37 @@ TEST(DirtyTiles, BadSizesGiveNothing) {
 
 }  // namespace
 }  // namespace bw
+
+namespace bw {
+namespace {
+
+TEST(DirtyTiles, OnlyMarkedTilesAreLookedAtAndCleared) {
+    const int w = 200, h = 40;  // 4 x 3 tiles, the last column 8 wide, the last row 8 high
+    ASSERT_EQ(TileColumns(w), 4);
+    ASSERT_EQ(TileRows(h), 3);
+    std::vector<u32> frame(static_cast<size_t>(w) * h, 0), shown(frame.size(), 0);
+    auto at = [&](int x, int y) -> u32& { return frame[static_cast<size_t>(y) * w + x]; };
+    at(10, 5) = 1;    // tile (0, 0)
+    at(130, 20) = 2;  // tile (2, 1)
+    at(199, 39) = 3;  // tile (3, 2)
+    std::vector<u8> a(12, 0), b(12, 0);
+    a[0] = 1;       // this frame drew in (0, 0)
+    b[3 * 4 - 1] = 1;  // the last frame in (3, 2)
+    // (2, 1) is marked by neither: its change is not looked for.
+    EXPECT_EQ(ChangedMarkedTiles(frame.data(), shown.data(), w, h, a.data(), b.data()),
+              (RectI{0, 0, 200, 40}));
+    EXPECT_EQ(shown[static_cast<size_t>(20) * w + 130], 0u);
+    EXPECT_EQ(shown[static_cast<size_t>(39) * w + 199], 3u);
+    a[0] = 0;
+    a[1 * 4 + 2] = 1;
+    EXPECT_EQ(ChangedMarkedTiles(frame.data(), shown.data(), w, h, a.data(), nullptr),
+              (RectI{128, 16, 192, 32}));
+
+    ClearMarkedTiles(frame.data(), w, h, b.data());
+    EXPECT_EQ(at(199, 39), 0u);
+    EXPECT_EQ(at(10, 5), 1u);
+    EXPECT_EQ(at(130, 20), 2u);
+}
+
+}  // namespace
+}  // namespace bw

@@ -56,7 +56,7 @@ TEST(Graphics, LayeredSurfaceShowsAFrameInALayeredWindow) {
     ASSERT_TRUE(SUCCEEDED(surface.Create(64, 32)));
     EXPECT_TRUE(surface.Ready());
     surface.BeginFrame();
-    EXPECT_EQ(surface.EndFrame({}), (RectI{0, 0, 64, 32}));  // the first frame goes whole
+    EXPECT_EQ(surface.EndFrame(), (RectI{0, 0, 64, 32}));  // the first frame goes whole
     EXPECT_TRUE(SUCCEEDED(surface.Show(w, POINT{10, 10}, {0, 0, 64, 32})));
     LayeredSurface moved = std::move(surface);
     EXPECT_TRUE(moved.Ready());

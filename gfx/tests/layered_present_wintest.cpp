@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gfx/graphics_win.h"
 #include "gfx/presenter_win.h"
 #include "gfx/views_win.h"
 #include "render/canvas_cpu.h"
@@ -81,6 +82,19 @@ TEST(LayeredPresent, SurfaceOfOnePixelAndNoWindow) {
     EXPECT_FALSE(SUCCEEDED(none.Create(0, 10)));
     EXPECT_FALSE(none.Ready());
     EXPECT_FALSE(SUCCEEDED(none.Create(20000, 10)));
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+// The layered start reads the adapter's name without a device, for telemetry.
+TEST(LayeredPresent, AdapterNameWithoutADevice) {
+    Gfx().adapterName.clear();
+    ReadAdapterName();
+    EXPECT_FALSE(Gfx().adapterName.empty());
 }
 
 }  // namespace

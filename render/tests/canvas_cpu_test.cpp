@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -91,10 +92,10 @@ TEST(CpuCanvas, EllipseAndPolygonAreas) {
         Surface s(160, 120);
         s.canvas.SetTransform(Mat32::Scale(scale) * Mat32::Translate(3.3f, 2.7f));
         s.canvas.FillEllipse({50, 40}, 30, 17, kOpaqueWhite);
-        // Flattened within 0.1 px of the curve: at most the perimeter times that short.
+        // Flattened within 0.2 px of the curve: at most the perimeter times that short.
         const double area = kPi * 30 * 17 * scale * scale, perimeter = 150 * scale;
         EXPECT_LE(s.Area(), area + 0.5);
-        EXPECT_GE(s.Area(), area - 0.1 * perimeter);
+        EXPECT_GE(s.Area(), area - 0.2 * perimeter);
         // The centre is full, a point just outside the rim empty.
         EXPECT_EQ(s.Alpha(static_cast<int>(50 * scale + 3.3f), static_cast<int>(40 * scale + 2.7f)),
                   255);
@@ -413,8 +414,8 @@ TEST(CpuCanvas, AMillionPointPathStaysInside) {
 TEST(CpuCanvas, OnePixelAndVeryWideTargets) {
     Surface one(1, 1);
     one.canvas.FillEllipse({0.5f, 0.5f}, 0.5f, 0.5f, kOpaqueWhite);
-    // A disc of radius 0.5 flattened within 0.1 px: between radius 0.4 and 0.5.
-    EXPECT_GE(one.Alpha(0, 0), static_cast<int>(kPi * 0.16f * 255));
+    // A disc of radius 0.5 flattened within 0.2 px: between radius 0.3 and 0.5.
+    EXPECT_GE(one.Alpha(0, 0), static_cast<int>(kPi * 0.09f * 255));
     EXPECT_LE(one.Alpha(0, 0), static_cast<int>(kPi * 0.25f * 255) + 1);
     one.canvas.FillRect({-5, -5, 5, 5}, kOpaqueWhite);
     EXPECT_EQ(one.At(0, 0), 0xFFFFFFFFu);
@@ -532,6 +533,36 @@ TEST(CpuCanvas, RandomOperationLists) {
         EXPECT_TRUE(s.GuardsIntact());
         EXPECT_TRUE(s.ValidPremultiplied());
     }
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+TEST(CpuCanvas, MarksTheTilesItDrawsIn) {
+    Surface s(128, 64);
+    std::vector<u8> tiles(4 * 4, 0);  // 32 x 16 tiles
+    s.canvas.TrackTiles(tiles.data(), 32, 16, 4, 4);
+    // An L of two lines marks the tiles it crosses, not its whole box.
+    s.canvas.DrawLine({4, 8}, {124, 8}, 2, Paint::Solid(kWhite), false);   // row 0
+    s.canvas.DrawLine({100, 8}, {100, 60}, 2, Paint::Solid(kWhite), false);  // column 3
+    for (int ty = 0; ty < 4; ++ty)
+        for (int tx = 0; tx < 4; ++tx)
+            EXPECT_EQ(tiles[static_cast<size_t>(ty * 4 + tx)] != 0, ty == 0 || tx == 3)
+                << tx << "," << ty;
+    std::fill(tiles.begin(), tiles.end(), u8{0});
+    s.canvas.PushClip({40, 20, 70, 30});
+    s.canvas.Clear(Rgb(0xFF0000));   // a clear in colour marks its clip
+    s.canvas.PopClip();
+    s.canvas.Clear(Color{0, 0, 0, 0});  // a clear to transparent marks nothing
+    EXPECT_EQ(tiles[1 * 4 + 1], 1);
+    EXPECT_EQ(tiles[1 * 4 + 2], 1);
+    EXPECT_EQ(std::count(tiles.begin(), tiles.end(), u8{1}), 2);
+    s.canvas.TrackTiles(nullptr, 1, 1, 0, 0);
+    s.canvas.FillRect({0, 0, 128, 64}, kOpaqueWhite);
+    EXPECT_EQ(std::count(tiles.begin(), tiles.end(), u8{1}), 2);
 }
 
 }  // namespace
