@@ -2,6 +2,7 @@
 // the tank step and the views' present.
 #include <windows.h>
 
+#include "app/progress_win.h"
 #include "app/app_effects.h"
 #include "app/pacing.h"
 #include "app/scene_link_win.h"
@@ -124,6 +125,8 @@ int RunMainLoop() {
     for (;;) {
         DrainMessages();
         if (app.quitRequested) return 0;  // RunProgram undoes whatever is still started
+        // The saves asked for by the last frame and by the messages since: one write.
+        FlushPendingSave();
 
         if (overlay.viewsRebuildRequest) {
             overlay.viewsRebuildRequest = false;

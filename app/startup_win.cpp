@@ -8,6 +8,7 @@
 #include "app/cmdline.h"
 #include "app/app_effects.h"
 #include "app/clock_win.h"
+#include "app/progress_win.h"
 #include "app/raw_input_win.h"
 #include "app/scene_link_win.h"
 #include "app/settings_link_win.h"
@@ -171,6 +172,8 @@ int RunProgram(HINSTANCE instance) {
     // 4-5. Records (the defaults until the save file is read) and the language.
     Records& records = LiveRecords();
     if (normalRun) {
+        StartProgress();
+        stops.Push(Stage::Window, StopProgress);
         if (!records.settings.strip) app.stripShown = false;
         sound::SetMasterVolume(static_cast<float>(records.settings.soundVolume) / 100.0f);
         sound::UseSystemAudio();
@@ -238,7 +241,8 @@ int RunProgram(HINSTANCE instance) {
         stops.Push(Stage::Window, StopKeyboardRawInput);
     }
 
-    // 21-23. The tank's population.
+    // 21-23. The tank's population: in a normal run the user's fish (a new user's first
+    // tank), the new day and the visit streak first, the achievements after.
     static WinClock clock;
     static AppEffects effects;
     WinDesktop& desktop = TheDesktop();
@@ -251,7 +255,10 @@ int RunProgram(HINSTANCE instance) {
     tank.env.clock = &clock;
     tank.env.effects = &effects;
     tank.env.hourOverride = app.hourOverride;
+    tank.env.progress = &TankProgressHooks();
+    if (normalRun) StartDailyProgress();
     SyncPopulation(tank);
+    CheckProgressAchievements();
 
     // 25-26. The loop (it owns the frame timer); then whatever is still started is undone.
     return EndRun(RunMainLoop());

@@ -137,6 +137,8 @@ void CountProgress(Economy& e, Counter counter) {
     }
 }
 
+void SaveChanges(Economy& e) { SaveNow(e); }
+
 // --- Shop and collection ---------------------------------------------------------------
 
 bool Buy(Economy& e, std::u16string_view id) {

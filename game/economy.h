@@ -81,6 +81,10 @@ void AddCoins(Economy& e, double amount, bool commit);
 enum class Counter { Feeds, Pokes, AdultsRaised };
 void CountProgress(Economy& e, Counter counter);
 
+// A setting, a notice or another record changed outside the economy (settings page, tray
+// menu, news): the save file is written, while progress is recorded.
+void SaveChanges(Economy& e);
+
 // --- Shop and collection ---------------------------------------------------------------
 
 // A species or a decoration by identifier; false (and nothing changed) when refused.

@@ -27,6 +27,9 @@ public:
     // The coin bonus multiplier of the live manifest (1 without one). Also asked while
     // progress is not recorded, since the shown rewards follow it.
     virtual double CoinBonusMultiplier() const = 0;
+    // Every simulation step while progress is recorded: active time, active-use coins and
+    // the periodic save. A hook without an economy has nothing to keep.
+    virtual void Tick(double dt) { (void)dt; }
 };
 
 // Remembers every report, for tests.
@@ -43,6 +46,8 @@ public:
     };
     std::vector<Daily> daily;
     double multiplier = 1;
+    double ticked = 0;
+    int ticks = 0;
 
     void Unlock(std::string_view api) override { unlocked.emplace_back(api); }
     void AddCoins(double amount, bool commit) override {
@@ -65,6 +70,10 @@ public:
     }
     void DailyTask(DailyTaskType type, Vec2 point) override { daily.push_back({type, point}); }
     double CoinBonusMultiplier() const override { return multiplier; }
+    void Tick(double dt) override {
+        ticked += dt;
+        ++ticks;
+    }
 
     size_t DailyCount(DailyTaskType type) const {
         size_t n = 0;

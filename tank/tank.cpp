@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include "base/rng.h"
+#include "tank/creature_util.h"
 #include "tank/night.h"
 #include "tank/fish.h"
 #include "tank/food.h"
@@ -199,6 +200,7 @@ void UpdateTank(Tank& t, float dt) {
     t.runTime += dt;
     LowerCountdowns(t, dt);
     StepNight(t, dt);
+    if (ProgressHooks* progress = RecordedProgress(t)) progress->Tick(dt);
     StepDesktopScan(t, dt);
     t.activityTime = std::max(t.activityTime - dt, 0.0f);
     StepCursor(t, dt);

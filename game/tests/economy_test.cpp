@@ -282,6 +282,8 @@ TEST(Economy, FishNamesAreCleaned) {
         {std::u16string(1, char16_t(0xD83D)) + u"ab" + char16_t(0xDC1F), u"ab"},                                 // halves of pairs go
         {u"みかんちゃん", u"みかんちゃん"},
         {u" \u200B ", u""},                                          // dropped, then trimmed
+        {std::u16string(1, char16_t(0xDC00)) + u"a" + char16_t(0xDFFF), u"a"},  // lone low halves
+        {u"\U0010FFFFz", u"\U0010FFFFz"},                             // 0xDBFF 0xDFFF is a pair
         {u"a  b", u"a  b"},
     };
     for (const Case& c : cases) EXPECT_EQ(CleanFishName(c.in), c.out);
@@ -302,13 +304,16 @@ TEST(Economy, NamingStoresTellsTheTankUnlocksAndSaves) {
     NameFish(s.e, 1, u"   ");
     EXPECT_EQ(s.records.fish[1].name, u"");
     EXPECT_EQ(s.host.balloons.size(), 1u);
+    NameFish(s.e, 0, u"Zed");
+    EXPECT_EQ(s.records.fish[0].name, u"Zed");
     for (const int bad : {-1, 2, 1000}) NameFish(s.e, bad, u"x");
-    EXPECT_EQ(s.host.renamed.size(), 2u);
-    EXPECT_EQ(s.host.saves, 3);
+    EXPECT_EQ(s.host.renamed.size(), 3u);
+    EXPECT_EQ(s.host.saves, 4);
     CallFish(s.e, 1);
+    CallFish(s.e, 0);
     CallFish(s.e, 2);
     CallFish(s.e, -1);
-    EXPECT_EQ(s.host.called, std::vector<size_t>{1});
+    EXPECT_EQ(s.host.called, (std::vector<size_t>{1, 0}));
 }
 
 TEST(Economy, CollectionFigures) {
@@ -583,6 +588,13 @@ TEST(Economy, TickCountsActiveTimeCoinsAndThePeriodicSave) {
     EXPECT_NEAR(s.records.progress.activeSeconds, 241, 1e-6);
     EXPECT_EQ(s.records.progress.coins, 2);
     EXPECT_EQ(s.host.saves, 3);  // the timer held 0.98 s: saves at 60.98 s and 61 s later
+    // Whole seconds: the 60th pays at once.
+    s.host.active = true;
+    s.e.activeCoinTimer = 0;
+    for (int i = 0; i < 60; ++i) TickProgress(s.e, 1);
+    EXPECT_EQ(s.records.progress.coins, 4);
+    s.host.active = false;
+    s.records.progress.activeSeconds = 241;
     // Broken steps count as nothing.
     for (const double bad : {-1.0, std::nan(""), 1.0 / 0.0}) TickProgress(s.e, bad);
     EXPECT_NEAR(s.records.progress.activeSeconds, 241, 1e-6);
@@ -609,6 +621,11 @@ TEST(Economy, CoinsAndCountersAreCapped) {
     AddCoins(s.e, 3, true);
     EXPECT_EQ(s.host.saves, 1);
     EXPECT_EQ(s.host.refreshes, 1);
+    SaveChanges(s.e);
+    EXPECT_EQ(s.host.saves, 2);
+    s.e.progressRecorded = false;
+    SaveChanges(s.e);
+    EXPECT_EQ(s.host.saves, 2);
 }
 
 TEST(Economy, FirstTankSeeding) {

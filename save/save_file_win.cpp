@@ -1,0 +1,204 @@
+#include "save/save_file_win.h"
+
+#include <windows.h>
+
+#include <vector>
+#include "base/report.h"
+#include "base/win_util.h"
+#include "save/data_folder_win.h"
+#include "save/save_format.h"
+
+namespace bw {
+
+namespace {
+
+constexpr unsigned char kUtf16Bom[2] = {0xFF, 0xFE};
+// Reading the head of a file is enough to tell its encoding; a converted copy is made
+// only of files up to this size (a larger one is not a save this program wrote).
+constexpr DWORD kMaxConvertedBytes = 16u * 1024u * 1024u;
+
+bool gWriteReported = false;
+
+std::wstring W(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
+
+class FileSource final : public ProfileSource {
+public:
+    explicit FileSource(std::u16string path) : path_(std::move(path)) {}
+
+    int Int(std::u16string_view section, std::u16string_view key, int fallback) override {
+        return static_cast<int>(
+            GetPrivateProfileIntW(W(section).c_str(), W(key).c_str(), fallback, WStr(path_)));
+    }
+    std::u16string Text(std::u16string_view section, std::u16string_view key,
+                        size_t capacity) override {
+        buffer_.assign(capacity, L'\0');
+        const DWORD n =
+            GetPrivateProfileStringW(W(section).c_str(), W(key).c_str(), L"", buffer_.data(),
+                                     static_cast<DWORD>(capacity), WStr(path_));
+        return FromW(buffer_.data(), n);
+    }
+    std::vector<std::u16string> SectionLines(std::u16string_view section,
+                                             size_t capacity) override {
+        buffer_.assign(capacity, L'\0');
+        const DWORD n = GetPrivateProfileSectionW(W(section).c_str(), buffer_.data(),
+                                                  static_cast<DWORD>(capacity), WStr(path_));
+        std::vector<std::u16string> lines;
+        size_t start = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (buffer_[i] != L'\0') continue;
+            if (i > start) lines.push_back(FromW(buffer_.data() + start, i - start));
+            start = i + 1;
+        }
+        if (start < n) lines.push_back(FromW(buffer_.data() + start, n - start));
+        return lines;
+    }
+
+private:
+    std::u16string path_;
+    std::vector<wchar_t> buffer_;
+};
+
+std::vector<unsigned char> ReadBytes(const std::u16string& path, DWORD limit, bool& tooLarge) {
+    std::vector<unsigned char> bytes;
+    tooLarge = false;
+    UniqueHandle f(CreateFileW(WStr(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f.Valid()) return bytes;
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(f.Get(), &size)) return bytes;
+    if (size.QuadPart > limit) {
+        tooLarge = true;
+        return bytes;
+    }
+    bytes.resize(static_cast<size_t>(size.QuadPart));
+    DWORD got = 0;
+    if (!bytes.empty() &&
+        !ReadFile(f.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr))
+        got = 0;
+    bytes.resize(got);
+    return bytes;
+}
+
+bool WriteBytes(const std::u16string& path, const void* data, DWORD size) {
+    UniqueHandle f(CreateFileW(WStr(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f.Valid()) return false;
+    DWORD written = 0;
+    return WriteFile(f.Get(), data, size, &written, nullptr) && written == size;
+}
+
+// UTF-8 text that is not plain ASCII (ASCII reads the same in every encoding).
+bool IsUtf8WorthConverting(const std::vector<unsigned char>& b, size_t start) {
+    bool nonAscii = false;
+    for (size_t i = start; i < b.size(); ++i) nonAscii = nonAscii || b[i] >= 0x80;
+    if (!nonAscii) return false;
+    const int n = static_cast<int>(b.size() - start);
+    return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS,
+                               reinterpret_cast<const char*>(b.data() + start), n, nullptr,
+                               0) > 0;
+}
+
+// The path the profile functions should read: the file itself, or a UTF-16 copy of a
+// UTF-8 file beside it (the caller deletes the copy).
+std::u16string ReadablePath(const std::u16string& path, bool& isCopy) {
+    isCopy = false;
+    bool tooLarge = false;
+    const std::vector<unsigned char> b = ReadBytes(path, kMaxConvertedBytes, tooLarge);
+    if (tooLarge || b.size() < 2) return path;
+    if (b[0] == kUtf16Bom[0] && b[1] == kUtf16Bom[1]) return path;
+    const bool utf8Bom = b.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF;
+    const size_t start = utf8Bom ? 3 : 0;
+    if (!utf8Bom && !IsUtf8WorthConverting(b, start)) return path;
+    const int n = static_cast<int>(b.size() - start);
+    const char* src = reinterpret_cast<const char*>(b.data() + start);
+    const int wide = MultiByteToWideChar(CP_UTF8, 0, src, n, nullptr, 0);
+    std::vector<wchar_t> text(static_cast<size_t>(wide) + 1);
+    text[0] = 0xFEFF;
+    if (wide > 0) MultiByteToWideChar(CP_UTF8, 0, src, n, text.data() + 1, wide);
+    const std::u16string copy = path + u".utf16";
+    if (!WriteBytes(copy, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t))))
+        return path;
+    isCopy = true;
+    return copy;
+}
+
+// One section at a time: the profile functions rewrite the whole file on every call, so a
+// call per key made a full tank's save cost some 200 rewrites. The lines are the same
+// "key=value" lines in the same order either way.
+void WriteEntries(const std::vector<ProfileEntry>& entries, const wchar_t* file) {
+    std::wstring section;
+    std::wstring lines;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const ProfileEntry& e = entries[i];
+        lines.append(e.key.begin(), e.key.end());
+        lines.push_back(L'=');
+        lines.append(e.value.begin(), e.value.end());
+        lines.push_back(L'\0');
+        if (i + 1 < entries.size() && entries[i + 1].section == e.section) continue;
+        lines.push_back(L'\0');
+        section.assign(e.section.begin(), e.section.end());
+        WritePrivateProfileSectionW(section.c_str(), lines.c_str(), file);
+        lines.clear();
+    }
+}
+
+void ReportWriteFailure(const char16_t* what, DWORD err) {
+    if (gWriteReported) return;
+    gWriteReported = true;  // once per run: a read-only folder fails every save
+    Report(ReportLevel::Warn, ReportArea::App, what, ResultFromWin32(err));
+}
+
+}  // namespace
+
+std::u16string SaveFilePath() { return DataFolderPath() + u"\\save.ini"; }
+
+Records LoadSaveFile(const std::u16string& path) {
+    bool isCopy = false;
+    const std::u16string readable = ReadablePath(path, isCopy);
+    FileSource source(readable);
+    Records r = LoadRecords(source);
+    if (isCopy) DeleteFileW(WStr(readable));
+    return r;
+}
+
+bool WriteSaveFile(const std::u16string& path, const Records& records) {
+    const std::u16string tmp = path + u".tmp";
+    const wchar_t* tmpW = WStr(tmp);
+    DeleteFileW(tmpW);
+    if (!WriteBytes(tmp, kUtf16Bom, sizeof kUtf16Bom)) {
+        ReportWriteFailure(u"save.ini.tmp cannot be created", GetLastError());
+        return false;
+    }
+
+    // Developer overrides survive every save.
+    {
+        bool isCopy = false;
+        const std::u16string readable = ReadablePath(path, isCopy);
+        std::vector<wchar_t> dev(kDevSectionBuffer, L'\0');
+        const DWORD n = GetPrivateProfileSectionW(L"dev", dev.data(),
+                                                  static_cast<DWORD>(dev.size()), WStr(readable));
+        if (n > 0) WritePrivateProfileSectionW(L"dev", dev.data(), tmpW);
+        if (isCopy) DeleteFileW(WStr(readable));
+    }
+
+    WriteEntries(SaveEntries(records), tmpW);
+    WritePrivateProfileStringW(nullptr, nullptr, nullptr, tmpW);  // flush the profile cache
+
+    // The temporary file reaches the disk before it replaces the save, so a power cut
+    // right after a save cannot leave an empty save.ini.
+    {
+        UniqueHandle f(CreateFileW(tmpW, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!f.Valid() || !FlushFileBuffers(f.Get())) {
+            ReportWriteFailure(u"save.ini.tmp cannot be flushed", GetLastError());
+            return false;
+        }
+    }
+    if (!MoveFileExW(tmpW, WStr(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        ReportWriteFailure(u"MoveFileExW (save.ini) failed", GetLastError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace bw

@@ -1,0 +1,204 @@
+#include "save/save_format.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+namespace bw {
+
+namespace {
+
+constexpr std::u16string_view kSettings = u"settings";
+constexpr std::u16string_view kProgress = u"progress";
+constexpr std::u16string_view kMeta = u"meta";
+constexpr std::u16string_view kDaily = u"daily";
+constexpr std::u16string_view kFish = u"fish";
+constexpr std::u16string_view kDecor = u"decor";
+
+std::u16string Widen(const char* s) {
+    std::u16string out;
+    for (; *s; ++s) out.push_back(static_cast<char16_t>(static_cast<unsigned char>(*s)));
+    return out;
+}
+
+std::u16string IndexedKey(char16_t letter, size_t i) {
+    std::u16string key(1, letter);
+    key += FormatInt(static_cast<int>(i));
+    return key;
+}
+
+int NonNegative(int v) { return v < 1 ? 0 : std::min(v, kMaxCount); }
+
+bool IsSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+double AmountOf(ProfileSource& src, std::u16string_view section, std::u16string_view key,
+                double fallback) {
+    const std::u16string text = src.Text(section, key, kAmountBuffer);
+    return text.empty() ? fallback : ParseAmount(text, fallback);
+}
+
+}  // namespace
+
+std::u16string FormatAmount(double v) {
+    char buf[400];  // "%.3f" of the largest double needs 313 characters
+    std::snprintf(buf, sizeof buf, "%.3f", v);
+    return Widen(buf);
+}
+
+std::u16string FormatInt(int v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d", v);
+    return Widen(buf);
+}
+
+double ParseAmount(std::u16string_view text, double fallback) {
+    // Only ASCII can be part of a number; the conversion stops at anything else.
+    std::string ascii;
+    ascii.reserve(text.size());
+    for (const char16_t c : text) {
+        if (c == 0 || c > 0x7F) break;
+        ascii.push_back(static_cast<char>(c));
+    }
+    const char* begin = ascii.c_str();
+    char* end = nullptr;
+    const double v = std::strtod(begin, &end);
+    return end == begin ? fallback : v;
+}
+
+int ParseDecimal(std::u16string_view text) {
+    size_t i = 0;
+    while (i < text.size() && IsSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+    long long v = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        v = v * 10 + (text[i] - u'0');
+        if (v > static_cast<long long>(INT_MAX) + 1) v = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) v = -v;
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+void ReadDecorLines(const std::vector<std::u16string>& lines, DecorStates& out) {
+    for (const std::u16string& line : lines) {
+        const size_t eq = line.find(u'=');
+        // A line with no id could never be written back under a key.
+        if (eq == std::u16string::npos || eq == 0) continue;
+        out.Set(std::u16string_view(line).substr(0, eq),
+                ParseDecimal(std::u16string_view(line).substr(eq + 1)));
+    }
+}
+
+std::vector<ProfileEntry> SaveEntries(const Records& r) {
+    std::vector<ProfileEntry> e;
+    e.reserve(48 + r.fish.size() * 5 + r.decor.states.size());
+    const auto add = [&e](std::u16string_view section, std::u16string key, std::u16string value) {
+        e.push_back({section, std::move(key), std::move(value)});
+    };
+    const Settings& s = r.settings;
+    for (const auto& [key, value] :
+         {std::pair{u"strip", int(s.strip)}, {u"stripHeight", s.stripHeight},
+          {u"dayNight", s.dayNight}, {u"feedHotkey", int(s.feedHotkey)},
+          {u"fishCount", s.fishCount}, {u"crabCount", s.crabCount}, {u"language", s.language},
+          {u"sound", int(s.sound)}, {u"soundVolume", s.soundVolume},
+          {u"typingReact", int(s.typingReact)}, {u"telemetry", int(s.telemetry)}})
+        add(kSettings, key, FormatInt(value));
+    add(kSettings, u"monitor", s.monitor);
+
+    const Progress& p = r.progress;
+    add(kProgress, u"coins", FormatAmount(p.coins));
+    add(kProgress, u"activeSeconds", FormatAmount(p.activeSeconds));
+    for (const auto& [key, value] :
+         {std::pair{u"feeds", p.feeds}, {u"fishBought", p.fishBought},
+          {u"adultsRaised", p.adultsRaised}, {u"pokes", p.pokes},
+          {u"lastVisitDay", p.lastVisitDay}, {u"streakDays", p.streakDays}})
+        add(kProgress, key, FormatInt(value));
+
+    add(kMeta, u"welcomeDone", FormatInt(int(p.welcomeDone)));
+    add(kMeta, u"seenNotice", p.seenNotice);
+    add(kMeta, u"dismissedNotice", p.dismissedNotice);
+    add(kMeta, u"updateTriedFor", p.updateTriedFor);
+    add(kMeta, u"updateTriedAt", FormatAmount(p.updateTriedAt));
+    add(kMeta, u"achievements", p.achievements);
+    if (!p.shinySpecies.empty()) add(kMeta, u"shinySpecies", p.shinySpecies);
+
+    if (p.daily.day > 0) {
+        for (const auto& [key, value] :
+             {std::pair{u"day", p.daily.day}, {u"feeds", p.daily.feeds},
+              {u"pokes", p.daily.pokes}, {u"crabs", p.daily.crabs},
+              {u"claimed", p.daily.claimed}})
+            add(kDaily, key, FormatInt(value));
+    }
+
+    add(kFish, u"n", FormatInt(static_cast<int>(r.fish.size())));
+    for (size_t i = 0; i < r.fish.size(); ++i) {
+        const FishRecord& f = r.fish[i];
+        add(kFish, IndexedKey(u's', i), f.species);
+        add(kFish, IndexedKey(u'm', i), FormatInt(f.meals));
+        if (!f.name.empty()) add(kFish, IndexedKey(u'n', i), f.name);
+        if (f.love > 0) add(kFish, IndexedKey(u'l', i), FormatInt(f.love));
+        if (f.shiny) add(kFish, IndexedKey(u'r', i), u"1");
+    }
+    for (const auto& [id, state] : r.decor.states) add(kDecor, id, FormatInt(state));
+    return e;
+}
+
+Records LoadRecords(ProfileSource& src) {
+    Records r;
+    Settings& s = r.settings;
+    for (const auto& [key, flag] :
+         {std::pair{u"strip", &s.strip}, {u"feedHotkey", &s.feedHotkey}, {u"sound", &s.sound},
+          {u"typingReact", &s.typingReact}, {u"telemetry", &s.telemetry}})
+        *flag = src.Int(kSettings, key, *flag ? 1 : 0) != 0;
+    for (const auto& [key, value] :
+         {std::pair{u"stripHeight", &s.stripHeight}, {u"dayNight", &s.dayNight},
+          {u"fishCount", &s.fishCount}, {u"crabCount", &s.crabCount},
+          {u"language", &s.language}, {u"soundVolume", &s.soundVolume}})
+        *value = src.Int(kSettings, key, *value);
+    s.monitor = src.Text(kSettings, u"monitor", kMonitorBuffer);
+    ClampSettings(s);
+
+    Progress& p = r.progress;
+    p.coins = AmountOf(src, kProgress, u"coins", p.coins);
+    p.activeSeconds = AmountOf(src, kProgress, u"activeSeconds", p.activeSeconds);
+    for (const auto& [key, value] :
+         {std::pair{u"feeds", &p.feeds}, {u"fishBought", &p.fishBought},
+          {u"adultsRaised", &p.adultsRaised}, {u"pokes", &p.pokes},
+          {u"lastVisitDay", &p.lastVisitDay}, {u"streakDays", &p.streakDays}})
+        *value = NonNegative(src.Int(kProgress, key, 0));
+
+    p.welcomeDone = src.Int(kMeta, u"welcomeDone", 0) != 0;
+    p.seenNotice = src.Text(kMeta, u"seenNotice", kNoticeBuffer);
+    p.dismissedNotice = src.Text(kMeta, u"dismissedNotice", kNoticeBuffer);
+    p.updateTriedFor = src.Text(kMeta, u"updateTriedFor", kNoticeBuffer);
+    p.updateTriedAt = AmountOf(src, kMeta, u"updateTriedAt", 0);
+    p.achievements = src.Text(kMeta, u"achievements", kAchievementsBuffer);
+    p.shinySpecies = src.Text(kMeta, u"shinySpecies", kShinyBuffer);
+
+    for (const auto& [key, value] :
+         {std::pair{u"day", &p.daily.day}, {u"feeds", &p.daily.feeds},
+          {u"pokes", &p.daily.pokes}, {u"crabs", &p.daily.crabs},
+          {u"claimed", &p.daily.claimed}})
+        *value = NonNegative(src.Int(kDaily, key, 0));
+    ClampProgress(p);
+
+    const int n = src.Int(kFish, u"n", -1);
+    r.fishSectionPresent = n >= 0;
+    const int count = std::min(n, kMaxFishRead);
+    for (int i = 0; i < count; ++i) {
+        const size_t u = static_cast<size_t>(i);
+        FishRecord f;
+        f.species = src.Text(kFish, IndexedKey(u's', u), kFishTextBuffer);
+        if (f.species.empty()) continue;  // a missing index closes up
+        f.meals = NonNegative(src.Int(kFish, IndexedKey(u'm', u), 0));
+        f.name = src.Text(kFish, IndexedKey(u'n', u), kFishTextBuffer);
+        f.love = NonNegative(src.Int(kFish, IndexedKey(u'l', u), 0));
+        f.shiny = src.Int(kFish, IndexedKey(u'r', u), 0) != 0;
+        r.fish.push_back(std::move(f));
+    }
+    ReadDecorLines(src.SectionLines(kDecor, kDecorSectionBuffer), r.decor);
+    return r;
+}
+
+}  // namespace bw

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# A program saving a full tank in a tight loop is killed with SIGKILL at random moments,
+# 200 times; after every kill save.ini is whole (read by the script's own reader) and holds
+# the previous or a newer save, never less. At the end the program's own loader reads it.
+. "$(dirname "$0")/lib.sh"
+here=$(dirname "$0")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+save="$work/save.ini"
+winsave=$(winepath -w "$save")
+
+last=0
+kills=0
+RANDOM=4711
+for round in $(seq 200); do
+    wine "$BW_BIN/tests/savetool.exe" loop "$winsave" >/dev/null 2>&1 &
+    pid=$!
+    # The first save of a round may not have happened yet: wait until the loop runs.
+    sleep 0.$(printf '%02d' $((RANDOM % 30 + 5)))
+    if [ "$round" -eq 1 ]; then
+        wait_for "[ -s '$save' ]" 20 || fail "the loop never saved"
+        sleep 0.1
+    fi
+    kill -9 "$pid" 2>/dev/null && kills=$((kills + 1))
+    wait "$pid" 2>/dev/null
+    gen=$(python3 "$here/ini16.py" check-kill "$save" "$last") ||
+        fail "after kill $round: $gen"
+    last=$gen
+done
+echo "kills: $kills, last generation seen: $last"
+[ "$kills" -ge 190 ] || fail "only $kills of 200 kills landed"
+[ "$last" -gt 1 ] || fail "the loop never got past its first save"
+out=$(helper savetool load "$winsave") || fail "the loader failed"
+echo "$out" | grep -qx "fish.n=30" || fail "the loader did not read 30 fish"
+echo "$out" | grep -q "^fish.n29=" || fail "the last fish has no name"
+echo "PASS"
