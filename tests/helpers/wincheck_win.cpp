@@ -3,6 +3,7 @@
 //   wincheck window   exit 0 when a "BrinewickOverlay" window exists; prints its styles
 //   wincheck pid      prints the running instance's process id
 //   wincheck warm     makes and destroys one window, so Wine's desktop process is running
+//   wincheck ping     exit 0 when the main window answers a message (its thread is pumping)
 #include <windows.h>
 
 #include <cstdio>
@@ -42,6 +43,13 @@ int Warm() {
     return 0;
 }
 
+int Ping() {
+    HWND w = FindWindowW(L"BrinewickOverlay", nullptr);
+    if (!w) return 1;
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer) ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -50,5 +58,6 @@ int wmain(int argc, wchar_t** argv) {
     if (!std::wcscmp(argv[1], L"window")) return CheckWindow();
     if (!std::wcscmp(argv[1], L"pid")) return ProcessId();
     if (!std::wcscmp(argv[1], L"warm")) return Warm();
+    if (!std::wcscmp(argv[1], L"ping")) return Ping();
     return 2;
 }
