@@ -170,6 +170,24 @@ assert any(l.endswith("[WARN] [desktop] SHAppBarMessage failed") for l in log)
 print("error events:", areas)
 PY
 
+# With telemetry off: errors are logged and nothing is sent; a crash note is moved aside
+# and not sent.
+n0=$(requests ok)
+lines0=$(grep -c 'Device lost on Present' "$data/app.log")
+wrun "$BW_BIN/tests/diagrun.exe" errors "$appdata\\Brinewick" off || fail "the error run failed"
+[ "$(grep -c 'Device lost on Present' "$data/app.log")" -eq $((lines0 + 4)) ] ||
+    fail "errors with telemetry off were not logged"
+printf '{"code":"0x1","module":"m.exe","offset":"0x2","ver":"0.3.0","demo":true}' > "$data/crash.log"
+wrun "$BW_BIN/tests/diagrun.exe" report "$appdata\\Brinewick" off
+[ -e "$data/crash.log" ] && fail "telemetry off: crash.log was not moved aside"
+grep -q '"module":"m.exe"' "$data/crash.log.sent" || fail "telemetry off: crash.log.sent is not the note"
+[ "$(requests ok)" -eq "$n0" ] || fail "something was sent with telemetry off"
+# A note edited into invalid JSON is moved aside and dropped, even with telemetry on.
+printf '{"code":"0x1",' > "$data/crash.log"
+wrun "$BW_BIN/tests/diagrun.exe" report "$appdata\\Brinewick" on
+[ -e "$data/crash.log" ] && fail "an invalid note was not moved aside"
+[ "$(requests ok)" -eq "$n0" ] || fail "an invalid note was sent"
+
 # 5. An http address on an outside host: nothing is sent, the program runs as usual.
 n0=$(requests ok)
 set_url "http://example.invalid:$okPort/v1/event"
@@ -194,4 +212,14 @@ wait_for "grep -q '\"event\": \"closed\"' '$work/slow.log'" 30 ||
     fail "the post never gave up on the silent server"
 helper wincheck ping || fail "the main window stopped answering"
 quit_program
+
+# 7. A data folder that cannot be written (a file stands where it should be): no log, and
+# the program runs as usual.
+rm -rf "$data"; echo "not a folder" > "$data"
+rm -f "$work/rc"; start_program
+sleep 3
+helper wincheck ping || fail "the main window does not answer without a data folder"
+quit_program
+[ "$(cat "$data")" = "not a folder" ] || fail "the file in the data folder's place was changed"
+rm -f "$data"
 echo "PASS"

@@ -4,14 +4,16 @@
 //   diagrun crash-held FOLDER   the same while another thread holds the diagnostics lock
 //                               and never lets go
 //   diagrun crash-own FOLDER    the same while this thread holds the lock
-//   diagrun errors FOLDER       reports four graphics errors and one webview2 error, then
-//                               waits a few seconds for the posts
+//   diagrun errors FOLDER [off] reports four graphics errors and one webview2 error, then
+//                               waits a few seconds for the posts; "off": telemetry off
+//   diagrun report FOLDER on|off  the crash report of the start-up, with telemetry on or off
 #include <windows.h>
 
 #include <cwchar>
 
 #include "base/report.h"
 #include "base/win_util.h"
+#include "diag/crash_win.h"
 #include "diag/diagnostics_win.h"
 #include "diag/log_win.h"
 
@@ -39,7 +41,13 @@ int wmain(int argc, wchar_t** argv) {
     using namespace bw;
     if (argc < 3) return 2;
     const std::u16string folder = FromW(argv[2]);
-    StartDiagnostics(folder, true);
+    const bool off = argc > 3 && !std::wcscmp(argv[3], L"off");
+    StartDiagnostics(folder, !off);
+    if (!std::wcscmp(argv[1], L"report")) {
+        ReportEarlierCrash();
+        Sleep(3000);
+        return 0;
+    }
     if (!std::wcscmp(argv[1], L"crash")) Fault();
     if (!std::wcscmp(argv[1], L"crash-held")) {
         HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
