@@ -137,7 +137,7 @@ int wmain(int argc, wchar_t** argv) {
         return ok ? 0 : 1;
     }
     if (cmd == L"fetch" && argc >= 3) {
-        const std::optional<Manifest> m = FetchAndCache(FromW(argv[2]));
+        const std::optional<Manifest> m = FetchAndCache(FromW(argv[2]), ManifestCachePath());
         if (m)
             std::printf("fetched %s\n", Narrow(m->latestVersion).c_str());
         else
