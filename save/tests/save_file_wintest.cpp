@@ -103,6 +103,8 @@ TEST(SaveFile, DevSectionSurvivesAndOtherSectionsAreDropped) {
     EXPECT_EQ(FromW(buf), u"http://127.0.0.1:9/t");
     GetPrivateProfileStringW(L"dev", L"manifestUrl", L"", buf, 128, WStr(path));
     EXPECT_EQ(FromW(buf), u"http://127.0.0.1:9/m");
+    EXPECT_EQ(ReadDevSetting(path, u"telemetryUrl"), u"http://127.0.0.1:9/t");
+    EXPECT_EQ(ReadDevSetting(path, u"nothing"), u"");
     EXPECT_EQ(GetPrivateProfileStringW(L"stray", L"x", L"", buf, 128, WStr(path)), 0u);
     EXPECT_EQ(GetPrivateProfileStringW(L"settings", L"bogus", L"", buf, 128, WStr(path)), 0u);
 }
@@ -127,7 +129,13 @@ TEST(SaveFile, Utf8FilesAreReadAsUtf8) {
         wchar_t buf[64] = {};
         GetPrivateProfileStringW(L"dev", L"manifestUrl", L"", buf, 64, WStr(path));
         EXPECT_EQ(FromW(buf), u"http://127.0.0.1:9/m");
+        PutBytes(path, bytes);
+        EXPECT_EQ(ReadDevSetting(path, u"manifestUrl"), u"http://127.0.0.1:9/m");
     }
+    // Long overrides are cut at 511 characters.
+    const std::u16string path = dir + u"\\save.ini";
+    PutBytes(path, "[dev]\r\nmanifestUrl=" + std::string(600, 'u') + "\r\n");
+    EXPECT_EQ(ReadDevSetting(path, u"manifestUrl"), std::u16string(511, u'u'));
 }
 
 TEST(SaveFile, BadFilesLoadWithSaneValues) {
