@@ -138,4 +138,30 @@ after=$(value progress.coins)
 python3 -c "import sys; sys.exit(0 if float('$after') >= float('$before') + 20 else 1)" ||
     fail "coins went from $before to $after after the feeding task"
 echo "feeding task: coins $before -> $after, meals counted $(value progress.feeds)"
+
+# 5. Files that are no save at all: the program starts, runs and writes a sane one.
+for kind in empty junk truncated; do
+    case $kind in
+        empty) : > "$save" ;;
+        junk) head -c 3000000 /dev/urandom > "$save" ;;
+        truncated) python3 "$here/ini16.py" write "$save" <<INI
+[progress]
+coins=NaN
+activeSeconds=1e308
+[fish]
+n=100000
+s0=sky
+m0=99999999999
+INI
+            truncate -s -3 "$save" ;;
+    esac
+    stamp=$(stat -c %Y.%s.%i "$save")
+    run_once "$stamp"
+    python3 "$here/ini16.py" dump "$save" > /dev/null || fail "after the $kind file: not UTF-16"
+    coins=$(value progress.coins)
+    python3 -c "import sys; c = float('$coins'); sys.exit(0 if 0 <= c <= 1e15 else 1)" ||
+        fail "after the $kind file: coins $coins"
+    [ "$(value fish.n)" -ge 1 ] || fail "after the $kind file: no fish"
+    echo "$kind file: coins $coins, fish $(value fish.n)"
+done
 echo "PASS"
