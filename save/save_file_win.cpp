@@ -201,4 +201,13 @@ bool WriteSaveFile(const std::u16string& path, const Records& records) {
     return true;
 }
 
+std::u16string ReadDevSetting(const std::u16string& path, std::u16string_view key) {
+    bool isCopy = false;
+    const std::u16string readable = ReadablePath(path, isCopy);
+    FileSource source(readable);
+    std::u16string value = source.Text(u"dev", key, 512);
+    if (isCopy) DeleteFileW(WStr(readable));
+    return value;
+}
+
 }  // namespace bw

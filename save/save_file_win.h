@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include "save/records.h"
 
 namespace bw {
@@ -20,5 +21,9 @@ Records LoadSaveFile(const std::u16string& path);
 // write-through. False when the temporary file cannot be made or the move fails; the old
 // file is then untouched.
 bool WriteSaveFile(const std::u16string& path, const Records& records);
+
+// A developer override of the [dev] section ("telemetryUrl", "manifestUrl"), at most 511
+// characters; empty when missing or empty (the built-in endpoint then holds).
+std::u16string ReadDevSetting(const std::u16string& path, std::u16string_view key);
 
 }  // namespace bw

@@ -203,6 +203,14 @@ TEST(Records, ProgressAmountsAndCountersAreCapped) {
     p.coins = kMaxAmount - 0.5;
     ClampProgress(p);
     EXPECT_EQ(p.coins, kMaxAmount - 0.5);
+    // Small positive amounts are kept as they are.
+    p.coins = 0.5;
+    p.activeSeconds = 0.25;
+    p.updateTriedAt = 0.75;
+    ClampProgress(p);
+    EXPECT_EQ(p.coins, 0.5);
+    EXPECT_EQ(p.activeSeconds, 0.25);
+    EXPECT_EQ(p.updateTriedAt, 0.75);
 }
 
 }  // namespace

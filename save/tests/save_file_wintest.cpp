@@ -93,6 +93,27 @@ TEST(SaveFile, WritesUtf16WithTheMarkAndLoadsBack) {
     EXPECT_EQ(LoadSaveFile(path).fish.size(), 1u);
 }
 
+// A section per call writes the very file a call per key writes, in a fraction of the time.
+TEST(SaveFile, SectionWritesGiveTheSameBytesAsKeyWrites) {
+    const std::u16string dir = TempFolder(u"bw_save_same");
+    const std::u16string bySection = dir + u"\\save.ini";
+    const std::u16string byKey = dir + u"\\bykey.ini";
+    DeleteFileW(WStr(bySection));
+    Records r = Sample();
+    r.progress.shinySpecies = u"moon";
+    r.progress.daily = {20261230, 1, 2, 3, 4};
+    ASSERT_TRUE(WriteSaveFile(bySection, r));
+    PutBytes(byKey, "\xFF\xFE");
+    for (const ProfileEntry& e : SaveEntries(r)) {
+        const std::wstring section(e.section.begin(), e.section.end());
+        WritePrivateProfileStringW(section.c_str(), WStr(e.key), WStr(e.value), WStr(byKey));
+    }
+    WritePrivateProfileStringW(nullptr, nullptr, nullptr, WStr(byKey));
+    const std::vector<unsigned char> a = Bytes(bySection), b = Bytes(byKey);
+    EXPECT_GT(a.size(), 600u);
+    EXPECT_EQ(a, b);
+}
+
 TEST(SaveFile, DevSectionSurvivesAndOtherSectionsAreDropped) {
     const std::u16string path = TempFolder(u"bw_save_dev") + u"\\save.ini";
     PutBytes(path, Utf16File(u"[stray]\r\nx=1\r\n[dev]\r\ntelemetryUrl=http://127.0.0.1:9/t\r\n"
@@ -103,6 +124,8 @@ TEST(SaveFile, DevSectionSurvivesAndOtherSectionsAreDropped) {
     EXPECT_EQ(FromW(buf), u"http://127.0.0.1:9/t");
     GetPrivateProfileStringW(L"dev", L"manifestUrl", L"", buf, 128, WStr(path));
     EXPECT_EQ(FromW(buf), u"http://127.0.0.1:9/m");
+    EXPECT_EQ(ReadDevSetting(path, u"telemetryUrl"), u"http://127.0.0.1:9/t");
+    EXPECT_EQ(ReadDevSetting(path, u"nothing"), u"");
     EXPECT_EQ(GetPrivateProfileStringW(L"stray", L"x", L"", buf, 128, WStr(path)), 0u);
     EXPECT_EQ(GetPrivateProfileStringW(L"settings", L"bogus", L"", buf, 128, WStr(path)), 0u);
 }
@@ -127,7 +150,13 @@ TEST(SaveFile, Utf8FilesAreReadAsUtf8) {
         wchar_t buf[64] = {};
         GetPrivateProfileStringW(L"dev", L"manifestUrl", L"", buf, 64, WStr(path));
         EXPECT_EQ(FromW(buf), u"http://127.0.0.1:9/m");
+        PutBytes(path, bytes);
+        EXPECT_EQ(ReadDevSetting(path, u"manifestUrl"), u"http://127.0.0.1:9/m");
     }
+    // Long overrides are cut at 511 characters.
+    const std::u16string path = dir + u"\\save.ini";
+    PutBytes(path, "[dev]\r\nmanifestUrl=" + std::string(600, 'u') + "\r\n");
+    EXPECT_EQ(ReadDevSetting(path, u"manifestUrl"), std::u16string(511, u'u'));
 }
 
 TEST(SaveFile, BadFilesLoadWithSaneValues) {

@@ -33,4 +33,6 @@ echo "kills: $kills, last generation seen: $last"
 out=$(helper savetool load "$winsave") || fail "the loader failed"
 echo "$out" | grep -qx "fish.n=30" || fail "the loader did not read 30 fish"
 echo "$out" | grep -q "^fish.n29=" || fail "the last fish has no name"
+# The cost of one full save here, for the record (speed targets live in bench/).
+helper savetool time "$(winepath -w "$work/timed.ini")" 30
 echo "PASS"

@@ -111,4 +111,57 @@ python3 -c "import sys; sys.exit(0 if 123.25 <= float('$coins') < 130 else 1)" |
 # The moon fish made its achievement at start-up.
 value meta.achievements | grep -q ACH_MOONFISH || fail "no Moonfish achievement: $(value meta.achievements)"
 rm -f "$folder/dump.txt"
+
+# 4. Feeding five times with Ctrl+Alt+F, as a user would, completes the day's feeding task:
+# the counters and the 20 coins of the reward are in the file the run leaves.
+before=$(value progress.coins)
+twdir=$(mktemp -d); : > "$twdir/cmd"
+trap 'stop_helper "$twdir/cmd" "${twPid:-}"; cleanup_instance; rm -rf "$folder" "$twdir"' EXIT
+wrun "$BW_BIN/tests/testwindows.exe" "$(winepath -w "$twdir/cmd")" "$(winepath -w "$twdir/status")" \
+    "Desk@100,100,500,400" >/dev/null &
+twPid=$!
+wait_for "grep -q '^ready 1' '$twdir/status'" 30 || fail "the helper window did not open"
+rcfile=$(mktemp)
+( wrun "$BW_EXE"; echo $? > "$rcfile" ) &
+wait_for "helper wincheck window" 30 || fail "no overlay window appeared"
+xdotool mousemove 300 250
+sleep 2
+for _ in 1 2 3 4 5; do xdotool key ctrl+alt+f; sleep 0.5; done
+sleep 5
+wrun "$BW_EXE" --quit
+for _ in $(seq 100); do [ -s "$rcfile" ] && break; sleep 0.2; done
+[ "$(cat "$rcfile")" = 0 ] || fail "the feeding run did not end with 0"
+expect daily.day "$today"
+expect daily.feeds 5
+expect daily.claimed 1
+after=$(value progress.coins)
+python3 -c "import sys; sys.exit(0 if float('$after') >= float('$before') + 20 else 1)" ||
+    fail "coins went from $before to $after after the feeding task"
+echo "feeding task: coins $before -> $after, meals counted $(value progress.feeds)"
+
+# 5. Files that are no save at all: the program starts, runs and writes a sane one.
+for kind in empty junk truncated; do
+    case $kind in
+        empty) : > "$save" ;;
+        junk) head -c 3000000 /dev/urandom > "$save" ;;
+        truncated) python3 "$here/ini16.py" write "$save" <<INI
+[progress]
+coins=NaN
+activeSeconds=1e308
+[fish]
+n=100000
+s0=sky
+m0=99999999999
+INI
+            truncate -s -3 "$save" ;;
+    esac
+    stamp=$(stat -c %Y.%s.%i "$save")
+    run_once "$stamp"
+    python3 "$here/ini16.py" dump "$save" > /dev/null || fail "after the $kind file: not UTF-16"
+    coins=$(value progress.coins)
+    python3 -c "import sys; c = float('$coins'); sys.exit(0 if 0 <= c <= 1e15 else 1)" ||
+        fail "after the $kind file: coins $coins"
+    [ "$(value fish.n)" -ge 1 ] || fail "after the $kind file: no fish"
+    echo "$kind file: coins $coins, fish $(value fish.n)"
+done
 echo "PASS"
