@@ -11,6 +11,7 @@
 #include "app/win_app_win.h"
 #include "app/worker_results_win.h"
 #include "base/posted_records.h"
+#include "base/posted_records_win.h"
 #include "shell/app_hooks.h"
 #include "tank/typing.h"
 #include "desktop/power.h"
