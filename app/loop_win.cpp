@@ -120,8 +120,9 @@ void ResizeOverlay() {
     if (app.profile && r.graphicsRunning) {
         const std::vector<View>& views = TheOverlay().views;
         const RectI strip = views.empty() ? RectI{} : views[0].stripRect;
-        DiagLine(L"ResizeGraphics: anyResized=%d views=%zu strip (%d,%d)-(%d,%d)",
-                 r.anyResized ? 1 : 0, r.viewCount, strip.left, strip.top, strip.right, strip.bottom);
+        DiagLine(L"ResizeGraphics: anyResized=%d views=%zu", r.anyResized ? 1 : 0, r.viewCount);
+        // Where view 0's strip went (empty when off), for the tests of the strip's toggle.
+        DiagLine(L"view 0 strip (%d,%d)-(%d,%d)", strip.left, strip.top, strip.right, strip.bottom);
     }
     RefreshDesktopMonitor();
 }

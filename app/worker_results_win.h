@@ -1,6 +1,7 @@
 // The results that worker threads post back to the main window: a fetched manifest and a
-// finished download, each a heap record deposited with the window (base/posted_records.h)
-// and taken over by the handler here, which frees it whatever it holds.
+// finished download, each a heap record deposited with the window (base/posted_records.h;
+// the workers post with PostRecordToWindow, base/posted_records_win.h) and taken over by
+// the handler here, which frees it whatever it holds.
 #pragma once
 
 #include <windows.h>
@@ -10,11 +11,6 @@
 #include "base/posted_records.h"
 
 namespace bw {
-
-// For the workers: deposits the record and posts its message to the window (the manifest
-// result or the update-ready message, by kind). When the post fails (the window is gone)
-// the record is freed at once. False then.
-bool PostRecordToWindow(HWND window, PostedKind kind, void* record, PostedDeleter deleter);
 
 // The main window's rows (answered 0): a record that was never deposited with its message
 // is left alone; a deposited one is applied (when its part is present) and then freed.

@@ -7,9 +7,11 @@
 #include <wtsapi32.h>
 
 #include <cstring>
+#include <ctime>
 #include "app/win_app_win.h"
 #include "app/worker_results_win.h"
 #include "base/posted_records.h"
+#include "base/posted_records_win.h"
 #include "shell/app_hooks.h"
 #include "tank/typing.h"
 #include "desktop/power.h"
@@ -208,6 +210,46 @@ TEST_F(HookedRoutes, TimersOpenTheWelcomeFetchTheManifestAndRunTheMinuteRound) {
     EXPECT_EQ(1, gOpened);
     EXPECT_EQ(1, gFetches);
     EXPECT_EQ(22, gRounds);
+}
+
+int gUpdates = 0;
+
+TEST_F(HookedRoutes, TheMinuteRoundStartsAnOfferedUpdateWhileTheSessionIsLocked) {
+    AppHooks& h = Hooks();
+    h.updateAvailable = [] { return true; };
+    h.offeredVersion = [] { return std::u16string(u"3.0.0"); };
+    h.startUpdate = [] { ++gUpdates; };
+    gUpdates = 0;
+    Progress& p = LiveRecords().progress;
+    const Progress savedProgress = p;
+    App().progressRecorded = true;
+    struct Case {
+        bool locked;
+        const char16_t* triedFor;
+        double agoSeconds;
+        int starts;
+    } cases[] = {
+        {true, u"", 0, 1},              // away, never tried
+        {true, u"3.0.0", 60, 0},        // tried a minute ago
+        {true, u"3.0.0", 21700, 1},     // six hours on
+        {true, u"2.9.0", 60, 1},        // tried an older version
+    };
+    for (const Case& c : cases) {
+        gUpdates = 0;
+        Awareness().sessionLocked = c.locked;
+        p.updateTriedFor = c.triedFor;
+        p.updateTriedAt = static_cast<double>(std::time(nullptr)) - c.agoSeconds;
+        EXPECT_EQ(0, Send(WM_TIMER, 3));
+        EXPECT_EQ(c.starts, gUpdates) << c.agoSeconds;
+    }
+    // Without progress recorded, nothing starts.
+    gUpdates = 0;
+    App().progressRecorded = false;
+    p.updateTriedFor.clear();
+    Send(WM_TIMER, 3);
+    EXPECT_EQ(0, gUpdates);
+    Awareness().sessionLocked = false;
+    p = savedProgress;
 }
 
 TEST_F(HookedRoutes, TrayLeftClickOpensTheSettingsAndOtherEventsDoNothing) {

@@ -107,8 +107,8 @@ for pick in "1 1011" "2 1012" "0 1010"; do
 done
 
 # The strip: away (view 0 is laid out again without it) and back.
-resizes() { grep -c 'ResizeGraphics:' "$diag"; }
-lastresize() { grep 'ResizeGraphics:' "$diag" | tail -1 | tr -d '\r' | sed -E 's/.*strip //'; }
+resizes() { grep -c 'view 0 strip' "$diag"; }
+lastresize() { grep 'view 0 strip' "$diag" | tail -1 | tr -d '\r' | sed -E 's/.*strip //'; }
 n=$(resizes)
 line=$(choose Down Down Down Down Down Down Return)
 [ "$(field "$line" strip)" = 0 ] || fail "the strip item did not take the strip away: $line"
