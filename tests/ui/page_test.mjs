@@ -401,6 +401,33 @@ test('a message of the wrong shape changes nothing', async () => {
   await close(t);
 });
 
+test('news, update and event banners in both languages; dismiss and update go to the program', async () => {
+  const t = await open({ args: ['--fish', 'tangerine', '--welcome-done', '--update-available', '--event', 'snow',
+    '--manifest', '0.4.0:n7:新しい魚がやってきます:New fish are on their way:2'] });
+  const banners = () => t.page.$$eval('#banners .banner-text', els => els.map(e => e.textContent));
+  assert.deepEqual(await banners(), ['New fish are on their way', 'Version 0.4.0 is available.', 'Event on now: Snow season', 'Coin bonus ×2 running']);
+  await t.page.click('[data-lang="1"]');
+  await settle(t);
+  assert.deepEqual(await banners(), ['新しい魚がやってきます', '新しいバージョン 0.4.0 があります。', 'イベント開催中：雪の季節', 'コイン 2 倍キャンペーン中']);
+  await t.page.click('[data-focus="dismiss"]');
+  await settle(t);
+  assert.deepEqual(t.posted.at(-1), { type: 'action', name: 'dismissNotice' });
+  assert.equal(last(t).notice, '');
+  assert.equal(t.bridge.saved().dismissedNotice, 'n7');
+  assert.equal((await banners()).length, 3);
+  await t.page.click('[data-focus="updnow"]');
+  await settle(t);
+  assert.deepEqual(t.posted.at(-1), { type: 'action', name: 'updateNow' });
+  assert.equal(t.bridge.saved().updatesStarted, '1');
+  assert.equal(last(t).updateReady, true);
+  assert.equal((await banners())[0], texts.ja.updateReady);
+  await t.page.screenshot({ path: path.join(shotDir, 'ja-light-banners.png') });
+  await t.page.click('[data-focus="later"]');
+  await settle(t);
+  assert.equal(t.bridge.saved().updatesPostponed, '1');
+  await close(t);
+});
+
 test('tabs and dialogs work from the keyboard', async () => {
   const t = await open({ args: ['--fish', 'sky,lemon', '--welcome-done'] });
   await t.page.focus('#tab-shop');
