@@ -107,7 +107,7 @@ async function open({ args = [], scheme = 'light', width = 560, height = 760, sc
     t.pending++;
     t.posted.push(JSON.parse(json));
     const answer = await bridge.request(json);
-    if (answer) {
+    if (answer && !t.dropAnswers) {
       t.states.push(JSON.parse(answer));
       await page.evaluate(a => window.__bwDeliver(a), answer);
     }
@@ -425,6 +425,28 @@ test('news, update and event banners in both languages; dismiss and update go to
   await t.page.click('[data-focus="later"]');
   await settle(t);
   assert.equal(t.bridge.saved().updatesPostponed, '1');
+  await close(t);
+});
+
+test('without the program\'s answer a control keeps showing the program\'s value', async () => {
+  const t = await open({ args: ['--fish', 'tangerine', '--welcome-done'] });
+  await tab(t, 'settings');
+  t.dropAnswers = true;
+  await t.page.click('[data-key="sound"]');
+  await t.page.selectOption('[data-key="dayNight"]', '2');
+  await t.page.fill('[data-key="crabCount"]', '9');
+  await t.page.press('[data-key="crabCount"]', 'Tab');
+  await settle(t);
+  assert.equal(await t.page.isChecked('[data-key="sound"]'), true);
+  assert.equal(await t.page.inputValue('[data-key="dayNight"]'), '0');
+  assert.equal(await t.page.inputValue('[data-key="crabCount"]'), '3');
+  // The program did take them; the next answer shows all three at once.
+  t.dropAnswers = false;
+  await t.page.evaluate(() => window.chrome.webview.postMessage({ type: 'ready' }));
+  await settle(t);
+  assert.equal(await t.page.isChecked('[data-key="sound"]'), false);
+  assert.equal(await t.page.inputValue('[data-key="dayNight"]'), '2');
+  assert.equal(await t.page.inputValue('[data-key="crabCount"]'), '9');
   await close(t);
 });
 
