@@ -426,6 +426,11 @@
         const kind = input.dataset.kind;
         const value = kind === 'bool' ? (input.checked ? 'true' : 'false') : input.value;
         input.dataset.editing = '';
+        // Back to what the program last said; its answer brings the new value.
+        if (state && state[input.dataset.key] !== undefined) {
+          if (input.type === 'checkbox') input.checked = state[input.dataset.key] === true;
+          else input.value = String(state[input.dataset.key]);
+        }
         setValue(input.dataset.key, value);
       };
       input.addEventListener('change', send);

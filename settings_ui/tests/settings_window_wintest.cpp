@@ -308,6 +308,27 @@ TEST(SettingsWindow, WebViewSetUpMessagesNavigationAndClose) {
     EXPECT_EQ(std::count(gLog.begin(), gLog.end(), std::string("unexpected slot")), 0);
     gOnMessage->Release();
     gOnNavigate->Release();
+    gOnMessage = nullptr;
+    gOnNavigate = nullptr;
+
+    // Opened again: a new window and web view; no state until the new page says "ready".
+    gLog.clear();
+    ASSERT_TRUE(CreateSettingsWindow());
+    EXPECT_NE(Window(), nullptr);
+    OnControllerCreated(S_OK, reinterpret_cast<ICoreWebView2Controller*>(&gController));
+    EXPECT_EQ(gLog.back(), "navigate https://settings.brinewick.invalid/settings.html");
+    ASSERT_NE(gOnMessage, nullptr);
+    Refresh();
+    EXPECT_EQ(Posts(), 0u);
+    Message(L"https://settings.brinewick.invalid/settings.html", L"{\"type\":\"ready\"}");
+    EXPECT_EQ(Posts(), 1u);
+    // A late controller for a window already closed is not used.
+    DestroyWindow(Window());
+    gLog.clear();
+    OnControllerCreated(S_OK, reinterpret_cast<ICoreWebView2Controller*>(&gController));
+    EXPECT_TRUE(gLog.empty());
+    gOnMessage->Release();
+    gOnNavigate->Release();
     SetEnvironmentVariableW(L"BRINEWICK_TEST_SHELL_LOG", nullptr);
     DeleteFileW(shellLog.c_str());
 }

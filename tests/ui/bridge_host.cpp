@@ -4,7 +4,8 @@
 // Chromium wire the page's webview object to this program.
 //
 //   bridge_host [--coins N] [--fish SPECIES[:MEALS[:LOVE[:NAME]]],...] [--welcome-done]
-//               [--monitors N] [--dump FILE]
+//               [--monitors N] [--dump FILE] [--lang 0|1|2] [--event ID] [--update-available]
+//               [--manifest VERSION:NOTICE_ID:NOTICE_JA:NOTICE_EN:COIN_MULTIPLIER]
 //
 // --dump rewrites FILE after every save: the records the program would save, one
 // "key=value" per line (fish as fish.N=species,meals,love,shiny,name).
@@ -42,6 +43,10 @@ struct Host final : EconomyHost, settings_ui::BridgeHost {
     std::string dumpPath;
     int monitorCount = 1;
     bool autostart = false;
+    settings_ui::ManifestFacts manifest;
+    std::u16string event;
+    bool updateAvailable = false, updateReady = false;
+    int updatesStarted = 0, updatesPostponed = 0;
     int saves = 0;
 
     void Dump() {
@@ -49,7 +54,8 @@ struct Host final : EconomyHost, settings_ui::BridgeHost {
         std::ofstream out(dumpPath, std::ios::trunc);
         const Settings& s = rec.settings;
         const Progress& p = rec.progress;
-        out << "saves=" << saves << "\n";
+        out << "saves=" << saves << "\nupdatesStarted=" << updatesStarted
+            << "\nupdatesPostponed=" << updatesPostponed << "\n";
         out << "strip=" << s.strip << "\nstripHeight=" << s.stripHeight
             << "\ndayNight=" << s.dayNight << "\nfeedHotkey=" << s.feedHotkey
             << "\nfishCount=" << s.fishCount << "\ncrabCount=" << s.crabCount
@@ -114,10 +120,10 @@ struct Host final : EconomyHost, settings_ui::BridgeHost {
         }
         return out;
     }
-    bool UpdateAvailable() override { return false; }
-    bool UpdateReady() override { return false; }
-    settings_ui::ManifestFacts Manifest() override { return {}; }
-    std::u16string CurrentEvent() override { return {}; }
+    bool UpdateAvailable() override { return updateAvailable; }
+    bool UpdateReady() override { return updateReady; }
+    settings_ui::ManifestFacts Manifest() override { return manifest; }
+    std::u16string CurrentEvent() override { return event; }
     int DailyBonus() override { return economy.dailyBonus; }
     int ShinyBuySeq() override { return economy.shinyBuySeq; }
     std::u16string LastBoughtShiny() override { return economy.lastBoughtShiny; }
@@ -140,8 +146,16 @@ struct Host final : EconomyHost, settings_ui::BridgeHost {
     void BringWhale() override { tank.whale.active = true; }
     void OpenUrl(std::u16string_view) override {}
     void OpenDataFolder() override {}
-    void StartUpdate() override {}
-    void PostponeUpdate() override {}
+    void StartUpdate() override {
+        ++updatesStarted;
+        updateAvailable = false;
+        updateReady = true;
+        Dump();
+    }
+    void PostponeUpdate() override {
+        ++updatesPostponed;
+        Dump();
+    }
 };
 
 int Run(int argc, char** argv) {
@@ -171,6 +185,22 @@ int Run(int argc, char** argv) {
             ++i;
         } else if (a == "--dump") {
             h.dumpPath = next;
+            ++i;
+        } else if (a == "--manifest") {
+            // VERSION:NOTICE_ID:NOTICE_JA:NOTICE_EN:COIN_MULTIPLIER
+            auto parts = Split(next, ':');
+            parts.resize(5);
+            h.manifest.loaded = true;
+            h.manifest.latestVersion = Utf8ToUtf16(parts[0]);
+            h.manifest.noticeId = Utf8ToUtf16(parts[1]);
+            h.manifest.noticeJa = Utf8ToUtf16(parts[2]);
+            h.manifest.noticeEn = Utf8ToUtf16(parts[3]);
+            h.manifest.coinBonusMul = parts[4].empty() ? 1.0 : std::stod(parts[4]);
+            ++i;
+        } else if (a == "--update-available") {
+            h.updateAvailable = true;
+        } else if (a == "--event") {
+            h.event = Utf8ToUtf16(next);
             ++i;
         } else if (a == "--lang") {
             h.rec.settings.language = std::stoi(next);

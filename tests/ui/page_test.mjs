@@ -107,7 +107,7 @@ async function open({ args = [], scheme = 'light', width = 560, height = 760, sc
     t.pending++;
     t.posted.push(JSON.parse(json));
     const answer = await bridge.request(json);
-    if (answer) {
+    if (answer && !t.dropAnswers) {
       t.states.push(JSON.parse(answer));
       await page.evaluate(a => window.__bwDeliver(a), answer);
     }
@@ -398,6 +398,55 @@ test('a message of the wrong shape changes nothing', async () => {
   assert.equal(last(t).strip, false);
   assert.equal(Number(t.bridge.saved().saves), Number(saves) + 1);
   assert.equal(await t.page.textContent('#coins'), '500');
+  await close(t);
+});
+
+test('news, update and event banners in both languages; dismiss and update go to the program', async () => {
+  const t = await open({ args: ['--fish', 'tangerine', '--welcome-done', '--update-available', '--event', 'snow',
+    '--manifest', '0.4.0:n7:新しい魚がやってきます:New fish are on their way:2'] });
+  const banners = () => t.page.$$eval('#banners .banner-text', els => els.map(e => e.textContent));
+  assert.deepEqual(await banners(), ['New fish are on their way', 'Version 0.4.0 is available.', 'Event on now: Snow season', 'Coin bonus ×2 running']);
+  await t.page.click('[data-lang="1"]');
+  await settle(t);
+  assert.deepEqual(await banners(), ['新しい魚がやってきます', '新しいバージョン 0.4.0 があります。', 'イベント開催中：雪の季節', 'コイン 2 倍キャンペーン中']);
+  await t.page.click('[data-focus="dismiss"]');
+  await settle(t);
+  assert.deepEqual(t.posted.at(-1), { type: 'action', name: 'dismissNotice' });
+  assert.equal(last(t).notice, '');
+  assert.equal(t.bridge.saved().dismissedNotice, 'n7');
+  assert.equal((await banners()).length, 3);
+  await t.page.click('[data-focus="updnow"]');
+  await settle(t);
+  assert.deepEqual(t.posted.at(-1), { type: 'action', name: 'updateNow' });
+  assert.equal(t.bridge.saved().updatesStarted, '1');
+  assert.equal(last(t).updateReady, true);
+  assert.equal((await banners())[0], texts.ja.updateReady);
+  await t.page.screenshot({ path: path.join(shotDir, 'ja-light-banners.png') });
+  await t.page.click('[data-focus="later"]');
+  await settle(t);
+  assert.equal(t.bridge.saved().updatesPostponed, '1');
+  await close(t);
+});
+
+test('without the program\'s answer a control keeps showing the program\'s value', async () => {
+  const t = await open({ args: ['--fish', 'tangerine', '--welcome-done'] });
+  await tab(t, 'settings');
+  t.dropAnswers = true;
+  await t.page.click('[data-key="sound"]');
+  await t.page.selectOption('[data-key="dayNight"]', '2');
+  await t.page.fill('[data-key="crabCount"]', '9');
+  await t.page.press('[data-key="crabCount"]', 'Tab');
+  await settle(t);
+  assert.equal(await t.page.isChecked('[data-key="sound"]'), true);
+  assert.equal(await t.page.inputValue('[data-key="dayNight"]'), '0');
+  assert.equal(await t.page.inputValue('[data-key="crabCount"]'), '3');
+  // The program did take them; the next answer shows all three at once.
+  t.dropAnswers = false;
+  await t.page.evaluate(() => window.chrome.webview.postMessage({ type: 'ready' }));
+  await settle(t);
+  assert.equal(await t.page.isChecked('[data-key="sound"]'), false);
+  assert.equal(await t.page.inputValue('[data-key="dayNight"]'), '2');
+  assert.equal(await t.page.inputValue('[data-key="crabCount"]'), '9');
   await close(t);
 });
 
