@@ -137,9 +137,9 @@ for k in ("code", "module", "offset", "ver", "demo"):
 print("crash event:", json.dumps(crash))
 PY
 
-# 3. Crashes while the diagnostics lock is held, by another thread or the crashing one:
-# the note is written and so is the CRASH line.
-for mode in crash-held crash-own; do
+# 3. Crashes while the diagnostics lock is held, by another thread or the crashing one,
+# and a stack overflow: the note is written and so is the CRASH line.
+for mode in crash-held crash-own crash-deep; do
     rm -f "$data/crash.log"
     before=$(grep -c '\[CRASH\]' "$data/app.log")
     timeout 60 wine "$BW_BIN/tests/diagrun.exe" $mode "$appdata\\Brinewick" >/dev/null 2>&1
@@ -148,6 +148,11 @@ for mode in crash-held crash-own; do
     [ -s "$data/crash.log" ] || fail "$mode: no crash.log"
     after=$(grep -c '\[CRASH\]' "$data/app.log")
     [ "$after" -eq $((before + 1)) ] || fail "$mode: no CRASH line"
+    want=0xC0000005; [ $mode = crash-deep ] && want=0xC00000FD
+    grep -q "^{\"code\":\"$want\",\"module\":\"diagrun.exe\"" "$data/crash.log" ||
+        fail "$mode: crash.log is $(cat "$data/crash.log")"
+    tail -n 1 "$data/app.log" | grep -q "\[CRASH\] \[crash\] code=$want module=diagrun.exe" ||
+        fail "$mode: the last log line is $(tail -n 1 "$data/app.log")"
 done
 rm -f "$data/crash.log"
 
