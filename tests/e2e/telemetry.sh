@@ -33,7 +33,7 @@ requests() { grep -c '"event": "request"' "$work/$1.log"; }
 
 # Starts the program, waits for its window, and leaves it running.
 start_program() {
-    ( wrun "$BW_EXE" >/dev/null; echo $? > "$work/rc" ) &
+    ( wrun "$BW_EXE" "$@" >/dev/null; echo $? > "$work/rc" ) &
     wait_for "helper wincheck window" 60 || fail "no BrinewickOverlay window appeared"
 }
 quit_program() {
@@ -192,6 +192,14 @@ printf '{"code":"0x1",' > "$data/crash.log"
 wrun "$BW_BIN/tests/diagrun.exe" report "$appdata\\Brinewick" on
 [ -e "$data/crash.log" ] && fail "an invalid note was not moved aside"
 [ "$(requests ok)" -eq "$n0" ] || fail "an invalid note was sent"
+
+# No switch of the program makes it crash: words a user might try start a normal run.
+n0=$(requests ok)
+rm -f "$work/rc"; start_program --crash --fault crash /crash
+wait_for "[ \$(requests ok) -gt $n0 ]" 30 || fail "no startup event with crash-like words"
+helper wincheck ping || fail "the main window does not answer"
+quit_program
+[ -e "$data/crash.log" ] && fail "crash-like words made the program crash"
 
 # 5. An http address on an outside host: nothing is sent, the program runs as usual.
 n0=$(requests ok)
