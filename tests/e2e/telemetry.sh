@@ -91,7 +91,8 @@ PY
 # window would wait for a click after the handler passes the crash on: turn it off.
 wrun reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
 wrun "$BW_BIN/tests/diagrun.exe" crash "$appdata\\Brinewick"; rc=$?
-[ $rc -ne 0 ] || fail "the crashing program ended with 0"
+# The exit code of a crashed program is Wine's debugger's business; 9 would mean no fault.
+[ $rc -ne 9 ] || fail "the write did not fault"
 [ -s "$data/crash.log" ] || fail "no crash.log after the crash"
 python3 - "$data" <<'PY' || fail "crash note or CRASH line not as documented"
 import json, re, sys, collections
