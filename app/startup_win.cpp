@@ -4,7 +4,6 @@
 #include <shellapi.h>
 #include <wtsapi32.h>
 
-#include <cmath>
 #include <vector>
 #include "app/cmdline.h"
 #include "app/app_effects.h"
@@ -330,7 +329,7 @@ int RunProgram(HINSTANCE instance) {
         facts.monitors = GetSystemMetrics(SM_CMONITORS);
         facts.allMonitors = records.settings.monitor == u"all";
         const float scale = TheOverlay().views.empty() ? 1.0f : TheOverlay().views[0].dpiScale;
-        facts.dpi = static_cast<int>(std::lround(scale * 96.0f));
+        facts.dpi = DpiFromScale(scale);
         // The settings window host is not part of this program yet, so no runtime is used.
         facts.webview2 = false;
         SetStartupFacts(facts);

@@ -19,13 +19,22 @@ std::u16string gNote;
 LPTOP_LEVEL_EXCEPTION_FILTER gPreviousFilter = nullptr;
 bool gInstalled = false;
 
+// The handler's working space is static: after a stack overflow little stack is left.
+struct CrashSpace {
+    wchar_t modulePath[261];
+    CrashFields fields;
+    char16_t message[320];
+    char utf8[kCrashNoteCapacity * 3];
+};
+CrashSpace gSpace;
+
 void WriteNote(const CrashFields& fields) {
     const wchar_t* path = CrashNotePath();
     if (path[0] == L'\0') return;
     BuildCrashNote(fields, gNote);
-    char utf8[kCrashNoteCapacity * 3];
+    char* utf8 = gSpace.utf8;
     const int bytes = WideCharToMultiByte(CP_UTF8, 0, reinterpret_cast<const wchar_t*>(gNote.data()),
-                                          static_cast<int>(gNote.size()), utf8, sizeof(utf8),
+                                          static_cast<int>(gNote.size()), utf8, sizeof(gSpace.utf8),
                                           nullptr, nullptr);
     if (bytes <= 0) return;
     HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -45,7 +54,8 @@ LONG WINAPI CrashFilter(EXCEPTION_POINTERS* info) {
         code = static_cast<u32>(info->ExceptionRecord->ExceptionCode);
         address = info->ExceptionRecord->ExceptionAddress;
     }
-    wchar_t modulePath[261] = {};
+    wchar_t* modulePath = gSpace.modulePath;
+    modulePath[0] = L'\0';
     u64 offset = 0;
     HMODULE module = nullptr;
     if (address &&
@@ -57,11 +67,11 @@ LONG WINAPI CrashFilter(EXCEPTION_POINTERS* info) {
         modulePath[n < 260 ? n : 260] = L'\0';
         offset = reinterpret_cast<u64>(address) - reinterpret_cast<u64>(module);
     }
-    CrashFields fields;
+    CrashFields& fields = gSpace.fields;
     FillCrashFields(code, reinterpret_cast<const char16_t*>(modulePath), offset, fields);
     WriteNote(fields);
 
-    char16_t message[320];
+    char16_t* message = gSpace.message;
     const size_t length = FormatCrashLogMessage(fields, message);
     LogTextUnlocked(u"CRASH", u"crash", std::u16string_view(message, length), kCrashLockWaitMs);
     return EXCEPTION_CONTINUE_SEARCH;
@@ -70,6 +80,10 @@ LONG WINAPI CrashFilter(EXCEPTION_POINTERS* info) {
 void InstallCrashHandler() {
     gNote.reserve(kCrashNoteCapacity);
     if (gInstalled) return;  // the filter to put back stays the one found the first time
+    // After a stack overflow the handler runs on what is left of the faulting stack; keep
+    // room there for its buffers (about 15 KB) on the thread that starts the program.
+    ULONG guarantee = 64 * 1024;
+    (void)SetThreadStackGuarantee(&guarantee);
     gPreviousFilter = SetUnhandledExceptionFilter(CrashFilter);
     gInstalled = true;
 }

@@ -51,16 +51,24 @@ LogTime LocalNow() {
     return t;
 }
 
+// Room for one line and its UTF-8 form (up to three bytes per UTF-16 unit).
+struct LineBuffers {
+    char16_t line[kLogLineCapacity];
+    char utf8[kLogLineCapacity * 3];
+};
+
+// The crash line's buffers: not on the stack, which may be all but gone after a stack
+// overflow, and not on the heap.
+LineBuffers gCrashBuffers;
+
 // Appends one line in one WriteFile; called with the lock held (or its bound run out).
 void AppendLine(std::u16string_view level, std::u16string_view area,
-                std::u16string_view message) {
+                std::u16string_view message, LineBuffers& b) {
     if (gLogPath[0] == L'\0') return;
-    char16_t line[kLogLineCapacity];
-    const size_t length = FormatLogLine(LocalNow(), level, area, message, line);
-    // Up to three bytes per UTF-16 unit.
-    char utf8[kLogLineCapacity * 3];
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, reinterpret_cast<const wchar_t*>(line),
-                                          static_cast<int>(length), utf8, sizeof(utf8),
+    const size_t length = FormatLogLine(LocalNow(), level, area, message, b.line);
+    char* utf8 = b.utf8;
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, reinterpret_cast<const wchar_t*>(b.line),
+                                          static_cast<int>(length), utf8, sizeof(b.utf8),
                                           nullptr, nullptr);
     if (bytes <= 0) return;
     UniqueHandle file(CreateFileW(gLogPath, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
@@ -117,14 +125,15 @@ void Log(const wchar_t* level, const wchar_t* area, const wchar_t* format, ...) 
 }
 
 void LogText(std::u16string_view level, std::u16string_view area, std::u16string_view message) {
+    LineBuffers buffers;
     DiagnosticsLock lock;
-    AppendLine(level, area, message);
+    AppendLine(level, area, message, buffers);
 }
 
 void LogTextUnlocked(std::u16string_view level, std::u16string_view area,
                      std::u16string_view message, DWORD lockWaitMs) {
     const bool locked = LockDiagnosticsFor(lockWaitMs);
-    AppendLine(level, area, message);
+    AppendLine(level, area, message, gCrashBuffers);
     if (locked) UnlockDiagnostics();
 }
 

@@ -42,8 +42,9 @@ void Log(const wchar_t* level, const wchar_t* area, const wchar_t* format, ...);
 // The same for a message that is already text.
 void LogText(std::u16string_view level, std::u16string_view area, std::u16string_view message);
 
-// For the crash handler: no heap, and the lock only as long as lockWaitMs allows; the line
-// is written either way.
+// For the crash handler: no heap, hardly any stack (its buffers are static, so it is for
+// that one caller), and the lock only as long as lockWaitMs allows; the line is written
+// either way.
 void LogTextUnlocked(std::u16string_view level, std::u16string_view area,
                      std::u16string_view message, DWORD lockWaitMs);
 

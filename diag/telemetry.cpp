@@ -1,5 +1,6 @@
 #include "diag/telemetry.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "base/text.h"
@@ -42,6 +43,8 @@ std::u16string Head(std::u16string_view event, const StartupFacts& facts) {
 }
 
 }  // namespace
+
+int DpiFromScale(float scale) { return static_cast<int>(std::lround(scale * 96.0f)); }
 
 std::u16string OsDescription(std::optional<std::u16string_view> buildNumber) {
     if (!buildNumber) return u"Windows";

@@ -24,6 +24,9 @@ struct StartupFacts {
     bool steam = false;        // always false in this build
 };
 
+// The `dpi` fact: a view's scale x 96, rounded to the nearest whole number.
+int DpiFromScale(float scale);
+
 // From the registry's build number (nullopt when it cannot be read): build 22000 and later
 // is Windows 11.
 std::u16string OsDescription(std::optional<std::u16string_view> buildNumber);

@@ -76,6 +76,16 @@ TEST(TelemetryOs, BuildNumberDecidesTheName) {
     for (const Case& c : cases) EXPECT_EQ(OsDescription(c.build), c.want);
 }
 
+TEST(TelemetryDpi, ScaleTimes96Rounded) {
+    struct Case {
+        float scale;
+        int dpi;
+    };
+    for (const Case c : {Case{1.0f, 96}, Case{1.25f, 120}, Case{1.5f, 144}, Case{1.75f, 168},
+                         Case{2.0f, 192}, Case{1.0052f, 96}, Case{1.0053f, 97}})
+        EXPECT_EQ(DpiFromScale(c.scale), c.dpi) << c.scale;
+}
+
 TEST(TelemetryBudget, ThreePerAreaPerRun) {
     ErrorEventBudget budget;
     EXPECT_TRUE(budget.Take(u"graphics"));

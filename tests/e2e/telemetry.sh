@@ -33,7 +33,7 @@ requests() { grep -c '"event": "request"' "$work/$1.log"; }
 
 # Starts the program, waits for its window, and leaves it running.
 start_program() {
-    ( wrun "$BW_EXE" >/dev/null; echo $? > "$work/rc" ) &
+    ( wrun "$BW_EXE" "$@" >/dev/null; echo $? > "$work/rc" ) &
     wait_for "helper wincheck window" 60 || fail "no BrinewickOverlay window appeared"
 }
 quit_program() {
@@ -91,7 +91,8 @@ PY
 # window would wait for a click after the handler passes the crash on: turn it off.
 wrun reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
 wrun "$BW_BIN/tests/diagrun.exe" crash "$appdata\\Brinewick"; rc=$?
-[ $rc -ne 0 ] || fail "the crashing program ended with 0"
+# The exit code of a crashed program is Wine's debugger's business; 9 would mean no fault.
+[ $rc -ne 9 ] || fail "the write did not fault"
 [ -s "$data/crash.log" ] || fail "no crash.log after the crash"
 python3 - "$data" <<'PY' || fail "crash note or CRASH line not as documented"
 import json, re, sys, collections
@@ -137,9 +138,9 @@ for k in ("code", "module", "offset", "ver", "demo"):
 print("crash event:", json.dumps(crash))
 PY
 
-# 3. Crashes while the diagnostics lock is held, by another thread or the crashing one:
-# the note is written and so is the CRASH line.
-for mode in crash-held crash-own; do
+# 3. Crashes while the diagnostics lock is held, by another thread or the crashing one,
+# and a stack overflow: the note is written and so is the CRASH line.
+for mode in crash-held crash-own crash-deep; do
     rm -f "$data/crash.log"
     before=$(grep -c '\[CRASH\]' "$data/app.log")
     timeout 60 wine "$BW_BIN/tests/diagrun.exe" $mode "$appdata\\Brinewick" >/dev/null 2>&1
@@ -148,6 +149,11 @@ for mode in crash-held crash-own; do
     [ -s "$data/crash.log" ] || fail "$mode: no crash.log"
     after=$(grep -c '\[CRASH\]' "$data/app.log")
     [ "$after" -eq $((before + 1)) ] || fail "$mode: no CRASH line"
+    want=0xC0000005; [ $mode = crash-deep ] && want=0xC00000FD
+    grep -q "^{\"code\":\"$want\",\"module\":\"diagrun.exe\"" "$data/crash.log" ||
+        fail "$mode: crash.log is $(cat "$data/crash.log")"
+    tail -n 1 "$data/app.log" | grep -q "\[CRASH\] \[crash\] code=$want module=diagrun.exe" ||
+        fail "$mode: the last log line is $(tail -n 1 "$data/app.log")"
 done
 rm -f "$data/crash.log"
 
@@ -187,6 +193,14 @@ printf '{"code":"0x1",' > "$data/crash.log"
 wrun "$BW_BIN/tests/diagrun.exe" report "$appdata\\Brinewick" on
 [ -e "$data/crash.log" ] && fail "an invalid note was not moved aside"
 [ "$(requests ok)" -eq "$n0" ] || fail "an invalid note was sent"
+
+# No switch of the program makes it crash: words a user might try start a normal run.
+n0=$(requests ok)
+rm -f "$work/rc"; start_program --crash --fault crash /crash
+wait_for "[ \$(requests ok) -gt $n0 ]" 30 || fail "no startup event with crash-like words"
+helper wincheck ping || fail "the main window does not answer"
+quit_program
+[ -e "$data/crash.log" ] && fail "crash-like words made the program crash"
 
 # 5. An http address on an outside host: nothing is sent, the program runs as usual.
 n0=$(requests ok)

@@ -4,6 +4,7 @@
 //   diagrun crash-held FOLDER   the same while another thread holds the diagnostics lock
 //                               and never lets go
 //   diagrun crash-own FOLDER    the same while this thread holds the lock
+//   diagrun crash-deep FOLDER   dies of a stack overflow
 //   diagrun errors FOLDER [off] reports four graphics errors and one webview2 error, then
 //                               waits a few seconds for the posts; "off": telemetry off
 //   diagrun report FOLDER on|off  the crash report of the start-up, with telemetry on or off
@@ -28,6 +29,16 @@ volatile int* gNowhere = nullptr;
     ExitProcess(9);  // not reached: the write faults
 }
 
+// Each call keeps a page of its own alive, so the stack runs out quickly.
+// The limit is never reached: the stack ends long before.
+volatile int gDepthLimit = 1 << 30;
+int Deeper(int depth) {
+    volatile char page[4096];
+    page[depth % 4096] = static_cast<char>(depth);
+    if (depth >= gDepthLimit) return 0;
+    return Deeper(depth + 1) + page[(depth * 7) % 4096];
+}
+
 DWORD WINAPI HoldLockForever(void* ready) {
     bw::LockDiagnostics();
     SetEvent(static_cast<HANDLE>(ready));
@@ -49,6 +60,10 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (!std::wcscmp(argv[1], L"crash")) Fault();
+    if (!std::wcscmp(argv[1], L"crash-deep")) {
+        SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+        return Deeper(0);
+    }
     if (!std::wcscmp(argv[1], L"crash-held")) {
         HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         CloseHandle(CreateThread(nullptr, 0, HoldLockForever, ready, 0, nullptr));
