@@ -69,7 +69,7 @@ grep -q '"path": "/files/good.zip"' "$work/requests.log" || fail "the archive wa
 
 # A wrong hash: downloaded, refused, nothing applied.
 rm -f "$prog/NEW.txt" "$prog/BrinewickDemo.exe"
-manifest 0.4.0 "${good:0:60}ffff"
+manifest 0.4.0 "${good:0:63}$([ "${good:63:1}" = 0 ] && echo 1 || echo 0)"
 out=$(chain)
 echo "$out" | grep -q "report: update: the archive's SHA-256 differs from the manifest for version 0.4.0" ||
     fail "the wrong hash was not reported: $out"

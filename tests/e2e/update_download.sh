@@ -113,6 +113,8 @@ make("good.zip", [("BrinewickDemo.exe", new), ("ui/settings.html", b"<p>new page
 make("nested.zip", [("release/BrinewickDemo.exe", new), ("release/NEW.txt", b"0.4.0")])
 PY
 good=$(cat "$work/srv/good.zip.sha256")
+# The same hash with its last digit changed.
+wrong=${good:0:63}$([ "${good:63:1}" = 0 ] && echo 1 || echo 0)
 nested=$(cat "$work/srv/nested.zip.sha256")
 stage() { helper updatecheck stage "$@"; }
 
@@ -133,7 +135,7 @@ while IFS='|' read -r url hash expect; do
     [ "$out" = "$expect" ] || fail "stage $url: '$out', wanted '$expect'"
     [ -e "$staging/update.zip" ] && fail "stage $url left the archive behind"
 done <<EOT
-$base/files/good.zip|${good:0:63}0|failed: update: the archive's SHA-256 differs from the manifest
+$base/files/good.zip|$wrong|failed: update: the archive's SHA-256 differs from the manifest
 $base/short/good.zip|$good|failed: update: download failed (read failed)
 $base/status/500|$good|failed: update: download failed (status not 200 500)
 http://example.invalid/good.zip|$good|failed: update: download failed (address refused: http only to localhost)

@@ -66,7 +66,10 @@ cmp -s "$cache" "$work/srv/types.json" || fail "a valid manifest of odd types wa
 # An oversized cache file is not read at start-up.
 cp "$work/srv/big.json" "$cache"
 [ "$(helper updatecheck cache)" = "defaults" ] || fail "an oversized cache was read"
+: > "$cache"
+[ "$(helper updatecheck cache)" = "defaults" ] || fail "an empty cache was read"
 rm -f "$cache"
+[ "$(helper updatecheck cache)" = "defaults" ] || fail "a missing cache was read"
 
 # The address comes from [dev] manifestUrl; one longer than 511 characters is refused.
 long="$base/$(printf 'a%.0s' $(seq 520))"
