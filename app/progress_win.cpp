@@ -1,5 +1,7 @@
 #include "app/progress_win.h"
 
+#include "update/news_win.h"
+
 #include <windows.h>
 
 #include "app/app_state.h"
@@ -72,6 +74,11 @@ void StartProgress() {
 }
 
 void StopProgress() { SaveNow(); }
+
+void FollowLiveValues() {
+    TheEconomy().coinBonusMul = LiveCoinBonusMul();
+    TheEconomy().shinyRatePct = LiveShinyRatePct();
+}
 
 void StartDailyProgress() {
     Economy& e = TheEconomy();

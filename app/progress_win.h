@@ -28,6 +28,9 @@ ProgressHooks& TankProgressHooks();
 // Saves are coalesced: every request made during a frame becomes one write at the end of
 // that frame (the loop calls FlushPendingSave once per pass).
 void RequestSave();
+// The manifest's live values (shiny rate, coin multiplier) reach the economy; after
+// start-up and after every fetch.
+void FollowLiveValues();
 void FlushPendingSave();
 
 // Hooks the shell and the settings window connect: the tray balloon of a new achievement,

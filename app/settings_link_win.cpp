@@ -1,5 +1,7 @@
 #include "app/settings_link_win.h"
 
+#include "update/news_win.h"
+
 #include "app/progress_win.h"
 #include "app/raw_input_win.h"
 #include "app/win_app_win.h"
@@ -48,7 +50,18 @@ public:
     }
     bool UpdateAvailable() override { return Links().updateAvailable && Links().updateAvailable(); }
     bool UpdateReady() override { return Links().updateReady && Links().updateReady(); }
-    settings_ui::ManifestFacts Manifest() override { return {}; }
+    settings_ui::ManifestFacts Manifest() override {
+        const bw::Manifest& m = CurrentManifest();
+        settings_ui::ManifestFacts f;
+        f.loaded = m.valid;
+        f.latestVersion = m.latestVersion;
+        f.shinyRatePct = LiveShinyRatePct();
+        f.coinBonusMul = LiveCoinBonusMul();
+        f.noticeId = m.noticeId;
+        f.noticeJa = m.noticeJa;
+        f.noticeEn = m.noticeEn;
+        return f;
+    }
     std::u16string CurrentEvent() override { return App().forcedEvent; }
     int DailyBonus() override { return TheEconomy().dailyBonus; }
     int ShinyBuySeq() override { return TheEconomy().shinyBuySeq; }

@@ -42,6 +42,9 @@
 #include "tools/probe_win.h"
 #include "tools/tool_modes.h"
 #include "update/news_win.h"
+#include "update/update_win.h"
+#include "settings_ui/settings_window_win.h"
+#include "game/economy.h"
 
 namespace bw {
 
@@ -171,6 +174,30 @@ void StartTrayIcon(bool normalRun) {
     if (welcome) StartWelcomeTimer(Win().mainWindow);
 }
 
+// The parts that call one another through hooks, joined once: the shell, the timers and the
+// settings page reach the settings window, the save file, the economy, the whale and the
+// update through these.
+void ConnectParts() {
+    AppHooks& h = Hooks();
+    h.openSettings = settings_ui::Open;
+    h.refreshSettings = settings_ui::Refresh;
+    h.webViewRuntimeAvailable = settings_ui::RuntimeAvailable;
+    h.save = RequestSave;  // coalesced into one write per frame; the exit saves anyway
+    h.rollDailyCounters = MinuteProgress;
+    SetAchievementBalloon([](const AchievementInfo& a) {
+        ShowAchievementBalloon(CurrentLang() == Lang::Japanese ? a.ja : a.en);
+    });
+    SettingsLinks& l = TheSettingsLinks();
+    l.setAutostart = SetAutostart;
+    l.setTelemetry = SetTelemetryEnabled;
+    l.refreshTrayTip = UpdateTrayTip;
+    l.bringWhale = [] { (void)SummonWhale(TheTank()); };
+    l.startUpdate = [] { TryUpdateNow(Win().mainWindow); };
+    l.postponeUpdate = UpdateLater;
+    l.updateAvailable = [] { return TheUpdate().available; };
+    l.updateReady = [] { return TheUpdate().ready; };
+}
+
 // Every way out of the start-up and of the program: the undo of what was started so far.
 int EndRun(int code) {
     Win().stops.RunAll();
@@ -235,6 +262,7 @@ int RunProgram(HINSTANCE instance) {
 
     // 7. The settings window's host (the window itself opens on demand).
     StartSettingsWindow(instance);
+    ConnectParts();
 
     // 8-11. Views and the main window, which is view 0 and the program's mailbox.
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
@@ -317,6 +345,7 @@ int RunProgram(HINSTANCE instance) {
     // on offer and which event is in force. Then the first fetch and the minute round.
     if (normalRun) {
         StartNews(win.mainWindow, app.progressRecorded, records);
+        FollowLiveValues();
         app.forcedEvent = TheNews().derived.currentEvent;
         tank.env.event = SeasonEventFromId(app.forcedEvent);
         StartHousekeepingTimers(win.mainWindow);
@@ -330,8 +359,7 @@ int RunProgram(HINSTANCE instance) {
         facts.allMonitors = records.settings.monitor == u"all";
         const float scale = TheOverlay().views.empty() ? 1.0f : TheOverlay().views[0].dpiScale;
         facts.dpi = DpiFromScale(scale);
-        // The settings window host is not part of this program yet, so no runtime is used.
-        facts.webview2 = false;
+        facts.webview2 = settings_ui::RuntimeAvailable();
         SetStartupFacts(facts);
         ReportEarlierCrash();
         SendStartupEvent();

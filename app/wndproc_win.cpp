@@ -10,7 +10,6 @@
 #include "app/worker_results_win.h"
 #include "desktop/power_win.h"
 #include "gfx/views_win.h"
-#include "settings_ui/settings_window_win.h"
 #include "shell/app_hooks.h"
 #include "shell/hotkeys_win.h"
 #include "shell/tray_win.h"
@@ -35,8 +34,9 @@ std::optional<i64> OnDestroy(const WindowMessage&) {
 }
 
 // A second instance asks for the settings window.
-std::optional<i64> OnOpenSettings(const WindowMessage& m) {
-    return settings_ui::OnOpenSettingsMessage(m);
+std::optional<i64> OnOpenSettings(const WindowMessage&) {
+    if (Hooks().openSettings) Hooks().openSettings();
+    return 0;
 }
 
 MessageTable BuildRoutes() {

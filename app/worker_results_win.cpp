@@ -1,5 +1,6 @@
 #include "app/worker_results_win.h"
 
+#include "app/progress_win.h"
 #include "base/messages.h"
 #include "shell/app_hooks.h"
 #include "shell/tray_win.h"
@@ -8,7 +9,10 @@ namespace bw {
 
 std::optional<i64> OnManifestResult(const WindowMessage& m) {
     const PostedRecord record = WithdrawRecord(PostedKind::Manifest, m.lParam);
-    if (record && Hooks().applyManifestResult) Hooks().applyManifestResult(record.Get());
+    if (record && Hooks().applyManifestResult) {
+        Hooks().applyManifestResult(record.Get());
+        FollowLiveValues();
+    }
     return 0;
 }
 

@@ -11,9 +11,25 @@ cleanup() {
     stop_helper "$twCmd" "$twPid"
     cleanup_instance
     [ -n "${BW_KEEP:-}" ] || rm -rf "$work"
+    [ -n "${folder:-}" ] && rm -rf "$folder"
 }
 trap cleanup EXIT
 rcfile="$work/rc"
+
+# A known tank of seven grown fish (a new user would start with three, two of them small),
+# so the fish-sized changes below can be counted.
+appdata=$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
+[ -n "$appdata" ] || fail "no roaming application-data folder"
+folder="$(winepath -u "$appdata" 2>/dev/null)/Brinewick"
+rm -rf "$folder" && mkdir -p "$folder"
+{
+    printf '[meta]\nwelcomeDone=1\n[fish]\nn=7\n'
+    i=0
+    for sp in tangerine sky lemon sakura mint lavender tangerine; do
+        printf 's%d=%s\nm%d=20\n' $i $sp $i
+        i=$((i + 1))
+    done
+} | python3 "$(dirname "$0")/ini16.py" write "$folder/save.ini"
 
 # One real window, a third of the screen, in front of the desktop.
 wrun "$BW_BIN/tests/testwindows.exe" "$(winepath -w "$twCmd")" "$(winepath -w "$twStatus")" \
