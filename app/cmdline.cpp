@@ -43,6 +43,8 @@ CommandLine ParseCommandLine(const std::vector<std::u16string>& args) {
             c.snapshot.whale = true;
         } else if (a == u"--chaos") {
             c.snapshot.chaos = true;
+        } else if (a == u"--cpu") {
+            c.snapshot.cpu = true;
         } else if (a == u"--make-icon" && left(i) >= 1) {
             c.action = ToolAction::MakeIcon;
             c.path = args[i + 1];

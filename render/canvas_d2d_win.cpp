@@ -25,12 +25,18 @@ Color Premultiplied(Color c) {
 ID2D1LinearGradientBrush* BuiltInLinear(GradientId g) {
     SceneResources& r = Res();
     switch (g) {
-        case gradients::kDayWater: return r.dayWaterBrush.Get();
-        case gradients::kNightWater: return r.nightWaterBrush.Get();
-        case gradients::kWhaleDay: return r.whaleDayBrush.Get();
-        case gradients::kWhaleNight: return r.whaleNightBrush.Get();
-        case gradients::kWhaleGlow: return r.whaleGlowBrush.Get();
-        default: return nullptr;
+        case gradients::kDayWater:
+            return r.dayWaterBrush.Get();
+        case gradients::kNightWater:
+            return r.nightWaterBrush.Get();
+        case gradients::kWhaleDay:
+            return r.whaleDayBrush.Get();
+        case gradients::kWhaleNight:
+            return r.whaleNightBrush.Get();
+        case gradients::kWhaleGlow:
+            return r.whaleGlowBrush.Get();
+        default:
+            return nullptr;
     }
 }
 
@@ -43,7 +49,8 @@ ID2D1GradientStopCollection* MadeCollection(ID2D1DeviceContext* dc, size_t index
     D2D1_GRADIENT_STOP d2d[16];
     const size_t n = std::min(stops.size(), std::size(d2d));
     for (size_t i = 0; i < n; ++i) {
-        const Color c = r.gradientStopsPremultiplied ? Premultiplied(stops[i].color) : stops[i].color;
+        const Color c =
+            r.gradientStopsPremultiplied ? Premultiplied(stops[i].color) : stops[i].color;
         d2d[i] = {stops[i].position, {c.r, c.g, c.b, c.a}};
     }
     if (FAILED(dc->CreateGradientStopCollection(d2d, static_cast<UINT32>(n), D2D1_GAMMA_2_2,
@@ -63,9 +70,9 @@ ID2D1Bitmap1* ImageBitmap(ID2D1DeviceContext* dc, ImageId id) {
         props.pixelFormat = {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED};
         props.dpiX = props.dpiY = 96.0f;
         props.bitmapOptions = D2D1_BITMAP_OPTIONS_TARGET;
-        if (FAILED(dc->CreateBitmap(D2D1::SizeU(static_cast<UINT32>(size.width),
-                                                static_cast<UINT32>(size.height)),
-                                    nullptr, 0, &props, b.GetAddressOf())))
+        if (FAILED(dc->CreateBitmap(
+                D2D1::SizeU(static_cast<UINT32>(size.width), static_cast<UINT32>(size.height)),
+                nullptr, 0, &props, b.GetAddressOf())))
             return nullptr;
     }
     return b.Get();
@@ -108,10 +115,9 @@ ID2D1Brush* D2dCanvas::BrushFor(const Paint& p) {
                 ID2D1GradientStopCollection* coll = MadeCollection(dc_, i);
                 if (!coll) return nullptr;
                 ComPtr<ID2D1LinearGradientBrush>& made = r.madeLinearBrushes[i];
-                if (!made &&
-                    FAILED(dc_->CreateLinearGradientBrush(
-                        D2D1::LinearGradientBrushProperties(ToD2D(p.start), ToD2D(p.end)), coll,
-                        made.GetAddressOf())))
+                if (!made && FAILED(dc_->CreateLinearGradientBrush(
+                                 D2D1::LinearGradientBrushProperties(ToD2D(p.start), ToD2D(p.end)),
+                                 coll, made.GetAddressOf())))
                     return nullptr;
                 b = made.Get();
             }
@@ -186,8 +192,7 @@ void D2dCanvas::FillEllipse(Vec2 centre, float rx, float ry, const Paint& p) {
         const float r = std::min(p.rx, p.ry) * k;
         return FillGlowRings(p.centre, r, r, p.opacity);
     }
-    if (ID2D1Brush* b = BrushFor(p))
-        dc_->FillEllipse(D2D1::Ellipse(ToD2D(centre), rx, ry), b);
+    if (ID2D1Brush* b = BrushFor(p)) dc_->FillEllipse(D2D1::Ellipse(ToD2D(centre), rx, ry), b);
 }
 
 ComPtr<ID2D1PathGeometry> D2dCanvas::Geometry(const Path& path, FillMode mode, bool filled) {
@@ -214,7 +219,8 @@ ComPtr<ID2D1PathGeometry> D2dCanvas::Geometry(const Path& path, FillMode mode, b
                 break;
             case Path::Op::Cubic:
                 if (open)
-                    sink->AddBezier(D2D1::BezierSegment(ToD2D(c.p[0]), ToD2D(c.p[1]), ToD2D(c.p[2])));
+                    sink->AddBezier(
+                        D2D1::BezierSegment(ToD2D(c.p[0]), ToD2D(c.p[1]), ToD2D(c.p[2])));
                 break;
             case Path::Op::End:
                 if (open) sink->EndFigure(c.closed ? D2D1_FIGURE_END_CLOSED : D2D1_FIGURE_END_OPEN);
@@ -254,11 +260,20 @@ void D2dCanvas::FillShape(ShapeId shape, const Paint& p) {
             g = r.jellyBellGeometry.Get();
             real = r.jellyBellRealization.Get();
             break;
-        case ShapeId::Heart: g = r.heartGeometry.Get(); break;
-        case ShapeId::WhaleCrescent: g = r.whaleCrescentGeometry.Get(); break;
-        case ShapeId::WhaleFlipper: g = r.whaleFlipperGeometry.Get(); break;
-        case ShapeId::Drop: g = r.dropGeometry.Get(); break;
-        case ShapeId::Count: break;
+        case ShapeId::Heart:
+            g = r.heartGeometry.Get();
+            break;
+        case ShapeId::WhaleCrescent:
+            g = r.whaleCrescentGeometry.Get();
+            break;
+        case ShapeId::WhaleFlipper:
+            g = r.whaleFlipperGeometry.Get();
+            break;
+        case ShapeId::Drop:
+            g = r.dropGeometry.Get();
+            break;
+        case ShapeId::Count:
+            break;
     }
     if (!g && !real) return;
     if (ID2D1Brush* b = BrushFor(p)) bw::FillShape(dc_, dc1_, real, g, b);
@@ -310,15 +325,15 @@ GradientId D2dCanvas::MakeGradient(std::span<const GradientStop> stops) {
     SceneResources& r = Res();
     // No stops: an id that draws nothing. More than a collection takes: the first ones.
     if (stops.empty()) return kNoGradient;
-    std::vector<GradientStop> sorted(stops.begin(), stops.begin() + std::min<size_t>(stops.size(), 16));
+    std::vector<GradientStop> sorted(stops.begin(),
+                                     stops.begin() + std::min<size_t>(stops.size(), 16));
     for (GradientStop& s : sorted) {
         if (!(s.position >= 0)) s.position = 0;  // NaN too
         if (s.position > 1) s.position = 1;
     }
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const GradientStop& a, const GradientStop& b) {
-                         return a.position < b.position;
-                     });
+    std::stable_sort(
+        sorted.begin(), sorted.end(),
+        [](const GradientStop& a, const GradientStop& b) { return a.position < b.position; });
     r.madeStops.push_back(std::move(sorted));
     r.madeGradients.emplace_back();
     r.madeLinearBrushes.emplace_back();

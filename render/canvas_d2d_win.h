@@ -65,8 +65,8 @@ private:
     bool GlowFallback(const Paint& p) const;
     // A path geometry of the path; null on failure or when it has no figure.
     ComPtr<ID2D1PathGeometry> Geometry(const Path& path, FillMode mode, bool filled);
-    ComPtr<IDWriteTextLayout> Layout(std::u16string_view text, const TextStyle& style,
-                                     float width, float height);
+    ComPtr<IDWriteTextLayout> Layout(std::u16string_view text, const TextStyle& style, float width,
+                                     float height);
 
     ID2D1DeviceContext* dc_;
     ID2D1DeviceContext1* dc1_;

@@ -40,13 +40,19 @@ HRESULT ReadBack(ID2D1DeviceContext* dc, ID2D1Bitmap1* bitmap, UINT w, UINT h,
 HRESULT EncodePng(ID2D1DeviceContext* dc, ID2D1Bitmap1* bitmap, UINT w, UINT h, IStream* stream) {
     if (!dc || !bitmap || !stream || w == 0 || h == 0) return E_INVALIDARG;
     std::vector<BYTE> pixels;
-    HRESULT hr = ReadBack(dc, bitmap, w, h, pixels);
+    const HRESULT hr = ReadBack(dc, bitmap, w, h, pixels);
     if (FAILED(hr)) return hr;
+    return EncodePixelsPng(pixels, w, h, stream);
+}
+
+HRESULT EncodePixelsPng(std::vector<BYTE>& pixels, UINT w, UINT h, IStream* stream) {
+    if (!stream || w == 0 || h == 0 || pixels.size() != static_cast<size_t>(w) * h * 4)
+        return E_INVALIDARG;
     PremultipliedToStraight(pixels.data(), static_cast<size_t>(w) * h);
 
     ComPtr<IWICImagingFactory> wic;
-    hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                          IID_PPV_ARGS(&wic));
+    HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                  IID_PPV_ARGS(&wic));
     if (FAILED(hr)) return hr;
     ComPtr<IWICBitmapEncoder> encoder;
     hr = wic->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder);
@@ -70,6 +76,32 @@ HRESULT EncodePng(ID2D1DeviceContext* dc, ID2D1Bitmap1* bitmap, UINT w, UINT h, 
     hr = frame->Commit();
     if (FAILED(hr)) return hr;
     return encoder->Commit();
+}
+
+namespace {
+
+HRESULT OpenFileStream(const wchar_t* path, ComPtr<IWICStream>& stream) {
+    ComPtr<IWICImagingFactory> wic;
+    HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                  IID_PPV_ARGS(&wic));
+    if (FAILED(hr)) return hr;
+    hr = wic->CreateStream(&stream);
+    if (FAILED(hr)) return hr;
+    return stream->InitializeFromFilename(path, GENERIC_WRITE);
+}
+
+}  // namespace
+
+HRESULT SavePixelsPng(const BYTE* pixels, UINT w, UINT h, UINT stride, const wchar_t* path) {
+    if (!pixels || w == 0 || h == 0 || stride < w * 4) return E_INVALIDARG;
+    const size_t row = static_cast<size_t>(w) * 4;
+    std::vector<BYTE> copy(row * h);
+    for (UINT y = 0; y < h; ++y)
+        std::memcpy(copy.data() + row * y, pixels + static_cast<size_t>(stride) * y, row);
+    ComPtr<IWICStream> stream;
+    const HRESULT hr = OpenFileStream(path, stream);
+    if (FAILED(hr)) return hr;
+    return EncodePixelsPng(copy, w, h, stream.Get());
 }
 
 HRESULT SavePng(ID2D1DeviceContext* dc, ID2D1Bitmap1* bitmap, UINT w, UINT h, const wchar_t* path) {

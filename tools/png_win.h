@@ -6,10 +6,17 @@
 #include <d2d1_1.h>
 #include <objidl.h>
 
+#include <vector>
+
 namespace bw {
 
 [[nodiscard]] HRESULT EncodePng(ID2D1DeviceContext* dc, ID2D1Bitmap1* bitmap, UINT width,
                                 UINT height, IStream* stream);
+// The same from premultiplied BGRA pixels in memory (converted in place / copied first).
+[[nodiscard]] HRESULT EncodePixelsPng(std::vector<BYTE>& pixels, UINT width, UINT height,
+                                      IStream* stream);
+[[nodiscard]] HRESULT SavePixelsPng(const BYTE* pixels, UINT width, UINT height, UINT stride,
+                                    const wchar_t* path);
 [[nodiscard]] HRESULT SavePng(ID2D1DeviceContext* dc, ID2D1Bitmap1* bitmap, UINT width, UINT height,
                               const wchar_t* path);
 

@@ -1,17 +1,21 @@
 // The snapshot mode: the tank runs offscreen over a made-up desktop for a number of
-// simulated seconds at a fixed step and seed, and one 1280 x 720 frame is saved as PNG.
+// simulated seconds at a fixed step and seed, and one 1280 x 720 frame is saved as PNG,
+// drawn with Direct2D or (--cpu) with the CPU canvas.
 #include <windows.h>
 #include <objbase.h>
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include "base/rng.h"
 #include "base/text.h"
 #include "base/win_util.h"
 #include "gfx/graphics_win.h"
+#include "render/canvas_cpu.h"
 #include "render/canvas_d2d_win.h"
 #include "render/scene_win.h"
+#include "render/text_raster_win.h"
 #include "tank/food.h"
 #include "tank/poke.h"
 #include "tank/tank.h"
@@ -167,7 +171,8 @@ void DrawWindows(const SnapshotScene& sc, Canvas& c) {
 void DrawLedges(const Tank& t, Canvas& c) {
     c.SetTransform(Mat32::Identity());
     const Paint ledge = Paint::Solid({0.2f, 1.0f, 0.3f, 0.9f});
-    for (const Ledge& l : t.ledges) c.DrawLine({l.left, l.height}, {l.right, l.height}, 3.0f, ledge, false);
+    for (const Ledge& l : t.ledges)
+        c.DrawLine({l.left, l.height}, {l.right, l.height}, 3.0f, ledge, false);
 }
 
 // The frame after the simulation: the scene without its overlay layer, the made-up
@@ -211,6 +216,40 @@ bool WriteDebugText(const Tank& t, const std::u16string& path) {
     return std::fclose(f) == 0;
 }
 
+// The Direct2D drawing, as the graphics device renders it offscreen.
+int DrawAndSaveD2d(SnapshotScene& sc, const ToolOptions& cmd) {
+    Graphics& g = Gfx();
+    sc.target.dc = g.dc.Get();
+    sc.target.dc1 = g.dc1.Get();
+    ComPtr<ID2D1Bitmap1> target;
+    if (FAILED(CreateOffscreenTarget(kSnapshotWidth, kSnapshotHeight, &target))) return 1;
+    g.dc->SetTarget(target.Get());
+    PrepareSceneCaches(sc.target, sc.tank);
+    g.dc->BeginDraw();
+    D2dCanvas canvas(g.dc.Get(), g.dc1.Get(), kSnapshotWidth, kSnapshotHeight);
+    DrawSnapshot(sc, cmd, canvas);
+    const HRESULT drawn = g.dc->EndDraw();
+    HRESULT hr = drawn;
+    if (SUCCEEDED(hr))
+        hr = SavePng(g.dc.Get(), target.Get(), kSnapshotWidth, kSnapshotHeight,
+                     WStr(cmd.snapshotPath));
+    g.dc->SetTarget(nullptr);
+    return SUCCEEDED(hr) ? 0 : 1;
+}
+
+// The same frame on the CPU canvas: no graphics device at all, text from DirectWrite.
+int DrawAndSaveCpu(SnapshotScene& sc, const ToolOptions& cmd) {
+    constexpr int kStride = kSnapshotWidth * 4;
+    std::vector<BYTE> pixels(static_cast<size_t>(kStride) * kSnapshotHeight);
+    DWriteTextRasterizer text;
+    const auto canvas = std::make_unique<CpuCanvas>(&text);
+    if (!canvas->SetTarget(pixels.data(), kSnapshotWidth, kSnapshotHeight, kStride)) return 1;
+    DrawSnapshot(sc, cmd, *canvas);
+    const HRESULT hr = SavePixelsPng(pixels.data(), kSnapshotWidth, kSnapshotHeight, kStride,
+                                     WStr(cmd.snapshotPath));
+    return SUCCEEDED(hr) ? 0 : 1;
+}
+
 int RunSnapshot(const ToolOptions& cmd) {
     const SnapshotOptions& o = cmd.snapshot;
     static SnapshotScene sc;  // the tank is large; keep it off the stack
@@ -221,31 +260,16 @@ int RunSnapshot(const ToolOptions& cmd) {
     SetUpGeometry(sc, !cmd.noStrip);
     TheRng().Seed(kSnapshotSeed);
 
-    if (!StartGraphicsDevice(CreateSceneResources)) return 1;
-    Graphics& g = Gfx();
-    sc.target.dc = g.dc.Get();
-    sc.target.dc1 = g.dc1.Get();
-    ComPtr<ID2D1Bitmap1> target;
-    if (FAILED(CreateOffscreenTarget(kSnapshotWidth, kSnapshotHeight, &target))) return 1;
-    g.dc->SetTarget(target.Get());
-
+    if (!o.cpu && !StartGraphicsDevice(CreateSceneResources)) return 1;
     sc.windows = SnapshotWindows(o, sc.stripTop);
     ApplyWindows(sc);
     Populate(sc, o);
     Simulate(sc, o);
 
-    PrepareSceneCaches(sc.target, sc.tank);
-    g.dc->BeginDraw();
-    D2dCanvas canvas(g.dc.Get(), g.dc1.Get(), kSnapshotWidth, kSnapshotHeight);
-    DrawSnapshot(sc, cmd, canvas);
-    if (FAILED(g.dc->EndDraw())) return 1;
-
-    if (cmd.debug && !WriteDebugText(sc.tank, cmd.snapshotPath)) return 1;
-    const HRESULT hr =
-        SavePng(g.dc.Get(), target.Get(), kSnapshotWidth, kSnapshotHeight, WStr(cmd.snapshotPath));
+    const int result = o.cpu ? DrawAndSaveCpu(sc, cmd) : DrawAndSaveD2d(sc, cmd);
+    if (result == 0 && cmd.debug && !WriteDebugText(sc.tank, cmd.snapshotPath)) return 1;
     sc.tank.scriptedWindows.reset();
-    g.dc->SetTarget(nullptr);
-    return SUCCEEDED(hr) ? 0 : 1;
+    return result;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ struct SnapshotOptions {
     bool mockApps = false;
     bool whale = false;
     bool chaos = false;
+    bool cpu = false;  // draw with the CPU canvas instead of Direct2D
 };
 
 struct ToolOptions {

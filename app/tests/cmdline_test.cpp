@@ -46,6 +46,18 @@ TEST(CommandLine, SnapshotRunsAfterAllArgumentsWereRead) {
     EXPECT_EQ(21.5f, c.hourOverride);
 }
 
+TEST(CommandLine, CpuDrawsTheSnapshotOnTheCpuCanvas) {
+    EXPECT_FALSE(Parse({"--snapshot", "a.png"}).snapshot.cpu);
+    for (auto args :
+         {std::initializer_list<const char*>{"--snapshot", "a.png", "--cpu"},
+          std::initializer_list<const char*>{"--cpu", "--all", "--snapshot", "a.png"}}) {
+        CommandLine c = Parse(args);
+        EXPECT_EQ(ToolAction::Snapshot, c.action);
+        EXPECT_TRUE(c.snapshot.cpu);
+        EXPECT_EQ(u"a.png", c.snapshotPath);
+    }
+}
+
 TEST(CommandLine, ToolOptionsActWhereTheyAreRead) {
     CommandLine c = Parse({"--make-icon", "icon.png", "--debug", "--quit"});
     EXPECT_EQ(ToolAction::MakeIcon, c.action);

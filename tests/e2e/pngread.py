@@ -98,4 +98,5 @@ def main():
             print(max(r - l, 0) * max(b - t, 0) - near if colours.startswith("!") else near)
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -4,7 +4,9 @@
 //   testwindows.exe <command file> <status file> <window>...
 //   window:   title@left,top,right,bottom[@flags]   (an empty title makes an untitled window;
 //             flags: a = WS_EX_APPWINDOW, t = WS_EX_TOOLWINDOW, p = popup without frame,
-//             w = of class "WorkerW" (stands in for the desktop), h = start hidden)
+//             w = of class "WorkerW" (stands in for the desktop), h = start hidden,
+//             d = paints itself as a sample document: a title bar with its title, a few
+//             lines of grey "text" and an outline, so a screenshot shows what it is)
 //   commands: move <i> <left> <top> | size <i> <width> <height> | min <i> | restore <i> |
 //             hide <i> | show <i> | top <i> | below <i> <j> (i just behind j) | quit
 // Windows are created in order, each above the previous one. The status file gets
@@ -24,7 +26,46 @@ namespace {
 
 using namespace bw::helper;
 
-LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
+void PaintSample(HWND h) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    RECT r;
+    GetClientRect(h, &r);
+    auto fill = [dc](RECT box, COLORREF c) {
+        HBRUSH b = CreateSolidBrush(c);
+        FillRect(dc, &box, b);
+        DeleteObject(b);
+    };
+    fill(r, RGB(0xF7, 0xF7, 0xF7));
+    fill({r.left, r.top, r.right, r.top + 32}, RGB(0xDA, 0xDD, 0xE3));
+    wchar_t title[256] = {};
+    GetWindowTextW(h, title, 256);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0x30, 0x34, 0x3C));
+    RECT caption{r.left + 12, r.top, r.right - 12, r.top + 32};
+    DrawTextW(dc, title, -1, &caption, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+    // Lines of "text" of varying length.
+    const int lengths[] = {88, 72, 95, 60, 80, 40, 90, 70, 85, 55};
+    int y = r.top + 56;
+    for (int len : lengths) {
+        if (y + 10 > r.bottom - 16) break;
+        const int w = (r.right - r.left - 48) * len / 100;
+        fill({r.left + 24, y, r.left + 24 + w, y + 10}, RGB(0xC8, 0xCC, 0xD4));
+        y += 28;
+    }
+    HBRUSH edge = CreateSolidBrush(RGB(0x9A, 0xA0, 0xAA));
+    FrameRect(dc, &r, edge);
+    DeleteObject(edge);
+    EndPaint(h, &ps);
+}
+
+LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_PAINT && GetWindowLongPtrW(h, GWLP_USERDATA) == 1) {
+        PaintSample(h);
+        return 0;
+    }
+    return DefWindowProcW(h, m, w, l);
+}
 
 struct Spec {
     std::wstring title;
@@ -33,6 +74,7 @@ struct Spec {
     DWORD style = WS_OVERLAPPEDWINDOW;
     bool desktopClass = false;
     bool hidden = false;
+    bool sample = false;
 };
 
 bool ParseSpec(const std::wstring& arg, Spec& out) {
@@ -55,6 +97,7 @@ bool ParseSpec(const std::wstring& arg, Spec& out) {
         if (f == L'p') out.style = WS_POPUP;
         if (f == L'w') out.desktopClass = true;
         if (f == L'h') out.hidden = true;
+        if (f == L'd') out.sample = true;
     }
     return true;
 }
@@ -88,6 +131,10 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int) {
                                  s.rect.left, s.rect.top, s.rect.right - s.rect.left,
                                  s.rect.bottom - s.rect.top, nullptr, nullptr, inst, nullptr);
         if (!h) return 5;
+        if (s.sample) {
+            SetWindowLongPtrW(h, GWLP_USERDATA, 1);
+            InvalidateRect(h, nullptr, TRUE);
+        }
         if (!s.hidden) ShowWindow(h, SW_SHOWNOACTIVATE);
         windows.push_back(h);
     }

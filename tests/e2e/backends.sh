@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The two drawing back ends agree: the snapshot scenes (default, every species, night)
+# drawn with Direct2D and with the CPU canvas (--cpu) are compared pixel by pixel away from
+# edges, where Wine's Direct2D draws a staircase and the CPU canvas antialiases. Near an
+# edge is within a pixel of a step of more than 24 in a channel in either image; every
+# other pixel may differ by at most 8 in any channel, with at most 1 in 10 000 pixels
+# over that and none over 32.
+. "$(dirname "$0")/lib.sh"
+cmp_py="python3 $(dirname "$0")/pngcompare.py"
+png="python3 $(dirname "$0")/pngread.py"
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+
+snap() {  # snap <file> <options...>
+    local f=$1; shift
+    wrun "$BW_EXE" --snapshot "$(winepath -w "$dir/$f")" "$@" || fail "snapshot $f $* exited $?"
+    [ -s "$dir/$f" ] || fail "no image for $f $*"
+}
+
+check() {  # check <name>: compares <name>-d2d.png with <name>-cpu.png
+    local name=$1 out compared masked over worst
+    out=$($cmp_py "$dir/$name-d2d.png" "$dir/$name-cpu.png" 24 8) || fail "$name: compare failed"
+    read -r _ compared _ masked _ over _ worst <<< "$out"
+    echo "$name: $out"
+    [ "$masked" -lt $(( (compared + masked) / 10 )) ] || fail "$name: $masked pixels are edges"
+    [ "$over" -le $(( compared / 10000 )) ] || fail "$name: $over pixels differ by more than 8"
+    [ "$worst" -le 32 ] || fail "$name: a pixel away from edges differs by $worst"
+}
+
+for scene in "default" "all --all" "night --hour 23"; do
+    read -r name opts <<< "$scene"
+    # shellcheck disable=SC2086
+    snap "$name-d2d.png" $opts
+    # shellcheck disable=SC2086
+    snap "$name-cpu.png" $opts --cpu
+    [ "$($png "$dir/$name-cpu.png" size)" = "1280 720" ] || fail "$name: the CPU image is not 1280 x 720"
+    [ "$($png "$dir/$name-cpu.png" minalpha)" = "255" ] || fail "$name: the CPU image has transparent pixels"
+    check "$name"
+done
+
+# The CPU image holds the fish: along the bottom of the water, where the snapshot's fish
+# swim, more than water shows.
+fish=$($png "$dir/all-cpu.png" count 6 "0,560,1280,720,!23395B")
+[ "$fish" -gt 3000 ] || fail "only $fish pixels of fish in the CPU image of every species"
+
+# The comparison tells different scenes apart.
+out=$($cmp_py "$dir/default-d2d.png" "$dir/all-cpu.png" 24 8)
+read -r _ compared _ _ _ over _ <<< "$out"
+[ "$over" -gt $(( compared / 10000 )) ] || fail "different scenes passed the comparison: $out"
+echo "backends agree"
