@@ -37,7 +37,8 @@ void DrawFishParts(Canvas& c, const FishLook& k, float night) {
         ellipse(x, 0, 0.085f, FishHalfHeight(x, a) * 0.94f, k.accent);
     }
     if (night > 0.05f)
-        for (float x : {-0.55f, -0.2f, 0.15f}) ellipse(x, 0.32f * a, 0.075f, 0.075f, Rgb(0x9FF6FF, 0.9f * night));
+        for (float x : {-0.55f, -0.2f, 0.15f})
+            ellipse(x, 0.32f * a, 0.075f, 0.075f, Rgb(0x9FF6FF, 0.9f * night));
     ellipse(0.05f, 0.4f * a, 0.62f, 0.36f * a, {1, 1, 1, 0.28f});
     ellipse(0.06f, -0.46f * a, 0.58f, 0.17f * a, {1, 1, 1, 0.2f});
     c.SetTransform(k.pectoral);
@@ -63,7 +64,8 @@ void PrepareBusyScene(Canvas& c, BusyScene& s) {
     for (int i = 0; i < s.width; i += 46)
         c.FillEllipse({float(i), 12}, 30, 5, Paint::Solid(Rgb(0xE8D3A2)));
     for (int i = 0; i < s.width / 14; ++i)
-        c.FillEllipse({float(i * 14 + 5), 20 + float(i % 8)}, 1.5f, 1.5f, Paint::Solid(Rgb(0xB89D70)));
+        c.FillEllipse({float(i * 14 + 5), 20 + float(i % 8)}, 1.5f, 1.5f,
+                      Paint::Solid(Rgb(0xB89D70)));
     c.EndImage();
 }
 
@@ -73,8 +75,10 @@ void DrawBusyScene(Canvas& c, BusyScene& s, float t) {
     const float night = 0.6f;
     c.SetTransform(Mat32::Identity());
     // Strip water, day and night crossing, and four light shafts.
-    c.FillRect({0, stripTop, w, h}, Paint::Linear(gradients::kDayWater, {0, stripTop}, {0, h}, 1 - night));
-    c.FillRect({0, stripTop, w, h}, Paint::Linear(gradients::kNightWater, {0, stripTop}, {0, h}, night));
+    c.FillRect({0, stripTop, w, h},
+               Paint::Linear(gradients::kDayWater, {0, stripTop}, {0, h}, 1 - night));
+    c.FillRect({0, stripTop, w, h},
+               Paint::Linear(gradients::kNightWater, {0, stripTop}, {0, h}, night));
     c.PushClip({0, stripTop, w, h});
     for (int j = 0; j < 4; ++j) {
         const float x = w * (0.17f + 0.24f * float(j)) + std::sin(t * 0.4f + float(j)) * 30;
@@ -89,7 +93,8 @@ void DrawBusyScene(Canvas& c, BusyScene& s, float t) {
         const float x = 80 + float(i) * 160, sway = std::sin(t * 1.3f + float(i)) * 14;
         s.weed.Clear();
         s.weed.BeginFigure({x, floorLine});
-        s.weed.CubicTo({x + sway, floorLine - 30}, {x - sway, floorLine - 60}, {x + sway, floorLine - 90});
+        s.weed.CubicTo({x + sway, floorLine - 30}, {x - sway, floorLine - 60},
+                       {x + sway, floorLine - 90});
         s.weed.EndFigure(false);
         c.StrokePath(s.weed, 6, Paint::Solid(Rgb(0x3FAF5A, 0.95f)), true);
     }
@@ -101,8 +106,10 @@ void DrawBusyScene(Canvas& c, BusyScene& s, float t) {
         c.SetTransform(Mat32::Identity());
         c.FillEllipse({x, y}, 16, 10, Paint::Solid(Rgb(0xE4572E)));
         for (int l = 0; l < 3; ++l) {
-            c.DrawLine({x - 10, y + 4}, {x - 20 - float(l) * 3, y + 10}, 2.4f, Paint::Solid(Rgb(0xB83A1A)));
-            c.DrawLine({x + 10, y + 4}, {x + 20 + float(l) * 3, y + 10}, 2.4f, Paint::Solid(Rgb(0xB83A1A)));
+            c.DrawLine({x - 10, y + 4}, {x - 20 - float(l) * 3, y + 10}, 2.4f,
+                       Paint::Solid(Rgb(0xB83A1A)));
+            c.DrawLine({x + 10, y + 4}, {x + 20 + float(l) * 3, y + 10}, 2.4f,
+                       Paint::Solid(Rgb(0xB83A1A)));
         }
         c.FillEllipse({x - 5, y - 10}, 2.5f, 2.5f, Paint::Solid(kWhite));
         c.FillEllipse({x + 5, y - 10}, 2.5f, 2.5f, Paint::Solid(kWhite));
@@ -127,7 +134,8 @@ void DrawBusyScene(Canvas& c, BusyScene& s, float t) {
     c.SetTransform(Mat32::Identity());
     // Bubbles and particles.
     for (int i = 0; i < 140; ++i) {
-        const float x = std::fmod(float(i) * 137.5f, w), y = h - std::fmod(float(i) * 53 + t * 70, h);
+        const float x = std::fmod(float(i) * 137.5f, w),
+                    y = h - std::fmod(float(i) * 53 + t * 70, h);
         const float r = 3 + float(i % 4);
         c.FillEllipse({x, y}, r, r, Paint::Solid(Color{0.8f, 0.95f, 1, 0.25f}));
         c.StrokeEllipse({x, y}, r, r, 1, Paint::Solid(Color{1, 1, 1, 0.6f}));

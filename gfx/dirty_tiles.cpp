@@ -32,7 +32,8 @@ RectI ChangedMarkedTiles(const u32* frame, u32* shown, int width, int height, co
     RectI changed{};
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
-            const size_t i = static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c);
+            const size_t i =
+                static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c);
             if (!((a && a[i]) || (b && b[i]))) continue;
             const int tx = c * kDirtyTileWidth, ty = r * kDirtyTileHeight;
             const int txEnd = std::min(tx + kDirtyTileWidth, width);
@@ -54,7 +55,9 @@ void ClearMarkedTiles(u32* frame, int width, int height, const u8* marks) {
                 continue;
             // Neighbouring marked tiles of a row are cleared as one run.
             int c1 = c + 1;
-            while (c1 < cols && marks[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c1)])
+            while (
+                c1 < cols &&
+                marks[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c1)])
                 ++c1;
             const int tx = c * kDirtyTileWidth, txEnd = std::min(c1 * kDirtyTileWidth, width);
             for (int y = ty; y < tyEnd; ++y)

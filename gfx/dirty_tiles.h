@@ -17,8 +17,12 @@ inline constexpr int kDirtyTileHeight = 16;
 RectI ChangedTiles(const u32* frame, u32* shown, int width, int height, const RectI& within);
 
 // The tile grid over a frame of this size.
-inline int TileColumns(int width) { return (width + kDirtyTileWidth - 1) / kDirtyTileWidth; }
-inline int TileRows(int height) { return (height + kDirtyTileHeight - 1) / kDirtyTileHeight; }
+inline int TileColumns(int width) {
+    return (width + kDirtyTileWidth - 1) / kDirtyTileWidth;
+}
+inline int TileRows(int height) {
+    return (height + kDirtyTileHeight - 1) / kDirtyTileHeight;
+}
 
 // The same, looking only at the tiles marked in either mask (one byte a tile, rows of
 // TileColumns(width); null masks mark nothing).

@@ -88,11 +88,11 @@ void LayeredSurface::BeginFrame() {
 RectI LayeredSurface::EndFrame() {
     if (!Ready()) return {};
     const RectI full{0, 0, static_cast<i32>(width_), static_cast<i32>(height_)};
-    RectI changed = whole_ ? ChangedTiles(static_cast<const u32*>(bits_), shown_.data(), Width(),
-                                          Height(), full)
-                           : ChangedMarkedTiles(static_cast<const u32*>(bits_), shown_.data(),
-                                                Width(), Height(), marks_.data(),
-                                                lastMarks_.data());
+    RectI changed =
+        whole_
+            ? ChangedTiles(static_cast<const u32*>(bits_), shown_.data(), Width(), Height(), full)
+            : ChangedMarkedTiles(static_cast<const u32*>(bits_), shown_.data(), Width(), Height(),
+                                 marks_.data(), lastMarks_.data());
     marks_.swap(lastMarks_);
     if (whole_) changed = full;
     return changed;

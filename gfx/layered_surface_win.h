@@ -52,9 +52,9 @@ private:
     void* bits_ = nullptr;
     u32 width_ = 0;
     u32 height_ = 0;
-    std::vector<u32> shown_;  // the frame the window holds
+    std::vector<u32> shown_;             // the frame the window holds
     std::vector<u8> marks_, lastMarks_;  // tiles drawn in by this frame and the last
-    bool whole_ = true;  // the window has not been given a frame of this size yet
+    bool whole_ = true;                  // the window has not been given a frame of this size yet
 };
 
 }  // namespace bw

@@ -91,10 +91,9 @@ void BuildRamp(std::span<const GradientStop> stops, std::array<u32, 256>& ramp) 
         s[i] = stops[i];
         s[i].position = Unit(s[i].position);
     }
-    std::stable_sort(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(n),
-                     [](const GradientStop& a, const GradientStop& b) {
-                         return a.position < b.position;
-                     });
+    std::stable_sort(
+        s.begin(), s.begin() + static_cast<std::ptrdiff_t>(n),
+        [](const GradientStop& a, const GradientStop& b) { return a.position < b.position; });
     struct P {
         float r, g, b, a;
     };
@@ -139,8 +138,8 @@ private:
 u32 SampleNearest(const CpuCanvas::Image& img, const RectI& src, float u, float v) {
     const int x = std::clamp(FloorToInt(u), src.left, src.right - 1);
     const int y = std::clamp(FloorToInt(v), src.top, src.bottom - 1);
-    return img.pixels[static_cast<size_t>(y) * static_cast<size_t>(img.width) +
-                      static_cast<size_t>(x)];
+    return img
+        .pixels[static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)];
 }
 
 u32 SampleLinear(const CpuCanvas::Image& img, const RectI& src, float u, float v) {
@@ -172,14 +171,14 @@ u32 PremultipliedPixel(Color c) {
 // What a span needs to colour its pixels, worked out once per draw.
 struct CpuCanvas::PaintSetup {
     Paint::Kind kind = Paint::Kind::Solid;
-    u32 solid = 0;    // premultiplied, opacity applied
+    u32 solid = 0;      // premultiplied, opacity applied
     u32 opacity = 255;  // gradients and images: applied per pixel
     const std::array<u32, 256>* ramp = nullptr;
     // Linear: t = gx * x + gy * y + g0 at a pixel centre (x, y) of the target.
     float gx = 0, gy = 0, g0 = 0;
     // Radial: the unit-circle position is (ux x + uy y + u0, vx x + vy y + v0).
     float ux = 0, uy = 0, u0 = 0, vx = 0, vy = 0, v0 = 0;
-    Vec2 focus;  // in unit-circle space
+    Vec2 focus;               // in unit-circle space
     bool degenerate = false;  // zero-length or zero-radius: the last stop's colour
     // Images: source pixel (su x + sv y + s0, tu x + tv y + t0).
     const Image* image = nullptr;
@@ -256,8 +255,10 @@ void CpuCanvas::AddDrawn(const RectI& r, bool markTiles) {
     if (drawingImage_ || r.Empty()) return;
     drawn_ = UnionRect(drawn_, r);
     if (!tiles_ || !markTiles) return;
-    const int ty0 = std::max(r.top / tileH_, 0), ty1 = std::min((r.bottom - 1) / tileH_, tileRows_ - 1);
-    const int tx0 = std::max(r.left / tileW_, 0), tx1 = std::min((r.right - 1) / tileW_, tileCols_ - 1);
+    const int ty0 = std::max(r.top / tileH_, 0),
+              ty1 = std::min((r.bottom - 1) / tileH_, tileRows_ - 1);
+    const int tx0 = std::max(r.left / tileW_, 0),
+              tx1 = std::min((r.right - 1) / tileW_, tileCols_ - 1);
     for (int ty = ty0; ty <= ty1; ++ty)
         for (int tx = tx0; tx <= tx1; ++tx) tiles_[static_cast<size_t>(ty) * tileCols_ + tx] = 1;
 }
@@ -324,8 +325,8 @@ bool CpuCanvas::Prepare(const Paint& p, PaintSetup& s) const {
 }
 
 void CpuCanvas::BlendSpan(const PaintSetup& s, int y, int x0, int x1, const u8* cov) {
-    u32* row = reinterpret_cast<u32*>(target_.bits + static_cast<size_t>(y) *
-                                                         static_cast<size_t>(target_.stride));
+    u32* row = reinterpret_cast<u32*>(target_.bits +
+                                      static_cast<size_t>(y) * static_cast<size_t>(target_.stride));
     const float py = static_cast<float>(y) + 0.5f;
     if (s.kind == Paint::Kind::Solid && !s.image) {
         // Runs of equal coverage (a shape's inside is one long run) take one scaled colour.
@@ -355,7 +356,8 @@ void CpuCanvas::BlendSpan(const PaintSetup& s, int y, int x0, int x1, const u8* 
             const float v = s.tv * py + s.t0;
             if (!std::isfinite(v)) return;
             const int sy = std::clamp(FloorToInt(v), s.source.top, s.source.bottom - 1);
-            const u32* src = img.pixels.data() + static_cast<size_t>(sy) * static_cast<size_t>(img.width);
+            const u32* src =
+                img.pixels.data() + static_cast<size_t>(sy) * static_cast<size_t>(img.width);
             float u = s.su * (static_cast<float>(x0) + 0.5f) + s.s0;
             for (int x = x0; x < x1; ++x, u += s.su) {
                 const u32 c = cov[x - x0];
@@ -364,8 +366,10 @@ void CpuCanvas::BlendSpan(const PaintSetup& s, int y, int x0, int x1, const u8* 
                 const u32 p = src[sx];
                 if (!p) continue;
                 const u32 k = c == 255 ? s.opacity : Div255(c * s.opacity);
-                if (k == 255 && (p >> 24) == 255) row[x] = p;
-                else row[x] = Over(k == 255 ? p : ScalePixel(p, k), row[x]);
+                if (k == 255 && (p >> 24) == 255)
+                    row[x] = p;
+                else
+                    row[x] = Over(k == 255 ? p : ScalePixel(p, k), row[x]);
             }
             return;
         }
@@ -376,8 +380,8 @@ void CpuCanvas::BlendSpan(const PaintSetup& s, int y, int x0, int x1, const u8* 
             const float u = s.su * px + s.sv * py + s.s0;
             const float v = s.tu * px + s.tv * py + s.t0;
             if (!std::isfinite(u) || !std::isfinite(v)) continue;
-            const u32 src = s.linear ? SampleLinear(img, s.source, u, v)
-                                     : SampleNearest(img, s.source, u, v);
+            const u32 src =
+                s.linear ? SampleLinear(img, s.source, u, v) : SampleNearest(img, s.source, u, v);
             if (src) row[x] = Over(ScalePixel(src, Div255(c * s.opacity)), row[x]);
         }
         return;
@@ -467,9 +471,8 @@ void CpuCanvas::Rasterize(RectF b, FillMode mode, const Paint& paint, Emit&& emi
 void CpuCanvas::Fill(const Path& path, FillMode mode, const Paint& p) {
     RectF b;
     if (!Drawable() || !raster::PathBounds(path, transform_, b)) return;
-    Rasterize(b, mode, p, [&](raster::LineSink& sink) {
-        raster::FlattenFill(path, transform_, sink);
-    });
+    Rasterize(b, mode, p,
+              [&](raster::LineSink& sink) { raster::FlattenFill(path, transform_, sink); });
 }
 
 void CpuCanvas::Stroke(const Path& path, float width, const Paint& p, bool round) {
@@ -495,7 +498,8 @@ void CpuCanvas::Stroke(const Path& path, float width, const Paint& p, bool round
 }
 
 void CpuCanvas::BuildRect(const RectF& r) {
-    const Vec2 pts[4] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
+    const Vec2 pts[4] = {
+        {r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
     scratch_.Clear();
     scratch_.Polygon(pts);
 }
@@ -566,14 +570,13 @@ void CpuCanvas::StrokeRect(const RectF& r, float width, const Paint& p, bool rou
     Stroke(path, width, p, round);
 }
 
-void CpuCanvas::StrokeRoundedRect(const RectF& r, float rx, float ry, float width,
-                                  const Paint& p, bool round) {
+void CpuCanvas::StrokeRoundedRect(const RectF& r, float rx, float ry, float width, const Paint& p,
+                                  bool round) {
     BuildRoundedRect(r, rx, ry);
     Stroke(scratch_, width, p, round);
 }
 
-void CpuCanvas::StrokeEllipse(Vec2 centre, float rx, float ry, float width, const Paint& p,
-                              bool) {
+void CpuCanvas::StrokeEllipse(Vec2 centre, float rx, float ry, float width, const Paint& p, bool) {
     // A closed smooth outline has no caps or corners: the ring between the ellipse grown
     // and shrunk by half the width is its stroke (exact for circles), at a tenth of the
     // edges of a stroked polyline.
@@ -622,9 +625,9 @@ void CpuCanvas::PushClip(const RectF& r) {
         const float y0 = r.top * transform_.m22 + transform_.dy;
         const float y1 = r.bottom * transform_.m22 + transform_.dy;
         // Pixels whose centres lie inside.
-        const RectI snapped{FloorToInt(std::min(x0, x1) + 0.5f), FloorToInt(std::min(y0, y1) + 0.5f),
-                            FloorToInt(std::max(x0, x1) + 0.5f),
-                            FloorToInt(std::max(y0, y1) + 0.5f)};
+        const RectI snapped{
+            FloorToInt(std::min(x0, x1) + 0.5f), FloorToInt(std::min(y0, y1) + 0.5f),
+            FloorToInt(std::max(x0, x1) + 0.5f), FloorToInt(std::max(y0, y1) + 0.5f)};
         next = Intersect(snapped, Clip());
     }
     clips_[static_cast<size_t>(++depth_)] = next;
@@ -651,8 +654,7 @@ GradientId CpuCanvas::MakeGradient(std::span<const GradientStop> stops) {
 }
 
 ImageId CpuCanvas::MakeImage(int width, int height) {
-    if (width < 1 || height < 1 || width > kMaxTargetExtent || height > kMaxTargetExtent)
-        return 0;
+    if (width < 1 || height < 1 || width > kMaxTargetExtent || height > kMaxTargetExtent) return 0;
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     if (bytes > kImageBudgetBytes - imageBytes_) return 0;
     for (size_t i = 0; i < kMaxImages; ++i) {
@@ -716,15 +718,15 @@ void CpuCanvas::DrawImage(ImageId image, const RectF& dest, float opacity, Sampl
     const Image& img = images_[image - 1];
     RectF src = source ? *source : RectF{0, 0, float(img.width), float(img.height)};
     if (!raster::Finite(Vec2{src.left, src.top}) || !raster::Finite(Vec2{src.right, src.bottom}) ||
-        !raster::Finite(Vec2{dest.left, dest.top}) || !raster::Finite(Vec2{dest.right, dest.bottom}))
+        !raster::Finite(Vec2{dest.left, dest.top}) ||
+        !raster::Finite(Vec2{dest.right, dest.bottom}))
         return;
     const float dw = dest.Width(), dh = dest.Height();
     if (!(std::fabs(dw) > 1e-6f) || !(std::fabs(dh) > 1e-6f)) return;
-    const RectI srcPixels = Intersect({FloorToInt(std::min(src.left, src.right)),
-                                       FloorToInt(std::min(src.top, src.bottom)),
-                                       CeilToInt(std::max(src.left, src.right)),
-                                       CeilToInt(std::max(src.top, src.bottom))},
-                                      {0, 0, img.width, img.height});
+    const RectI srcPixels = Intersect(
+        {FloorToInt(std::min(src.left, src.right)), FloorToInt(std::min(src.top, src.bottom)),
+         CeilToInt(std::max(src.left, src.right)), CeilToInt(std::max(src.top, src.bottom))},
+        {0, 0, img.width, img.height});
     if (srcPixels.Empty()) return;
     const Inverse inv = Invert(transform_);
     if (!inv.ok) return;
@@ -775,7 +777,8 @@ void CpuCanvas::DrawImage(ImageId image, const RectF& dest, float opacity, Sampl
 void CpuCanvas::DrawTextLine(std::u16string_view text, const RectF& box, const TextStyle& style,
                              Color c) {
     if (!Drawable() || !text_ || text.empty()) return;
-    const float scale = std::sqrt(transform_.m21 * transform_.m21 + transform_.m22 * transform_.m22);
+    const float scale =
+        std::sqrt(transform_.m21 * transform_.m21 + transform_.m22 * transform_.m22);
     const float size = style.size * scale;
     if (!(size >= 1) || !(size < 2048)) return;
     TextMask mask;
@@ -788,21 +791,23 @@ void CpuCanvas::DrawTextLine(std::u16string_view text, const RectF& box, const T
     const float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
     const float top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
     float x = left;
-    if (style.align == TextAlign::Centre) x = left + (right - left - float(mask.width)) * 0.5f;
-    else if (style.align == TextAlign::Trailing) x = right - float(mask.width);
+    if (style.align == TextAlign::Centre)
+        x = left + (right - left - float(mask.width)) * 0.5f;
+    else if (style.align == TextAlign::Trailing)
+        x = right - float(mask.width);
     const int ox = FloorToInt(x + 0.5f), oy = FloorToInt(top + 0.5f);
     // Cut at the box as well as the clip.
-    const RectI area = Intersect(
-        Intersect({FloorToInt(left + 0.5f), FloorToInt(top + 0.5f), FloorToInt(right + 0.5f),
-                   FloorToInt(bottom + 0.5f)},
-                  {ox, oy, ox + mask.width, oy + mask.height}),
-        Clip());
+    const RectI area = Intersect(Intersect({FloorToInt(left + 0.5f), FloorToInt(top + 0.5f),
+                                            FloorToInt(right + 0.5f), FloorToInt(bottom + 0.5f)},
+                                           {ox, oy, ox + mask.width, oy + mask.height}),
+                                 Clip());
     if (area.Empty()) return;
     PaintSetup s;
     s.solid = PremultipliedPixel(c);
     if (!(s.solid >> 24)) return;
     for (int y = area.top; y < area.bottom; ++y) {
-        const u8* cov = mask.coverage + static_cast<size_t>(y - oy) * static_cast<size_t>(mask.stride) +
+        const u8* cov = mask.coverage +
+                        static_cast<size_t>(y - oy) * static_cast<size_t>(mask.stride) +
                         (area.left - ox);
         BlendSpan(s, y, area.left, area.right, cov);
     }

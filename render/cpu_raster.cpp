@@ -302,10 +302,22 @@ void Accumulator::Add(Vec2 a, Vec2 b) {
     // Clip to the band's rows.
     const auto xAt = [&](float y) { return ax + (bx - ax) * ((y - ay) / (by - ay)); };
     float cx0 = ax, cy0 = ay, cx1 = bx, cy1 = by;
-    if (cy0 < 0) { cx0 = xAt(0); cy0 = 0; }
-    if (cy1 < 0) { cx1 = xAt(0); cy1 = 0; }
-    if (cy0 > rows) { cx0 = xAt(rows); cy0 = rows; }
-    if (cy1 > rows) { cx1 = xAt(rows); cy1 = rows; }
+    if (cy0 < 0) {
+        cx0 = xAt(0);
+        cy0 = 0;
+    }
+    if (cy1 < 0) {
+        cx1 = xAt(0);
+        cy1 = 0;
+    }
+    if (cy0 > rows) {
+        cx0 = xAt(rows);
+        cy0 = rows;
+    }
+    if (cy1 > rows) {
+        cx1 = xAt(rows);
+        cy1 = rows;
+    }
     AddClipped(cx0, cy0, cx1, cy1);
 }
 
@@ -331,8 +343,10 @@ void Accumulator::AddClipped(float x0, float y0, float x1, float y1) {
     }
     if ((x0 > w) != (x1 > w)) {
         const float ym = yAt(w);
-        if (x0 > w) AddInBand(w, ym, x1 < w ? x1 : w, y1);
-        else AddInBand(x0, y0, w, ym);
+        if (x0 > w)
+            AddInBand(w, ym, x1 < w ? x1 : w, y1);
+        else
+            AddInBand(x0, y0, w, ym);
         return;
     }
     if (x0 > w) return;

@@ -41,29 +41,51 @@ constexpr GradientStop kWhaleGlowStops[] = {
 void PrebuiltShapePath(ShapeId shape, Path& out) {
     out.Clear();
     switch (shape) {
-        case ShapeId::FishTail: out.Polygon(kFishTailPoints); break;
-        case ShapeId::FishDorsal: out.Polygon(kFishDorsalPoints); break;
-        case ShapeId::FishVentral: out.Polygon(kFishVentralPoints); break;
-        case ShapeId::JellyBell: AddJellyBell(out); break;
-        case ShapeId::Heart: AddCubics(out, kHeartStart, kHeartSegments); break;
+        case ShapeId::FishTail:
+            out.Polygon(kFishTailPoints);
+            break;
+        case ShapeId::FishDorsal:
+            out.Polygon(kFishDorsalPoints);
+            break;
+        case ShapeId::FishVentral:
+            out.Polygon(kFishVentralPoints);
+            break;
+        case ShapeId::JellyBell:
+            AddJellyBell(out);
+            break;
+        case ShapeId::Heart:
+            AddCubics(out, kHeartStart, kHeartSegments);
+            break;
         case ShapeId::WhaleCrescent:
             AddCubics(out, kWhaleCrescentStart, kWhaleCrescentSegments);
             break;
-        case ShapeId::WhaleFlipper: AddCubics(out, kWhaleFlipperStart, kWhaleFlipperSegments); break;
-        case ShapeId::Drop: AddCubics(out, kDropStart, kDropSegments); break;
-        case ShapeId::Count: break;
+        case ShapeId::WhaleFlipper:
+            AddCubics(out, kWhaleFlipperStart, kWhaleFlipperSegments);
+            break;
+        case ShapeId::Drop:
+            AddCubics(out, kDropStart, kDropSegments);
+            break;
+        case ShapeId::Count:
+            break;
     }
 }
 
 std::span<const GradientStop> BuiltInGradientStops(GradientId id) {
     switch (id) {
-        case gradients::kDayWater: return kDayWaterStops;
-        case gradients::kNightWater: return kNightWaterStops;
-        case gradients::kGlow: return kGlowStops;
-        case gradients::kWhaleDay: return kWhaleDayStops;
-        case gradients::kWhaleNight: return kWhaleNightStops;
-        case gradients::kWhaleGlow: return kWhaleGlowStops;
-        default: return {};
+        case gradients::kDayWater:
+            return kDayWaterStops;
+        case gradients::kNightWater:
+            return kNightWaterStops;
+        case gradients::kGlow:
+            return kGlowStops;
+        case gradients::kWhaleDay:
+            return kWhaleDayStops;
+        case gradients::kWhaleNight:
+            return kWhaleNightStops;
+        case gradients::kWhaleGlow:
+            return kWhaleGlowStops;
+        default:
+            return {};
     }
 }
 

@@ -100,7 +100,8 @@ public:
         for (UINT i = 0; i < n; ++i) path_.LineTo(At(p[i]));
     }
     void STDMETHODCALLTYPE AddBeziers(const D2D1_BEZIER_SEGMENT* b, UINT n) override {
-        for (UINT i = 0; i < n; ++i) path_.CubicTo(At(b[i].point1), At(b[i].point2), At(b[i].point3));
+        for (UINT i = 0; i < n; ++i)
+            path_.CubicTo(At(b[i].point1), At(b[i].point2), At(b[i].point3));
     }
     void STDMETHODCALLTYPE EndFigure(D2D1_FIGURE_END end) override {
         path_.EndFigure(end == D2D1_FIGURE_END_CLOSED);
@@ -146,10 +147,9 @@ public:
                                            IUnknown*) override {
         if (!run || !run->fontFace) return S_OK;
         sink_.origin = {x, y};
-        return run->fontFace->GetGlyphRunOutline(run->fontEmSize, run->glyphIndices,
-                                                 run->glyphAdvances, run->glyphOffsets,
-                                                 run->glyphCount, run->isSideways,
-                                                 run->bidiLevel % 2, &sink_);
+        return run->fontFace->GetGlyphRunOutline(
+            run->fontEmSize, run->glyphIndices, run->glyphAdvances, run->glyphOffsets,
+            run->glyphCount, run->isSideways, run->bidiLevel % 2, &sink_);
     }
     HRESULT STDMETHODCALLTYPE DrawUnderline(void*, FLOAT, FLOAT, const DWRITE_UNDERLINE*,
                                             IUnknown*) override {
@@ -183,10 +183,9 @@ ComPtr<IDWriteTextLayout> DWriteTextRasterizer::Layout(std::u16string_view text,
     IDWriteTextFormat* format = f ? LabelFormat(px / 12.5f, CurrentLang()) : nullptr;
     if (!format) return nullptr;
     ComPtr<IDWriteTextLayout> layout;
-    const HRESULT hr = f->CreateTextLayout(reinterpret_cast<const wchar_t*>(text.data()),
-                                           static_cast<UINT32>(text.size()), format,
-                                           static_cast<float>(kMaxWidth),
-                                           static_cast<float>(kMaxHeight), &layout);
+    const HRESULT hr = f->CreateTextLayout(
+        reinterpret_cast<const wchar_t*>(text.data()), static_cast<UINT32>(text.size()), format,
+        static_cast<float>(kMaxWidth), static_cast<float>(kMaxHeight), &layout);
     if (FAILED(hr)) {
         lastError_ = hr;
         return nullptr;
@@ -239,8 +238,8 @@ bool DWriteTextRasterizer::Rasterize(std::u16string_view text, float px, bool, T
     ComPtr<IDWriteTextLayout> layout = Layout(text, px);
     DWRITE_TEXT_METRICS m{};
     if (!layout || FAILED(layout->GetMetrics(&m))) return false;
-    const int w = std::clamp(static_cast<int>(std::ceil(m.widthIncludingTrailingWhitespace)), 1,
-                             kMaxWidth);
+    const int w =
+        std::clamp(static_cast<int>(std::ceil(m.widthIncludingTrailingWhitespace)), 1, kMaxWidth);
     const int h = std::clamp(static_cast<int>(std::ceil(m.height)), 1, kMaxHeight);
     if (!EnsureTarget(w, h)) return false;
 
@@ -254,7 +253,9 @@ bool DWriteTextRasterizer::Rasterize(std::u16string_view text, float px, bool, T
     // The DIB may be bottom-up: find where each row lies.
     const bool bottomUp = dib.dsBmih.biHeight > 0;
     const int rows = dib.dsBm.bmHeight;
-    auto rowAt = [&](int y) { return bits + static_cast<size_t>(bottomUp ? rows - 1 - y : y) * stride; };
+    auto rowAt = [&](int y) {
+        return bits + static_cast<size_t>(bottomUp ? rows - 1 - y : y) * stride;
+    };
     GdiFlush();
     for (int y = 0; y < h; ++y) std::memset(rowAt(y), 0, static_cast<size_t>(w) * 4);
 

@@ -39,9 +39,16 @@ u32 LuidLow(const LUID& l) {
 
 void ListAdapters() {
     Graphics& g = Gfx();
+    // The layered presenter draws on the CPU and starts no device: the probe makes the one
+    // the program would draw with, to name its adapter.
+    ComPtr<IDXGIDevice> dxgi = g.dxgi;
+    if (!dxgi) {
+        ComPtr<ID3D11Device> d3d;
+        if (SUCCEEDED(CreateD3DDevice(&d3d))) (void)d3d.As(&dxgi);
+    }
     ComPtr<IDXGIAdapter> own;
     DXGI_ADAPTER_DESC ownDesc{};
-    if (g.dxgi && SUCCEEDED(g.dxgi->GetAdapter(&own)) && SUCCEEDED(own->GetDesc(&ownDesc)))
+    if (dxgi && SUCCEEDED(dxgi->GetAdapter(&own)) && SUCCEEDED(own->GetDesc(&ownDesc)))
         DiagLine(L"render adapter: %ls (luid %08X)", ownDesc.Description,
                  LuidLow(ownDesc.AdapterLuid));
 

@@ -11,7 +11,9 @@ struct Frames {
     int w, h;
     std::vector<u32> frame, shown;
     Frames(int width, int height)
-        : w(width), h(height), frame(static_cast<size_t>(width) * height),
+        : w(width),
+          h(height),
+          frame(static_cast<size_t>(width) * height),
           shown(static_cast<size_t>(width) * height) {}
     u32& At(int x, int y) { return frame[static_cast<size_t>(y) * w + x]; }
 };
@@ -24,14 +26,14 @@ struct Case {
 
 TEST(DirtyTiles, ChangedTilesCoverEveryChangedPixelAndNoOtherTile) {
     const Case cases[] = {
-        {{}, {0, 0, 200, 100}, {}},                                  // nothing changed
-        {{{5, 5}}, {0, 0, 200, 100}, {0, 0, 64, 16}},                // one pixel: its tile
-        {{{64, 16}}, {0, 0, 200, 100}, {64, 16, 128, 32}},           // the next tile exactly
-        {{{5, 5}, {130, 40}}, {0, 0, 200, 100}, {0, 0, 192, 48}},    // two tiles: their union
-        {{{199, 99}}, {0, 0, 200, 100}, {192, 96, 200, 100}},        // last tile cut at the edge
-        {{{5, 5}}, {100, 50, 200, 100}, {}},                          // outside where to look
-        {{{70, 20}}, {66, 18, 71, 21}, {64, 16, 128, 32}},            // looked at partly
-        {{{5, 5}}, {-50, -50, 10000, 10000}, {0, 0, 64, 16}},         // a box beyond the frame
+        {{}, {0, 0, 200, 100}, {}},                                // nothing changed
+        {{{5, 5}}, {0, 0, 200, 100}, {0, 0, 64, 16}},              // one pixel: its tile
+        {{{64, 16}}, {0, 0, 200, 100}, {64, 16, 128, 32}},         // the next tile exactly
+        {{{5, 5}, {130, 40}}, {0, 0, 200, 100}, {0, 0, 192, 48}},  // two tiles: their union
+        {{{199, 99}}, {0, 0, 200, 100}, {192, 96, 200, 100}},      // last tile cut at the edge
+        {{{5, 5}}, {100, 50, 200, 100}, {}},                       // outside where to look
+        {{{70, 20}}, {66, 18, 71, 21}, {64, 16, 128, 32}},         // looked at partly
+        {{{5, 5}}, {-50, -50, 10000, 10000}, {0, 0, 64, 16}},      // a box beyond the frame
     };
     for (const Case& c : cases) {
         Frames f(200, 100);
@@ -72,7 +74,7 @@ TEST(DirtyTiles, OnlyMarkedTilesAreLookedAtAndCleared) {
     at(130, 20) = 2;  // tile (2, 1)
     at(199, 39) = 3;  // tile (3, 2)
     std::vector<u8> a(12, 0), b(12, 0);
-    a[0] = 1;       // this frame drew in (0, 0)
+    a[0] = 1;          // this frame drew in (0, 0)
     b[3 * 4 - 1] = 1;  // the last frame in (3, 2)
     // (2, 1) is marked by neither: its change is not looked for.
     EXPECT_EQ(ChangedMarkedTiles(frame.data(), shown.data(), w, h, a.data(), b.data()),

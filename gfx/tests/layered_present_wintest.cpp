@@ -11,9 +11,9 @@ namespace bw {
 namespace {
 
 HWND LayeredWindow(int x, int y, int w, int h) {
-    HWND hwnd = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE,
-                                L"STATIC", L"", WS_POPUP, x, y, w, h, nullptr, nullptr, nullptr,
-                                nullptr);
+    HWND hwnd =
+        CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE,
+                        L"STATIC", L"", WS_POPUP, x, y, w, h, nullptr, nullptr, nullptr, nullptr);
     if (hwnd) ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     return hwnd;
 }

@@ -20,7 +20,9 @@ struct Surface {
     CpuCanvas canvas;
 
     Surface(int width, int height, TextRasterizer* text = nullptr)
-        : w(width), h(height), mem(static_cast<size_t>(width) * height + 2 * kPad, kGuard),
+        : w(width),
+          h(height),
+          mem(static_cast<size_t>(width) * height + 2 * kPad, kGuard),
           canvas(text) {
         std::fill(mem.begin() + kPad, mem.end() - kPad, 0u);
         EXPECT_TRUE(canvas.SetTarget(mem.data() + kPad, w, h, w * 4));
@@ -73,7 +75,7 @@ TEST(CpuCanvas, FractionalRectangleCoversByArea) {
         {{1.25f, 2.5f, 4.75f, 3.5f}, 2, 2, 128},  // 1 x 0.5
         {{1.25f, 2.5f, 4.75f, 3.5f}, 4, 3, 96},   // 0.75 x 0.5
         {{1.25f, 2.5f, 4.75f, 3.5f}, 0, 2, 0},
-        {{2.1f, 2.1f, 2.9f, 2.9f}, 2, 2, 163},    // 0.8 x 0.8 = 0.64
+        {{2.1f, 2.1f, 2.9f, 2.9f}, 2, 2, 163},  // 0.8 x 0.8 = 0.64
         {{0.5f, 0, 1.5f, 10}, 0, 5, 128},
         {{0.5f, 0, 1.5f, 10}, 1, 5, 128},
     };
@@ -145,8 +147,8 @@ TEST(CpuCanvas, StrokedRectangleWithMiterCornersIsAFrame) {
     s.canvas.StrokeRect({10, 10, 30, 30}, 2, kOpaqueWhite, false);
     // Outer 22 x 22 minus inner 18 x 18; miter corners are square.
     EXPECT_NEAR(s.Area(), 22 * 22 - 18 * 18, 0.5);
-    EXPECT_EQ(s.Alpha(9, 9), 255);    // the corner is filled by the miter
-    EXPECT_EQ(s.Alpha(20, 20), 0);    // the middle stays empty
+    EXPECT_EQ(s.Alpha(9, 9), 255);  // the corner is filled by the miter
+    EXPECT_EQ(s.Alpha(20, 20), 0);  // the middle stays empty
     EXPECT_EQ(s.Alpha(20, 10), 255);
 }
 
@@ -365,7 +367,8 @@ TEST(CpuCanvas, BadInputDrawsNothingWrong) {
     s.canvas.DrawLine({0, 0}, {10, 10}, nan, kOpaqueWhite);
     s.canvas.DrawLine({0, 0}, {10, 10}, -3, kOpaqueWhite);
     const GradientStop none[1] = {};
-    s.canvas.FillRect({0, 0, 32, 32}, Paint::Linear(s.canvas.MakeGradient({none, 0}), {0, 0}, {1, 1}));
+    s.canvas.FillRect({0, 0, 32, 32},
+                      Paint::Linear(s.canvas.MakeGradient({none, 0}), {0, 0}, {1, 1}));
     s.canvas.FillRect({0, 0, 32, 32}, Paint::Linear(999, {0, 0}, {1, 1}));
     s.canvas.DrawImage(0, {0, 0, 32, 32}, 1, Sampling::Linear);
     s.canvas.DrawImage(12345, {0, 0, 32, 32}, 1, Sampling::Linear);
@@ -446,14 +449,21 @@ TEST(CpuCanvas, RandomOperationLists) {
     for (u32 seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
         SCOPED_TRACE(seed);
         std::mt19937 rng(seed);
-        auto f = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+        auto f = [&](float lo, float hi) {
+            return std::uniform_real_distribution<float>(lo, hi)(rng);
+        };
         auto wild = [&]() -> float {
             switch (rng() % 10) {
-                case 0: return std::nanf("");
-                case 1: return 1e30f;
-                case 2: return -1e30f;
-                case 3: return 0;
-                default: return f(-80, 200);
+                case 0:
+                    return std::nanf("");
+                case 1:
+                    return 1e30f;
+                case 2:
+                    return -1e30f;
+                case 3:
+                    return 0;
+                default:
+                    return f(-80, 200);
             }
         };
         const int w = 1 + static_cast<int>(rng() % 150), h = 1 + static_cast<int>(rng() % 120);
@@ -463,42 +473,75 @@ TEST(CpuCanvas, RandomOperationLists) {
         for (int op = 0; op < 300; ++op) {
             const Paint paints[] = {
                 Paint::Solid(Color{f(-0.5f, 1.5f), f(0, 1), f(0, 1), f(-0.2f, 1.2f)}),
-                Paint::Linear(static_cast<GradientId>(rng() % 8), {wild(), wild()}, {wild(), wild()},
-                              f(0, 1)),
+                Paint::Linear(static_cast<GradientId>(rng() % 8), {wild(), wild()},
+                              {wild(), wild()}, f(0, 1)),
                 Paint::Radial(static_cast<GradientId>(rng() % 8), {wild(), wild()}, wild(), wild(),
                               f(0, 1.2f), {wild(), wild()})};
             const Paint& p = paints[rng() % 3];
             switch (rng() % 16) {
                 case 0: {
                     Mat32 m{wild() / 50, wild() / 50, wild() / 50, wild() / 50, wild(), wild()};
-                    s.canvas.SetTransform(rng() % 2 ? m : Mat32::Rotate(f(0, 360)) * Mat32::Scale(f(0, 3)));
+                    s.canvas.SetTransform(
+                        rng() % 2 ? m : Mat32::Rotate(f(0, 360)) * Mat32::Scale(f(0, 3)));
                     break;
                 }
-                case 1: s.canvas.FillRect({wild(), wild(), wild(), wild()}, p); break;
-                case 2: s.canvas.FillRoundedRect({wild(), wild(), wild(), wild()}, wild(), wild(), p); break;
-                case 3: s.canvas.FillEllipse({wild(), wild()}, wild(), wild(), p); break;
-                case 4: s.canvas.DrawLine({wild(), wild()}, {wild(), wild()}, f(-1, 20), p, rng() % 2); break;
-                case 5: s.canvas.StrokeEllipse({wild(), wild()}, wild(), wild(), f(0, 9), p, rng() % 2); break;
-                case 6: s.canvas.StrokeRoundedRect({wild(), wild(), wild(), wild()}, wild(), wild(), f(0, 9), p); break;
+                case 1:
+                    s.canvas.FillRect({wild(), wild(), wild(), wild()}, p);
+                    break;
+                case 2:
+                    s.canvas.FillRoundedRect({wild(), wild(), wild(), wild()}, wild(), wild(), p);
+                    break;
+                case 3:
+                    s.canvas.FillEllipse({wild(), wild()}, wild(), wild(), p);
+                    break;
+                case 4:
+                    s.canvas.DrawLine({wild(), wild()}, {wild(), wild()}, f(-1, 20), p, rng() % 2);
+                    break;
+                case 5:
+                    s.canvas.StrokeEllipse({wild(), wild()}, wild(), wild(), f(0, 9), p, rng() % 2);
+                    break;
+                case 6:
+                    s.canvas.StrokeRoundedRect({wild(), wild(), wild(), wild()}, wild(), wild(),
+                                               f(0, 9), p);
+                    break;
                 case 7: {
                     path.Clear();
                     const int n = static_cast<int>(rng() % 12);
                     for (int i = 0; i < n; ++i) {
                         switch (rng() % 4) {
-                            case 0: path.BeginFigure({wild(), wild()}); break;
-                            case 1: path.LineTo({wild(), wild()}); break;
-                            case 2: path.CubicTo({wild(), wild()}, {wild(), wild()}, {wild(), wild()}); break;
-                            default: path.EndFigure(rng() % 2); break;
+                            case 0:
+                                path.BeginFigure({wild(), wild()});
+                                break;
+                            case 1:
+                                path.LineTo({wild(), wild()});
+                                break;
+                            case 2:
+                                path.CubicTo({wild(), wild()}, {wild(), wild()}, {wild(), wild()});
+                                break;
+                            default:
+                                path.EndFigure(rng() % 2);
+                                break;
                         }
                     }
-                    if (rng() % 2) s.canvas.FillPath(path, rng() % 2 ? FillMode::EvenOdd : FillMode::NonZero, p);
-                    else s.canvas.StrokePath(path, f(0, 12), p, rng() % 2);
+                    if (rng() % 2)
+                        s.canvas.FillPath(path, rng() % 2 ? FillMode::EvenOdd : FillMode::NonZero,
+                                          p);
+                    else
+                        s.canvas.StrokePath(path, f(0, 12), p, rng() % 2);
                     break;
                 }
-                case 8: s.canvas.FillShape(static_cast<ShapeId>(rng() % 9), p); break;
-                case 9: s.canvas.PushClip({wild(), wild(), wild(), wild()}); break;
-                case 10: s.canvas.PopClip(); break;
-                case 11: s.canvas.Clear(Color{f(0, 1), f(0, 1), f(0, 1), f(0, 1)}); break;
+                case 8:
+                    s.canvas.FillShape(static_cast<ShapeId>(rng() % 9), p);
+                    break;
+                case 9:
+                    s.canvas.PushClip({wild(), wild(), wild(), wild()});
+                    break;
+                case 10:
+                    s.canvas.PopClip();
+                    break;
+                case 11:
+                    s.canvas.Clear(Color{f(0, 1), f(0, 1), f(0, 1), f(0, 1)});
+                    break;
                 case 12: {
                     const GradientStop st[3] = {{wild(), Color{f(0, 1), f(0, 1), f(0, 1), f(0, 1)}},
                                                 {wild(), Color{f(0, 1), f(0, 1), f(0, 1), f(0, 1)}},
@@ -507,7 +550,8 @@ TEST(CpuCanvas, RandomOperationLists) {
                     break;
                 }
                 case 13: {
-                    const ImageId img = s.canvas.MakeImage(static_cast<int>(wild()), static_cast<int>(f(-2, 40)));
+                    const ImageId img =
+                        s.canvas.MakeImage(static_cast<int>(wild()), static_cast<int>(f(-2, 40)));
                     s.canvas.BeginImage(rng() % 3 ? img : static_cast<ImageId>(rng() % 5));
                     s.canvas.FillEllipse({wild(), wild()}, wild(), wild(), p);
                     if (rng() % 4) s.canvas.EndImage();
@@ -515,8 +559,9 @@ TEST(CpuCanvas, RandomOperationLists) {
                 }
                 case 14: {
                     const RectF src{wild(), wild(), wild(), wild()};
-                    s.canvas.DrawImage(static_cast<ImageId>(rng() % 5), {wild(), wild(), wild(), wild()},
-                                       f(-0.5f, 1.5f), rng() % 2 ? Sampling::Linear : Sampling::Nearest,
+                    s.canvas.DrawImage(static_cast<ImageId>(rng() % 5),
+                                       {wild(), wild(), wild(), wild()}, f(-0.5f, 1.5f),
+                                       rng() % 2 ? Sampling::Linear : Sampling::Nearest,
                                        rng() % 2 ? &src : nullptr);
                     break;
                 }
@@ -546,7 +591,7 @@ TEST(CpuCanvas, MarksTheTilesItDrawsIn) {
     std::vector<u8> tiles(4 * 4, 0);  // 32 x 16 tiles
     s.canvas.TrackTiles(tiles.data(), 32, 16, 4, 4);
     // An L of two lines marks the tiles it crosses, not its whole box.
-    s.canvas.DrawLine({4, 8}, {124, 8}, 2, Paint::Solid(kWhite), false);   // row 0
+    s.canvas.DrawLine({4, 8}, {124, 8}, 2, Paint::Solid(kWhite), false);     // row 0
     s.canvas.DrawLine({100, 8}, {100, 60}, 2, Paint::Solid(kWhite), false);  // column 3
     for (int ty = 0; ty < 4; ++ty)
         for (int tx = 0; tx < 4; ++tx)
@@ -554,7 +599,7 @@ TEST(CpuCanvas, MarksTheTilesItDrawsIn) {
                 << tx << "," << ty;
     std::fill(tiles.begin(), tiles.end(), u8{0});
     s.canvas.PushClip({40, 20, 70, 30});
-    s.canvas.Clear(Rgb(0xFF0000));   // a clear in colour marks its clip
+    s.canvas.Clear(Rgb(0xFF0000));  // a clear in colour marks its clip
     s.canvas.PopClip();
     s.canvas.Clear(Color{0, 0, 0, 0});  // a clear to transparent marks nothing
     EXPECT_EQ(tiles[1 * 4 + 1], 1);
@@ -563,6 +608,148 @@ TEST(CpuCanvas, MarksTheTilesItDrawsIn) {
     s.canvas.TrackTiles(nullptr, 1, 1, 0, 0);
     s.canvas.FillRect({0, 0, 128, 64}, kOpaqueWhite);
     EXPECT_EQ(std::count(tiles.begin(), tiles.end(), u8{1}), 2);
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+TEST(CpuRaster, LargestScaleOfATransform) {
+    EXPECT_FLOAT_EQ(raster::MaxScale(Mat32::Scale(2)), 2);
+    EXPECT_NEAR(raster::MaxScale(Mat32::Scale(3, 1) * Mat32::Rotate(30)), 3, 1e-5);
+    EXPECT_NEAR(raster::MaxScale(Mat32::Scale(0.5f, 1.5f) * Mat32::Translate(9, 9)), 1.5f, 1e-5);
+    EXPECT_EQ(raster::MaxScale(Mat32::Scale(0)), 0);
+    EXPECT_EQ(raster::MaxScale({std::nanf(""), 0, 0, 1, 0, 0}), 0);
+}
+
+struct EdgeCase {
+    std::vector<Vec2> pts;
+    double area;  // inside the 40 x 40 target
+};
+
+TEST(CpuCanvas, ShapesCrossingTheTargetsEdgesKeepTheirInsideArea) {
+    const EdgeCase cases[] = {
+        {{{-10, 0}, {10, 0}, {-10, 20}}, 50},  // slanted edge through the left side
+        {{{30, 5}, {50, 5}, {50, 25}}, 50},    // through the right side
+        {{{-20, -20}, {60, -20}, {60, 60}, {-20, 60}}, 1600},
+        {{{20, -10}, {30, 10}, {10, 10}}, 150},  // through the top: 200 less 50 above
+    };
+    for (const EdgeCase& c : cases) {
+        Surface s(40, 40);
+        Path p;
+        p.Polygon(c.pts);
+        s.canvas.FillPath(p, FillMode::NonZero, kOpaqueWhite);
+        EXPECT_NEAR(s.Area(), c.area, 0.2);
+    }
+    // Inside a clip the same holds at the clip's edges.
+    Surface s(40, 40);
+    s.canvas.PushClip({5, 0, 25, 40});
+    const Vec2 tri[] = {{0, 0}, {30, 0}, {0, 30}};
+    Path p;
+    p.Polygon(tri);
+    s.canvas.FillPath(p, FillMode::NonZero, kOpaqueWhite);
+    // The triangle's part with 5 <= x < 25: 30 - x high over that stretch.
+    EXPECT_NEAR(s.Area(), (25 + 5) / 2.0 * 20, 0.3);
+}
+
+TEST(CpuCanvas, RoundedRectangleArea) {
+    for (float scale : {1.0f, 1.5f}) {
+        Surface s(100, 80);
+        s.canvas.SetTransform(Mat32::Scale(scale));
+        s.canvas.FillRoundedRect({4, 4, 54, 44}, 10, 10, kOpaqueWhite);
+        const double want = (50 * 40 - (4 - kPi) * 100) * scale * scale;
+        EXPECT_NEAR(s.Area(), want, 0.01 * want);
+        // Each corner is cut: the corner pixels stay empty, the edge middles full.
+        const int k = static_cast<int>(scale);
+        EXPECT_EQ(s.Alpha(static_cast<int>(4 * scale), static_cast<int>(4 * scale)), 0);
+        EXPECT_EQ(s.Alpha(static_cast<int>(53 * scale), static_cast<int>(43 * scale)), 0);
+        EXPECT_EQ(s.Alpha(static_cast<int>(4 * scale) + k, static_cast<int>(24 * scale)), 255);
+        EXPECT_EQ(s.Alpha(static_cast<int>(29 * scale), static_cast<int>(4 * scale) + k), 255);
+    }
+}
+
+TEST(CpuCanvas, LinearGradientExactAlongARowStartingAnywhere) {
+    Surface s(300, 2);
+    const GradientStop stops[] = {{0, Rgb(0xFF0000)}, {1, Rgb(0x0000FF)}};
+    const GradientId g = s.canvas.MakeGradient(stops);
+    // Drawn from x = 100 on: each pixel's colour is the ramp at its centre.
+    s.canvas.FillRect({100, 0, 300, 2}, Paint::Linear(g, {0.5f, 0}, {255.5f, 0}));
+    EXPECT_EQ(s.At(100, 0), 0xFF9B0064u);  // t = 100 / 255
+    EXPECT_EQ(s.At(128, 0), 0xFF7F0080u);  // t = 128 / 255
+    EXPECT_EQ(s.At(299, 1), 0xFF0000FFu);  // clamped past the end
+}
+
+TEST(CpuCanvas, LinearSamplingHoldsAtTheImageEdges) {
+    Surface s(16, 4);
+    const ImageId img = s.canvas.MakeImage(2, 1);
+    s.canvas.BeginImage(img);
+    s.canvas.FillRect({0, 0, 1, 1}, Paint::Solid(Rgb(0xFF0000)));
+    s.canvas.FillRect({1, 0, 2, 1}, Paint::Solid(Rgb(0x0000FF)));
+    s.canvas.EndImage();
+    s.canvas.DrawImage(img, {0, 0, 16, 4}, 1, Sampling::Linear);
+    EXPECT_EQ(s.At(0, 1), 0xFFFF0000u);   // the first pixel clamps to the left edge
+    EXPECT_EQ(s.At(15, 1), 0xFF0000FFu);  // the last to the right edge
+}
+
+TEST(CpuCanvas, TrailingTextEndsAtTheBoxsRight) {
+    BlockText text;
+    Surface s(100, 20, &text);
+    TextStyle style;
+    style.size = 10;
+    style.align = TextAlign::Trailing;
+    s.canvas.DrawText(u"ab", {10, 0, 90, 20}, style, kWhite);  // a 10 x 10 block
+    EXPECT_EQ(s.Alpha(89, 5), 255);
+    EXPECT_EQ(s.Alpha(80, 5), 255);
+    EXPECT_EQ(s.Alpha(79, 5), 0);
+    EXPECT_EQ(s.Alpha(90, 5), 0);
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+TEST(CpuCanvas, EvenOddFoldsOverlappingEdges) {
+    // Two squares a quarter pixel apart: inside they cancel, at each side the partial
+    // edges add up past one and fold back (1.25 -> 0.75).
+    const Vec2 a[] = {{0.5f, 0}, {10.5f, 0}, {10.5f, 4}, {0.5f, 4}};
+    const Vec2 b[] = {{0.25f, 0}, {10.25f, 0}, {10.25f, 4}, {0.25f, 4}};
+    Path p;
+    p.Polygon(a);
+    p.Polygon(b);
+    Surface s(12, 4);
+    s.canvas.FillPath(p, FillMode::EvenOdd, kOpaqueWhite);
+    EXPECT_EQ(s.Alpha(0, 2), 191);
+    EXPECT_EQ(s.Alpha(5, 2), 0);
+    EXPECT_EQ(s.Alpha(10, 2), 191);
+    Surface t(12, 4);
+    t.canvas.FillPath(p, FillMode::NonZero, kOpaqueWhite);
+    EXPECT_EQ(t.Alpha(0, 2), 255);
+    EXPECT_EQ(t.Alpha(5, 2), 255);
+}
+
+TEST(CpuCanvas, ImagePixelsAreTheImages) {
+    Surface s(4, 4);
+    const ImageId first = s.canvas.MakeImage(3, 2);
+    const ImageId second = s.canvas.MakeImage(5, 1);
+    s.canvas.BeginImage(second);
+    s.canvas.Clear(Rgb(0x00FF00));
+    s.canvas.EndImage();
+    int w = 0, h = 0;
+    const u32* px = s.canvas.ImagePixels(second, &w, &h);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(w, 5);
+    EXPECT_EQ(h, 1);
+    EXPECT_EQ(px[4], 0xFF00FF00u);
+    px = s.canvas.ImagePixels(first, &w, &h);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(px[0], 0u);
+    EXPECT_EQ(s.canvas.ImagePixels(0, &w, &h), nullptr);
+    EXPECT_EQ(s.canvas.ImagePixels(99, &w, &h), nullptr);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST(TextRaster, DirectWriteGivesAntialiasedCoverageOfTheLine) {
         const Vec2 size = r.Measure(u"GROWN! +15", px, false);
         EXPECT_NEAR(m.width, size.x, 2.0f);
         EXPECT_NEAR(m.height, size.y, 1.0f);
-        EXPECT_GT(size.y, px);          // a line is taller than the em
+        EXPECT_GT(size.y, px);  // a line is taller than the em
         EXPECT_LT(size.y, px * 2);
         const Ink ink = InkOf(m);
         EXPECT_GT(ink.count, static_cast<int>(px * px));  // ten glyphs of ink

@@ -64,10 +64,9 @@ void Pump() {
 }
 
 HWND FullScreenLayered(int w, int h) {
-    HWND hwnd = CreateWindowExW(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST |
-                                    WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
-                                L"STATIC", L"Brinewick timing", WS_POPUP, 0, 0, w, h, nullptr,
-                                nullptr, nullptr, nullptr);
+    HWND hwnd = CreateWindowExW(
+        WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+        L"STATIC", L"Brinewick timing", WS_POPUP, 0, 0, w, h, nullptr, nullptr, nullptr, nullptr);
     if (hwnd) ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     return hwnd;
 }
@@ -202,12 +201,13 @@ int wmain(int argc, wchar_t** argv) {
     Print(name, live, &minimal);
     const LayeredFrameStats& s1 = LayeredStats();
     const double n = static_cast<double>(std::max<u64>(1, s1.drawn - s0.drawn));
-    std::printf("  per frame: draw %.2f ms, compare %.2f ms, present %.2f ms; dirty %.0f%% of the view\n",
-                (s1.drawSeconds - s0.drawSeconds) * 1000 / n,
-                (s1.compareSeconds - s0.compareSeconds) * 1000 / n,
-                (s1.showSeconds - s0.showSeconds) * 1000 / n,
-                100.0 * static_cast<double>(s1.dirtyPixels - s0.dirtyPixels) /
-                    (n * static_cast<double>(w) * h));
+    std::printf(
+        "  per frame: draw %.2f ms, compare %.2f ms, present %.2f ms; dirty %.0f%% of the view\n",
+        (s1.drawSeconds - s0.drawSeconds) * 1000 / n,
+        (s1.compareSeconds - s0.compareSeconds) * 1000 / n,
+        (s1.showSeconds - s0.showSeconds) * 1000 / n,
+        100.0 * static_cast<double>(s1.dirtyPixels - s0.dirtyPixels) /
+            (n * static_cast<double>(w) * h));
 
     gTank.scriptedWindows = std::vector<WindowInfo>{{1, {0, 0, w, h}, {}, {}}};
     const Result hidden = Paced(seconds, frame);
