@@ -1,5 +1,6 @@
 #include "app/settings_link_win.h"
 
+#include "app/progress_win.h"
 #include "app/raw_input_win.h"
 #include "app/win_app_win.h"
 #include "base/report.h"
@@ -56,7 +57,7 @@ public:
         if (EconomyConnected()) RollDayOver(TheEconomy());
     }
     void Save() override {
-        if (App().progressRecorded && Links().save) Links().save();
+        if (Links().save) Links().save();
     }
     void LayoutViews() override { TheOverlay().viewsRebuildRequest = true; }
     void SetFeedHotkey(bool on) override {
@@ -145,6 +146,9 @@ void StartSettingsWindow(HINSTANCE instance) {
     hooks.buildState = [](void*) { return settings_ui::BuildState(Model()); };
     hooks.page = settings_ui::HooksFor(Model());
     settings_ui::Initialise(instance, hooks);
+    // The economy writes the save file (while progress is recorded) and tells an open page.
+    if (!TheSettingsLinks().save) TheSettingsLinks().save = [] { SaveChanges(TheEconomy()); };
+    SetSettingsRefresh(settings_ui::Refresh);
 }
 
 }  // namespace bw

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 #include <wtsapi32.h>
 
+#include <cmath>
 #include <vector>
 #include "app/cmdline.h"
 #include "app/app_effects.h"
@@ -18,6 +19,11 @@
 #include "desktop/desktop_win.h"
 #include "desktop/power_win.h"
 #include "diag/diagfile_win.h"
+#include "diag/crash_win.h"
+#include "diag/diagnostics_win.h"
+#include "diag/telemetry_win.h"
+#include "gfx/graphics_win.h"
+#include "save/data_folder_win.h"
 #include "gfx/frame_win.h"
 #include "gfx/views_win.h"
 #include "base/posted_records.h"
@@ -209,6 +215,9 @@ int RunProgram(HINSTANCE instance) {
     if (normalRun) {
         StartProgress();
         stops.Push(Stage::Window, StopProgress);
+        // The log takes over the reports from here on.
+        StartDiagnostics(DataFolderPath(), records.settings.telemetry);
+        stops.Push(Stage::Process, StopDiagnostics);
         if (!records.settings.strip) app.stripShown = false;
         sound::SetMasterVolume(static_cast<float>(records.settings.soundVolume) / 100.0f);
         sound::UseSystemAudio();
@@ -312,6 +321,21 @@ int RunProgram(HINSTANCE instance) {
         app.forcedEvent = TheNews().derived.currentEvent;
         tank.env.event = SeasonEventFromId(app.forcedEvent);
         StartHousekeepingTimers(win.mainWindow);
+    }
+
+    // 24. What telemetry says of this run, an earlier run's crash, the startup event.
+    if (normalRun) {
+        StartupFacts facts;
+        facts.gpu = Gfx().adapterName;
+        facts.monitors = GetSystemMetrics(SM_CMONITORS);
+        facts.allMonitors = records.settings.monitor == u"all";
+        const float scale = TheOverlay().views.empty() ? 1.0f : TheOverlay().views[0].dpiScale;
+        facts.dpi = static_cast<int>(std::lround(scale * 96.0f));
+        // The settings window host is not part of this program yet, so no runtime is used.
+        facts.webview2 = false;
+        SetStartupFacts(facts);
+        ReportEarlierCrash();
+        SendStartupEvent();
     }
 
     // 25-26. The loop (it owns the frame timer); then whatever is still started is undone.

@@ -76,8 +76,12 @@ bool OpenHttpRequest(const HttpEndpoint& endpoint, const wchar_t* verb, int time
         SetLastError(error);
         return false;
     }
-    // The request handle takes its own copy of the timeouts.
+    // The request handle takes its own copy of the timeouts; waiting for the answer's head
+    // has a limit of its own (90 s unless set).
     (void)WinHttpSetTimeouts(out.request_, timeoutMs, timeoutMs, timeoutMs, timeoutMs);
+    DWORD headWait = static_cast<DWORD>(timeoutMs);
+    (void)WinHttpSetOption(out.request_, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &headWait,
+                           sizeof(headWait));
     return true;
 }
 

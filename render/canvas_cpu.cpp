@@ -772,8 +772,8 @@ void CpuCanvas::DrawImage(ImageId image, const RectF& dest, float opacity, Sampl
     AddDrawn(drawn, false);  // its tiles were marked row by row
 }
 
-void CpuCanvas::DrawText(std::u16string_view text, const RectF& box, const TextStyle& style,
-                         Color c) {
+void CpuCanvas::DrawTextLine(std::u16string_view text, const RectF& box, const TextStyle& style,
+                             Color c) {
     if (!Drawable() || !text_ || text.empty()) return;
     const float scale = std::sqrt(transform_.m21 * transform_.m21 + transform_.m22 * transform_.m22);
     const float size = style.size * scale;

@@ -68,8 +68,12 @@ public:
     void EndImage() override;
     void DrawImage(ImageId image, const RectF& dest, float opacity, Sampling sampling,
                    const RectF* source = nullptr) override;
+    // Inline: where windows.h is included DrawText is a macro, and this stays callable there.
     void DrawText(std::u16string_view text, const RectF& box, const TextStyle& style,
-                  Color c) override;
+                  Color c) override {
+        DrawTextLine(text, box, style, c);
+    }
+    void DrawTextLine(std::u16string_view text, const RectF& box, const TextStyle& style, Color c);
     Vec2 MeasureText(std::u16string_view text, const TextStyle& style) override;
 
     // The pixels of an image (premultiplied BGRA, rows of `width`), for tests and tools.

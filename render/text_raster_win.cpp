@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#include <d2d1.h>
+
 #include "base/lang.h"
+#include "render/canvas_cpu.h"
 #include "render/scene_resources_win.h"
 
 namespace bw {
@@ -68,9 +71,107 @@ private:
     IDWriteRenderingParams* params_;
 };
 
+// Glyph outlines as a canvas path, offset to where the layout puts each run.
+class OutlineToPath final : public ID2D1SimplifiedGeometrySink {
+public:
+    explicit OutlineToPath(Path& path) : path_(path) {}
+    Vec2 origin;
+    FillMode mode = FillMode::NonZero;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (!out) return E_POINTER;
+        if (riid == __uuidof(IUnknown) || riid == __uuidof(ID2D1SimplifiedGeometrySink)) {
+            *out = static_cast<ID2D1SimplifiedGeometrySink*>(this);
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    void STDMETHODCALLTYPE SetFillMode(D2D1_FILL_MODE m) override {
+        mode = m == D2D1_FILL_MODE_ALTERNATE ? FillMode::EvenOdd : FillMode::NonZero;
+    }
+    void STDMETHODCALLTYPE SetSegmentFlags(D2D1_PATH_SEGMENT) override {}
+    void STDMETHODCALLTYPE BeginFigure(D2D1_POINT_2F p, D2D1_FIGURE_BEGIN) override {
+        path_.BeginFigure(At(p));
+    }
+    void STDMETHODCALLTYPE AddLines(const D2D1_POINT_2F* p, UINT n) override {
+        for (UINT i = 0; i < n; ++i) path_.LineTo(At(p[i]));
+    }
+    void STDMETHODCALLTYPE AddBeziers(const D2D1_BEZIER_SEGMENT* b, UINT n) override {
+        for (UINT i = 0; i < n; ++i) path_.CubicTo(At(b[i].point1), At(b[i].point2), At(b[i].point3));
+    }
+    void STDMETHODCALLTYPE EndFigure(D2D1_FIGURE_END end) override {
+        path_.EndFigure(end == D2D1_FIGURE_END_CLOSED);
+    }
+    HRESULT STDMETHODCALLTYPE Close() override { return S_OK; }
+
+private:
+    Vec2 At(D2D1_POINT_2F p) const { return {p.x + origin.x, p.y + origin.y}; }
+    Path& path_;
+};
+
+// Hands every glyph run of a layout to the outline collector.
+class GlyphsToOutline final : public IDWriteTextRenderer {
+public:
+    explicit GlyphsToOutline(OutlineToPath& sink) : sink_(sink) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (!out) return E_POINTER;
+        if (riid == __uuidof(IUnknown) || riid == __uuidof(IDWritePixelSnapping) ||
+            riid == __uuidof(IDWriteTextRenderer)) {
+            *out = static_cast<IDWriteTextRenderer*>(this);
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE IsPixelSnappingDisabled(void*, WINBOOL* disabled) override {
+        *disabled = FALSE;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetCurrentTransform(void*, DWRITE_MATRIX* m) override {
+        *m = {1, 0, 0, 1, 0, 0};
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetPixelsPerDip(void*, FLOAT* ppd) override {
+        *ppd = 1;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DrawGlyphRun(void*, FLOAT x, FLOAT y, DWRITE_MEASURING_MODE,
+                                           const DWRITE_GLYPH_RUN* run,
+                                           const DWRITE_GLYPH_RUN_DESCRIPTION*,
+                                           IUnknown*) override {
+        if (!run || !run->fontFace) return S_OK;
+        sink_.origin = {x, y};
+        return run->fontFace->GetGlyphRunOutline(run->fontEmSize, run->glyphIndices,
+                                                 run->glyphAdvances, run->glyphOffsets,
+                                                 run->glyphCount, run->isSideways,
+                                                 run->bidiLevel % 2, &sink_);
+    }
+    HRESULT STDMETHODCALLTYPE DrawUnderline(void*, FLOAT, FLOAT, const DWRITE_UNDERLINE*,
+                                            IUnknown*) override {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DrawStrikethrough(void*, FLOAT, FLOAT, const DWRITE_STRIKETHROUGH*,
+                                                IUnknown*) override {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DrawInlineObject(void*, FLOAT, FLOAT, IDWriteInlineObject*, WINBOOL,
+                                               WINBOOL, IUnknown*) override {
+        return S_OK;
+    }
+
+private:
+    OutlineToPath& sink_;
+};
+
 }  // namespace
 
 DWriteTextRasterizer::DWriteTextRasterizer() {
+    outline_.Reserve(1024);
     mask_.reserve(256 * 64);
 }
 
@@ -176,7 +277,28 @@ bool DWriteTextRasterizer::Rasterize(std::u16string_view text, float px, bool, T
             dst[x] = std::max({p[0], p[1], p[2]});
         }
     }
+    const bool inked = std::any_of(mask_.begin(), mask_.end(), [](u8 v) { return v != 0; });
+    if (!inked && !FromOutlines(layout.Get(), -left, w, h)) return false;
     out = {mask_.data(), w, h, w};
+    return true;
+}
+
+bool DWriteTextRasterizer::FromOutlines(IDWriteTextLayout* layout, float x, int w, int h) {
+    // Some DirectWrite implementations (Wine's) leave the bitmap target blank; the glyphs'
+    // outlines, filled by the CPU canvas, give the same line.
+    outline_.Clear();
+    OutlineToPath sink(outline_);
+    GlyphsToOutline renderer(sink);
+    const HRESULT hr = layout->Draw(nullptr, &renderer, x, 0);
+    if (FAILED(hr)) {
+        lastError_ = hr;
+        return false;
+    }
+    scratch_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
+    if (!canvas_) canvas_ = std::make_unique<CpuCanvas>();
+    if (!canvas_->SetTarget(scratch_.data(), w, h, w * 4)) return false;
+    canvas_->FillPath(outline_, sink.mode, Paint::Solid(kWhite));
+    for (size_t i = 0; i < scratch_.size(); ++i) mask_[i] = static_cast<u8>(scratch_[i] >> 24);
     return true;
 }
 

@@ -1,18 +1,23 @@
 // Text for the CPU canvas from DirectWrite, drawn by its GDI interop bitmap render target
 // (a memory DIB, no Direct3D) in grayscale and read back as coverage. The label format of
 // the scene resources gives the family (the first installed of its list), weight and
-// language, so the CPU and Direct2D paths set the same text.
+// language, so the CPU and Direct2D paths set the same text. Where the bitmap target draws
+// nothing (Wine's), the glyph outlines are filled instead.
 #pragma once
 
 #include <windows.h>
 #include <dwrite.h>
 #include <wrl/client.h>
 
+#include <memory>
 #include <vector>
 
+#include "render/canvas.h"
 #include "render/text_raster.h"
 
 namespace bw {
+
+class CpuCanvas;
 
 class DWriteTextRasterizer final : public TextRasterizer {
 public:
@@ -34,12 +39,17 @@ public:
 private:
     Microsoft::WRL::ComPtr<IDWriteTextLayout> Layout(std::u16string_view text, float pixelSize);
     bool EnsureTarget(int width, int height);
+    bool FromOutlines(IDWriteTextLayout* layout, float x, int width, int height);
 
     Microsoft::WRL::ComPtr<IDWriteGdiInterop> interop_;
     Microsoft::WRL::ComPtr<IDWriteBitmapRenderTarget> target_;
     Microsoft::WRL::ComPtr<IDWriteRenderingParams> params_;
     int targetWidth_ = 0, targetHeight_ = 0;
     std::vector<u8> mask_;
+    // The outline fallback: glyph outlines as a path, filled by a canvas of its own.
+    Path outline_;
+    std::vector<u32> scratch_;
+    std::unique_ptr<CpuCanvas> canvas_;
     HRESULT lastError_ = S_OK;
 };
 

@@ -32,10 +32,13 @@ struct AppHooks {
     std::u16string (*offeredVersion)() = nullptr;
     std::u16string (*manifestEvent)() = nullptr;  // the event in force, else empty
 
-    // The update: take over a finished download's record (true when it succeeded, and the
-    // update is then staged for installation at exit); start the installer at exit when
-    // one is staged and asked for; whether one is staged; the staged applier that starts
-    // the program again afterwards (with the process id); start the update download.
+    // The update: take over a finished download's record (true when it succeeded: the
+    // update is then marked staged, its path kept and its installation at exit asked for);
+    // start the installer for "BrinewickDemo.exe" at exit when one is staged and asked
+    // for; whether one is staged; hand a staged update to the applier that starts the
+    // program again once its files are replaced (it is given this process's id, and
+    // clears the request to install at exit first); start the update (download, then the
+    // relaunch).
     bool (*applyDownloadResult)(void* record) = nullptr;
     void (*installStagedUpdateAtExit)() = nullptr;
     bool (*updateStaged)() = nullptr;

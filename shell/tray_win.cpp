@@ -22,7 +22,6 @@ static_assert(sizeof(NOTIFYICONDATAW) == 976, "the shell's icon record of full s
 static_assert(kMsgTrayCallback == 0x8001, "the icon's callback message");
 
 HWND gWindow = nullptr;
-bool gAdded = false;
 HICON gIcon = nullptr;
 
 NOTIFYICONDATAW BaseRecord() {
@@ -54,11 +53,16 @@ void AppendItems(HMENU menu, const std::vector<TrayMenuItem>& items, size_t& i) 
             case Kind::SubmenuEnd: return;
             case Kind::SubmenuBegin: {
                 HMENU sub = CreatePopupMenu();
-                if (!sub) break;
+                if (!sub) {
+                    // Left out whole, so its items do not land in the menu above.
+                    while (i < items.size() && items[i++].kind != Kind::SubmenuEnd) {}
+                    break;
+                }
                 AppendItems(sub, items, i);
                 const std::u16string text(UiText(item.text));
-                AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(sub),
-                            WStr(text));
+                if (!AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(sub),
+                                 WStr(text)))
+                    DestroyMenu(sub);
                 break;
             }
             case Kind::Command: {
@@ -145,11 +149,11 @@ bool AddTrayIcon(bool withBalloon) {
     if (withBalloon)
         FillBalloon(nid, UiText(UiTextId::RunningTitle), UiText(UiTextId::RunningText));
     // A refusal is not reported: the shell may not be up yet, and it tells us when it is.
-    gAdded = Shell_NotifyIconW(NIM_ADD, &nid) != FALSE;
-    DiagLine(L"tray icon %ls%ls%ls%ls%ls", gAdded ? L"added" : L"refused",
+    const bool added = Shell_NotifyIconW(NIM_ADD, &nid) != FALSE;
+    DiagLine(L"tray icon %ls%ls%ls%ls%ls", added ? L"added" : L"refused",
              withBalloon ? L", balloon: " : L"", withBalloon ? nid.szInfoTitle : L"",
              withBalloon ? L" / " : L"", withBalloon ? nid.szInfo : L"");
-    return gAdded;
+    return added;
 }
 
 void StartTray(HWND window, bool withBalloon) {
@@ -161,7 +165,6 @@ void StopTray() {
     if (!gWindow) return;
     NOTIFYICONDATAW nid = BaseRecord();
     Shell_NotifyIconW(NIM_DELETE, &nid);
-    gAdded = false;
     gWindow = nullptr;
 }
 

@@ -21,12 +21,12 @@ struct FetchJob {
     HWND window = nullptr;
     UINT message = 0;
     std::u16string address;
+    std::u16string cachePath;  // found on the UI thread: the thread reports nothing
 };
 
 // Replaces the cache with the exact bytes of a good answer. Through a temporary file and a
 // rename, so a failed write never leaves half a manifest where the old one was.
-void WriteCache(const std::string& bytes) {
-    const std::u16string path = ManifestCachePath();
+void WriteCache(const std::u16string& path, const std::string& bytes) {
     const std::u16string temp = path + u".new";
     HANDLE h = CreateFileW(WStr(temp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return;
@@ -38,7 +38,7 @@ void WriteCache(const std::string& bytes) {
 
 DWORD WINAPI FetchThread(void* param) {
     FetchJob* job = static_cast<FetchJob*>(param);
-    if (std::optional<Manifest> m = FetchAndCache(job->address)) {
+    if (std::optional<Manifest> m = FetchAndCache(job->address, job->cachePath)) {
         const i64 token = DepositNew(PostedKind::Manifest, new (std::nothrow) Manifest(std::move(*m)));
         if (token && !PostMessageW(job->window, job->message, 0, static_cast<LPARAM>(token)))
             (void)WithdrawRecord(PostedKind::Manifest, token);  // freed as it leaves
@@ -89,19 +89,20 @@ Manifest LoadCachedManifest() {
     return ParseManifest(bytes);
 }
 
-std::optional<Manifest> FetchAndCache(const std::u16string& address) {
+std::optional<Manifest> FetchAndCache(const std::u16string& address, const std::u16string& cachePath) {
     std::string body;
     if (!HttpGetToMemory(address, kManifestSizeLimit, body)) return std::nullopt;
     Manifest m = ParseManifest(body);
     if (!m.valid) return std::nullopt;
-    WriteCache(body);
+    WriteCache(cachePath, body);
     return m;
 }
 
 bool FetchManifest(HWND window, UINT message) {
     const std::u16string address = ManifestAddress();
     if (address.empty()) return false;
-    FetchJob* job = new (std::nothrow) FetchJob{window, message, WithCacheBreaker(address, GetTickCount64())};
+    FetchJob* job = new (std::nothrow)
+        FetchJob{window, message, WithCacheBreaker(address, GetTickCount64()), ManifestCachePath()};
     HANDLE thread = job ? CreateThread(nullptr, 0, FetchThread, job, 0, nullptr) : nullptr;
     if (!thread) {
         delete job;

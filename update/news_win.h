@@ -46,7 +46,7 @@ Manifest LoadCachedManifest();
 bool FetchManifest(HWND window, UINT message);
 // The blocking part of the fetch (the thread's work): the body of a good answer, written to
 // the cache file, or nothing.
-std::optional<Manifest> FetchAndCache(const std::u16string& address);
+std::optional<Manifest> FetchAndCache(const std::u16string& address, const std::u16string& cachePath);
 
 // A fetched record: made current when it is valid and evaluated with balloons.
 void ApplyManifestRecord(Manifest& record);

@@ -28,6 +28,8 @@ TEST(ParseEndpoint, AcceptedAddressesSplitIntoTheirParts) {
         {"https://example.com/p#frag", true, "example.com", 443, "/p"},
         {"https://example.com.:8443/x", true, "example.com.", 8443, "/x"},
         {"https://a-b.c9.example/%20x", true, "a-b.c9.example", 443, "/%20x"},
+        {"https://zz.ZZ9.example:8080/", true, "zz.ZZ9.example", 8080, "/"},
+        {"http://127.0.0.1:10000/", false, "127.0.0.1", 10000, "/"},
     };
     for (const Accepted& c : cases) {
         SCOPED_TRACE(c.address);
@@ -61,6 +63,10 @@ TEST(ParseEndpoint, HostileAndMalformedAddressesAreRefused) {
         {u"file:///C:/Windows/win.ini", EndpointCheck::BadScheme},
         {u"javascript:alert(1)", EndpointCheck::BadScheme},
         {u"ftp://127.0.0.1/", EndpointCheck::BadScheme},
+        {u"xttps://example.com/", EndpointCheck::BadScheme},
+        {u"https://example.com/\u007f", EndpointCheck::BadCharacter},
+        {u"https://_a.com/", EndpointCheck::BadHost},
+        {u"https://a.com_/", EndpointCheck::BadHost},
         {u"https:example.com", EndpointCheck::BadScheme},
         {u"127.0.0.1:8080/v1/event", EndpointCheck::BadScheme},
         {u"https://", EndpointCheck::BadHost},

@@ -60,6 +60,23 @@ TEST(LogLine, CutNeverSplitsASurrogatePair) {
     exact += u"🐟";
     EXPECT_EQ(LogMessageLength(exact), 1023u);
     EXPECT_EQ(LogMessageLength(std::u16string(1023, u'\u6c34')), 1023u);
+    // Only a high (first) surrogate at the cut is dropped; the edges of its range count.
+    struct Case {
+        char16_t last;
+        size_t kept;
+    };
+    for (const Case c : {Case{0xD7FF, 1023}, Case{0xD800, 1022}, Case{0xDBFF, 1022},
+                         Case{0xDC00, 1023}}) {
+        std::u16string m(1022, u'a');
+        m += c.last;
+        m += u"more";
+        EXPECT_EQ(LogMessageLength(m), c.kept) << std::hex << unsigned(c.last);
+    }
+}
+
+TEST(LogLine, LevelAndAreaWordsAreCutAt16) {
+    EXPECT_EQ(Line(LogTime{}, u"INFORMATIONALLEVELX", u"averyveryverylongarea", u"m"),
+              u"[0000-00-00 00:00:00] [INFORMATIONALLEV] [averyveryverylon] m\r\n");
 }
 
 TEST(LogRotation, OnlyAboveTheLimit) {

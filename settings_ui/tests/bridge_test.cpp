@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -536,6 +539,33 @@ TEST(BridgeMessage, BadShapesChangeNothing) {
         EXPECT_EQ(BuildState(f.m), before);
         EXPECT_EQ(f.host.saves, 0);
     }
+}
+
+// Every parsing case of the public JSON test suite as a page message: a refused one changes
+// nothing; an accepted one (a flat object of no known type) is answered and changes nothing.
+TEST(BridgeMessage, PublicSuiteAsPageMessages) {
+    const std::filesystem::path dir =
+        std::filesystem::path(BW_TESTDATA_DIR) / "json-test-suite" / "test_parsing";
+    ASSERT_TRUE(std::filesystem::is_directory(dir));
+    Fixture f;
+    f.rec.fish = {{u"sky", 3, u"Bob", 7, false}};
+    SyncPopulation(f.tank);
+    PageHooks hooks = HooksFor(f.m);
+    const std::u16string before = BuildState(f.m);
+    int files = 0, answered = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        bool ready = false;
+        answered += HandlePageMessage(Utf8ToUtf16(ss.str()), hooks, ready) ? 1 : 0;
+        EXPECT_FALSE(ready) << entry.path().filename();
+        ++files;
+    }
+    EXPECT_EQ(files, 318);
+    EXPECT_EQ(answered, 24);
+    EXPECT_EQ(BuildState(f.m), before);
+    EXPECT_EQ(f.host.saves, 0);
 }
 
 }  // namespace

@@ -75,9 +75,10 @@ n=$(grep -c '"event": "request"' "$work/ok.log")
 # A server that takes the request and never answers: the call is back at once, before the
 # connection is given up; the thread gives up on its own when the timeouts run out.
 # Straight to the file: a pipe through tr would hold the line back until the helper ends.
-wrun "$BW_BIN/tests/httppost.exe" detached "http://127.0.0.1:$slowPort/v1/event" '{"slow":1}' 25 \
+wrun "$BW_BIN/tests/httppost.exe" detached "http://127.0.0.1:$slowPort/v1/event" '{"slow":1}' 60 \
     > "$work/slow.out" &
-pids+=($!)
+slowPid=$!
+pids+=($slowPid)
 wait_for "grep -q '^returned' '$work/slow.out'" 30 || fail "the detached post did not return"
 grep -q '"event": "closed"' "$work/slow.log" &&
     fail "the call returned only after the connection was given up"
@@ -86,4 +87,6 @@ wait_for "grep -q '\"event\": \"request\"' '$work/slow.log'" 10 ||
     fail "the slow server never got the request"
 wait_for "grep -q '\"event\": \"closed\"' '$work/slow.log'" 30 ||
     fail "the thread never gave up on the silent server"
+# Given up by the thread itself: the helper that started it is still there.
+kill -0 "$slowPid" 2>/dev/null || fail "the connection ended only with the helper"
 echo "PASS"

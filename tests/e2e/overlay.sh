@@ -28,12 +28,22 @@ wait_for "helper wincheck window" 60 || fail "no BrinewickOverlay window appeare
 sleep 25  # under Wine a frame takes a while; let the fish swim in
 import -window root "$work/after.png" || fail "no screenshot"
 
+# The shell's own windows (the tray Wine shows on a bare desktop, the program's balloon in
+# it) are not the overlay: they are left out of both screenshots.
+shellmask=()
+while read -r id; do
+    xwininfo -id "$id" | grep -q 'Map State: IsViewable' || continue
+    geo=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, x + w - 1, y + h - 1}')
+    set -- $geo
+    shellmask+=(-draw "rectangle $1,$2 $3,$4")
+done < <(xwininfo -root -tree | grep '("explorer.exe"' | awk '{print $1}')
+echo "shell windows left out: ${shellmask[*]:-none}"
+
 # Pixels that changed: outside the window (the tank) and inside it (must be none).
 for shot in before after; do
-    # Wine's system tray (a shell window at the top left, showing the program's icon) is
-    # not the tank either: it is masked with the real window.
-    convert "$work/$shot.png" -fill black -draw "rectangle 600,300 1199,749" \
-        -draw "rectangle 0,0 199,59" "$work/$shot-out.png"
+    [ ${#shellmask[@]} -eq 0 ] || convert "$work/$shot.png" -fill black "${shellmask[@]}" "$work/$shot.png"
+    convert "$work/$shot.png" -fill black -draw "rectangle 600,300 1199,749" "$work/$shot-out.png"
     convert "$work/$shot.png" -crop 560x380+620+350 +repage "$work/$shot-in.png"
 done
 outside=$(compare -metric AE -fuzz 2% "$work/before-out.png" "$work/after-out.png" \

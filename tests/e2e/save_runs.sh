@@ -5,12 +5,13 @@
 # section, values out of range, a Japanese name) is read and written back by the rules.
 . "$(dirname "$0")/lib.sh"
 here=$(dirname "$0")
-trap cleanup_instance EXIT
-
 appdata=$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
+[ -n "$appdata" ] || fail "no roaming application-data folder"
 folder="$(winepath -u "$appdata" 2>/dev/null)/Brinewick"
 save="$folder/save.ini"
 rm -rf "$folder"  # this program's data as in a fresh profile
+# The scripts after this one find no hand-edited save either.
+trap 'cleanup_instance; rm -rf "$folder"' EXIT
 today=$(date +%Y%m%d)
 
 # One normal run, ended the ordinary way; the save at exit must replace the file.

@@ -59,11 +59,14 @@ files/missing.json|65536|fail status not 200 404
 short/m65536.json|65536|fail read failed 200
 EOT
 wfile=$(winepath -w "$work/dl.bin" 2>/dev/null)
+t0=$(date +%s.%N)
 out=$(helper updatecheck get "$base/files/a64m.bin" 67108864 "$wfile")
+t1=$(date +%s.%N)
 echo "$out" | grep -qx 'ok 67108864' || fail "the 64 MiB archive: $out"
 [ "$(stat -c %s "$work/dl.bin")" = 67108864 ] || fail "the 64 MiB file is not whole"
 peak=$(echo "$out" | sed -n 's/^peak //p')
-echo "64 MiB download: peak working set $((peak / 1048576)) MiB"
+echo "64 MiB download: $(python3 -c "print(f'{$t1 - $t0:.1f}')") s with the helper's start," \
+    "peak working set $((peak / 1048576)) MiB"
 [ "$peak" -lt 50000000 ] || fail "the download is held in memory (peak $peak bytes)"
 for route in files/a64m1.bin chunked/a64m1.bin short/a64m.bin; do
     out=$(get "$base/$route" 67108864 "$wfile")

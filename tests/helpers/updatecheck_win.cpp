@@ -11,6 +11,10 @@
 //                                         "not launched"
 //   updatecheck sha FILE                  the BCrypt digest
 //   updatecheck address                   the manifest address the program would use
+//   updatecheck chain                     the program's chain on a window of its own: the
+//                                         cached manifest, a fetch of [dev] manifestUrl,
+//                                         the evaluation with progress recorded, the
+//                                         download's result, and the exit step
 //   updatecheck datafolder                the data folder (save.ini, manifest.json)
 #include <windows.h>
 #include <psapi.h>
@@ -19,6 +23,8 @@
 #include <cwchar>
 #include <string>
 
+#include "base/messages.h"
+#include "base/posted_records.h"
 #include "base/report.h"
 #include "base/text.h"
 #include "base/win_util.h"
@@ -29,6 +35,72 @@
 #include "update/verify_win.h"
 
 namespace {
+
+bw::Records gRecords;
+int gExit = 3;
+
+// The main window's part of the chain: the two rows, as the program's window has them.
+LRESULT CALLBACK ChainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    using namespace bw;
+    if (msg == kMsgManifestResult) {
+        PostedRecord record = WithdrawRecord(PostedKind::Manifest, i64(lp));
+        if (record) {
+            Manifest& m = *static_cast<Manifest*>(record.Get());
+            std::printf("manifest %s\n", Utf16ToUtf8(m.latestVersion).c_str());
+            ApplyManifestRecord(m);
+            std::printf("seen notice [%s] available %d downloading %d\n",
+                        Utf16ToUtf8(gRecords.progress.seenNotice).c_str(), int(TheUpdate().available),
+                        int(TheUpdate().download.Running()));
+            if (!TheUpdate().download.Running()) {
+                gExit = 1;
+                PostQuitMessage(0);
+            }
+        }
+        return 0;
+    }
+    if (msg == kMsgUpdateReady) {
+        PostedRecord record = WithdrawRecord(PostedKind::Download, i64(lp));
+        if (record) {
+            const bool ok = ApplyDownloadResult(*static_cast<const DownloadResult*>(record.Get()));
+            std::printf("download %s ready %d at exit %d\n", ok ? "ok" : "failed", int(TheUpdate().ready),
+                        int(TheUpdate().applyAtExit));
+            gExit = ok ? 0 : 1;
+            PostQuitMessage(0);
+        }
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+int RunChain() {
+    using namespace bw;
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    if (!RegisterWindowClass(instance, L"UpdateChain", ChainProc)) return 2;
+    HWND w = CreateWindowExW(0, L"UpdateChain", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+    if (!w) return 2;
+    StartNews(w, true, gRecords);
+    std::printf("cached %s\n", CurrentManifest().valid ? "valid" : "none");
+    if (!FetchManifest(w, kMsgManifestResult)) {
+        std::printf("no address\n");
+        return 1;
+    }
+    std::fflush(stdout);
+    SetTimer(w, 1, 150000, nullptr);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (msg.message == WM_TIMER) {
+            std::printf("timed out\n");
+            break;
+        }
+        DispatchMessageW(&msg);
+    }
+    // The program's exit: a staged update is applied without a restart.
+    if (TheUpdate().ready && TheUpdate().applyAtExit) std::printf("exit applies\n");
+    UpdateAtExit();
+    std::fflush(stdout);
+    Sleep(1500);  // the script waits for this process to end
+    return gExit;
+}
 
 void PrintReport(void*, const bw::ReportEntry& e) {
     std::printf("report: %s (0x%08x)\n", bw::Utf16ToUtf8(e.message).c_str(), unsigned(e.code));
@@ -65,7 +137,7 @@ int wmain(int argc, wchar_t** argv) {
         return ok ? 0 : 1;
     }
     if (cmd == L"fetch" && argc >= 3) {
-        const std::optional<Manifest> m = FetchAndCache(FromW(argv[2]));
+        const std::optional<Manifest> m = FetchAndCache(FromW(argv[2]), ManifestCachePath());
         if (m)
             std::printf("fetched %s\n", Narrow(m->latestVersion).c_str());
         else
@@ -111,6 +183,7 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("%s\n", Narrow(DigestHex(d)).c_str());
         return 0;
     }
+    if (cmd == L"chain") return RunChain();
     if (cmd == L"datafolder") {
         std::printf("%s\n", Narrow(DataFolderPath()).c_str());
         return 0;

@@ -9,6 +9,7 @@
 //                     numbers in decimal or 0x hexadecimal
 //   wincheck untray   removes the program's tray icon, as a restarting shell loses it
 //   wincheck taskbar  posts "TaskbarCreated" to the window, as a restarted shell does
+//   wincheck ping     exit 0 when the main window answers a message (its thread is pumping)
 #include <windows.h>
 #include <shellapi.h>
 
@@ -86,6 +87,13 @@ int Taskbar() {
     return PostMessageW(w, id, 0, 0) ? 0 : 1;
 }
 
+int Ping() {
+    HWND w = FindWindowW(L"BrinewickOverlay", nullptr);
+    if (!w) return 1;
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer) ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -98,5 +106,6 @@ int wmain(int argc, wchar_t** argv) {
     if (!std::wcscmp(argv[1], L"post")) return Post(argc, argv);
     if (!std::wcscmp(argv[1], L"untray")) return Untray();
     if (!std::wcscmp(argv[1], L"taskbar")) return Taskbar();
+    if (!std::wcscmp(argv[1], L"ping")) return Ping();
     return 2;
 }
