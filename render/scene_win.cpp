@@ -114,7 +114,8 @@ void DrawScene(const SceneTarget& target, const Tank& tank, bool showTank) {
     if (showTank) {
         // Layer order, back to front: strip water, shooting star, jellyfish, whale,
         // seaweed, sand floor, caustics, decorations (first view only), food, crabs,
-        // fish, ripples, bubbles, particles, season particles; then the erasing.
+        // fish, ripples, bubbles, particles, season particles; then the erasing. The
+        // layers not drawn here yet belong to their own drawing code.
         Canvas& c = *f.canvas;
         const LayerEnv env = EnvOf(f);
         DrawShootingStarOn(c, env, tank.star);
