@@ -87,6 +87,9 @@ TEST(ShootingStarDraw, BrightestHalfwayInvisibleAtTheEnds) {
     ExpectNear(mid.At(250 - 0.75f * 95 * 1.5f, 150), Over(Rgb(0x9EE7FF, 0.35f)));
     EXPECT_TRUE(mid.IsWater(250 - 95 * 1.5f - 6, 150));
     EXPECT_TRUE(mid.IsWater(250, 150 - 6));
+    // The head's circle of radius 4.2 alone, past the lines' round ends.
+    ExpectNear(mid.At(250 + 3.4f, 150), Over({1, 1, 1, 0.9f}), 3);
+    EXPECT_TRUE(mid.IsWater(250 + 5, 150));
     st.age = 0;
     DrawShootingStarOn(start.canvas, Env(), st);
     EXPECT_EQ(start.NotWater(), 0);

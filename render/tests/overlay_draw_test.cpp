@@ -163,6 +163,8 @@ TEST(OverlayLook, NameTagStaysInsideAndHidesBehindWindows) {
     const std::vector<WindowInfo> windows = {{1, {150, 150, 250, 250}}};
     f.position = {200, 200};
     EXPECT_FALSE(ComputeNameTag(f, 0.56f, text, Env(&windows), k));
+    f.position = {150, 150};  // the left and top edges are inside
+    EXPECT_FALSE(ComputeNameTag(f, 0.56f, text, Env(&windows), k));
     f.position = {250, 200};  // the right edge is outside the window
     EXPECT_TRUE(ComputeNameTag(f, 0.56f, text, Env(&windows), k));
     f.happyTime = 0;

@@ -78,8 +78,9 @@ TEST(CrabLook, ClawRaiseFollowsTheFirstRunningTimer) {
     };
     const Case cases[] = {
         {"idle sway", 0, 0, 0, false, 1, 1, 0, 0.5f, 1.2f * std::sin(1.0f + 1)},
-        {"airborne flails", 0, 0, 0, true, 1, -1, 1, 0, 4 * std::sin(0.7f)},
+        {"airborne flails", 0, 0, 0, true, 1, -1, 2, 0, 4 * std::sin(1.4f)},
         {"cheer right", 0.3f, 0.5f, 0.5f, false, 1, 1, 0, 0, 3.2f * std::sin(1.6f) + 7.2f},
+        {"cheer mid-step", 0.3f, 0, 0, false, 1, 1, 2, 0, 3.2f * std::sin(1.8f + 1.6f) + 7.2f},
         {"cheer left", 0.3f, 0, 0, true, 1, -1, 0, 0, 3.2f * std::sin(-1.6f) + 7.2f},
         {"snap", 0, 0.2f, 0.5f, false, 1, -1, 0, 0, 3 * std::sin(26 * 0.2f - 1) + 5},
         {"wave, its side", 0, 0, 0.1f, false, 1, 1, 0, 0, 2.2f * std::sin(2.8f) + 7.8f},
@@ -119,6 +120,27 @@ TEST(CrabLook, AirborneCrabSplaysEveryLegAndNeverHops) {
     const Vec2 feet = k.model.Apply({0, 0});
     EXPECT_NEAR(feet.x, 50, 1e-4f);
     EXPECT_NEAR(feet.y, 80, 1e-4f);
+}
+
+TEST(CrabLook, WalkingLegsStepInOppositePhase) {
+    Crab c = CrabAt({0, 0});
+    c.walkPhase = 0.4f;
+    CrabLook k;
+    ComputeCrabLook(c, Env(), k);
+    for (int side = 0; side < 2; ++side)
+        for (int j = 0; j < 3; ++j) {
+            SCOPED_TRACE(side * 10 + j);
+            const float i = side == 0 ? -1.0f : 1.0f, fj = static_cast<float>(j);
+            const float a = std::sin(2.1f * fj + 0.4f + (side ? kPi : 0.0f));
+            const float lift = a > 0 ? 2 * a : 0;  // a foot lifts only while its phase is up
+            const CrabLeg& leg = k.sides[side].legs[static_cast<size_t>(j)];
+            EXPECT_NEAR(leg.hip.x, (3.2f * fj + 4) * i, 1e-5f);
+            EXPECT_NEAR(leg.hip.y, -7, 1e-5f);
+            EXPECT_NEAR(leg.knee.x, (3.5f * fj + 10) * i, 1e-5f);
+            EXPECT_NEAR(leg.knee.y, lift - 10, 1e-5f);
+            EXPECT_NEAR(leg.foot.x, (3.8f * fj + 12) * i + 2.5f * a, 1e-4f);
+            EXPECT_NEAR(leg.foot.y, -lift, 1e-5f);
+        }
 }
 
 TEST(CrabLook, HopSquashSpinAndNightColours) {
@@ -182,6 +204,8 @@ TEST(JellyLook, PulseWidensAsItFlattens) {
     EXPECT_NEAR(t[2][0].x, 0.74f - 0.55f, 1e-5f);
     EXPECT_NEAR(t[1][6].y, 1.65f, 1e-5f);
     EXPECT_NEAR(t[3][6].x, std::sin(1.1f + 3.9f + 4.2f) * 0.14f + 0.56f, 1e-5f);
+    EXPECT_NEAR(t[3][3].x, std::sin(1.1f + 3.9f + 2.1f) * 0.14f * 0.5f + 0.56f, 1e-5f);
+    EXPECT_NEAR(t[0][3].y, 0.85f, 1e-5f);
 }
 
 TEST(PelletLook, FadesOverTheLastThreeSeconds) {
@@ -316,6 +340,9 @@ TEST(BubbleDraw, SpriteAndVectorPlainBubblesAgree) {
         ExpectNear(withSprite.At(p.x, p.y), without.At(p.x, p.y), 40);
     }
     ExpectNear(without.At(100, 80), Over(Rgb(0xDFF4FF, 0.18f)));
+    const u32 body = Over(Rgb(0xDFF4FF, 0.18f));
+    ExpectNear(without.At(100 - 0.35f * 28, 80 - 0.35f * 28), Over({1, 1, 1, 0.85f}, body));
+    ExpectNear(without.At(100 - 0.35f * 28 + 8, 80 - 0.35f * 28), body);
     EXPECT_TRUE(withSprite.IsWater(100 + 34, 80));
     EXPECT_TRUE(withSprite.Guards());
 }
@@ -338,6 +365,13 @@ TEST(BubbleDraw, CoinAndGlintingBubbles) {
     ExpectNear(t.At(140, 60 + 15), glintHalo);
     ExpectNear(t.At(50 + 5, 60 + 5), Over(Rgb(0xFFD54A, 0.35f), coinHalo));
     ExpectNear(t.At(140 + 5, 60 + 5), Over(Rgb(0xC8F7FF, 0.32f), glintHalo));
+    // The highlights, up and left: radius 0.28 r (coin) and 0.3 r (glint).
+    const u32 coinBody = Over(Rgb(0xFFD54A, 0.35f), coinHalo);
+    ExpectNear(t.At(50 - 0.35f * 12, 60 - 0.35f * 12), Over({1, 1, 1, 0.95f}, coinBody));
+    ExpectNear(t.At(50 - 0.35f * 12 + 4.8f, 60 - 0.35f * 12), coinBody);
+    const u32 glintBody = Over(Rgb(0xC8F7FF, 0.32f), glintHalo);
+    ExpectNear(t.At(140 - 0.32f * 12, 60 - 0.32f * 12), Over({1, 1, 1, 0.95f}, glintBody));
+    ExpectNear(t.At(140 - 0.32f * 12 + 5, 60 - 0.32f * 12), glintBody);
     EXPECT_TRUE(t.IsWater(50, 60 + 20));
 }
 
