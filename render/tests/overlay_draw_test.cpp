@@ -224,6 +224,61 @@ TEST(OverlayDraw, IconKindsAndTheirColours) {
     ExpectNear(t.At(40 - 2.2f * m - 4.2f * m, 120 + 4 * m), Over(Rgb(0x10192A, 0.85f)), 20);
 }
 
+// Large icons (size 4 at scale 1.5: 6 px to an icon unit), sampled at points of each
+// part in icon units: the main colour, the dark outline around it, the shine, or water.
+TEST(OverlayDraw, IconPartsWhereTheirOutlinesPutThem) {
+    enum What { Main, Outline, Shine, Water };
+    struct Case {
+        const char* what;
+        int kind;
+        Vec2 at;
+        What expect;
+    };
+    const float kx = 0.4067366f, ky = 0.9135455f;  // sin and cos of 24 degrees
+    const Case cases[] = {
+        {"note head", 0, {-2.2f, 4}, Main},
+        {"note head rim", 0, {-6.2f, 4}, Outline},
+        {"note stem", 0, {1.2f, -2}, Main},
+        {"note stem rim", 0, {2.9f, -2}, Outline},
+        {"note flag", 0, {4.4f, -6.85f}, Main},
+        {"note tail", 0, {6.6f, -3.1f}, Main},
+        {"left of the stem", 0, {-1.8f, -5}, Water},
+        {"mark bar", 1, {0, -5}, Main},
+        {"mark bar rim", 1, {2.5f, -5}, Outline},
+        {"mark dot", 1, {0, 6.2f}, Main},
+        {"mark dot rim", 1, {2.8f, 6.2f}, Outline},
+        {"mark shine", 1, {-0.6f, -6}, Shine},
+        {"beside the mark", 1, {4.5f, -5}, Water},
+        {"first drop", 2, {-3.2f + 2 * kx, -1.5f + 2 * ky}, Main},
+        {"second drop", 2, {4.6f, 2.2f}, Main},
+        {"first drop's tip rim", 2, {-3.2f - 6.8f * kx, -1.5f - 6.8f * ky}, Outline},
+        {"right of the drops", 2, {9, -4}, Water},
+        {"heart", 3, {2.9f, 0}, Main},
+        {"heart's shadow below its point", 3, {0, 5.72f}, Outline},
+        {"beside the heart", 3, {8, -5}, Water},
+    };
+    const Color blue = Rgb(0x40A0FF);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Target t;
+        std::vector<IconPop> icons(1);
+        icons[0].position = {200, 120};
+        icons[0].life = 1;
+        icons[0].age = 0.5f;
+        icons[0].size = 4;
+        icons[0].kind = k.kind;
+        icons[0].colour = blue;
+        DrawIconPopsOn(t.canvas, Env(), icons);
+        const u32 got = t.At(200 + 6 * k.at.x, 120 + 6 * k.at.y);
+        switch (k.expect) {
+            case Main: ExpectNear(got, Over(blue), 6); break;
+            case Outline: ExpectNear(got, Over(Rgb(0x10192A, 0.85f)), 12); break;
+            case Shine: ExpectNear(got, Over({1, 1, 1, 0.8f}, Over(blue)), 6); break;
+            case Water: EXPECT_TRUE(t.IsWater(200 + 6 * k.at.x, 120 + 6 * k.at.y)); break;
+        }
+    }
+}
+
 TEST(OverlayDraw, TextPopupCardCoinAndText) {
     Target t;
     std::vector<TextPopup> popups(1);
@@ -240,6 +295,10 @@ TEST(OverlayDraw, TextPopupCardCoinAndText) {
     // The coin's face and the text.
     ExpectNear(t.At(left + 4.8f * s + 2, 100 + 2), Over(Rgb(0xF6C344), Over(Rgb(0x141C2A, 0.62f))), 3);
     ExpectNear(t.At(left + 12 * s + 3, top + 3), 0xFFFFD84D);
+    // The text's shadow shows just right of the text, one scale unit over.
+    const u32 card = Over(Rgb(0x141C2A, 0.62f));
+    ExpectNear(t.At(left + 12 * s + tw + 0.4f, top + 4), Over(Rgb(0x141C2A, 0.88f), card), 3);
+    ExpectNear(t.At(left + 12 * s + tw + s + 0.4f, top + 4), card, 3);
     // The card, right of the text.
     ExpectNear(t.At(left + W + 3 * s, 100), Over(Rgb(0x141C2A, 0.62f)));
     EXPECT_TRUE(t.IsWater(left + W + 7 * s, 100));
