@@ -14,7 +14,7 @@ float LifeFraction(float age, float life) {
 }  // namespace
 
 float HeartAlpha(const Heart& h) {
-    return std::min((h.life - h.age) / 0.4f, 1.0f);
+    return std::clamp((h.life - h.age) / 0.4f, 0.0f, 1.0f);
 }
 
 float HeartScale(const Heart& h) {

@@ -82,6 +82,7 @@ TEST(OverlayLook, HeartsPopUpAndFade) {
         {0.15f, 1.2f, 10, 1, 10},
         {1.0f, 1.2f, 10, 0.5f, 10},   // 0.2 s left of the 0.4 s fade
         {1.2f, 1.2f, 10, 0, 10},
+        {1.5f, 1.2f, 10, 0, 10},      // past its life until it is dropped: not below 0
     };
     for (const Case& k : cases) {
         Heart h;
