@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "render/fish_look.h"
+#include "render/shared_shapes.h"
 
 namespace bw {
 
@@ -15,6 +16,43 @@ template <size_t N>
 void MakePolygon(ID2D1Factory1* f, const std::array<Vec2, N>& pts, ComPtr<ID2D1PathGeometry>& out) {
     out.Reset();
     (void)BuildPolygon(f, pts.data(), pts.size(), out.GetAddressOf());
+}
+
+// A prebuilt shape from the outline both back ends share.
+void MakeShape(ID2D1Factory1* f, ShapeId shape, ComPtr<ID2D1PathGeometry>& out) {
+    out.Reset();
+    Path path;
+    PrebuiltShapePath(shape, path);
+    ComPtr<ID2D1PathGeometry> geo;
+    if (FAILED(f->CreatePathGeometry(&geo))) return;
+    ComPtr<ID2D1GeometrySink> sink;
+    if (FAILED(geo->Open(&sink))) return;
+    sink->SetFillMode(D2D1_FILL_MODE_WINDING);
+    bool open = false;
+    for (const Path::Command& c : path.Commands()) {
+        switch (c.op) {
+            case Path::Op::Begin:
+                if (open) sink->EndFigure(D2D1_FIGURE_END_OPEN);
+                sink->BeginFigure(D2D1::Point2F(c.p[0].x, c.p[0].y), D2D1_FIGURE_BEGIN_FILLED);
+                open = true;
+                break;
+            case Path::Op::Line:
+                if (open) sink->AddLine(D2D1::Point2F(c.p[0].x, c.p[0].y));
+                break;
+            case Path::Op::Cubic:
+                if (open)
+                    sink->AddBezier(D2D1::BezierSegment(D2D1::Point2F(c.p[0].x, c.p[0].y),
+                                                        D2D1::Point2F(c.p[1].x, c.p[1].y),
+                                                        D2D1::Point2F(c.p[2].x, c.p[2].y)));
+                break;
+            case Path::Op::End:
+                if (open) sink->EndFigure(c.closed ? D2D1_FIGURE_END_CLOSED : D2D1_FIGURE_END_OPEN);
+                open = false;
+                break;
+        }
+    }
+    if (open) sink->EndFigure(D2D1_FIGURE_END_CLOSED);
+    if (SUCCEEDED(sink->Close())) out = geo;
 }
 
 void MakeGlowBrush(ID2D1DeviceContext* dc, bool premultipliedStops) {
@@ -120,6 +158,9 @@ void CreateSceneResources(ID2D1Factory1* factory, ID2D1DeviceContext* dc) {
 
     // The water, jellyfish, heart, whale and drop resources are added here, in this order,
     // by the layers that draw them.
+    MakeShape(factory, ShapeId::JellyBell, gRes.jellyBellGeometry);
+    MakeShape(factory, ShapeId::Heart, gRes.heartGeometry);
+    MakeShape(factory, ShapeId::Drop, gRes.dropGeometry);
     MakeGlowBrush(dc, false);
     const GradientAlpha alpha = ProbeGradientAlpha(dc);
     if (alpha == GradientAlpha::PremultipliedStops) MakeGlowBrush(dc, true);

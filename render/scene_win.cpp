@@ -1,6 +1,11 @@
 #include "render/scene_win.h"
 
+#include "render/canvas_cpu.h"
+#include "render/canvas_d2d_win.h"
+#include "render/effects_draw.h"
+#include "render/overlay_draw.h"
 #include "render/scene_math.h"
+#include "render/small_life_draw.h"
 
 namespace bw {
 
@@ -17,6 +22,46 @@ void EraseWindows(const SceneFrame& f) {
         c.Clear({0, 0, 0, 0});
         c.PopClip();
     }
+}
+
+LayerEnv EnvOf(const SceneFrame& f) {
+    LayerEnv e;
+    e.T = f.T;
+    e.s = f.s;
+    e.night = f.night;
+    e.clock = f.clock;
+    e.overlayBounds = f.overlayBounds;
+    e.lang = CurrentLang();
+    e.windows = &f.tank->windows;
+    return e;
+}
+
+// The plain-bubble sprite, made once per back end: Direct2D images live with the shared
+// resources whatever canvas object draws, a CPU canvas keeps its own images.
+ImageId gD2dBubbleSprite = 0;
+const void* gD2dSpriteBitmap = nullptr;  // a new device gives a new, blank bitmap
+const CpuCanvas* gCpuSpriteOwner = nullptr;
+ImageId gCpuBubbleSprite = 0;
+
+ImageId BubbleSpriteFor(Canvas& c) {
+    if (dynamic_cast<D2dCanvas*>(&c)) {
+        SceneResources& r = Res();
+        if (gD2dBubbleSprite == 0)
+            gD2dBubbleSprite = MakeBubbleSprite(c);
+        else if (r.images[gD2dBubbleSprite - 1].Get() != gD2dSpriteBitmap)
+            PaintBubbleSprite(c, gD2dBubbleSprite);
+        if (gD2dBubbleSprite != 0) gD2dSpriteBitmap = r.images[gD2dBubbleSprite - 1].Get();
+        return gD2dBubbleSprite;
+    }
+    if (const auto* cpu = dynamic_cast<CpuCanvas*>(&c)) {
+        int w = 0, h = 0;
+        if (cpu != gCpuSpriteOwner || !cpu->ImagePixels(gCpuBubbleSprite, &w, &h)) {
+            gCpuSpriteOwner = cpu;
+            gCpuBubbleSprite = MakeBubbleSprite(c);
+        }
+        return gCpuBubbleSprite;
+    }
+    return 0;
 }
 
 void DrawProbeMarker(const SceneFrame& f) {
@@ -69,8 +114,19 @@ void DrawScene(const SceneTarget& target, const Tank& tank, bool showTank) {
     if (showTank) {
         // Layer order, back to front: strip water, shooting star, jellyfish, whale,
         // seaweed, sand floor, caustics, decorations (first view only), food, crabs,
-        // fish, ripples, bubbles, particles, season particles; then the erasing.
+        // fish, ripples, bubbles, particles, season particles; then the erasing. The
+        // layers not drawn here yet belong to their own drawing code.
+        Canvas& c = *f.canvas;
+        const LayerEnv env = EnvOf(f);
+        DrawShootingStarOn(c, env, tank.star);
+        DrawJellyfishOn(c, env, tank.jellyfish);
+        DrawFoodOn(c, env, tank.pellets);
+        for (const Crab& crab : tank.crabs) DrawCrabOn(c, env, crab);
         for (const Fish& fish : tank.fish) DrawFish(f, fish);
+        DrawRipplesOn(c, env, tank.ripples);
+        DrawBubblesOn(c, env, tank.bubbles, tank.bubbles.empty() ? 0 : BubbleSpriteFor(c));
+        DrawParticlesOn(c, env, tank.particles);
+        DrawSeasonOn(c, env, tank.season, tank.env.event == SeasonEvent::Sakura);
         if (!gTools.skipWindowErase) EraseWindows(f);
         if (gTools.overlayLayer) DrawOverlayLayer(f);
         if (f.debug) DrawDebugOverlay(f);
@@ -78,8 +134,9 @@ void DrawScene(const SceneTarget& target, const Tank& tank, bool showTank) {
     if (f.probe) DrawProbeMarker(f);
 }
 
-void DrawOverlayLayer(const SceneFrame&) {
-    // Name tags, rising hearts, icon pops and text popups, in this order, once drawn.
+void DrawOverlayLayer(const SceneFrame& f) {
+    if (!f.canvas || !f.tank) return;
+    DrawOverlayOn(*f.canvas, EnvOf(f), *f.tank);
 }
 
 void DrawDebugOverlay(const SceneFrame& f) {

@@ -39,4 +39,27 @@ int ChaosCrabFrame(int n) {
     return n - 110 > 1 ? n - 110 : 1;
 }
 
+bool ChaosCrabParty(Tank& t, WindowHandle front) {
+    size_t pick[2] = {3, 4};
+    int found = 0;
+    for (size_t i = 0; i < t.crabs.size() && found < 2; ++i)
+        if (!t.crabs[i].airborne && t.crabs[i].ledgeWindow == front) pick[found++] = i;
+    if (found < 2 && t.crabs.size() < 5) return false;
+    Crab& a = t.crabs[pick[0]];
+    Crab& b = t.crabs[pick[1]];
+    const bool aLeft = a.position.x <= b.position.x;
+    for (Crab* c : {&a, &b}) {
+        const bool left = (c == &a) == aLeft;
+        c->direction = left ? 1.0f : -1.0f;  // facing each other
+        c->waveSide = left ? 1 : -1;
+        c->cheerTime = 0.65f;
+        c->greetTime = 0.95f;
+        c->bounce = 1;
+        c->pauseTime = 0.45f;
+    }
+    const Vec2 mid{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2 - 34};
+    if (t.env.effects) t.env.effects->SpawnTextPopup(mid, kChaosPartyText, {1, 0.851f, 0.239f, 1}, false);
+    return true;
+}
+
 }  // namespace bw

@@ -5,6 +5,7 @@
 #include <vector>
 #include "tools/tool_options.h"
 #include "base/geom.h"
+#include "tank/tank.h"
 
 namespace bw {
 
@@ -42,5 +43,15 @@ struct CrabPlacement {
 };
 inline constexpr CrabPlacement kChaosCrabs[7] = {{2, 0.34f}, {2, 0.34f}, {2, 0.72f}, {0, 0.30f},
                                                  {0, 0.72f}, {1, 0.16f}, {1, 0.36f}};
+
+// The frame of the chaos script's crab party on the front window.
+inline int ChaosPartyFrame(int n) {
+    return n - 20;
+}
+// Two crabs on the front window (the first two standing on it, else crabs 3 and 4, which
+// the script put there) turn to each other, cheer and wave, and a popup shows 34 px above
+// the point between them. False when the tank has too few crabs.
+bool ChaosCrabParty(Tank& t, WindowHandle front);
+inline constexpr char16_t kChaosPartyText[] = u"CRAB PARTY!";
 
 }  // namespace bw

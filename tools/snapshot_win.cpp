@@ -16,6 +16,8 @@
 #include "render/canvas_d2d_win.h"
 #include "render/scene_win.h"
 #include "render/text_raster_win.h"
+#include "tank/crab.h"
+#include "tank/effects.h"
 #include "tank/food.h"
 #include "tank/poke.h"
 #include "tank/tank.h"
@@ -145,6 +147,8 @@ void Simulate(SnapshotScene& sc, const SnapshotOptions& o) {
                 FeedAt(t, {480, FoodY(sc, 320)});
                 FeedAt(t, {932, FoodY(sc, 320)});
             }
+            if (ChaosCheerFrame(i, n)) (void)TypingReaction(t, true);
+            if (i == ChaosPartyFrame(n)) (void)ChaosCrabParty(t, 1);
             const int shake = ChaosShakeStep(i, n);
             if (shake != 0) MoveWindow(sc, 0, shake, 0);
         }
@@ -257,6 +261,9 @@ int RunSnapshot(const ToolOptions& cmd) {
     ResetTankCreatures(sc.tank);
     sc.tank.env.records = &sc.records;
     sc.tank.env.hourOverride = cmd.hourOverride;
+    // The tank's own sink, so every effect the script causes is in the picture.
+    static TankEffects effects(sc.tank);
+    sc.tank.env.effects = &effects;
     SetUpGeometry(sc, !cmd.noStrip);
     TheRng().Seed(kSnapshotSeed);
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The two drawing back ends agree: the snapshot scenes (default, every species, night)
-# drawn with Direct2D and with the CPU canvas (--cpu) are compared pixel by pixel away from
-# edges, where Wine's Direct2D draws a staircase and the CPU canvas antialiases. Near an
+# The two drawing back ends agree: the snapshot scenes (default, every species, night,
+# chaos, poke, feed) drawn with Direct2D and with the CPU canvas (--cpu) are compared pixel
+# by pixel away from edges, where Wine's Direct2D draws a staircase and the CPU canvas antialiases. Near an
 # edge is within a pixel of a step of more than 24 in a channel in either image; every
 # other pixel may differ by at most 8 in any channel, with at most 1 in 10 000 pixels
 # over that and none over 32.
@@ -27,7 +27,8 @@ check() {  # check <name>: compares <name>-d2d.png with <name>-cpu.png
     [ "$worst" -le 32 ] || fail "$name: a pixel away from edges differs by $worst"
 }
 
-for scene in "default" "all --all" "night --hour 23"; do
+for scene in "default" "all --all" "night --hour 23" "chaos --chaos --hour 12" \
+    "poke --poke --hour 12" "feed --feed --hour 12"; do
     read -r name opts <<< "$scene"
     # shellcheck disable=SC2086
     snap "$name-d2d.png" $opts

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Ctrl+Alt+Q, pressed as a user would (through the X server), ends the program with 0.
+# Ctrl+Alt+F drops food under the pointer, and Ctrl+Alt+Q, pressed as a user would
+# (through the X server), ends the program with 0.
 . "$(dirname "$0")/lib.sh"
 trap cleanup_instance EXIT
 
@@ -19,8 +20,23 @@ wait_for "grep -q '^ready 1' '$twdir/status'" 30 || fail "the helper window did 
 wait_for "helper wincheck window" 30 || fail "no BrinewickOverlay window appeared"
 xdotool mousemove 300 250
 sleep 1
-xdotool key ctrl+alt+f  # feeding must not end anything
-sleep 1
+# Feeding drops pellets under the pointer: below the window (into the strip, or sinking out
+# of the window's rectangle) pellets of 0xC9772E (0.7 of it at night) show in a band around
+# the pointer's x where the screenshot before had none. A frame under Wine takes a while.
+png="python3 $(dirname "$0")/pngread.py"
+band=240,380,360,1080,C9772E/8D5320
+import -window root PNG24:"$twdir/before.png" || fail "no screenshot"
+before=$($png "$twdir/before.png" count 8 "$band")
+xdotool key ctrl+alt+f
+after=0
+for _ in $(seq 20); do
+    sleep 1
+    import -window root PNG24:"$twdir/after.png" || fail "no screenshot"
+    after=$($png "$twdir/after.png" count 8 "$band")
+    [ "$after" -ge $((before + 12)) ] && break
+done
+echo "pellet pixels near the pointer: before $before, after $after"
+[ "$after" -ge $((before + 12)) ] || fail "no pellets appeared under the pointer after Ctrl+Alt+F"
 helper wincheck window >/dev/null || fail "Ctrl+Alt+F ended the program"
 xdotool key ctrl+alt+q
 for _ in $(seq 100); do [ -s "$rcfile" ] && break; sleep 0.2; done

@@ -1,3 +1,4 @@
+#include "tank/effects.h"
 #include "tools/snapshot_script.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,44 @@ TEST(SnapshotScript, ChaosShakeGoesLeftThenRightThenRests) {
     EXPECT_EQ(cheers, 26);
     EXPECT_EQ(ChaosCrabFrame(600), 490);
     EXPECT_EQ(ChaosCrabFrame(60), 1);
+}
+
+TEST(SnapshotScript, CrabPartyTurnsTwoFrontWindowCrabsToEachOther) {
+    Tank t;
+    TankEffects fx(t);
+    t.env.effects = &fx;
+    t.crabs.resize(8);
+    // Crabs 1 and 6 stand on the front window, 6 left of 1; 2 is on it but in the air.
+    t.crabs[1].ledgeWindow = 1;
+    t.crabs[1].position = {700, 380};
+    t.crabs[2].ledgeWindow = 1;
+    t.crabs[2].airborne = true;
+    t.crabs[6].ledgeWindow = 1;
+    t.crabs[6].position = {600, 380};
+    ASSERT_TRUE(ChaosCrabParty(t, 1));
+    EXPECT_FLOAT_EQ(t.crabs[6].direction, 1);
+    EXPECT_FLOAT_EQ(t.crabs[1].direction, -1);
+    EXPECT_EQ(t.crabs[6].waveSide, 1);
+    EXPECT_EQ(t.crabs[1].waveSide, -1);
+    for (size_t i : {size_t{1}, size_t{6}}) {
+        EXPECT_GT(t.crabs[i].cheerTime, 0);
+        EXPECT_GT(t.crabs[i].greetTime, 0);
+    }
+    EXPECT_EQ(t.crabs[2].cheerTime, 0);
+    EXPECT_EQ(t.crabs[3].cheerTime, 0);
+    ASSERT_EQ(t.popups.size(), 1u);
+    EXPECT_EQ(t.popups[0].text, kChaosPartyText);
+    EXPECT_NEAR(t.popups[0].position.x, 650, 1);
+
+    // Nobody on the window: the crabs the script placed there, 3 and 4.
+    Tank u;
+    u.crabs.resize(5);
+    EXPECT_TRUE(ChaosCrabParty(u, 1));
+    EXPECT_GT(u.crabs[3].cheerTime, 0);
+    EXPECT_GT(u.crabs[4].cheerTime, 0);
+    Tank few;
+    few.crabs.resize(2);
+    EXPECT_FALSE(ChaosCrabParty(few, 1));
 }
 
 }  // namespace
