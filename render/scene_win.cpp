@@ -1,6 +1,7 @@
 #include "render/scene_win.h"
 
 #include "render/scene_math.h"
+#include "render/world_layers_win.h"
 
 namespace bw {
 
@@ -44,13 +45,14 @@ SceneFrame MakeSceneFrame(const SceneTarget& t, const Tank& tank) {
     return f;
 }
 
-void PrepareSceneCaches(const SceneTarget& t, const Tank&) {
+void PrepareSceneCaches(const SceneTarget& t, const Tank& tank) {
     if (!t.dc) return;
     SceneResources& r = Res();
     ComPtr<ID2D1Image> target;
     t.dc->GetTarget(&target);
     // The floor caches, the bubble sprite and the wave are refreshed here, in this order,
     // by the layers that draw them.
+    PrepareFloorCaches(t, tank);
     if (t.dc1 && t.s != r.realizationScale) RefreshFilledRealizations(t.dc1, t.s);
     t.dc->SetTarget(target.Get());
 }
@@ -61,6 +63,7 @@ void ForgetSceneCaches() {
     r.floorNight = -1;
     r.waveRealization.Reset();
     r.realizationScale = 0;
+    ForgetFloorCaches();
 }
 
 void DrawScene(const SceneTarget& target, const Tank& tank, bool showTank) {
@@ -70,6 +73,12 @@ void DrawScene(const SceneTarget& target, const Tank& tank, bool showTank) {
         // Layer order, back to front: strip water, shooting star, jellyfish, whale,
         // seaweed, sand floor, caustics, decorations (first view only), food, crabs,
         // fish, ripples, bubbles, particles, season particles; then the erasing.
+        DrawStripWaterLayer(f);
+        DrawWhaleLayer(f);
+        DrawSeaweedLayer(f);
+        DrawFloorLayer(f);
+        DrawCausticsLayer(f);
+        DrawDecorLayer(f);
         for (const Fish& fish : tank.fish) DrawFish(f, fish);
         if (!gTools.skipWindowErase) EraseWindows(f);
         if (gTools.overlayLayer) DrawOverlayLayer(f);
