@@ -1,0 +1,379 @@
+// The strip water, floor and its image, whale and decorations drawn on the CPU canvas over
+// opaque water, checked at the pixels their colours must reach.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "render/canvas_cpu.h"
+#include "render/decor_draw.h"
+#include "render/floor_draw.h"
+#include "render/whale_draw.h"
+#include "tank/night.h"
+
+namespace bw {
+namespace {
+
+constexpr u32 kWater = 0x23395B;
+
+struct Rgb8 {
+    int r, g, b;
+};
+
+struct Surface {
+    int w, h;
+    std::vector<u32> px;
+    CpuCanvas canvas;
+    Surface(int width, int height) : w(width), h(height), px(size_t(width) * height) {
+        EXPECT_TRUE(canvas.SetTarget(px.data(), w, h, w * 4));
+        canvas.Clear(Rgb(kWater));
+        canvas.ResetDrawnBounds();
+    }
+    Rgb8 At(int x, int y) const {
+        const u32 p = px[size_t(y) * w + x];
+        return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
+    }
+};
+
+// Straight colour `c` at alpha `a` over the water.
+Rgb8 Over(u32 c, float a, u32 under = kWater) {
+    auto ch = [&](int s) {
+        return int(std::lround(((c >> s) & 0xFF) * a + ((under >> s) & 0xFF) * (1 - a)));
+    };
+    return {ch(16), ch(8), ch(0)};
+}
+
+Rgb8 ScaledOver(u32 c, float k, float a = 1) {
+    auto ch = [&](int s) {
+        return int(std::lround(((c >> s) & 0xFF) * k * a + ((kWater >> s) & 0xFF) * (1 - a)));
+    };
+    return {ch(16), ch(8), ch(0)};
+}
+
+void ExpectNear(Rgb8 got, Rgb8 want, int tol, const char* what) {
+    EXPECT_LE(std::abs(got.r - want.r), tol) << what << " r " << got.r << " want " << want.r;
+    EXPECT_LE(std::abs(got.g - want.g), tol) << what << " g " << got.g << " want " << want.g;
+    EXPECT_LE(std::abs(got.b - want.b), tol) << what << " b " << got.b << " want " << want.b;
+}
+
+BottomEnv Strip(float n, float w) {
+    BottomEnv e;
+    e.window = {0, 0, 1000, 300};
+    e.strip = {0, 150, 1000, 300};
+    e.c = e.s = 1.0f;
+    e.night = n;
+    e.twilight = w;
+    return e;
+}
+
+TEST(StripWater, BottomRowTakesTheLastStopOfTheDayOrNightGradient) {
+    struct Case {
+        float n;
+        Rgb8 want;
+    } cases[] = {
+        {0.0f, Over(0x1565B8, 0.42f)},
+        {1.0f, Over(0x040A20, 0.68f)},
+    };
+    for (const Case& k : cases) {
+        Surface s(1000, 300);
+        DrawStripWater(s.canvas, Strip(k.n, 0));
+        // Left of the first shaft, below the surface line, in the last row.
+        ExpectNear(s.At(20, 299), k.want, 3, k.n == 0 ? "day bottom" : "night bottom");
+        // Just under the strip's top the water is nearly clear (stop 0 has alpha 0).
+        ExpectNear(s.At(20, 151), Over(kWater, 1), 4, "strip top");
+        // Above the strip nothing is drawn.
+        ExpectNear(s.At(20, 140), Over(kWater, 1), 0, "above the strip");
+    }
+}
+
+TEST(StripWater, HalfNightDrawsBothGradientsAtHalfOpacity) {
+    Surface s(1000, 300);
+    DrawStripWater(s.canvas, Strip(0.5f, 0));
+    const Rgb8 day = Over(0x1565B8, 0.42f * 0.5f);
+    const u32 dayHex = u32(day.r) << 16 | u32(day.g) << 8 | u32(day.b);
+    ExpectNear(s.At(20, 299), Over(0x040A20, 0.68f * 0.5f, dayHex), 3, "half night");
+}
+
+TEST(StripWater, TwilightWarmsTheWaterAndAnEmptyStripDrawsNothing) {
+    Surface plain(1000, 300), glow(1000, 300);
+    DrawStripWater(plain.canvas, Strip(0, 0));
+    DrawStripWater(glow.canvas, Strip(0, 1));
+    EXPECT_GT(glow.At(20, 280).r, plain.At(20, 280).r + 40);
+
+    Surface none(1000, 300);
+    BottomEnv e = Strip(0, 1);
+    e.strip = {0, 300, 1000, 300};
+    DrawStripWater(none.canvas, e);
+    EXPECT_TRUE(none.canvas.DrawnBounds().Empty());
+}
+
+TEST(StripWater, ShaftsAreBrighterThanTheWaterBesideThem) {
+    Surface s(1000, 300);
+    DrawStripWater(s.canvas, Strip(0, 0));
+    // Shaft 0 at t = 0: centre 170, 48 wide, leaning left by tan 18 degrees per pixel down.
+    const int y = 250;
+    const int x = int(std::lround(170 - std::tan(18 * kPi / 180) * (y - 150)));
+    EXPECT_GT(s.At(x, y).g, s.At(x - 60, y).g + 10);
+}
+
+TEST(Floor, SandInTheFloorRowsByDayAndClearlyDarkerAtNight) {
+    const RectI window{0, 0, 600, 300};
+    Surface day(600, 300), night(600, 300);
+    DrawFloorBand(day.canvas, Mat32::Identity(), window, 1.5f, 0, {});
+    DrawFloorBand(night.canvas, Mat32::Identity(), window, 1.5f, 1, {});
+    ExpectNear(day.At(300, 298), ScaledOver(0xE6CF9C, 1, 0.95f), 2, "day sand");
+    ExpectNear(night.At(300, 298), ScaledOver(0xE6CF9C, 0.45f, 0.95f), 2, "night sand");
+    // Above the band's top (4 c above the floor line) nothing.
+    ExpectNear(day.At(300, 270), Over(kWater, 1), 0, "above the sand");
+}
+
+TEST(Floor, PebblesSitAtTheirDepthInTheirColour) {
+    const RectI window{0, 0, 600, 300};
+    Pebble p;
+    p.x = 200;
+    p.depth = 6;
+    p.size = 2.5f;
+    p.colour = Rgb(0xA88F66);
+    Surface s(600, 300);
+    DrawFloorBand(s.canvas, Mat32::Identity(), window, 1.5f, 0, std::span(&p, 1));
+    // d = 300 - 18; the pebble's centre at d + 6 * 1.5.
+    ExpectNear(s.At(200, 291), ScaledOver(0xA88F66, 1), 3, "pebble");
+}
+
+TEST(FloorCache, TheImageDrawsWhatTheDirectDrawingDraws) {
+    const RectI window{0, 0, 600, 300};
+    std::vector<Pebble> pebbles(3);
+    for (size_t i = 0; i < pebbles.size(); ++i) {
+        pebbles[i].x = 100 + 150 * float(i);
+        pebbles[i].depth = 3 + 2 * float(i);
+        pebbles[i].size = 2;
+        pebbles[i].colour = Rgb(0xF0E2C0);
+    }
+    Surface direct(600, 300), cached(600, 300);
+    DrawFloorBand(direct.canvas, Mat32::Identity(), window, 1.5f, 0.3f, pebbles);
+    FloorCache cache;
+    ASSERT_TRUE(cache.Refresh(cached.canvas, &cached.canvas, window, 1.5f, 0.3f, pebbles));
+    EXPECT_EQ(cache.Rect(), (RectI{0, 276, 600, 300}));
+    ASSERT_TRUE(cache.Draw(cached.canvas, Mat32::Identity()));
+    int worst = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 600; ++x) {
+            const Rgb8 a = direct.At(x, y), b = cached.At(x, y);
+            worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+    EXPECT_LE(worst, 2);
+}
+
+TEST(FloorCache, RedrawsOnlyForANightStepAViewChangeOrNewPebbles) {
+    Surface s(64, 64);
+    const void* owner = &s.canvas;
+    std::vector<Pebble> pebbles(2);
+    pebbles[0].x = 10;
+    pebbles[1].x = 40;
+    FloorCache cache;
+    const RectI a{0, 0, 640, 300}, b{0, 0, 800, 300};
+    struct Step {
+        RectI window;
+        float night;
+        bool newPebbles;
+        int redrawsAfter;
+    } steps[] = {
+        {a, 0.00f, false, 1},   // first drawing
+        {a, 0.00f, false, 1},   // nothing changed
+        {a, 0.02f, false, 1},   // exactly the step: still fresh
+        {a, 0.021f, false, 2},  // beyond it
+        {a, 0.00f, false, 3},   // back by 0.021: beyond it again
+        {b, 0.00f, false, 4},   // the view changed
+        {b, 0.00f, true, 5},    // the scenery was rebuilt
+    };
+    for (const Step& st : steps) {
+        if (st.newPebbles) pebbles[1].x = 41;
+        cache.Refresh(s.canvas, owner, st.window, 1, st.night, pebbles);
+        EXPECT_EQ(cache.Redraws(), st.redrawsAfter) << st.night;
+    }
+}
+
+// A whole simulated day at 20 updates a second through the tank's day and night easing.
+TEST(FloorCache, AHandfulOfRedrawsPerDawnAndDuskOverADay) {
+    Surface s(64, 64);
+    FloorCache cache;
+    const RectI window{0, 0, 1920, 1080};
+    float night = 1, twilight = 0;
+    const float dt = 0.05f;
+    int frames = 0;
+    int redrawsAtNoon = -1;
+    for (double t = 0; t < 24 * 3600.0; t += dt, ++frames) {
+        const float hour = float(t / 3600.0);
+        SmoothNight(night, twilight, NightTargetsFor(0, hour), dt);
+        cache.Refresh(s.canvas, &s.canvas, window, 1, night, {});
+        if (redrawsAtNoon < 0 && hour >= 12) redrawsAtNoon = cache.Redraws();
+    }
+    // One fade of the night amount over 0..1 needs about 1 / 0.02 redraws; two fades a day.
+    EXPECT_GE(cache.Redraws(), 2 * 40);
+    EXPECT_LE(cache.Redraws(), 2 * 52 + 2);
+    EXPECT_LT(cache.Redraws() * 10000, frames);
+    // From noon to the evening nothing changes for hours: no redraw in that stretch.
+    Surface s2(64, 64);
+    FloorCache steady;
+    night = 0;
+    twilight = 0;
+    for (double t = 12 * 3600.0; t < 15 * 3600.0; t += dt) {
+        SmoothNight(night, twilight, NightTargetsFor(0, float(t / 3600.0)), dt);
+        steady.Refresh(s2.canvas, &s2.canvas, window, 1, night, {});
+    }
+    EXPECT_EQ(steady.Redraws(), 1);
+    EXPECT_GE(redrawsAtNoon, 40);
+}
+
+// No roll at this phase (cos(0.65 phase) = 0), so the whale's points are plain.
+constexpr float kFlatPhase = kPi / 1.3f;
+
+Whale TestWhale(float direction) {
+    Whale w;
+    w.active = true;
+    w.opacity = 1;
+    w.centre = {400, 250};
+    w.size = 420;
+    w.direction = direction;
+    w.bobPhase = kFlatPhase;
+    return w;
+}
+
+TEST(WhaleDraw, TheBodyIsBlueWhereThePlacedWhaleIs) {
+    Surface s(800, 500);
+    Path a, b;
+    DrawWhale(s.canvas, TestWhale(1), Mat32::Identity(), 1.5f, 0, 0, a, b);
+    // Whale units times 630 px: the body at (0.1, 0).
+    const Rgb8 body = s.At(400 + 63, 250);
+    EXPECT_GT(body.b, 170);
+    EXPECT_GT(body.b, body.r + 80);
+    // Well outside the glow nothing.
+    ExpectNear(s.At(10, 10), Over(kWater, 1), 0, "far away");
+    // The eye, below its pupil: white, snout to the right.
+    const Rgb8 eye = s.At(400 + int(0.315f * 630), 250 + int(0.019f * 630));
+    EXPECT_GT(eye.r, 200);
+    EXPECT_GT(eye.g, 200);
+}
+
+TEST(WhaleDraw, FacingLeftMirrorsIt) {
+    Surface right(800, 500), left(800, 500);
+    Path a, b;
+    DrawWhale(right.canvas, TestWhale(1), Mat32::Identity(), 1.5f, 0, 0, a, b);
+    DrawWhale(left.canvas, TestWhale(-1), Mat32::Identity(), 1.5f, 0, 0, a, b);
+    const int dx = int(0.315f * 630), dy = 250 + int(0.019f * 630);
+    EXPECT_GT(left.At(400 - dx, dy).r, 200);
+    EXPECT_LT(left.At(400 + dx, dy).r, 150);
+    // Point for point the mirror image.
+    int worst = 0;
+    for (int y = 100; y < 400; y += 7)
+        for (int x = 100; x < 700; x += 7) {
+            const Rgb8 p = right.At(x, y), q = left.At(799 - x, y);
+            worst = std::max({worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+        }
+    EXPECT_LE(worst, 40);  // the light spots twinkle the same; edges shift by half a pixel
+}
+
+TEST(WhaleDraw, AFaintOrInactiveWhaleDrawsNothing) {
+    for (float opacity : {0.0f, 0.01f}) {
+        Surface s(800, 500);
+        Whale w = TestWhale(1);
+        w.opacity = opacity;
+        Path a, b;
+        DrawWhale(s.canvas, w, Mat32::Identity(), 1, 0, 0, a, b);
+        EXPECT_TRUE(s.canvas.DrawnBounds().Empty()) << opacity;
+    }
+    Surface s(800, 500);
+    Whale w = TestWhale(1);
+    w.active = false;
+    Path a, b;
+    DrawWhale(s.canvas, w, Mat32::Identity(), 1, 0, 0, a, b);
+    EXPECT_TRUE(s.canvas.DrawnBounds().Empty());
+}
+
+TEST(WhaleDraw, AClickLightsTheBodyWithTheGlowGradient) {
+    Surface plain(800, 500), lit(800, 500);
+    Path a, b;
+    Whale w = TestWhale(1);
+    DrawWhale(plain.canvas, w, Mat32::Identity(), 1.5f, 0, 0, a, b);
+    w.reactionTime = 1.9f;
+    DrawWhale(lit.canvas, w, Mat32::Identity(), 1.5f, 0, 0, a, b);
+    EXPECT_LT(plain.At(463, 250).r, 90);
+    EXPECT_GT(lit.At(463, 250).r, 110);
+}
+
+DecorEnv Decor(float n) {
+    DecorEnv e;
+    e.window = {0, 0, 1000, 400};
+    e.s = 1.5f;
+    e.night = n;
+    for (int d = 0; d < 4; ++d) e.shown[d] = true;
+    const float pos[4] = {0.14f, 0.36f, 0.62f, 0.86f};
+    for (int d = 0; d < 4; ++d) e.posX[d] = pos[d];
+    return e;
+}
+
+TEST(DecorDraw, EachDecorationInItsColourWhereItStandsDimmedAtNight) {
+    const float e = 400 - 9 * 1.5f;  // the base line
+    struct Probe {
+        const char* what;
+        float x, dy;
+        u32 colour;
+    } probes[] = {
+        {"rock", 140 + 18, -20, 0x7C8794},
+        {"coral", 360 + 1.5f, -10, 0xFF7F9E},
+        {"chest", 620 + 7.5f, -4, 0x8B5A2B},
+        {"castle", 860 + 4.5f, -24.5f, 0x9AA5B1},
+    };
+    for (float n : {0.0f, 1.0f}) {
+        Surface s(1000, 400);
+        DrawDecorations(s.canvas, Decor(n));
+        for (const Probe& p : probes)
+            ExpectNear(s.At(int(p.x), int(e + p.dy * 1.5f)), ScaledOver(p.colour, 1 - 0.45f * n),
+                       3, p.what);
+    }
+}
+
+TEST(DecorDraw, HiddenDecorationsAreNotDrawn) {
+    Surface s(1000, 400);
+    DecorEnv e = Decor(0);
+    for (bool& b : e.shown) b = false;
+    DrawDecorations(s.canvas, e);
+    EXPECT_TRUE(s.canvas.DrawnBounds().Empty());
+}
+
+TEST(DecorDraw, CastleWindowsLightUpAtNightUndimmed) {
+    const int wx = int(860 - 26 * 1.5f), wy = int(400 - 9 * 1.5f - 38 * 1.5f);
+    Surface day(1000, 400), night(1000, 400);
+    DrawDecorations(day.canvas, Decor(0));
+    DrawDecorations(night.canvas, Decor(1));
+    ExpectNear(day.At(wx, wy), ScaledOver(0x2B3440, 1), 3, "dark window");
+    EXPECT_GT(night.At(wx, wy).r, 235);
+    EXPECT_GT(night.At(wx, wy).g, 200);
+}
+
+TEST(DecorDraw, ChestLidAndCastleLightTables) {
+    struct {
+        float cycle, opening;
+    } chest[] = {{0, 0}, {8.9f, 0}, {9, 0}, {9.5f, 0.70711f}, {10, 1}, {10.5f, 0.70711f}, {11, 0}};
+    for (const auto& c : chest) EXPECT_NEAR(ChestOpening(c.cycle), c.opening, 1e-4) << c.cycle;
+    struct {
+        float n, g;
+    } castle[] = {{0, 0}, {0.3f, 0}, {0.5f, 0.5f}, {0.7f, 1}, {1, 1}};
+    for (const auto& c : castle) EXPECT_NEAR(CastleLight(c.n), c.g, 1e-5) << c.n;
+}
+
+TEST(DecorDraw, TheOpenLidLeavesItsClosedPlace) {
+    // The lid's right end, closed, at (20, -25).
+    const int x = int(620 + 20 * 1.5f), y = int(400 - 9 * 1.5f - 25 * 1.5f);
+    Surface closed(1000, 400), open(1000, 400);
+    DecorEnv e = Decor(0);
+    DrawDecorations(closed.canvas, e);
+    e.timers.chestTime = 10;
+    DrawDecorations(open.canvas, e);
+    ExpectNear(closed.At(x, y), ScaledOver(0x7A4C22, 1), 3, "closed lid");
+    EXPECT_GT(std::abs(open.At(x, y).r - closed.At(x, y).r) + std::abs(open.At(x, y).b - closed.At(x, y).b), 40);
+}
+
+}  // namespace
+}  // namespace bw
