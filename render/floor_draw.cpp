@@ -35,7 +35,30 @@ size_t PebbleKey(std::span<const Pebble> pebbles) {
 
 }  // namespace
 
-void DrawStripWater(Canvas& c, const BottomEnv& e) {
+Color SurfaceLineColour(float n, float w) {
+    return {std::min(0.15f * (1 - n) + 0.85f + 0.12f * w, 1.0f), 0.92f - 0.05f * w, 1 - 0.18f * w,
+            0.28f};
+}
+
+void WaveCurve(float widestView, float s, Path& out) {
+    out.Clear();
+    const float h = 14 * s;
+    if (!(h > 0) || !(widestView >= 0) || !std::isfinite(widestView)) return;
+    const float end = h + std::min(widestView, 65536.0f) + kWavePeriod;
+    out.BeginFigure({0, 0});
+    for (int i = 1;; ++i) {
+        const float x = h * static_cast<float>(i);
+        if (x > end) break;
+        out.LineTo({x, std::sin(0.018f * x) * 2.2f * s});
+    }
+    out.EndFigure(false);
+}
+
+float WavePhase(float t) {
+    return std::fmod(1.3f * t / 0.018f, kWavePeriod);
+}
+
+void DrawStripWater(Canvas& c, const BottomEnv& e, bool surfaceLine) {
     const RectI& st = e.strip;
     if (!(st.top < st.bottom) || !(st.left < st.right)) return;
     const float x0 = static_cast<float>(st.left), y0 = static_cast<float>(st.top);
@@ -74,8 +97,8 @@ void DrawStripWater(Canvas& c, const BottomEnv& e) {
     c.PopClip();
 
     // The surface line, travelling left.
-    const Paint line = Paint::Solid({std::min(0.15f * (1 - n) + 0.85f + 0.12f * w, 1.0f),
-                                     0.92f - 0.05f * w, 1 - 0.18f * w, 0.28f});
+    if (!surfaceLine) return;
+    const Paint line = Paint::Solid(SurfaceLineColour(n, w));
     const float step = 14 * cs;
     if (!(step > 0)) return;
     const float yLine = y0 + 14 * cs;

@@ -24,8 +24,18 @@ struct BottomEnv {
 };
 
 // Layer 1: gradient water (day and night cross-faded), dawn and dusk glow, four shafts and
-// the travelling surface line, drawn as segments. Nothing without a strip.
-void DrawStripWater(Canvas& c, const BottomEnv& e);
+// the travelling surface line, drawn as segments unless the caller draws it from a
+// prebuilt curve (surfaceLine false). Nothing without a strip.
+void DrawStripWater(Canvas& c, const BottomEnv& e, bool surfaceLine = true);
+
+// The surface line's colour, and the curve a prebuilt line is made of: points every 14 s
+// along sin(0.018 x) * 2.2 s from x = 0 while x <= 14 s + width + one period, so sliding
+// it left by any phase still covers the widest strip.
+inline constexpr float kWavePeriod = 349.0659f;  // 2 pi / 0.018
+Color SurfaceLineColour(float night, float twilight);
+void WaveCurve(float widestView, float s, Path& out);
+// How far the prebuilt curve is slid left at the tank clock t.
+float WavePhase(float t);
 
 // Layer 5: the strands near the view, each rooted on the floor line of the view that holds
 // it (views may be empty: the window rectangle and scale then stand in).

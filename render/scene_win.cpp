@@ -53,6 +53,7 @@ void PrepareSceneCaches(const SceneTarget& t, const Tank& tank) {
     // The floor caches, the bubble sprite and the wave are refreshed here, in this order,
     // by the layers that draw them.
     PrepareFloorCaches(t, tank);
+    PrepareWave(t, tank);
     if (t.dc1 && t.s != r.realizationScale) RefreshFilledRealizations(t.dc1, t.s);
     t.dc->SetTarget(target.Get());
 }

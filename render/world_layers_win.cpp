@@ -1,5 +1,6 @@
 #include "render/world_layers_win.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -57,7 +58,20 @@ FloorCache& FloorCacheFor(const void* owner, const RectI& window) {
 }
 
 void DrawStripWaterLayer(const SceneFrame& f) {
-    DrawStripWater(*f.canvas, MakeBottom(f));
+    SceneResources& r = Res();
+    const bool realized =
+        f.dc1 && r.waveRealization && r.whiteBrush && dynamic_cast<D2dCanvas*>(f.canvas);
+    const BottomEnv e = MakeBottom(f);
+    DrawStripWater(*f.canvas, e, !realized);
+    if (!realized || !(f.stripRect.top < f.stripRect.bottom)) return;
+    // The prebuilt curve, slid left by the wave's phase.
+    const Mat32 at = Mat32::Translate(static_cast<float>(f.stripRect.left) - WavePhase(f.clock),
+                                      static_cast<float>(f.stripRect.top) + 14 * f.viewScale) *
+                     f.T;
+    f.dc1->SetTransform(ToD2D(at));
+    r.whiteBrush->SetColor(ToD2D(SurfaceLineColour(f.night, f.twilight)));
+    f.dc1->DrawGeometryRealization(r.waveRealization.Get(), r.whiteBrush.Get());
+    f.canvas->SetTransform(f.T);
 }
 
 void DrawWhaleLayer(const SceneFrame& f) {
@@ -101,6 +115,54 @@ void DrawDecorLayer(const SceneFrame& f) {
         any = any || e.shown[d];
     }
     if (any) DrawDecorations(*f.canvas, e);
+}
+
+void PrepareWave(const SceneTarget& t, const Tank& tank) {
+    static float builtKey = -1;
+    SceneResources& r = Res();
+    if (!t.dc1) return;
+    float widest = 0;
+    bool strip = false;
+    if (tank.views.empty()) {
+        widest = static_cast<float>(t.overlayBounds.Width());
+        strip = t.stripRect.top < t.stripRect.bottom;
+    }
+    for (const ViewGeom& v : tank.views) {
+        widest = std::max(widest, static_cast<float>(v.window.Width()));
+        strip = strip || v.HasStrip();
+    }
+    if (!strip) return;
+    const float key = widest * 10 + t.s;
+    if (r.waveRealization && key == builtKey) return;
+    r.waveRealization.Reset();
+    builtKey = -1;
+    Path curve;
+    WaveCurve(widest, t.s, curve);
+    ComPtr<ID2D1Factory> factory;
+    t.dc1->GetFactory(&factory);
+    ComPtr<ID2D1PathGeometry> geometry;
+    ComPtr<ID2D1GeometrySink> sink;
+    if (!factory || FAILED(factory->CreatePathGeometry(&geometry)) ||
+        FAILED(geometry->Open(&sink)))
+        return;
+    bool open = false;
+    for (const Path::Command& c : curve.Commands()) {
+        if (c.op == Path::Op::Begin) {
+            sink->BeginFigure({c.p[0].x, c.p[0].y}, D2D1_FIGURE_BEGIN_HOLLOW);
+            open = true;
+        } else if (c.op == Path::Op::Line) {
+            sink->AddLine({c.p[0].x, c.p[0].y});
+        } else if (c.op == Path::Op::End) {
+            sink->EndFigure(D2D1_FIGURE_END_OPEN);
+            open = false;
+        }
+    }
+    if (open) sink->EndFigure(D2D1_FIGURE_END_OPEN);
+    if (FAILED(sink->Close())) return;
+    if (SUCCEEDED(t.dc1->CreateStrokedGeometryRealization(geometry.Get(), 0.25f, 1.4f * t.s,
+                                                          r.roundStroke.Get(),
+                                                          r.waveRealization.GetAddressOf())))
+        builtKey = key;
 }
 
 void PrepareFloorCaches(const SceneTarget& t, const Tank& tank) {

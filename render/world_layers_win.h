@@ -19,6 +19,9 @@ void DrawDecorLayer(const SceneFrame& f);
 // (or the one for the overlay bounds) up to date. Does nothing until a view has been drawn
 // with Direct2D, so the CPU presenter's run makes no bitmaps it never shows.
 void PrepareFloorCaches(const SceneTarget& t, const Tank& tank);
+// Rebuilds the surface line's stroked realization when the widest view or the scale
+// changed, where the device context has realizations and some view has a strip.
+void PrepareWave(const SceneTarget& t, const Tank& tank);
 // Drops every floor image's drawing (the tank reset); the next frame redraws them.
 void ForgetFloorCaches();
 

@@ -377,3 +377,47 @@ TEST(DecorDraw, TheOpenLidLeavesItsClosedPlace) {
 
 }  // namespace
 }  // namespace bw
+
+namespace bw {
+namespace {
+
+TEST(Wave, TheCurveCoversTheWidestViewPlusOnePeriod) {
+    struct Case {
+        float width, s;
+        size_t points;
+    } cases[] = {
+        // h = 14 s; points at 0, h, 2h, ... while x <= h + width + 349.0659.
+        {1920, 1.0f, 1 + 163},  // 14 * 163 = 2282 <= 2283.07 < 2296
+        {1920, 1.5f, 1 + 109},  // 21 * 109 = 2289 <= 2290.07
+        {0, 1.0f, 1 + 25},      // 14 * 25 = 350 <= 363.07
+    };
+    for (const Case& k : cases) {
+        Path p;
+        WaveCurve(k.width, k.s, p);
+        ASSERT_GE(p.Commands().size(), 2u);
+        EXPECT_EQ(p.Commands().size(), k.points + 1) << k.width << " " << k.s;  // + the end
+        EXPECT_FALSE(p.Commands().back().closed);
+        const Path::Command& second = p.Commands()[1];
+        const float h = 14 * k.s;
+        EXPECT_FLOAT_EQ(second.p[0].x, h);
+        EXPECT_NEAR(second.p[0].y, std::sin(0.018f * h) * 2.2f * k.s, 1e-5);
+    }
+    Path none;
+    WaveCurve(1920, 0, none);
+    EXPECT_TRUE(none.Empty());
+}
+
+TEST(Wave, PhaseWrapsAtOnePeriodAndTheLineColourFollowsTheGlow) {
+    EXPECT_NEAR(WavePhase(0), 0, 1e-6);
+    EXPECT_NEAR(WavePhase(1), 1.3f / 0.018f, 1e-3);
+    EXPECT_LT(WavePhase(1000), kWavePeriod);
+    const Color day = SurfaceLineColour(0, 0), dusk = SurfaceLineColour(0, 1);
+    EXPECT_FLOAT_EQ(day.r, 1.0f);
+    EXPECT_NEAR(day.g, 0.92f, 1e-6);
+    EXPECT_NEAR(dusk.b, 0.82f, 1e-6);
+    EXPECT_NEAR(SurfaceLineColour(1, 0).r, 0.85f, 1e-6);
+    EXPECT_FLOAT_EQ(day.a, 0.28f);
+}
+
+}  // namespace
+}  // namespace bw
