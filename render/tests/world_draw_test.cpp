@@ -421,3 +421,146 @@ TEST(Wave, PhaseWrapsAtOnePeriodAndTheLineColourFollowsTheGlow) {
 
 }  // namespace
 }  // namespace bw
+
+namespace bw {
+namespace {
+
+u32 Hex(Rgb8 c) {
+    return u32(c.r) << 16 | u32(c.g) << 8 | u32(c.b);
+}
+
+TEST(StripWater, ShaftAndCoreAlphaOverTheWater) {
+    Surface s(1000, 300);
+    DrawStripWater(s.canvas, Strip(0, 0));
+    // Shaft 0 at t = 0: brightness 0.7, base alpha 0.11, colour (0.85, 0.96, 1); the
+    // core (0.4 of its width) adds 0.65 of that.
+    const int y = 250;
+    const float lean = std::tan(18 * kPi / 180) * (y + 0.5f - 150);
+    const int centre = int(std::lround(170 - lean));
+    const u32 water = Hex(s.At(centre - 70, y));
+    const u32 shaft = 0xD9F5FF;  // (0.85, 0.96, 1)
+    const Rgb8 outer = Over(shaft, 0.7f * 0.11f, water);
+    ExpectNear(s.At(centre + 15, y), outer, 2, "shaft");
+    ExpectNear(s.At(centre, y), Over(shaft, 0.7f * 0.11f * 0.65f, Hex(outer)), 2, "core");
+}
+
+TEST(StripWater, TheGlowsLowerBandIsWarmerThanItsUpperEdge) {
+    // Twilight: 0xFF8C42 at 0.22 from 8 px below the top; 0xFFB86B at 0.12 from 4 px down
+    // to 55 % of the strip. The red gained at a row tells which bands cover it.
+    Surface plain(1000, 300), glow(1000, 300);
+    DrawStripWater(plain.canvas, Strip(0, 0));
+    DrawStripWater(glow.canvas, Strip(0, 1));
+    struct Row {
+        int y;
+        float a1, a2;  // the two glows' alphas there
+    } rows[] = {{156, 0, 0.12f}, {170, 0.22f, 0.12f}, {240, 0.22f, 0}};
+    for (const Row& r : rows) {
+        // The glow also warms the shafts and the water's colour is not lit there (x = 20).
+        const u32 base = Hex(plain.At(20, r.y));
+        Rgb8 want = Over(0xFF8C42, r.a1, base);
+        want = Over(0xFFB86B, r.a2, Hex(want));
+        ExpectNear(glow.At(20, r.y), want, 3, "glow row");
+    }
+}
+
+TEST(Seaweed, AStrandRootsOnItsViewsFloorAndSwaysTowardsItsTip) {
+    std::vector<ViewGeom> views(2);
+    views[0].window = {0, 0, 400, 300};
+    views[1].window = {400, 0, 800, 260};
+    BottomEnv e;
+    e.window = {0, 0, 800, 300};
+    e.s = 1.5f;
+    SeaweedStrand st;
+    st.x = 600;  // in the second view: floor line 260 - 12
+    st.height = 60;
+    st.swayPhase = 0;
+    st.colour = Rgb(0x2E9C6A, 0.95f);
+    for (float n : {0.0f, 1.0f}) {
+        Surface s(800, 300);
+        e.night = n;
+        DrawSeaweed(s.canvas, e, std::span(&st, 1), views);
+        const float F = 248;
+        // Near the root the strand is 6 s wide; its point 1 is at sin(0.5) * 1.5 * 1.5 right.
+        ExpectNear(s.At(600, int(F + 4 * 1.5f - 3)), ScaledOver(0x2E9C6A, 1 - 0.55f * n, 0.95f), 3,
+                   "root");
+        // The tip: point 9 at x + sin(4.5) * 9 * 1.5 * 1.5, 60 * 1.5 above the root.
+        const float tipX = 600 + std::sin(4.5f) * 9 * 2.25f;
+        const float tipY = F + 6 - 90;
+        ExpectNear(s.At(int(tipX), int(tipY + 1)), ScaledOver(0x2E9C6A, 1 - 0.55f * n, 0.95f), 12,
+                   "tip");
+        // Nothing below the floor of the first view's height where the strand is not.
+        ExpectNear(s.At(600, 290), Over(kWater, 1), 0, "under the root");
+    }
+    // A strand far outside the drawing view is left out.
+    Surface s(800, 300);
+    BottomEnv first = e;
+    first.window = {0, 0, 400, 300};
+    SeaweedStrand far = st;
+    far.x = 440;
+    DrawSeaweed(s.canvas, first, std::span(&far, 1), views);
+    EXPECT_TRUE(s.canvas.DrawnBounds().Empty());
+    far.x = 425;
+    DrawSeaweed(s.canvas, first, std::span(&far, 1), views);
+    EXPECT_FALSE(s.canvas.DrawnBounds().Empty());
+}
+
+TEST(Floor, DunesRiseAboveTheSandAndValleysShowWater) {
+    Surface s(600, 300);
+    DrawFloorBand(s.canvas, Mat32::Identity(), {0, 0, 600, 300}, 1.5f, 0, {});
+    // d = 282: the sand from 286.5; the first dune centred at (0, 289.5), 45 by 7.5.
+    const Rgb8 sand = ScaledOver(0xE6CF9C, 1, 0.95f);
+    ExpectNear(s.At(1, 283), sand, 3, "dune top");
+    ExpectNear(s.At(38, 284), Over(kWater, 1), 0, "valley");
+    // Below 286.5 the sand band lies under the dunes' lower halves.
+    ExpectNear(s.At(38, 287), Over(0xE6CF9C, 0.95f, Hex(sand)), 3, "sand under the valley");
+}
+
+TEST(Floor, PebblesJustOutsideTheViewAreDrawnFartherOnesNot) {
+    std::vector<Pebble> pebbles(4);
+    const float xs[4] = {85, 74, 715, 726};
+    for (size_t i = 0; i < 4; ++i) {
+        pebbles[i].x = xs[i];
+        pebbles[i].depth = 11;  // below the dunes, which reach past the view's sides
+        pebbles[i].size = 2.5f;
+        pebbles[i].colour = Rgb(0xA88F66);
+    }
+    Surface s(800, 300);
+    DrawFloorBand(s.canvas, Mat32::Identity(), {100, 0, 700, 300}, 1.5f, 0, pebbles);
+    const int y = int(282 + 11 * 1.5f);
+    ExpectNear(s.At(85, y), ScaledOver(0xA88F66, 1), 3, "pebble left");
+    ExpectNear(s.At(715, y), ScaledOver(0xA88F66, 1), 3, "pebble right");
+    ExpectNear(s.At(74, y), Over(kWater, 1), 0, "too far left");
+    ExpectNear(s.At(726, y), Over(kWater, 1), 0, "too far right");
+}
+
+TEST(Caustics, SpotsOnTheSandAtTheirPlaceAndAlpha) {
+    struct Case {
+        float n;
+        float alpha;
+        u32 colour;
+    } cases[] = {
+        // t = 0, spot 0: alpha A * 0.55, A = 0.22 by day, 0.09 at night.
+        {0, 0.22f * 0.55f, 0xE0F7FF},  // (0.88, 0.97, 1)
+        {1, 0.09f * 0.55f, 0xB8DBFF},  // (0.72, 0.86, 1)
+    };
+    for (const Case& k : cases) {
+        Surface s(600, 300);
+        BottomEnv e;
+        e.window = {0, 0, 600, 300};
+        e.c = e.s = 1.5f;
+        e.night = k.n;
+        DrawCaustics(s.canvas, e);
+        // Spot 0 centred at (36, 282 + 7.5), 25 by 3.5 * 1.5 there (radii at t = 0).
+        ExpectNear(s.At(36, 289), Over(k.colour, k.alpha), 2, "spot 0");
+        // Spot 1 at 36 + 102 + 14 * 1.5 * sin(1.4).
+        const int x1 = int(36 + 102 + 21 * std::sin(1.4f));
+        EXPECT_GT(s.At(x1, 289).g, 57 + 5);
+        // Between spots 0 and 1, the water.
+        ExpectNear(s.At(36 + 40, 289), Over(kWater, 1), 0, "between spots");
+        // Nothing above the sand's spots.
+        ExpectNear(s.At(36, 280), Over(kWater, 1), 0, "above the spots");
+    }
+}
+
+}  // namespace
+}  // namespace bw
