@@ -155,6 +155,9 @@ TEST(FloorCache, TheImageDrawsWhatTheDirectDrawingDraws) {
     FloorCache cache;
     ASSERT_TRUE(cache.Refresh(cached.canvas, &cached.canvas, window, 1.5f, 0.3f, pebbles));
     EXPECT_EQ(cache.Rect(), (RectI{0, 276, 600, 300}));
+    // Fresh: nothing to do, and the image is still there to draw.
+    EXPECT_TRUE(cache.Refresh(cached.canvas, &cached.canvas, window, 1.5f, 0.31f, pebbles));
+    EXPECT_EQ(cache.Redraws(), 1);
     ASSERT_TRUE(cache.Draw(cached.canvas, Mat32::Identity()));
     int worst = 0;
     for (int y = 0; y < 300; ++y)
@@ -444,6 +447,22 @@ TEST(StripWater, ShaftAndCoreAlphaOverTheWater) {
     ExpectNear(s.At(centre, y), Over(shaft, 0.7f * 0.11f * 0.65f, Hex(outer)), 2, "core");
 }
 
+TEST(StripWater, TheSurfaceLineRuns14PixelsBelowTheTopAndWaves) {
+    for (float c : {1.0f, 1.5f}) {
+        Surface s(1000, 300);
+        BottomEnv e = Strip(0, 0);
+        e.c = c;
+        DrawStripWater(s.canvas, e);
+        // At t = 0 the line passes y0 + 14 c + 2.2 c sin(0.018 x), 1.4 c wide.
+        for (int x : {20, 100, 700}) {
+            const float y = 150 + 14 * c + 2.2f * c * std::sin(0.018f * (float(x) + 0.5f));
+            const Rgb8 on = s.At(x, int(y)), off = s.At(x, int(y) + 4);
+            EXPECT_GT(on.r, off.r + 25) << x << " at scale " << c;
+            EXPECT_GT(on.b, off.b + 15) << x;
+        }
+    }
+}
+
 TEST(StripWater, TheGlowsLowerBandIsWarmerThanItsUpperEdge) {
     // Twilight: 0xFF8C42 at 0.22 from 8 px below the top; 0xFFB86B at 0.12 from 4 px down
     // to 55 % of the strip. The red gained at a row tells which bands cover it.
@@ -552,9 +571,10 @@ TEST(Caustics, SpotsOnTheSandAtTheirPlaceAndAlpha) {
         DrawCaustics(s.canvas, e);
         // Spot 0 centred at (36, 282 + 7.5), 25 by 3.5 * 1.5 there (radii at t = 0).
         ExpectNear(s.At(36, 289), Over(k.colour, k.alpha), 2, "spot 0");
-        // Spot 1 at 36 + 102 + 14 * 1.5 * sin(1.4).
+        // Spot 1 at 36 + 102 + 14 * 1.5 * sin(1.4), alpha A * (0.55 + 0.45 sin 2.1).
         const int x1 = int(36 + 102 + 21 * std::sin(1.4f));
-        EXPECT_GT(s.At(x1, 289).g, 57 + 5);
+        const float a1 = k.alpha / 0.55f * (0.55f + 0.45f * std::sin(2.1f));
+        ExpectNear(s.At(x1, 289), Over(k.colour, a1), 2, "spot 1");
         // Between spots 0 and 1, the water.
         ExpectNear(s.At(36 + 40, 289), Over(kWater, 1), 0, "between spots");
         // Nothing above the sand's spots.
