@@ -259,6 +259,32 @@ TEST(WhaleDraw, TheBodyIsBlueWhereThePlacedWhaleIs) {
     EXPECT_GT(eye.g, 200);
 }
 
+// Recorded from a drawing that was looked at (whale size 420 at scale 1.5, so 630 px a
+// whale unit, at (400, 250), by day, t = 0): each part at a point only it covers.
+TEST(WhaleDraw, EachPartAtItsPlace) {
+    Surface s(800, 500);
+    Path a, b;
+    DrawWhale(s.canvas, TestWhale(1), Mat32::Identity(), 1.5f, 0, 0, a, b);
+    struct Part {
+        const char* what;
+        int x, y;
+        Rgb8 colour;
+    } parts[] = {
+        {"pupil", 601, 253, {25, 42, 69}},         // (0.32, 0.006)
+        {"eye", 598, 261, {239, 246, 250}},        // (0.315, 0.019)
+        {"mouth", 648, 273, {40, 109, 154}},       // (0.395, 0.038)
+        {"spout", 554, 134, {66, 92, 121}},        // (0.245, -0.1835)
+        {"light spot", 614, 202, {230, 231, 182}}, // spot 0 (0.34, -0.075), a cross
+        {"groove", 532, 289, {95, 162, 198}},      // (0.21, 0.062)
+        {"back fin", 280, 161, {35, 106, 159}},    // (-0.19, -0.14)
+        {"flukes", 148, 281, {63, 150, 193}},      // (-0.40, 0.05)
+        {"body", 463, 250, {54, 144, 190}},        // (0.1, 0)
+        {"outline", 692, 259, {98, 179, 210}},     // the snout (0.465, 0.015)
+        {"glow", 400, 407, {41, 66, 98}},          // (0, 0.25): only the glow
+    };
+    for (const Part& p : parts) ExpectNear(s.At(p.x, p.y), p.colour, 3, p.what);
+}
+
 TEST(WhaleDraw, FacingLeftMirrorsIt) {
     Surface right(800, 500), left(800, 500);
     Path a, b;
