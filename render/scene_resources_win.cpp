@@ -5,6 +5,7 @@
 
 #include "render/fish_look.h"
 #include "render/shared_shapes.h"
+#include "render/world_layers_win.h"
 
 namespace bw {
 
@@ -196,6 +197,8 @@ void CreateSceneResources(ID2D1Factory1* factory, ID2D1DeviceContext* dc) {
     for (auto& b : gRes.madeLinearBrushes) b.Reset();
     for (auto& b : gRes.madeRadialBrushes) b.Reset();
     for (auto& i : gRes.images) i.Reset();
+    // The floor images are made again, empty, on first use: draw them anew.
+    ForgetFloorCaches();
 }
 
 void RefreshFilledRealizations(ID2D1DeviceContext1* dc1, float s) {
