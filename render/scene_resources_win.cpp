@@ -5,6 +5,7 @@
 
 #include "render/fish_look.h"
 #include "render/shared_shapes.h"
+#include "render/world_layers_win.h"
 
 namespace bw {
 
@@ -137,6 +138,63 @@ HRESULT BuildPolygon(ID2D1Factory1* factory, const Vec2* pts, size_t count,
     return S_OK;
 }
 
+namespace {
+
+D2D1_POINT_2F Pt(Vec2 p) {
+    return {p.x, p.y};
+}
+
+// A built-in linear gradient's brush, its stops from the shared table; laid out from (0, 0)
+// to (0, 1) until its user moves the end points.
+void MakeBuiltInLinear(ID2D1DeviceContext* dc, GradientId id, bool premultipliedStops,
+                       ComPtr<ID2D1LinearGradientBrush>& out) {
+    out.Reset();
+    const std::span<const GradientStop> stops = BuiltInGradientStops(id);
+    D2D1_GRADIENT_STOP d2d[8];
+    const size_t n = std::min(stops.size(), std::size(d2d));
+    if (n == 0) return;
+    for (size_t i = 0; i < n; ++i) {
+        Color c = stops[i].color;
+        if (premultipliedStops) c = {c.r * c.a, c.g * c.a, c.b * c.a, c.a};
+        d2d[i] = {stops[i].position, ToD2D(c)};
+    }
+    ComPtr<ID2D1GradientStopCollection> coll;
+    if (FAILED(dc->CreateGradientStopCollection(d2d, static_cast<UINT32>(n), D2D1_GAMMA_2_2,
+                                                D2D1_EXTEND_MODE_CLAMP, &coll)))
+        return;
+    (void)dc->CreateLinearGradientBrush(D2D1::LinearGradientBrushProperties({0, 0}, {0, 1}),
+                                        coll.Get(), out.GetAddressOf());
+}
+
+// A prebuilt shape's geometry from its shared outline: filled figures of lines and Béziers.
+void MakeShapeGeometry(ID2D1Factory1* f, ShapeId shape, ComPtr<ID2D1PathGeometry>& out) {
+    out.Reset();
+    Path path;
+    PrebuiltShapePath(shape, path);
+    ComPtr<ID2D1PathGeometry> g;
+    ComPtr<ID2D1GeometrySink> sink;
+    if (FAILED(f->CreatePathGeometry(&g)) || FAILED(g->Open(&sink))) return;
+    for (const Path::Command& c : path.Commands()) {
+        switch (c.op) {
+            case Path::Op::Begin:
+                sink->BeginFigure(Pt(c.p[0]), D2D1_FIGURE_BEGIN_FILLED);
+                break;
+            case Path::Op::Line:
+                sink->AddLine(Pt(c.p[0]));
+                break;
+            case Path::Op::Cubic:
+                sink->AddBezier({Pt(c.p[0]), Pt(c.p[1]), Pt(c.p[2])});
+                break;
+            case Path::Op::End:
+                sink->EndFigure(c.closed ? D2D1_FIGURE_END_CLOSED : D2D1_FIGURE_END_OPEN);
+                break;
+        }
+    }
+    if (SUCCEEDED(sink->Close())) out = g;
+}
+
+}  // namespace
+
 void CreateSceneResources(ID2D1Factory1* factory, ID2D1DeviceContext* dc) {
     // The rows are made in a fixed order; each is released right before its replacement.
     gRes.whiteBrush.Reset();
@@ -166,11 +224,21 @@ void CreateSceneResources(ID2D1Factory1* factory, ID2D1DeviceContext* dc) {
     if (alpha == GradientAlpha::PremultipliedStops) MakeGlowBrush(dc, true);
     gRes.gradientAlphaWorks = alpha != GradientAlpha::Ignored;
     gRes.gradientStopsPremultiplied = alpha == GradientAlpha::PremultipliedStops;
+    const bool pm = gRes.gradientStopsPremultiplied;
+    MakeBuiltInLinear(dc, gradients::kDayWater, pm, gRes.dayWaterBrush);
+    MakeBuiltInLinear(dc, gradients::kNightWater, pm, gRes.nightWaterBrush);
+    MakeBuiltInLinear(dc, gradients::kWhaleDay, pm, gRes.whaleDayBrush);
+    MakeBuiltInLinear(dc, gradients::kWhaleNight, pm, gRes.whaleNightBrush);
+    MakeBuiltInLinear(dc, gradients::kWhaleGlow, pm, gRes.whaleGlowBrush);
+    MakeShapeGeometry(factory, ShapeId::WhaleCrescent, gRes.whaleCrescentGeometry);
+    MakeShapeGeometry(factory, ShapeId::WhaleFlipper, gRes.whaleFlipperGeometry);
     // What the canvas made lives on the old device context.
     for (auto& g : gRes.madeGradients) g.Reset();
     for (auto& b : gRes.madeLinearBrushes) b.Reset();
     for (auto& b : gRes.madeRadialBrushes) b.Reset();
     for (auto& i : gRes.images) i.Reset();
+    // The floor images are made again, empty, on first use: draw them anew.
+    ForgetFloorCaches();
 }
 
 void RefreshFilledRealizations(ID2D1DeviceContext1* dc1, float s) {

@@ -6,6 +6,7 @@
 #include "render/overlay_draw.h"
 #include "render/scene_math.h"
 #include "render/small_life_draw.h"
+#include "render/world_layers_win.h"
 
 namespace bw {
 
@@ -89,13 +90,15 @@ SceneFrame MakeSceneFrame(const SceneTarget& t, const Tank& tank) {
     return f;
 }
 
-void PrepareSceneCaches(const SceneTarget& t, const Tank&) {
+void PrepareSceneCaches(const SceneTarget& t, const Tank& tank) {
     if (!t.dc) return;
     SceneResources& r = Res();
     ComPtr<ID2D1Image> target;
     t.dc->GetTarget(&target);
     // The floor caches, the bubble sprite and the wave are refreshed here, in this order,
     // by the layers that draw them.
+    PrepareFloorCaches(t, tank);
+    PrepareWave(t, tank);
     if (t.dc1 && t.s != r.realizationScale) RefreshFilledRealizations(t.dc1, t.s);
     t.dc->SetTarget(target.Get());
 }
@@ -106,6 +109,7 @@ void ForgetSceneCaches() {
     r.floorNight = -1;
     r.waveRealization.Reset();
     r.realizationScale = 0;
+    ForgetFloorCaches();
 }
 
 void DrawScene(const SceneTarget& target, const Tank& tank, bool showTank) {
@@ -114,12 +118,17 @@ void DrawScene(const SceneTarget& target, const Tank& tank, bool showTank) {
     if (showTank) {
         // Layer order, back to front: strip water, shooting star, jellyfish, whale,
         // seaweed, sand floor, caustics, decorations (first view only), food, crabs,
-        // fish, ripples, bubbles, particles, season particles; then the erasing. The
-        // layers not drawn here yet belong to their own drawing code.
+        // fish, ripples, bubbles, particles, season particles; then the erasing.
         Canvas& c = *f.canvas;
         const LayerEnv env = EnvOf(f);
+        DrawStripWaterLayer(f);
         DrawShootingStarOn(c, env, tank.star);
         DrawJellyfishOn(c, env, tank.jellyfish);
+        DrawWhaleLayer(f);
+        DrawSeaweedLayer(f);
+        DrawFloorLayer(f);
+        DrawCausticsLayer(f);
+        DrawDecorLayer(f);
         DrawFoodOn(c, env, tank.pellets);
         for (const Crab& crab : tank.crabs) DrawCrabOn(c, env, crab);
         for (const Fish& fish : tank.fish) DrawFish(f, fish);

@@ -20,7 +20,10 @@
 #include "tank/effects.h"
 #include "tank/food.h"
 #include "tank/poke.h"
+#include "tank/scenery.h"
+#include "tank/season.h"
 #include "tank/tank.h"
+#include "tank/whale.h"
 #include "tools/png_win.h"
 #include "tools/snapshot_script.h"
 #include "tools/tool_modes.h"
@@ -154,6 +157,7 @@ void Simulate(SnapshotScene& sc, const SnapshotOptions& o) {
         }
         if (o.feed && i == n - 120) FeedAt(t, {640, FoodY(sc, 300)});
         if (o.poke && i == n - 40) PokeScript(sc);
+        if ((o.whale || o.chaos) && i == n - 30 && t.whale.active) WhaleSpouts(t);
         UpdateTank(t, kStep);
     }
 }
@@ -264,13 +268,16 @@ int RunSnapshot(const ToolOptions& cmd) {
     // The tank's own sink, so every effect the script causes is in the picture.
     static TankEffects effects(sc.tank);
     sc.tank.env.effects = &effects;
+    sc.tank.env.event = SeasonEventFromId(cmd.forcedEvent);
     SetUpGeometry(sc, !cmd.noStrip);
     TheRng().Seed(kSnapshotSeed);
 
     if (!o.cpu && !StartGraphicsDevice(CreateSceneResources)) return 1;
     sc.windows = SnapshotWindows(o, sc.stripTop);
     ApplyWindows(sc);
+    BuildScenery(sc.tank);
     Populate(sc, o);
+    if (o.whale || o.chaos) PlaceWhale(sc.tank, {552, o.chaos ? 268.0f : 274.0f}, 1);
     Simulate(sc, o);
 
     const int result = o.cpu ? DrawAndSaveCpu(sc, cmd) : DrawAndSaveD2d(sc, cmd);

@@ -145,7 +145,7 @@ TEST_F(SceneTest, ProbeMarkerIsMagentaAndItsGreenAlternates) {
     EXPECT_GT(first.b, 200);
     EXPECT_LT(first.g, 60);
     EXPECT_NE(first.g, second.g);    // 0.08 and 0.0 alternate frame by frame
-    EXPECT_EQ(At(12, kH - 4).a, 0);  // 8 pixels wide, no more
+    EXPECT_GT(At(12, kH - 4).g, 120);  // 8 pixels wide, no more: the sand beside it
 }
 
 TEST_F(SceneTest, NightHaloGlowsAroundAShinyFishAndFadesOut) {

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# The two drawing back ends agree: the snapshot scenes (default, every species, night,
-# chaos, poke, feed) drawn with Direct2D and with the CPU canvas (--cpu) are compared pixel
-# by pixel away from edges, where Wine's Direct2D draws a staircase and the CPU canvas antialiases. Near an
-# edge is within a pixel of a step of more than 24 in a channel in either image; every
+# The two drawing back ends agree: the snapshot scenes (default, every species, night, dusk,
+# the whale, chaos, poke, feed) drawn with Direct2D and with the CPU canvas (--cpu) are
+# compared pixel by pixel away from edges, where Wine's Direct2D draws a staircase and the
+# CPU canvas antialiases. Near an edge is within a pixel of a step of more than 16 in a
+# channel in either image (thin faint lines, such as the castle's brick joints, are steps
+# of 8 to 17: Wine draws them in one pixel row at full strength, the CPU canvas spreads
+# them over two); every
 # other pixel may differ by at most 8 in any channel, with at most 1 in 10 000 pixels
 # over that and none over 32.
 . "$(dirname "$0")/lib.sh"
@@ -19,7 +22,7 @@ snap() {  # snap <file> <options...>
 
 check() {  # check <name>: compares <name>-d2d.png with <name>-cpu.png
     local name=$1 out compared masked over worst
-    out=$($cmp_py "$dir/$name-d2d.png" "$dir/$name-cpu.png" 24 8) || fail "$name: compare failed"
+    out=$($cmp_py "$dir/$name-d2d.png" "$dir/$name-cpu.png" 16 8) || fail "$name: compare failed"
     read -r _ compared _ masked _ over _ worst <<< "$out"
     echo "$name: $out"
     [ "$masked" -lt $(( (compared + masked) / 10 )) ] || fail "$name: $masked pixels are edges"
@@ -27,7 +30,8 @@ check() {  # check <name>: compares <name>-d2d.png with <name>-cpu.png
     [ "$worst" -le 32 ] || fail "$name: a pixel away from edges differs by $worst"
 }
 
-for scene in "default" "all --all" "night --hour 23" "chaos --chaos --hour 12" \
+for scene in "default" "all --all" "night --hour 23" "dusk --hour 18.5" \
+    "whale --whale --mock-apps" "allnight --all --hour 23" "chaos --chaos --hour 12" \
     "poke --poke --hour 12" "feed --feed --hour 12"; do
     read -r name opts <<< "$scene"
     # shellcheck disable=SC2086
@@ -40,9 +44,9 @@ for scene in "default" "all --all" "night --hour 23" "chaos --chaos --hour 12" \
 done
 
 # The CPU image holds the fish: along the bottom of the water, where the snapshot's fish
-# swim, more than water shows.
-fish=$($png "$dir/all-cpu.png" count 6 "0,560,1280,720,!23395B")
-[ "$fish" -gt 3000 ] || fail "only $fish pixels of fish in the CPU image of every species"
+# swim, their body colours show.
+fish=$($png "$dir/all-cpu.png" count 6 "0,560,1280,720,FF8A3D/4FA3FF/FFD23F/FF7EB6/3DD6C6/A78BFA/FF7A1A/38BDF8")
+[ "$fish" -gt 500 ] || fail "only $fish pixels of fish in the CPU image of every species"
 
 # The comparison tells different scenes apart.
 out=$($cmp_py "$dir/default-d2d.png" "$dir/all-cpu.png" 24 8)

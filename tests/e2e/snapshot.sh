@@ -75,6 +75,38 @@ for k in "${!open[@]}"; do
     [ "${counts[$k]:-0}" -ge 20 ] || fail "fish ${open[$k]} is not in its body colour (${counts[$k]:-0} pixels)"
 done
 
+# The bottom of the tank: the strip (its top at 720 - 110) holds water that darkens towards
+# the bottom, the floor rows hold sand, clearly darker at night.
+snap noon.png --hour 12 --seconds 2 || fail "--hour 12 exited $?"
+snap midnight.png --hour 23 --seconds 2 || fail "--hour 23 exited $?"
+[ "$($png "$dir/noon.png" count 6 "0,718,1280,720,DBC99B")" -ge 2000 ] || fail "no sand in the floor rows by day"
+[ "$($png "$dir/midnight.png" count 6 "0,718,1280,720,655B47")" -ge 2000 ] || fail "no darker sand at night"
+[ "$($png "$dir/midnight.png" count 12 "0,718,1280,720,DBC99B")" -eq 0 ] || fail "day sand at night"
+# Left of the first light shaft: clear at the strip's top, the day gradient's blue lower down.
+[ "$($png "$dir/noon.png" count 3 "10,611,60,614,233B5E")" -ge 120 ] || fail "the strip's top is not nearly clear"
+[ "$($png "$dir/noon.png" count 4 "10,690,60,700,224E7E")" -ge 400 ] || fail "no day water gradient in the strip"
+[ "$($png "$dir/midnight.png" count 4 "10,690,60,700,12203D")" -ge 400 ] || fail "no night water gradient in the strip"
+# The strip stays clear of the sky above it.
+[ "$($png "$dir/noon.png" mode 0 0 1280 140)" = "35 57 91 255" ] || fail "water drawn above the strip"
+
+# Every decoration of --all stands on the floor in its colour (rock, coral, chest, castle).
+snap deco.png --all --hour 12 --seconds 3 || fail "--all --hour 12 exited $?"
+for d in "rock 189,689,194,694,7C8794" "coral 461,699,463,704,FF7F9E" \
+         "chest 797,705,802,709,8B5A2B" "castle 1102,684,1107,689,9AA5B1"; do
+    read -r name box <<< "$d"
+    [ "$($png "$dir/deco.png" count 4 "$box")" -ge 8 ] || fail "no $name in --all"
+done
+[ "$($png "$dir/noon.png" count 4 "1102,684,1107,689,9AA5B1")" -eq 0 ] || fail "a castle without --all"
+
+# The whale placed at (552, 274) swims behind the windows; between the mock desktop's
+# windows its body shows.
+snap whale.png --whale --mock-apps --hour 12 --seconds 3 || fail "--whale --mock-apps exited $?"
+snap nowhale.png --mock-apps --hour 12 --seconds 3 || fail "--mock-apps exited $?"
+body=$($png "$dir/whale.png" count 6 "560,220,760,320,!23395B/F3F3F3/DADDE3/9AA0AA")
+none=$($png "$dir/nowhale.png" count 6 "560,220,760,320,!23395B/F3F3F3/DADDE3/9AA0AA")
+[ "$body" -ge 18000 ] || fail "only $body pixels of whale where it swims"
+[ "$none" -le 2000 ] || fail "$none pixels there without a whale"
+
 # A path that cannot be written gives 1 and no crash.
 wrun "$BW_EXE" --snapshot 'Q:\no\such\folder\x.png' && fail "an unwritable path reported success"
 echo "PASS"
