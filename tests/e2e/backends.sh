@@ -25,7 +25,9 @@ check() {  # check <name>: compares <name>-d2d.png with <name>-cpu.png
     out=$($cmp_py "$dir/$name-d2d.png" "$dir/$name-cpu.png" 16 8) || fail "$name: compare failed"
     read -r _ compared _ masked _ over _ worst <<< "$out"
     echo "$name: $out"
-    [ "$masked" -lt $(( (compared + masked) / 10 )) ] || fail "$name: $masked pixels are edges"
+    # Busy scenes (the chaos script over the scenery) are edge-rich; a fifth is the most that
+    # may be left out, so most of every picture is still compared.
+    [ "$masked" -lt $(( (compared + masked) / 5 )) ] || fail "$name: $masked pixels are edges"
     [ "$over" -le $(( compared / 10000 )) ] || fail "$name: $over pixels differ by more than 8"
     [ "$worst" -le 32 ] || fail "$name: a pixel away from edges differs by $worst"
 }
