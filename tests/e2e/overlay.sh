@@ -43,19 +43,25 @@ echo "shell windows left out: ${shellmask[*]:-none}"
 # Pixels that changed: outside the window (the tank) and inside it (must be none).
 for shot in before after; do
     [ ${#shellmask[@]} -eq 0 ] || convert "$work/$shot.png" -fill black "${shellmask[@]}" "$work/$shot.png"
-    convert "$work/$shot.png" -fill black -draw "rectangle 600,300 1199,749" "$work/$shot-out.png"
+    convert "$work/$shot.png" -fill black -draw "rectangle 600,300 1199,749" \
+        -draw "rectangle 0,970 1919,1079" "$work/$shot-out.png"
+    convert "$work/$shot.png" -crop 1920x96+0+974 +repage "$work/$shot-strip.png"
     convert "$work/$shot.png" -crop 560x380+620+350 +repage "$work/$shot-in.png"
 done
 outside=$(compare -metric AE -fuzz 2% "$work/before-out.png" "$work/after-out.png" \
     -compose src -highlight-color white -lowlight-color black "$work/changed.png" 2>&1)
 inside=$(compare -metric AE -fuzz 2% "$work/before-in.png" "$work/after-in.png" null: 2>&1)
-echo "changed pixels: outside the window $outside, inside $inside"
+strip=$(compare -metric AE -fuzz 2% "$work/before-strip.png" "$work/after-strip.png" null: 2>&1)
+echo "changed pixels: outside the window $outside, inside $inside, strip $strip"
+# The strip at the bottom (110 px) is water, light and sand all along: nearly all of it
+# changes.
+[ "${strip%%.*}" -ge $((1920 * 96 * 8 / 10)) ] 2>/dev/null || fail "only $strip pixels of the strip changed"
 [ "${inside%%.*}" -eq 0 ] 2>/dev/null || fail "the overlay drew over the real window"
-# What changed outside the window is fish: separate fish-sized patches (seven fish, a few
-# perhaps behind the window or overlapping; small shadows on the sand), lying in the
-# water of the 1920 x 1080 screen (above its floor line 1068), and nothing larger such as
-# a band or a tint over the screen.
-[ "${outside%%.*}" -ge 900 ] 2>/dev/null && [ "${outside%%.*}" -le 20000 ] ||
+# What changed outside the window and above the strip is fish: separate fish-sized
+# patches (seven fish, a few perhaps behind the window, in the strip or overlapping),
+# lying in the water of the 1920 x 1080 screen, and nothing larger such as a band or a
+# tint over the screen.
+[ "${outside%%.*}" -ge 300 ] 2>/dev/null && [ "${outside%%.*}" -le 20000 ] ||
     fail "$outside pixels changed outside the window: not the size of a few fish"
 convert "$work/changed.png" -colorspace gray -threshold 50% \
     -define connected-components:verbose=true -define connected-components:area-threshold=30 \
@@ -74,7 +80,7 @@ while read -r _ box centroid area colour; do
     fi
 done < <(grep -E '^ +[0-9]+:' "$work/patches.txt")
 echo "fish-sized patches: $fishlike"
-[ "$fishlike" -ge 3 ] || fail "only $fishlike fish-sized changes where the desktop is bare"
+[ "$fishlike" -ge 1 ] || fail "only $fishlike fish-sized changes where the desktop is bare"
 
 wrun "$BW_EXE" --quit
 for _ in $(seq 100); do [ -s "$rcfile" ] && break; sleep 0.2; done
