@@ -363,6 +363,40 @@ TEST(DecorDraw, EachDecorationInItsColourWhereItStandsDimmedAtNight) {
     }
 }
 
+// Recorded from a drawing that was looked at: scale 1.5, night 0.5 (colours x 0.775), the
+// chest's lid open (cycle 10) with a burst, t = 0.4; each detail at a point of its own.
+TEST(DecorDraw, EachDetailAtItsPlace) {
+    Surface s(1000, 400);
+    DecorEnv e = Decor(0.5f);
+    e.clock = 0.4f;
+    e.timers.chestTime = 10;
+    e.timers.chestOpenTime = 0.8f;
+    DrawDecorations(s.canvas, e);
+    struct Detail {
+        const char* what;
+        int x, y;
+        Rgb8 colour;
+    } details[] = {
+        {"rock crack", 137, 362, {78, 86, 95}},
+        {"moss", 117, 355, {47, 102, 57}},
+        {"coral branch", 349, 356, {197, 128, 145}},
+        {"coral tip", 360, 320, {198, 150, 162}},
+        {"open lid's outline", 591, 332, {180, 140, 45}},
+        {"open lid", 602, 334, {95, 59, 26}},
+        {"gold light", 638, 353, {218, 194, 98}},
+        {"chest strap", 641, 379, {180, 140, 45}},
+        {"chest band", 620, 371, {89, 57, 26}},
+        {"castle window", 821, 329, {202, 189, 142}},
+        {"window glow", 821, 317, {154, 157, 152}},
+        {"battlement", 830, 304, {140, 147, 156}},
+        {"tower shade", 906, 341, {128, 134, 143}},
+        {"door", 860, 379, {33, 40, 50}},
+        {"flag", 830, 281, {198, 73, 73}},
+        {"flag pole", 821, 289, {71, 77, 87}},
+    };
+    for (const Detail& d : details) ExpectNear(s.At(d.x, d.y), d.colour, 3, d.what);
+}
+
 TEST(DecorDraw, HiddenDecorationsAreNotDrawn) {
     Surface s(1000, 400);
     DecorEnv e = Decor(0);
