@@ -331,6 +331,9 @@ int RunProgram(HINSTANCE instance) {
     tank.env.hourOverride = app.hourOverride;
     tank.env.progress = &TankProgressHooks();
     tank.env.event = SeasonEventFromId(app.forcedEvent);
+    tank.env.pageStateChanged = [] {
+        if (Hooks().refreshSettings) Hooks().refreshSettings();
+    };
     SetWhaleClickReaction(ClickWhale);
     SetTypingReaction(CrabTypingReaction);
     // Scenery, then the first tank and the new day, then the population; the views rebuild

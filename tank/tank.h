@@ -239,6 +239,9 @@ struct TankEnv {
     Clock* clock = nullptr;
     float hourOverride = -1;  // negative: follow the clock
     SeasonEvent event = SeasonEvent::None;
+    // Something the settings page shows has changed on its own (the whale left); null:
+    // nobody is told.
+    void (*pageStateChanged)() = nullptr;
     EffectsSink* effects = nullptr;    // null: nothing is shown or played
     ProgressHooks* progress = nullptr;  // used only while progress is recorded
 };

@@ -129,7 +129,10 @@ void UpdateWhale(Tank& t, float dt) {
     const bool gone = w.direction > 0 ? w.centre.x > right + 0.72f * S
                                       : w.centre.x < left - 0.72f * S;
     // A whale whose position broke cannot reach an edge: it leaves at once.
-    if (gone || !std::isfinite(w.centre.x) || !std::isfinite(w.centre.y)) w.active = false;
+    if (gone || !std::isfinite(w.centre.x) || !std::isfinite(w.centre.y)) {
+        w.active = false;
+        if (t.env.pageStateChanged) t.env.pageStateChanged();
+    }
     RaiseActivity(t, 0.25f);
 }
 

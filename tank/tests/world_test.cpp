@@ -209,9 +209,15 @@ TEST(Whale, SwimsAcrossFadesAtTheFarEdgeAndLeaves) {
     UpdateWhale(sc.t, 0.1f);
     EXPECT_FLOAT_EQ(1 - 0.055f, w.opacity);
     EXPECT_TRUE(w.active);
+    static int told = 0;
+    told = 0;
+    sc.t.env.pageStateChanged = [] { ++told; };
     w.centre.x = 2880 + 0.72f * S - 0.01f;
     UpdateWhale(sc.t, 0.1f);
     EXPECT_FALSE(w.active);
+    EXPECT_EQ(1, told);  // the settings page learns that no whale swims any more
+    UpdateWhale(sc.t, 0.1f);
+    EXPECT_EQ(1, told);
     // Moving left the edges are mirrored.
     PlaceWhale(sc.t, {-0.72f * S + 0.01f, 600}, -1);
     UpdateWhale(sc.t, 0.1f);
