@@ -6,9 +6,6 @@
 
 namespace bw {
 
-// Six hours between two automatic tries of the same version.
-constexpr double kUpdateRetrySeconds = 21600;
-
 struct AutoUpdateFacts {
     bool updateAvailable = false;
     bool progressRecorded = false;

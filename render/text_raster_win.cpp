@@ -16,12 +16,10 @@ using Microsoft::WRL::ComPtr;
 
 namespace {
 
-// Hands every glyph run of a layout to the bitmap render target, in white.
-class GlyphsToBitmap final : public IDWriteTextRenderer {
+// What both glyph-run receivers share: each lives on the stack for one Draw call, so it
+// counts no references, and it never turns pixel snapping off.
+class StackTextRenderer : public IDWriteTextRenderer {
 public:
-    GlyphsToBitmap(IDWriteBitmapRenderTarget* target, IDWriteRenderingParams* params)
-        : target_(target), params_(params) {}
-
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
         if (!out) return E_POINTER;
         if (riid == __uuidof(IUnknown) || riid == __uuidof(IDWritePixelSnapping) ||
@@ -32,14 +30,20 @@ public:
         *out = nullptr;
         return E_NOINTERFACE;
     }
-    // Lives on the stack for one Draw call.
     ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
-
     HRESULT STDMETHODCALLTYPE IsPixelSnappingDisabled(void*, WINBOOL* disabled) override {
         *disabled = FALSE;
         return S_OK;
     }
+};
+
+// Hands every glyph run of a layout to the bitmap render target, in white.
+class GlyphsToBitmap final : public StackTextRenderer {
+public:
+    GlyphsToBitmap(IDWriteBitmapRenderTarget* target, IDWriteRenderingParams* params)
+        : target_(target), params_(params) {}
+
     HRESULT STDMETHODCALLTYPE GetCurrentTransform(void*, DWRITE_MATRIX* m) override {
         return target_->GetCurrentTransform(m);
     }
@@ -114,25 +118,9 @@ private:
 };
 
 // Hands every glyph run of a layout to the outline collector.
-class GlyphsToOutline final : public IDWriteTextRenderer {
+class GlyphsToOutline final : public StackTextRenderer {
 public:
     explicit GlyphsToOutline(OutlineToPath& sink) : sink_(sink) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-        if (!out) return E_POINTER;
-        if (riid == __uuidof(IUnknown) || riid == __uuidof(IDWritePixelSnapping) ||
-            riid == __uuidof(IDWriteTextRenderer)) {
-            *out = static_cast<IDWriteTextRenderer*>(this);
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE IsPixelSnappingDisabled(void*, WINBOOL* disabled) override {
-        *disabled = FALSE;
-        return S_OK;
-    }
     HRESULT STDMETHODCALLTYPE GetCurrentTransform(void*, DWRITE_MATRIX* m) override {
         *m = {1, 0, 0, 1, 0, 0};
         return S_OK;

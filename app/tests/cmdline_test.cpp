@@ -123,6 +123,12 @@ TEST(CommandLine, RunFlags) {
     EXPECT_TRUE(c.profile);
     EXPECT_EQ(u"snow", c.forcedEvent);
     EXPECT_TRUE(c.snapshot.mockApps && c.snapshot.all && c.snapshot.poke && c.snapshot.maximized);
+    // A value that is the last argument still belongs to its option.
+    EXPECT_EQ(u"sakura", Parse({"--event", "sakura"}).forcedEvent);
+    EXPECT_FLOAT_EQ(22, Parse({"--probe", "--hour", "22"}).hourOverride);
+    const CommandLine relaunch = Parse({"--relaunch", "4242"});
+    EXPECT_EQ(ToolAction::Relaunch, relaunch.action);
+    EXPECT_EQ(4242, relaunch.processId);
 }
 
 }  // namespace

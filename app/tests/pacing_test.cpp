@@ -35,6 +35,7 @@ TEST(Pacing, TimerDueTime) {
     EXPECT_EQ(0, TimerDueTime100ns(100, 100, 1000));
     EXPECT_EQ(0, TimerDueTime100ns(99, 100, 1000));
     EXPECT_EQ(10000, TimerDueTime100ns(101, 100, 1000));  // 1 ms
+    EXPECT_EQ(25000000, TimerDueTime100ns(2600, 100, 1000));  // 2.5 s: whole seconds count too
     // A 10 MHz counter maps one to one; no overflow near the top of the range.
     EXPECT_EQ(166666, TimerDueTime100ns(INT64_MAX, INT64_MAX - 166666, 10000000));
     EXPECT_EQ(5000000, TimerDueTime100ns(INT64_MAX, INT64_MAX - 1500000000, 3000000000));
@@ -42,6 +43,7 @@ TEST(Pacing, TimerDueTime) {
 
 TEST(Pacing, FrameTimeCap) {
     EXPECT_EQ(0.05f, CappedFrameTime(0.5f));
+    EXPECT_EQ(0.05f, CappedFrameTime(0.06f));  // just over the cap is cut too
     EXPECT_EQ(0.016f, CappedFrameTime(0.016f));
     EXPECT_EQ(0.0f, CappedFrameTime(-1.0f));
     EXPECT_EQ(0.0f, CappedFrameTime(std::nanf("")));
