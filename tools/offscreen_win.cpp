@@ -176,7 +176,8 @@ bool OffscreenSurface::Begin(int width, int height, SceneTarget* scene, const Ta
         const int stride = width * 4;
         pixels_.assign(static_cast<size_t>(stride) * static_cast<size_t>(height), 0);
         if (!text_) text_ = std::make_unique<DWriteTextRasterizer>();
-        if (!cpu_) cpu_ = std::make_unique<CpuCanvas>(text_.get());
+        // A fresh canvas per picture: gradients and images made for the last one go.
+        cpu_ = std::make_unique<CpuCanvas>(text_.get());
         if (!cpu_->SetTarget(pixels_.data(), width, height, stride)) return false;
         if (scene) {
             scene->canvas = cpu_.get();
