@@ -38,6 +38,11 @@ std::u16string PartialName(const std::u16string& path) {
 
 // Renames the finished temporary file over the path, or removes it after a failure.
 HRESULT Finish(const std::u16string& tmp, const std::u16string& path, HRESULT written) {
+    // Windows refuses to replace a read-only file; say so the same way everywhere.
+    const DWORD existing = GetFileAttributesW(WStr(path));
+    if (SUCCEEDED(written) && existing != INVALID_FILE_ATTRIBUTES &&
+        (existing & FILE_ATTRIBUTE_READONLY))
+        written = HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED);
     if (SUCCEEDED(written) &&
         !MoveFileExW(WStr(tmp), WStr(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         written = HRESULT_FROM_WIN32(GetLastError());
