@@ -12,7 +12,7 @@ namespace {
 // Every badge is drawn in a 100 x 100 box, scaled to the size asked for.
 struct Badge {
     Canvas& c;
-    Mat32 base;   // box units to target pixels
+    Mat32 base;  // box units to target pixels
     int detail;
 
     void Place(const Mat32& m = Mat32::Identity()) { c.SetTransform(m * base); }
@@ -40,7 +40,8 @@ void Medallion(Badge& b, const Look& look) {
     c.FillEllipse({50, 50}, 48, 48, Paint::Solid(Rgb(look.ring)));
     c.FillEllipse({50, 50}, 48, 48,
                   art::VerticalGradient(c, {1, 1, 1, 0.35f}, {0, 0, 0, 0.15f}, 2, 98));
-    c.FillEllipse({50, 50}, 42, 42, art::VerticalGradient(c, Rgb(look.top), Rgb(look.bottom), 8, 92));
+    c.FillEllipse({50, 50}, 42, 42,
+                  art::VerticalGradient(c, Rgb(look.top), Rgb(look.bottom), 8, 92));
     if (b.detail >= 1)  // a soft shine across the top
         c.FillEllipse({50, 30}, 30, 14, Paint::Solid({1, 1, 1, 0.12f}));
 }
@@ -135,14 +136,15 @@ void Jellyfish(Badge& b, Vec2 at, float r) {
 
 void Moon(Badge& b, Vec2 at, float r, Color behind) {
     b.c.FillEllipse(at, r, r, Paint::Solid(Rgb(0xFFE27A)));
-    b.c.FillEllipse({at.x + r * 0.45f, at.y - r * 0.25f}, r * 0.85f, r * 0.85f, Paint::Solid(behind));
+    b.c.FillEllipse({at.x + r * 0.45f, at.y - r * 0.25f}, r * 0.85f, r * 0.85f,
+                    Paint::Solid(behind));
 }
 
 void Blossom(Badge& b, Vec2 at, float r) {
     for (int i = 0; i < 5; ++i) {
         const float a = (-90.0f + 72.0f * static_cast<float>(i)) * (kPi / 180.0f);
-        b.Place(Mat32::Rotate(-90.0f + 72.0f * static_cast<float>(i) + 90.0f, at.x + r * 0.55f * std::cos(a),
-                              at.y + r * 0.55f * std::sin(a)));
+        b.Place(Mat32::Rotate(-90.0f + 72.0f * static_cast<float>(i) + 90.0f,
+                              at.x + r * 0.55f * std::cos(a), at.y + r * 0.55f * std::sin(a)));
         b.c.FillEllipse({at.x + r * 0.55f * std::cos(a), at.y + r * 0.55f * std::sin(a)}, r * 0.38f,
                         r * 0.55f, Paint::Solid(Rgb(0xFFB7D5)));
     }
@@ -175,7 +177,9 @@ void Castle(Badge& b) {
     for (float x : {22.0f, 64.0f}) {
         c.FillRect({x, 36, x + 14, 76}, wall);
         for (int k = 0; k < 3; ++k)
-            c.FillRect({x + static_cast<float>(k) * 5.5f - 0.5f, 31, x + static_cast<float>(k) * 5.5f + 3.5f, 37}, wall);
+            c.FillRect({x + static_cast<float>(k) * 5.5f - 0.5f, 31,
+                        x + static_cast<float>(k) * 5.5f + 3.5f, 37},
+                       wall);
     }
     c.FillRect({42, 28, 58, 76}, wall);
     Path roof;
@@ -217,11 +221,13 @@ void TankBox(Badge& b) {
     c.FillRoundedRect({18, 26, 82, 78}, 6, 6, Paint::Solid(Rgb(0xBDEBFF)));
     c.FillRect({20, 70, 80, 76}, Paint::Solid(Rgb(0xF2D59B)));
     c.StrokeRoundedRect({18, 26, 82, 78}, 6, 6, 3.5f, Paint::Solid(Rgb(0xFFFFFF)));
-    const char16_t* ids[] = {u"tangerine", u"sky", u"lemon", u"sakura", u"mint", u"lavender",
-                             u"clown", u"neon"};
-    const Vec2 at[] = {{32, 36}, {56, 35}, {72, 44}, {40, 50}, {62, 56}, {30, 63}, {50, 66}, {72, 64}};
+    const char16_t* ids[] = {u"tangerine", u"sky",      u"lemon", u"sakura",
+                             u"mint",      u"lavender", u"clown", u"neon"};
+    const Vec2 at[] = {{32, 36}, {56, 35}, {72, 44}, {40, 50},
+                       {62, 56}, {30, 63}, {50, 66}, {72, 64}};
     const int n = b.detail == 0 ? 5 : 8;
-    for (int i = 0; i < n; ++i) b.Fish(at[i], b.detail == 0 ? 17.0f : 13.0f, Species(ids[i]), i % 2 == 1);
+    for (int i = 0; i < n; ++i)
+        b.Fish(at[i], b.detail == 0 ? 17.0f : 13.0f, Species(ids[i]), i % 2 == 1);
 }
 
 void Grid(Badge& b) {

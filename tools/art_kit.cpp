@@ -26,8 +26,9 @@ FishColors Tangerine() {
 void ArcTo(Path& path, Vec2 centre, float radius, float fromDeg, float toDeg, int segments) {
     const int n = std::max(segments, 1);
     for (int i = 0; i <= n; ++i) {
-        const float a = (fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / static_cast<float>(n)) *
-                        (kPi / 180.0f);
+        const float a =
+            (fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / static_cast<float>(n)) *
+            (kPi / 180.0f);
         path.LineTo({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
     }
 }
@@ -144,8 +145,10 @@ void FillStar(Canvas& c, Vec2 centre, float outer, float inner, const Paint& pai
         const float a = (-90.0f + 36.0f * static_cast<float>(i)) * (kPi / 180.0f);
         const float r = (i % 2 == 0) ? outer : inner;
         const Vec2 q{centre.x + r * std::cos(a), centre.y + r * std::sin(a)};
-        if (i == 0) p.BeginFigure(q);
-        else p.LineTo(q);
+        if (i == 0)
+            p.BeginFigure(q);
+        else
+            p.LineTo(q);
     }
     p.EndFigure(true);
     c.FillPath(p, FillMode::NonZero, paint);

@@ -10,8 +10,8 @@
 namespace bw {
 
 struct IcoImage {
-    int size = 0;          // width and height in pixels, 1..256
-    std::vector<u8> png;   // the encoded image
+    int size = 0;         // width and height in pixels, 1..256
+    std::vector<u8> png;  // the encoded image
 };
 
 inline constexpr size_t kIcoHeaderBytes = 6;

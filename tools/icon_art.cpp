@@ -62,7 +62,8 @@ void DrawProgramIcon(Canvas& c, int size) {
     const float radius = detail == 0 ? std::max(2.0f, std::round(S * 0.18f)) : S * 0.2f;
     Path square;
     art::RoundedSquare(square, S, inset, radius);
-    c.FillPath(square, FillMode::NonZero, art::VerticalGradient(c, kWaterTop, kWaterBottom, inset, S - inset));
+    c.FillPath(square, FillMode::NonZero,
+               art::VerticalGradient(c, kWaterTop, kWaterBottom, inset, S - inset));
 
     if (detail >= 2) {
         // Light falling in from the surface.

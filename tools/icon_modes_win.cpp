@@ -30,9 +30,11 @@ void Say(const char* format, ...) {
     static FILE* out = nullptr;
     if (!attached) {
         attached = true;
-        if (GetStdHandle(STD_ERROR_HANDLE) && GetFileType(GetStdHandle(STD_ERROR_HANDLE)) != FILE_TYPE_UNKNOWN)
+        if (GetStdHandle(STD_ERROR_HANDLE) &&
+            GetFileType(GetStdHandle(STD_ERROR_HANDLE)) != FILE_TYPE_UNKNOWN)
             out = stderr;  // a console program, or stderr redirected
-        else if (AttachConsole(ATTACH_PARENT_PROCESS) && freopen_s(&out, "CONOUT$", "w", stderr) != 0)
+        else if (AttachConsole(ATTACH_PARENT_PROCESS) &&
+                 freopen_s(&out, "CONOUT$", "w", stderr) != 0)
             out = nullptr;
     }
     if (!out) return;
@@ -96,13 +98,15 @@ void SayWriteFailed(const std::u16string& path, HRESULT hr) {
 bool MakeFolder(const std::u16string& folder, std::u16string& full) {
     const DWORD need = GetFullPathNameW(WStr(folder), 0, nullptr, nullptr);
     if (need == 0) {
-        Say("the folder name %s is not usable (error %lu).", Narrow(folder).c_str(), GetLastError());
+        Say("the folder name %s is not usable (error %lu).", Narrow(folder).c_str(),
+            GetLastError());
         return false;
     }
     std::vector<wchar_t> buffer(need + 1);
     const DWORD got = GetFullPathNameW(WStr(folder), need + 1, buffer.data(), nullptr);
     if (got == 0 || got > need) {
-        Say("the folder name %s is not usable (error %lu).", Narrow(folder).c_str(), GetLastError());
+        Say("the folder name %s is not usable (error %lu).", Narrow(folder).c_str(),
+            GetLastError());
         return false;
     }
     full = FromW(buffer.data(), got);
@@ -131,7 +135,8 @@ int RunMakeIcon(const ToolOptions& o) {
         HRESULT hr = DrawIcon(surface, size) ? S_OK : E_FAIL;
         if (SUCCEEDED(hr)) hr = surface.EncodePng(image.png);
         if (FAILED(hr)) {
-            Say("the %d-pixel icon could not be drawn (0x%08lX).", size, static_cast<unsigned long>(hr));
+            Say("the %d-pixel icon could not be drawn (0x%08lX).", size,
+                static_cast<unsigned long>(hr));
             return 1;
         }
         images.push_back(std::move(image));

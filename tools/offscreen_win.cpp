@@ -116,8 +116,10 @@ bool Direct2DAntialiases() {
     // rounding, a real antialiaser gives most of them.
     int partial = 0, full = 0;
     for (size_t i = 3; i < px.size(); i += 4) {
-        if (px[i] == 255) ++full;
-        else if (px[i] > 0) ++partial;
+        if (px[i] == 255)
+            ++full;
+        else if (px[i] > 0)
+            ++partial;
     }
     return full > 40 && partial >= 12;
 }
@@ -191,8 +193,8 @@ bool OffscreenSurface::Begin(int width, int height, SceneTarget* scene, const Ta
         }
     } else if (gBackend == OffscreenBackend::Direct2D) {
         Graphics& g = Gfx();
-        const HRESULT hr = CreateOffscreenTarget(static_cast<UINT>(width),
-                                                 static_cast<UINT>(height), &target_);
+        const HRESULT hr =
+            CreateOffscreenTarget(static_cast<UINT>(width), static_cast<UINT>(height), &target_);
         if (FAILED(hr)) {
             Report(ReportLevel::Error, ReportArea::Graphics, u"offscreen target failed", hr);
             return false;
@@ -249,8 +251,7 @@ HRESULT OffscreenSurface::EncodePng(std::vector<u8>& out) const {
     HRESULT hr = CreateStreamOnHGlobal(nullptr, TRUE, &stream);
     if (FAILED(hr)) return hr;
     std::vector<BYTE> copy(pixels_.begin(), pixels_.end());
-    hr = EncodePixelsPng(copy, static_cast<UINT>(width_), static_cast<UINT>(height_),
-                         stream.Get());
+    hr = EncodePixelsPng(copy, static_cast<UINT>(width_), static_cast<UINT>(height_), stream.Get());
     if (FAILED(hr)) return hr;
     STATSTG stat{};
     hr = stream->Stat(&stat, STATFLAG_NONAME);
@@ -305,8 +306,8 @@ HRESULT SaveFileBytes(const std::u16string& path, const std::vector<u8>& bytes) 
     HRESULT hr = S_OK;
     size_t done = 0;
     while (done < bytes.size()) {
-        const DWORD chunk = static_cast<DWORD>(
-            bytes.size() - done > (1u << 30) ? (1u << 30) : bytes.size() - done);
+        const DWORD chunk =
+            static_cast<DWORD>(bytes.size() - done > (1u << 30) ? (1u << 30) : bytes.size() - done);
         DWORD written = 0;
         if (!WriteFile(f, bytes.data() + done, chunk, &written, nullptr) || written != chunk) {
             const DWORD e = GetLastError();

@@ -49,8 +49,9 @@ TEST(IcoFile, LaysOutTheDirectoryAndImagesInOrder) {
         EXPECT_EQ(Le32(ico, e + 8), images[i].png.size());
         EXPECT_EQ(Le32(ico, e + 12), offset);
         ASSERT_LE(offset + images[i].png.size(), ico.size());
-        EXPECT_EQ(std::vector<u8>(ico.begin() + offset, ico.begin() + offset + images[i].png.size()),
-                  images[i].png);
+        EXPECT_EQ(
+            std::vector<u8>(ico.begin() + offset, ico.begin() + offset + images[i].png.size()),
+            images[i].png);
         offset += static_cast<u32>(images[i].png.size());
     }
     EXPECT_EQ(offset, ico.size());  // nothing after the last image

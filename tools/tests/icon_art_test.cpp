@@ -21,21 +21,26 @@ namespace {
 struct Picture {
     int size = 0, full = 0;
     std::vector<u32> px;
-    u32 At(int x, int y) const { return px[static_cast<size_t>(y) * static_cast<size_t>(full) + static_cast<size_t>(x)]; }
+    u32 At(int x, int y) const {
+        return px[static_cast<size_t>(y) * static_cast<size_t>(full) + static_cast<size_t>(x)];
+    }
     int Alpha(int x, int y) const { return static_cast<int>(At(x, y) >> 24); }
     int R(int x, int y) const { return static_cast<int>((At(x, y) >> 16) & 0xFF); }
     int G(int x, int y) const { return static_cast<int>((At(x, y) >> 8) & 0xFF); }
     int B(int x, int y) const { return static_cast<int>(At(x, y) & 0xFF); }
     bool Near(int x, int y, u32 rgb, int tol) const {
-        return Alpha(x, y) == 255 && std::abs(R(x, y) - static_cast<int>((rgb >> 16) & 0xFF)) <= tol &&
+        return Alpha(x, y) == 255 &&
+               std::abs(R(x, y) - static_cast<int>((rgb >> 16) & 0xFF)) <= tol &&
                std::abs(G(x, y) - static_cast<int>((rgb >> 8) & 0xFF)) <= tol &&
                std::abs(B(x, y) - static_cast<int>(rgb & 0xFF)) <= tol;
     }
     // Pixels of the colour within the box (fractions of the size).
     int Count(float l, float t, float r, float b, u32 rgb, int tol) const {
         int n = 0;
-        for (int y = static_cast<int>(t * static_cast<float>(size)); y < static_cast<int>(b * static_cast<float>(size)); ++y)
-            for (int x = static_cast<int>(l * static_cast<float>(size)); x < static_cast<int>(r * static_cast<float>(size)); ++x)
+        for (int y = static_cast<int>(t * static_cast<float>(size));
+             y < static_cast<int>(b * static_cast<float>(size)); ++y)
+            for (int x = static_cast<int>(l * static_cast<float>(size));
+                 x < static_cast<int>(r * static_cast<float>(size)); ++x)
                 n += Near(x, y, rgb, tol) ? 1 : 0;
         return n;
     }
@@ -161,8 +166,8 @@ TEST(AchievementArt, EveryKeyHasItsOwnRoundBadge) {
         EXPECT_EQ(p.Alpha(0, 0), 0);
         EXPECT_EQ(p.Alpha(47, 47), 0);
         EXPECT_EQ(p.Alpha(24, 24), 255);
-        EXPECT_EQ(p.Alpha(24, 2), 255);   // the ring reaches the edge's middle
-        EXPECT_EQ(p.Alpha(3, 3), 0);      // and is round
+        EXPECT_EQ(p.Alpha(24, 2), 255);  // the ring reaches the edge's middle
+        EXPECT_EQ(p.Alpha(3, 3), 0);     // and is round
         all.push_back(p);
     }
     // Distinct: any two pictures differ clearly in a good share of their pixels.
@@ -173,7 +178,8 @@ TEST(AchievementArt, EveryKeyHasItsOwnRoundBadge) {
                 const u32 a = all[i].px[k], b = all[j].px[k];
                 int d = 0;
                 for (int sh = 0; sh < 24; sh += 8)
-                    d += std::abs(static_cast<int>((a >> sh) & 0xFF) - static_cast<int>((b >> sh) & 0xFF));
+                    d += std::abs(static_cast<int>((a >> sh) & 0xFF) -
+                                  static_cast<int>((b >> sh) & 0xFF));
                 differ += d > 60 ? 1 : 0;
             }
             EXPECT_GT(differ, 48 * 48 / 8) << AchievementAt(static_cast<int>(i)).icon << " vs "
@@ -213,7 +219,8 @@ TEST(AchievementArt, ColoursTellTheBadgesApart) {
 }
 
 TEST(ArtKit, DetailSteps) {
-    const std::pair<int, int> cases[] = {{1, 0}, {16, 0}, {31, 0}, {32, 1}, {48, 1}, {63, 1}, {64, 2}, {256, 2}};
+    const std::pair<int, int> cases[] = {{1, 0},  {16, 0}, {31, 0}, {32, 1},
+                                         {48, 1}, {63, 1}, {64, 2}, {256, 2}};
     for (const auto& [size, detail] : cases) EXPECT_EQ(art::DetailFor(size), detail) << size;
 }
 

@@ -27,8 +27,8 @@ TEST(JpegComposite, LaysPixelsOverTheDeepWaterBlue) {
     for (const JpegCase& c : cases) {
         std::array<u8, 3> out{};
         CompositeForJpeg(c.in.data(), 1, out.data());
-        EXPECT_EQ(out, c.out) << int(c.in[0]) << "," << int(c.in[1]) << "," << int(c.in[2])
-                              << "," << int(c.in[3]);
+        EXPECT_EQ(out, c.out) << int(c.in[0]) << "," << int(c.in[1]) << "," << int(c.in[2]) << ","
+                              << int(c.in[3]);
     }
 }
 

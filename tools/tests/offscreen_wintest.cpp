@@ -32,9 +32,8 @@ bool Decode(IWICImagingFactory* wic, ComPtr<IWICBitmapDecoder> dec, Decoded& out
         return false;
     ComPtr<IWICFormatConverter> conv;
     if (FAILED(wic->CreateFormatConverter(&conv)) ||
-        FAILED(conv->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGRA,
-                                WICBitmapDitherTypeNone, nullptr, 0,
-                                WICBitmapPaletteTypeCustom)))
+        FAILED(conv->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
+                                nullptr, 0, WICBitmapPaletteTypeCustom)))
         return false;
     out.bgra.resize(static_cast<size_t>(out.width) * out.height * 4);
     return SUCCEEDED(conv->CopyPixels(nullptr, out.width * 4, static_cast<UINT>(out.bgra.size()),
@@ -49,7 +48,8 @@ protected:
                                                CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&wic))));
         wchar_t dir[MAX_PATH];
         ASSERT_GT(GetTempPathW(MAX_PATH, dir), 0u);
-        folder = FromW(dir) + u"bw-offscreen-" + FromW(std::to_wstring(GetCurrentProcessId()).c_str());
+        folder =
+            FromW(dir) + u"bw-offscreen-" + FromW(std::to_wstring(GetCurrentProcessId()).c_str());
         CreateDirectoryW(WStr(folder), nullptr);
     }
     void TearDown() override {
@@ -92,7 +92,8 @@ void DrawTestPicture(Canvas& c) {
 }
 
 const u8* PixelAt(const std::vector<u8>& px, int width, int x, int y) {
-    return px.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    return px.data() +
+           (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
 }
 
 TEST_F(Offscreen, ProbeDecidesTheBackEndOnce) {
