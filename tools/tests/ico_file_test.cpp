@@ -70,6 +70,26 @@ TEST(IcoFile, WritesMultiByteFieldsLittleEndian) {
     EXPECT_EQ(ico[18], 22u);  // the only image follows the one entry
 }
 
+TEST(IcoFile, OffsetsPastSixtyFourKilobytesKeepTheirHighBytes) {
+    const std::vector<IcoImage> two = {{256, std::vector<u8>(70000, 1)}, {16, {2, 3}}};
+    const std::vector<u8> ico = BuildIco(two);
+    ASSERT_EQ(ico.size(), 38u + 70002u);
+    EXPECT_EQ(Le32(ico, 6 + 8), 70000u);
+    EXPECT_EQ(Le32(ico, 6 + 12), 38u);
+    EXPECT_EQ(Le32(ico, 22 + 12), 70038u);  // 0x00011196
+    EXPECT_EQ(ico[22 + 14], 0x01u);
+    EXPECT_EQ(ico[70038], 2u);
+}
+
+TEST(IcoFile, HoldsAtMost65535Images) {
+    std::vector<IcoImage> many(65535, IcoImage{16, {9}});
+    const std::vector<u8> ico = BuildIco(many);
+    ASSERT_EQ(ico.size(), 6u + 17u * 65535u);
+    EXPECT_EQ(Le16(ico, 4), 65535u);
+    many.push_back({16, {9}});
+    EXPECT_TRUE(BuildIco(many).empty());
+}
+
 TEST(IcoFile, RefusesWhatItCannotDescribe) {
     const std::vector<IcoImage> none;
     EXPECT_TRUE(BuildIco(none).empty());
