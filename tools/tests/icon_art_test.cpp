@@ -238,6 +238,13 @@ TEST(ArtKit, RoundedSquareStaysInsideItsInset) {
         EXPECT_NEAR(hi, size - 2.0f, 1e-3f);
         EXPECT_TRUE(p.Commands().back().closed);
     }
+    // A radius beyond half the side makes a circle of the square.
+    Path round;
+    art::RoundedSquare(round, 40, 4, 100);
+    for (const Path::Command& cmd : round.Commands()) {
+        if (cmd.op == Path::Op::End) continue;
+        EXPECT_NEAR(std::hypot(cmd.p[0].x - 20, cmd.p[0].y - 20), 16, 1e-3f);
+    }
     // An arc's points lie on its circle, from its first angle to its last.
     Path arc;
     arc.BeginFigure({0, 0});
