@@ -9,9 +9,11 @@
 #include <wincodec.h>
 #include <wrl/client.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 #include "base/win_util.h"
+#include "render/scene_win.h"
 #include "tools/offscreen_win.h"
 
 namespace bw {
@@ -101,6 +103,8 @@ TEST_F(Offscreen, ProbeDecidesTheBackEndOnce) {
     const OffscreenBackend first = CurrentOffscreenBackend();
     ASSERT_NE(first, OffscreenBackend::None);
     EXPECT_EQ(first == OffscreenBackend::Direct2D, Direct2DAntialiases());
+    std::printf("[ NOTE     ] offscreen drawing here: %s\n",
+                first == OffscreenBackend::Direct2D ? "Direct2D" : "CPU canvas");
     ASSERT_TRUE(StartOffscreenDrawing(false));
     EXPECT_EQ(CurrentOffscreenBackend(), first);
     ASSERT_TRUE(StartOffscreenDrawing(true));
@@ -112,7 +116,12 @@ TEST_F(Offscreen, BothBackEndsGiveThePictureAsPixelsPngAndJpeg) {
         SCOPED_TRACE(backend == OffscreenBackend::Cpu ? "cpu" : "direct2d");
         ASSERT_TRUE(SetOffscreenBackend(backend));
         OffscreenSurface s;
-        ASSERT_TRUE(s.Begin(kW, kH));
+        SceneTarget scene;
+        ASSERT_TRUE(s.Begin(kW, kH, &scene));
+        EXPECT_EQ(scene.canvas, &s.GetCanvas());
+        EXPECT_EQ(scene.dc != nullptr, backend == OffscreenBackend::Direct2D);
+        EXPECT_EQ(s.GetCanvas().Width(), kW);
+        EXPECT_EQ(s.GetCanvas().Height(), kH);
         DrawTestPicture(s.GetCanvas());
         ASSERT_TRUE(SUCCEEDED(s.End()));
         ASSERT_EQ(s.Pixels().size(), size_t{kW} * kH * 4);
@@ -201,6 +210,18 @@ TEST_F(Offscreen, FailedWritesLeaveNoFile) {
         EXPECT_FALSE(PathFileExistsW(WStr(path)));
         EXPECT_FALSE(PathFileExistsW(WStr(path + u".partial")));
     }
+    // A read-only file in the way is kept as it was.
+    const std::u16string ro = folder + u"\\ro.png";
+    ASSERT_TRUE(SUCCEEDED(SaveFileBytes(ro, {7, 7})));
+    ASSERT_TRUE(SetFileAttributesW(WStr(ro), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(s.SavePng(ro), HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(SaveFileBytes(ro, {1}), HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED));
+    WIN32_FILE_ATTRIBUTE_DATA kept{};
+    ASSERT_TRUE(GetFileAttributesExW(WStr(ro), GetFileExInfoStandard, &kept));
+    EXPECT_EQ(kept.nFileSizeLow, 2u);
+    EXPECT_FALSE(PathFileExistsW(WStr(ro + u".partial")));
+    SetFileAttributesW(WStr(ro), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(WStr(ro));
     // A complete write replaces an older file.
     const std::u16string bin = folder + u"\\a.bin";
     ASSERT_TRUE(SUCCEEDED(SaveFileBytes(bin, {9, 9, 9, 9, 9})));
