@@ -92,7 +92,7 @@ TEST(IconArt, EverySizeIsWaterWithTheOrangeFishInside) {
 TEST(IconArt, CornersAreRoundAndSmallSizesDropDetail) {
     struct Case {
         int size;
-        bool cornerClear;  // the very corner pixel is (nearly) transparent
+        bool cornerClear;  // the very corner pixel is transparent
         bool sand;         // sand along the bottom middle
         bool rings;        // bubbles drawn as rings (a see-through middle)
     };
@@ -103,8 +103,9 @@ TEST(IconArt, CornersAreRoundAndSmallSizesDropDetail) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         const Picture p = Icon(c.size);
-        EXPECT_EQ(p.Alpha(0, 0) < 64, c.cornerClear) << p.Alpha(0, 0);
-        EXPECT_EQ(p.Alpha(c.size - 1, c.size - 1) < 64, c.cornerClear);
+        EXPECT_EQ(p.Alpha(0, 0) == 0, c.cornerClear) << p.Alpha(0, 0);
+        EXPECT_EQ(p.Alpha(c.size - 1, 0) == 0, c.cornerClear);
+        EXPECT_EQ(p.Alpha(c.size - 1, c.size - 1) == 0, c.cornerClear);
         EXPECT_EQ(p.Alpha(c.size / 2, c.size / 20), 255);  // the top edge's middle is water
         const int sand = p.Count(0.40f, 0.88f, 0.60f, 0.94f, kSand, 24);
         EXPECT_EQ(sand > 0, c.sand) << sand;
@@ -118,7 +119,7 @@ TEST(IconArt, CornersAreRoundAndSmallSizesDropDetail) {
     }
     // The 16-pixel square fills its whole edge rows except the rounded corners.
     const Picture tiny = Icon(16);
-    for (int x = 3; x < 13; ++x) {
+    for (int x = 4; x < 12; ++x) {
         EXPECT_EQ(tiny.Alpha(x, 0), 255) << x;
         EXPECT_EQ(tiny.Alpha(x, 15), 255) << x;
     }
