@@ -283,13 +283,14 @@ void Draw(Badge& b, std::string_view key) {
         b.Fish({48, 64}, 46, Species(u"lemon"), false, -28);
     } else if (key == "crab") {
         Medallion(b, {0xBEE3FF, 0x4A90D9, 0x6FA8E0});
-        c.FillRect({12, 24, 54, 32}, Paint::Solid(Rgb(0xF3F3F3)));
-        c.FillRect({12, 32, 54, 40}, Paint::Solid(Rgb(0xDADDE3)));
-        Crab(b, {60, 60}, 28);
+        // A window's top edge, and the crab tumbling off it.
+        c.FillRect({12, 26, 50, 33}, Paint::Solid(Rgb(0xDADDE3)));
+        c.FillRect({12, 33, 50, 42}, Paint::Solid(Rgb(0xF3F3F3)));
+        Crab(b, {62, 64}, 32);
         if (b.detail >= 1)
             for (int i = 0; i < 3; ++i) {
-                const float y = 40.0f + 7.0f * static_cast<float>(i);
-                c.DrawLine({76, y}, {86, y + 4}, 2.5f, Paint::Solid({1, 1, 1, 0.8f}));
+                const float x = 66.0f + 7.0f * static_cast<float>(i);
+                c.DrawLine({x, 30}, {x + 4, 40}, 2.5f, Paint::Solid({1, 1, 1, 0.85f}));
             }
     } else if (key == "night") {
         Medallion(b, {0x2C3D73, 0x0A1130, 0x5B6BB5});
