@@ -209,14 +209,14 @@ TEST(AchievementArt, ColoursTellTheBadgesApart) {
     for (const Case& c : {Case{"night", true}, Case{"moonfish", true}, Case{"crab", false},
                           Case{"complete", false}, Case{"hours10", false}}) {
         const Picture p = Badge(c.key, 64);
-        const int x = 10, y = 46;  // inside the ring, clear of the pictures
+        const int x = 32, y = 56;  // low inside the ring, below every picture
         const int light = p.R(x, y) + p.G(x, y) + p.B(x, y);
         EXPECT_EQ(light < 200, c.darkNight) << c.key << " " << light;
     }
     // Gold for the collection and the hundred hours, blue for the ten hours.
     const Picture gold = Badge("hours100", 64), blue = Badge("hours10", 64);
-    EXPECT_GT(gold.R(10, 46), gold.B(10, 46) + 80);
-    EXPECT_GT(blue.B(10, 46), blue.R(10, 46) + 80);
+    EXPECT_GT(gold.R(32, 56), gold.B(32, 56) + 80);
+    EXPECT_GT(blue.B(32, 56), blue.R(32, 56) + 80);
 }
 
 TEST(ArtKit, DetailSteps) {
