@@ -92,6 +92,11 @@ wrun "$BW_EXE" --make-achievement-icons "$(w "$dir/ach256")\\" || fail "default 
 [ "$($png "$dir/ach256/crab.png" size)" = "256 256" ] || fail "the default badge size is not 256"
 [ "$(ls "$dir/ach256" | wc -l)" = 15 ] || fail "default size: $(ls "$dir/ach256" | wc -l) files"
 
+# A relative folder is taken from the current one.
+(cd "$dir" && wrun "$BW_EXE" --make-achievement-icons rel 16) || fail "a relative folder exited $?"
+[ "$(ls "$dir/rel" | wc -l)" = 15 ] || fail "relative folder: $(ls "$dir/rel" 2>&1 | wc -l) files"
+[ "$($png "$dir/rel/night.png" size)" = "16 16" ] || fail "relative folder: night.png is not 16 x 16"
+
 # --- bad sizes and paths -----------------------------------------------------------------
 for s in 0 -5 5000 abc; do
     wrun "$BW_EXE" --make-png "$s" "$(w "$dir/bad.png")"
@@ -113,6 +118,13 @@ for target in "$(w "$dir")\\missing\\app" "$(w "$dir")\\$long"; do
     [ "$rc" = 1 ] || fail "--make-png to $target.png exited $rc"
 done
 [ "$(ls "$dir" | grep -c -E 'xxxx|partial')" = 0 ] || fail "a long-named file was left behind"
+# The console hears why.
+said=$(wine "$BW_EXE" --make-icon "$(w "$dir")\\missing\\app.ico" 2>&1 | tr -d '\r')
+echo "$said" | grep -q '^Brinewick: could not write .*missing.app\.ico (0x8007000[23])\.$' ||
+    fail "no clear message for a missing folder: $said"
+said=$(wine "$BW_EXE" --make-png 0 "$(w "$dir/zero.png")" 2>&1 | tr -d '\r')
+echo "$said" | grep -q '^Brinewick: the size must be 1 to 4096 pixels, not 0\.$' ||
+    fail "no clear message for size 0: $said"
 ls "$dir/missing" >/dev/null 2>&1 && fail "--make-icon made the missing folder"
 
 # A read-only file in the way stays as it was.
