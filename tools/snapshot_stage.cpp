@@ -9,6 +9,7 @@
 #include "tank/scenery.h"
 #include "tank/season.h"
 #include "tank/whale.h"
+#include "render/scene.h"
 
 namespace bw {
 
@@ -125,10 +126,30 @@ void Simulate(SnapshotScene& sc, const SnapshotOptions& o) {
     }
 }
 
+void DrawWindows(const SnapshotScene& sc, Canvas& c) {
+    c.SetTransform(Mat32::Identity());
+    for (size_t k = sc.windows.size(); k-- > 0;) {
+        const RectI& r = sc.windows[k].rect;
+        c.FillRect(r.ToF(), Paint::Solid(Rgb(0xF3F3F3)));
+        const RectI title{r.left, r.top, r.right, r.top + 30 < r.bottom ? r.top + 30 : r.bottom};
+        c.FillRect(title.ToF(), Paint::Solid(Rgb(0xDADDE3)));
+        // Half-pixel inset keeps the 1-pixel outline on whole pixels.
+        const RectF f = r.ToF();
+        c.StrokeRect({f.left + 0.5f, f.top + 0.5f, f.right - 0.5f, f.bottom - 0.5f}, 1.0f,
+                     Paint::Solid(Rgb(0x9AA0AA)));
+    }
+}
+
+void DrawLedges(const Tank& t, Canvas& c) {
+    c.SetTransform(Mat32::Identity());
+    const Paint ledge = Paint::Solid({0.2f, 1.0f, 0.3f, 0.9f});
+    for (const Ledge& l : t.ledges)
+        c.DrawLine({l.left, l.height}, {l.right, l.height}, 3.0f, ledge, false);
+}
+
 }  // namespace
 
 void ApplySnapshotWindows(SnapshotScene& sc) {
-
     std::vector<WindowInfo> list;
     for (size_t i = 0; i < sc.windows.size(); ++i) {
         WindowInfo w;
@@ -156,6 +177,31 @@ std::unique_ptr<SnapshotScene> StageSnapshot(const ToolOptions& cmd) {
     if (o.whale || o.chaos) PlaceWhale(sc->tank, {552, o.chaos ? 268.0f : 274.0f}, 1);
     Simulate(*sc, o);
     return sc;
+}
+
+SceneView SnapshotView(const SnapshotScene& sc) {
+    SceneView v;
+    v.windowRect = v.overlayBounds = sc.view;
+    v.stripRect = sc.strip;
+    return v;
+}
+
+// The scene without its overlay layer, the made-up windows over it (or, with mock apps,
+// left standing in the scene), then the overlay layer.
+void DrawSnapshot(const SnapshotScene& sc, const ToolOptions& cmd, Canvas& c,
+                  const SceneBackend* backend) {
+    c.SetTransform(Mat32::Identity());
+    c.Clear(Rgb(0x23395B));
+    SceneView view = SnapshotView(sc);
+    view.canvas = &c;
+    view.backend = backend;
+    SceneTools().overlayLayer = false;
+    SceneTools().skipWindowErase = cmd.snapshot.mockApps;
+    DrawSceneView(view, sc.tank, true);
+    SceneTools() = SceneToolFlags{};
+    DrawWindows(sc, c);
+    DrawOverlayLayer(MakeSceneFrame(view, sc.tank));
+    if (cmd.debug) DrawLedges(sc.tank, c);
 }
 
 }  // namespace bw

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 #include "base/geom.h"
+#include "render/scene.h"
 #include "save/records.h"
 #include "tank/effects.h"
 #include "tank/tank.h"
@@ -36,5 +37,14 @@ std::unique_ptr<SnapshotScene> StageSnapshot(const ToolOptions& cmd);
 
 // Brings the tank's copy of the window list up to date after sc.windows changed.
 void ApplySnapshotWindows(SnapshotScene& sc);
+
+// The one view of the scene, with no canvas yet.
+SceneView SnapshotView(const SnapshotScene& sc);
+
+// Draws the staged frame on the canvas (1280 x 720): the water colour, the scene without
+// its overlay layer, the made-up windows over it, then the overlay layer (and the ledges
+// with cmd.debug). The backend is the Direct2D path's; null draws through the canvas alone.
+void DrawSnapshot(const SnapshotScene& sc, const ToolOptions& cmd, Canvas& c,
+                  const SceneBackend* backend = nullptr);
 
 }  // namespace bw

@@ -22,51 +22,6 @@ namespace bw {
 
 namespace {
 
-// The Direct2D path and the tools need a SceneTarget for the staged view.
-SceneTarget TargetOf(const SnapshotScene& sc) {
-    SceneTarget t;
-    t.windowRect = t.overlayBounds = sc.view;
-    t.stripRect = sc.strip;
-    return t;
-}
-
-void DrawWindows(const SnapshotScene& sc, Canvas& c) {
-    c.SetTransform(Mat32::Identity());
-    for (size_t k = sc.windows.size(); k-- > 0;) {
-        const RectI& r = sc.windows[k].rect;
-        c.FillRect(r.ToF(), Paint::Solid(Rgb(0xF3F3F3)));
-        const RectI title{r.left, r.top, r.right, r.top + 30 < r.bottom ? r.top + 30 : r.bottom};
-        c.FillRect(title.ToF(), Paint::Solid(Rgb(0xDADDE3)));
-        // Half-pixel inset keeps the 1-pixel outline on whole pixels.
-        const RectF f = r.ToF();
-        c.StrokeRect({f.left + 0.5f, f.top + 0.5f, f.right - 0.5f, f.bottom - 0.5f}, 1.0f,
-                     Paint::Solid(Rgb(0x9AA0AA)));
-    }
-}
-
-void DrawLedges(const Tank& t, Canvas& c) {
-    c.SetTransform(Mat32::Identity());
-    const Paint ledge = Paint::Solid({0.2f, 1.0f, 0.3f, 0.9f});
-    for (const Ledge& l : t.ledges)
-        c.DrawLine({l.left, l.height}, {l.right, l.height}, 3.0f, ledge, false);
-}
-
-// The frame after the simulation: the scene without its overlay layer, the made-up
-// windows over it (or, with mock apps, left standing in the scene), then the overlay layer.
-void DrawSnapshot(const SnapshotScene& sc, SceneTarget target, const ToolOptions& cmd,
-                  Canvas& c) {
-    c.SetTransform(Mat32::Identity());
-    c.Clear(Rgb(0x23395B));
-    target.canvas = &c;
-    SceneTools().overlayLayer = false;
-    SceneTools().skipWindowErase = cmd.snapshot.mockApps;
-    DrawScene(target, sc.tank, true);
-    SceneTools() = SceneToolFlags{};
-    DrawWindows(sc, c);
-    DrawOverlayLayer(MakeSceneFrame(target, sc.tank));
-    if (cmd.debug) DrawLedges(sc.tank, c);
-}
-
 // Whether the fish is after food: free to eat (not fleeing, called or full) with an
 // uneaten pellet within its sight (480 px, the lemon 624 px, at scale 1).
 bool SeeksFood(const Tank& t, const Fish& fish) {
@@ -95,7 +50,8 @@ bool WriteDebugText(const Tank& t, const std::u16string& path) {
 // The Direct2D drawing, as the graphics device renders it offscreen.
 int DrawAndSaveD2d(const SnapshotScene& sc, const ToolOptions& cmd) {
     Graphics& g = Gfx();
-    SceneTarget t = TargetOf(sc);
+    SceneTarget t;
+    static_cast<SceneView&>(t) = SnapshotView(sc);
     t.dc = g.dc.Get();
     t.dc1 = g.dc1.Get();
     ComPtr<ID2D1Bitmap1> target;
@@ -104,7 +60,8 @@ int DrawAndSaveD2d(const SnapshotScene& sc, const ToolOptions& cmd) {
     PrepareSceneCaches(t, sc.tank);
     g.dc->BeginDraw();
     D2dCanvas canvas(g.dc.Get(), g.dc1.Get(), kSnapshotWidth, kSnapshotHeight);
-    DrawSnapshot(sc, t, cmd, canvas);
+    const D2dSceneBackend backend(t.dc1);
+    DrawSnapshot(sc, cmd, canvas, &backend);
     const HRESULT drawn = g.dc->EndDraw();
     HRESULT hr = drawn;
     if (SUCCEEDED(hr))
@@ -121,7 +78,7 @@ int DrawAndSaveCpu(const SnapshotScene& sc, const ToolOptions& cmd) {
     DWriteTextRasterizer text;
     const auto canvas = std::make_unique<CpuCanvas>(&text);
     if (!canvas->SetTarget(pixels.data(), kSnapshotWidth, kSnapshotHeight, kStride)) return 1;
-    DrawSnapshot(sc, TargetOf(sc), cmd, *canvas);
+    DrawSnapshot(sc, cmd, *canvas);
     const HRESULT hr = SavePixelsPng(pixels.data(), kSnapshotWidth, kSnapshotHeight, kStride,
                                      WStr(cmd.snapshotPath));
     return SUCCEEDED(hr) ? 0 : 1;
