@@ -10,6 +10,8 @@
 #include "tank/season.h"
 #include "tank/whale.h"
 #include "render/scene.h"
+#include "base/lang.h"
+#include "tools/mock_desktop.h"
 
 namespace bw {
 
@@ -126,10 +128,14 @@ void Simulate(SnapshotScene& sc, const SnapshotOptions& o) {
     }
 }
 
-void DrawWindows(const SnapshotScene& sc, Canvas& c) {
+void DrawWindows(const SnapshotScene& sc, Canvas& c, MockPaints* mock) {
     c.SetTransform(Mat32::Identity());
     for (size_t k = sc.windows.size(); k-- > 0;) {
         const RectI& r = sc.windows[k].rect;
+        if (mock) {
+            DrawMockApp(c, *mock, r.ToF(), sc.windows[k].appKind, CurrentLang());
+            continue;
+        }
         c.FillRect(r.ToF(), Paint::Solid(Rgb(0xF3F3F3)));
         const RectI title{r.left, r.top, r.right, r.top + 30 < r.bottom ? r.top + 30 : r.bottom};
         c.FillRect(title.ToF(), Paint::Solid(Rgb(0xDADDE3)));
@@ -191,15 +197,19 @@ SceneView SnapshotView(const SnapshotScene& sc) {
 void DrawSnapshot(const SnapshotScene& sc, const ToolOptions& cmd, Canvas& c,
                   const SceneBackend* backend) {
     c.SetTransform(Mat32::Identity());
-    c.Clear(Rgb(0x23395B));
     SceneView view = SnapshotView(sc);
     view.canvas = &c;
     view.backend = backend;
+    MockPaints mock;
+    if (cmd.snapshot.mockApps)
+        DrawMockDesktop(c, mock, sc.view.ToF(), MakeSceneFrame(view, sc.tank).night, CurrentLang());
+    else
+        c.Clear(Rgb(0x23395B));
     SceneTools().overlayLayer = false;
     SceneTools().skipWindowErase = cmd.snapshot.mockApps;
     DrawSceneView(view, sc.tank, true);
     SceneTools() = SceneToolFlags{};
-    DrawWindows(sc, c);
+    DrawWindows(sc, c, cmd.snapshot.mockApps ? &mock : nullptr);
     DrawOverlayLayer(MakeSceneFrame(view, sc.tank));
     if (cmd.debug) DrawLedges(sc.tank, c);
 }
