@@ -20,12 +20,11 @@ namespace {
 constexpr float kStep = 1.0f / 60.0f;
 
 
-void SetUpGeometry(SnapshotScene& sc, bool stripShown) {
-    sc.view = {0, 0, kSnapshotWidth, kSnapshotHeight};
+void SetUpGeometry(SnapshotScene& sc, bool stripShown, i32 width, i32 height) {
+    sc.view = {0, 0, width, height};
     if (stripShown) {
-        sc.stripTop =
-            kSnapshotHeight - static_cast<i32>(std::lround(sc.records.settings.stripHeight));
-        sc.strip = {0, sc.stripTop, kSnapshotWidth, kSnapshotHeight};
+        sc.stripTop = height - static_cast<i32>(std::lround(sc.records.settings.stripHeight));
+        sc.strip = {0, sc.stripTop, width, height};
     }
     ViewGeom v;
     v.window = v.monitor = sc.view;
@@ -167,6 +166,11 @@ void ApplySnapshotWindows(SnapshotScene& sc) {
 }
 
 std::unique_ptr<SnapshotScene> StageSnapshot(const ToolOptions& cmd) {
+    return StageScene(cmd, kSnapshotWidth, kSnapshotHeight, nullptr);
+}
+
+std::unique_ptr<SnapshotScene> StageScene(const ToolOptions& cmd, i32 width, i32 height,
+                                          const std::vector<SnapshotWindow>* windows) {
     const SnapshotOptions& o = cmd.snapshot;
     auto sc = std::make_unique<SnapshotScene>();
     ResetTankCreatures(sc->tank);
@@ -174,9 +178,9 @@ std::unique_ptr<SnapshotScene> StageSnapshot(const ToolOptions& cmd) {
     sc->tank.env.hourOverride = cmd.hourOverride;
     sc->tank.env.effects = &sc->effects;
     sc->tank.env.event = SeasonEventFromId(cmd.forcedEvent);
-    SetUpGeometry(*sc, !cmd.noStrip);
+    SetUpGeometry(*sc, !cmd.noStrip, width, height);
     TheRng().Seed(kSnapshotSeed);
-    sc->windows = SnapshotWindows(o, sc->stripTop);
+    sc->windows = windows ? *windows : SnapshotWindows(o, sc->stripTop);
     ApplySnapshotWindows(*sc);
     BuildScenery(sc->tank);
     Populate(*sc, o);

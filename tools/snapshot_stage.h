@@ -34,6 +34,10 @@ struct SnapshotScene {
 // Seeds the shared random generator and runs the whole script of the options: the same
 // options give the same scene. Never fails.
 std::unique_ptr<SnapshotScene> StageSnapshot(const ToolOptions& cmd);
+// The same staging over a made-up monitor of width x height, with the given windows (front
+// to back; null: the snapshot's own) standing in the scene.
+std::unique_ptr<SnapshotScene> StageScene(const ToolOptions& cmd, i32 width, i32 height,
+                                          const std::vector<SnapshotWindow>* windows);
 
 // Brings the tank's copy of the window list up to date after sc.windows changed.
 void ApplySnapshotWindows(SnapshotScene& sc);
@@ -41,7 +45,7 @@ void ApplySnapshotWindows(SnapshotScene& sc);
 // The one view of the scene, with no canvas yet.
 SceneView SnapshotView(const SnapshotScene& sc);
 
-// Draws the staged frame on the canvas (1280 x 720): the water colour, the scene without
+// Draws the staged frame on the canvas (the scene's size): the water colour, the scene without
 // its overlay layer, the made-up windows over it, then the overlay layer (and the ledges
 // with cmd.debug). The backend is the Direct2D path's; null draws through the canvas alone.
 void DrawSnapshot(const SnapshotScene& sc, const ToolOptions& cmd, Canvas& c,

@@ -1,0 +1,122 @@
+// The store-asset generator: the folders store, library and screenshots, and every image
+// of the table (tools/store_assets.h), each a staged aquarium scene with the composer's
+// logo and title, drawn on the CPU canvas (antialiased on every renderer) with text from
+// DirectWrite, titles from the private font collection, and saved as PNG.
+#include <windows.h>
+#include <objbase.h>
+#include <shlobj.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/lang.h"
+#include "base/text.h"
+#include "render/canvas_cpu.h"
+#include "render/text_raster_win.h"
+#include "render/title_fonts_win.h"
+#include "tools/png_win.h"
+#include "tools/snapshot_stage.h"
+#include "tools/store_assets.h"
+#include "tools/tool_modes.h"
+
+namespace bw {
+
+namespace {
+
+constexpr int kFontsFailed = 2;
+
+// Says it on the console the mode was started from, if any.
+void ConsoleLine(const std::wstring& text) {
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    FILE* f = nullptr;
+    if (freopen_s(&f, "CONOUT$", "w", stderr) == 0 && f) {
+        std::fwprintf(stderr, L"Brinewick: %ls\n", text.c_str());
+        std::fflush(stderr);
+    }
+}
+
+bool MakeFolder(const std::wstring& path) {
+    wchar_t full[MAX_PATH];
+    const DWORD n = GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
+    if (n == 0 || n >= MAX_PATH) return false;
+    const int r = SHCreateDirectoryExW(nullptr, full, nullptr);
+    return r == ERROR_SUCCESS || r == ERROR_ALREADY_EXISTS || r == ERROR_FILE_EXISTS;
+}
+
+// One image: the staged scene (or nothing, for the logo), then the composer's layer.
+HRESULT Render(const StoreAsset& a, const std::wstring& path, DWriteTextRasterizer& text) {
+    const int stride = a.width * 4;
+    std::vector<BYTE> pixels(static_cast<size_t>(stride) * static_cast<size_t>(a.height));
+    auto canvas = std::make_unique<CpuCanvas>(&text);
+    if (!canvas->SetTarget(pixels.data(), a.width, a.height, stride)) return E_OUTOFMEMORY;
+    canvas->Clear({0, 0, 0, 0});
+    if (a.kind == StoreKind::Scene || a.kind == StoreKind::SceneLogo) {
+        const ToolOptions options = StoreSceneOptions(a);
+        const i32 stripGuess = -1;
+        std::vector<SnapshotWindow> windows = StoreSceneWindows(a, stripGuess);
+        std::unique_ptr<SnapshotScene> sc = StageScene(options, a.width, a.height, &windows);
+        if (a.maximized) {
+            // The maximised window ends at the strip's top, known once the scene is staged.
+            windows = StoreSceneWindows(a, sc->stripTop);
+            sc = StageScene(options, a.width, a.height, &windows);
+        }
+        DrawSnapshot(*sc, options, *canvas);
+    }
+    const FrameSpec spec = StoreFrameSpec(a, CurrentLang());
+    DrawComposedFrame(*canvas, spec, LayoutFrame(spec, CanvasMeasure(*canvas)));
+    return SavePixelsPng(pixels.data(), static_cast<UINT>(a.width), static_cast<UINT>(a.height),
+                         static_cast<UINT>(stride), path.c_str());
+}
+
+int Run(const std::wstring& folder) {
+    const TitleFontsResult fonts = LoadTitleFonts(ExecutableFolder());
+    if (fonts.status != TitleFontsResult::Status::Loaded) {
+        const std::wstring message = fonts.file + L" が見つかりません";
+        ConsoleLine(message);
+        MessageBoxW(nullptr, message.c_str(), L"Brinewick", MB_OK | MB_ICONERROR);
+        return kFontsFailed;
+    }
+    for (std::u16string_view sub : kStoreFolders)
+        if (!MakeFolder(folder + L"\\" + std::wstring(sub.begin(), sub.end()))) {
+            ConsoleLine(L"could not make the folder " + folder + L"\\" +
+                        std::wstring(sub.begin(), sub.end()));
+            return 1;
+        }
+    DWriteTextRasterizer text;
+    int result = 0;
+    for (const StoreAsset& a : StoreAssets()) {
+        const std::u16string_view file(a.file);
+        const std::wstring path = folder + L"\\" + std::wstring(file.begin(), file.end());
+        if (a.kind == StoreKind::Icon) {
+            // The program icon's artwork and the JPEG encoder are not in this build.
+            ConsoleLine(L"not available in this build: " + path);
+            result = 1;
+            continue;
+        }
+        const HRESULT hr = Render(a, path, text);
+        if (FAILED(hr)) {
+            wchar_t code[16];
+            swprintf(code, 16, L"%08lX", static_cast<unsigned long>(hr));
+            ConsoleLine(L"could not write " + path + L" (" + code + L")");
+            return 1;
+        }
+    }
+    UnloadTitleFonts();
+    return result;
+}
+
+}  // namespace
+
+int RunMakeStoreAssets(const ToolOptions& options) {
+    const HRESULT co = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    if (FAILED(co)) return 1;
+    std::wstring folder(options.path.begin(), options.path.end());
+    while (folder.size() > 1 && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
+    const int result = folder.empty() ? 1 : Run(folder);
+    CoUninitialize();
+    return result;
+}
+
+}  // namespace bw
