@@ -7,6 +7,7 @@
 #include <shlobj.h>
 
 #include <cstdio>
+#include <string>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,14 +28,30 @@ namespace {
 
 constexpr int kFontsFailed = 2;
 
-// Says it on the console the mode was started from, if any.
+// Says it on the standard error the mode was given (a pipe or file), else on the console
+// it was started from, if any; UTF-8.
 void ConsoleLine(const std::wstring& text) {
-    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
-    FILE* f = nullptr;
-    if (freopen_s(&f, "CONOUT$", "w", stderr) == 0 && f) {
-        std::fwprintf(stderr, L"Brinewick: %ls\n", text.c_str());
-        std::fflush(stderr);
+    const std::wstring line = L"Brinewick: " + text + L"\n";
+    const int n = WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()),
+                                      nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return;
+    std::string utf8(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()), utf8.data(), n,
+                        nullptr, nullptr);
+    HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+    const DWORD type = err && err != INVALID_HANDLE_VALUE ? GetFileType(err) : FILE_TYPE_UNKNOWN;
+    if (type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE) {
+        if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+        err = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                          nullptr);
+        if (err == INVALID_HANDLE_VALUE) return;
+        DWORD written = 0;
+        WriteFile(err, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+        CloseHandle(err);
+        return;
     }
+    DWORD written = 0;
+    WriteFile(err, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
 }
 
 bool MakeFolder(const std::wstring& path) {

@@ -20,7 +20,8 @@ for backend in d2d cpu; do
     [ "$($png "$dir/$f" size)" = "1280 720" ] || fail "$backend: size $($png "$dir/$f" size)"
     [ "$($png "$dir/$f" minalpha)" = "255" ] || fail "$backend: transparent pixels"
     # The sky of the wallpaper at noon, not the plain water colour.
-    [ "$($png "$dir/$f" mode 560 0 720 3)" = "63 127 196 255" ] || fail "$backend: no day sky"
+    n=$($png "$dir/$f" count 2 560,0,720,3,3F7FC4)
+    [ "$n" -ge 400 ] || fail "$backend: no day sky ($n pixels)"
     # Title bars: chat (415,422)-(840,592) teal (the front window has risen by 19 pixels
     # in the 120 frames), browser (768,86)-(1236,412) grey, editor (42,134)-(472,558) light
     # grey.
