@@ -5,10 +5,11 @@
 #   mplus-rounded-1c/MPLUSRounded1c-ExtraBold.ttf  from @expo-google-fonts/m-plus-rounded-1c
 # The npm tarballs are kept in a cache (BW_FONT_CACHE, default ~/.cache/brinewick/fonts) and
 # checked against pinned SHA-256 sums, so a filled cache needs no network.
-# Usage: fetch-fonts.sh OUT
+# Usage: fetch-fonts.sh OUT [SOURCE...]   (the sources' u"..." titles must be in the fonts)
 set -euo pipefail
 
-out=${1:?usage: fetch-fonts.sh OUT}
+out=${1:?usage: fetch-fonts.sh OUT [SOURCE...]}
+shift
 here=$(cd "$(dirname "$0")" && pwd)
 cache=${BW_FONT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brinewick/fonts}
 # Debian's interpreter carries python3-fonttools, whatever python3 is first on PATH.
@@ -57,7 +58,7 @@ mv "$work/package/800ExtraBold/MPLUSRounded1c_800ExtraBold.ttf" \
 mv "$work/package/LICENSE_FONT" "$work/mplus/OFL.txt"
 
 # The family names the titles ask for, and a check that every title's glyphs are there.
-"$py" "$here/fonts-name.py" "$work/fredoka/Fredoka-Variable.ttf" "$work/mplus/MPLUSRounded1c-ExtraBold.ttf"
+"$py" "$here/fonts-name.py" "$work/fredoka/Fredoka-Variable.ttf" "$work/mplus/MPLUSRounded1c-ExtraBold.ttf" "$@"
 
 mkdir -p "$out/fredoka" "$out/mplus-rounded-1c"
 cp "$work/fredoka/Fredoka-Variable.ttf" "$work/fredoka/OFL.txt" "$out/fredoka/"
