@@ -20,10 +20,7 @@ int Missing(const char* mode) {
 }
 }  // namespace
 
-int RunMakeIcon(const ToolOptions&) { return Missing("--make-icon"); }
 int RunMakeVideo(const ToolOptions&) { return Missing("--make-video"); }
 int RunMakeShort(const ToolOptions&) { return Missing("--make-short"); }
-int RunMakeAchievementIcons(const ToolOptions&) { return Missing("--make-achievement-icons"); }
-int RunMakePng(const ToolOptions&) { return Missing("--make-png"); }
 
 }  // namespace bw
