@@ -263,7 +263,7 @@ void DrawComposedFrame(Canvas& c, const FrameSpec& spec, const FrameLayout& L) {
             c.FillEllipse({W / 2, H * 0.3f}, W * 0.75f * k, H * 0.6f * k,
                           Paint::Solid(Rgb(0x1F6FA8, 0.16f)));
         }
-    } else if (spec.logo == LogoPlace::Centre || spec.logo == LogoPlace::Upper) {
+    } else if (spec.shade && (spec.logo == LogoPlace::Centre || spec.logo == LogoPlace::Upper)) {
         // A faint shade behind the block keeps the wordmark clear of the scene.
         const float cy = (L.logo.top + Bottom(L.title, L.logo.bottom)) / 2;
         for (int i = 10; i >= 1; --i) {

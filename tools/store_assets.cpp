@@ -84,6 +84,8 @@ FrameSpec StoreFrameSpec(const StoreAsset& a, Lang lang) {
     if (a.kind == StoreKind::SceneLogo || a.kind == StoreKind::Logo) {
         f.logo = a.kind == StoreKind::Logo || a.height < 300 ? LogoPlace::Centre : LogoPlace::Upper;
         f.title = lang == Lang::Japanese ? a.titleJa : a.titleEn;
+        // The logo alone stays transparent around it.
+        f.shade = a.kind != StoreKind::Logo;
     }
     return f;
 }

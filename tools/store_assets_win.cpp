@@ -1,7 +1,7 @@
 // The store-asset generator: the folders store, library and screenshots, and every image
 // of the table (tools/store_assets.h), each a staged aquarium scene with the composer's
-// logo and title, drawn on the CPU canvas (antialiased on every renderer) with text from
-// DirectWrite, titles from the private font collection, and saved as PNG.
+// logo and title in the private title fonts, drawn on the offscreen surface and saved as
+// PNG; the community icon is the program icon as JPEG.
 #include <windows.h>
 #include <objbase.h>
 #include <shlobj.h>
@@ -14,10 +14,9 @@
 
 #include "base/lang.h"
 #include "base/text.h"
-#include "render/canvas_cpu.h"
-#include "render/text_raster_win.h"
 #include "render/title_fonts_win.h"
-#include "tools/png_win.h"
+#include "tools/icon_art.h"
+#include "tools/offscreen_win.h"
 #include "tools/snapshot_stage.h"
 #include "tools/store_assets.h"
 #include "tools/tool_modes.h"
@@ -62,35 +61,41 @@ bool MakeFolder(const std::wstring& path) {
     return r == ERROR_SUCCESS || r == ERROR_ALREADY_EXISTS || r == ERROR_FILE_EXISTS;
 }
 
-// One image: the staged scene (or nothing, for the logo), then the composer's layer.
-HRESULT Render(const StoreAsset& a, const std::wstring& path, DWriteTextRasterizer& text) {
-    const int stride = a.width * 4;
-    std::vector<BYTE> pixels(static_cast<size_t>(stride) * static_cast<size_t>(a.height));
-    auto canvas = std::make_unique<CpuCanvas>(&text);
-    if (!canvas->SetTarget(pixels.data(), a.width, a.height, stride)) return E_OUTOFMEMORY;
-    canvas->Clear({0, 0, 0, 0});
-    if (a.kind == StoreKind::Scene || a.kind == StoreKind::SceneLogo) {
-        const ToolOptions options = StoreSceneOptions(a);
-        const i32 stripGuess = -1;
-        std::vector<SnapshotWindow> windows = StoreSceneWindows(a, stripGuess);
-        std::unique_ptr<SnapshotScene> sc = StageScene(options, a.width, a.height, &windows);
-        if (a.maximized) {
-            // The maximised window ends at the strip's top, known once the scene is staged.
-            windows = StoreSceneWindows(a, sc->stripTop);
-            sc = StageScene(options, a.width, a.height, &windows);
+// One image on the offscreen surface: the staged scene (nothing for the logo, the program
+// icon for the community icon), then the composer's layer; saved as PNG or JPEG.
+HRESULT Render(const StoreAsset& a, const std::wstring& wpath) {
+    OffscreenSurface s;
+    if (!s.Begin(a.width, a.height)) return E_FAIL;
+    Canvas& canvas = s.GetCanvas();
+    if (a.kind == StoreKind::Icon) {
+        DrawProgramIcon(canvas, a.width);
+    } else {
+        if (a.kind == StoreKind::Scene || a.kind == StoreKind::SceneLogo) {
+            const ToolOptions options = StoreSceneOptions(a);
+            std::vector<SnapshotWindow> windows = StoreSceneWindows(a, -1);
+            std::unique_ptr<SnapshotScene> sc = StageScene(options, a.width, a.height, &windows);
+            if (a.maximized) {
+                // The maximised window ends at the strip's top, known once the scene is staged.
+                windows = StoreSceneWindows(a, sc->stripTop);
+                sc = StageScene(options, a.width, a.height, &windows);
+            }
+            DrawSnapshot(*sc, options, canvas);
         }
-        DrawSnapshot(*sc, options, *canvas);
+        const FrameSpec spec = StoreFrameSpec(a, CurrentLang());
+        DrawComposedFrame(canvas, spec, LayoutFrame(spec, CanvasMeasure(canvas)));
     }
-    const FrameSpec spec = StoreFrameSpec(a, CurrentLang());
-    DrawComposedFrame(*canvas, spec, LayoutFrame(spec, CanvasMeasure(*canvas)));
-    return SavePixelsPng(pixels.data(), static_cast<UINT>(a.width), static_cast<UINT>(a.height),
-                         static_cast<UINT>(stride), path.c_str());
+    HRESULT hr = s.End();
+    if (FAILED(hr)) return hr;
+    const std::u16string path(wpath.begin(), wpath.end());
+    return a.kind == StoreKind::Icon ? s.SaveJpeg(path) : s.SavePng(path);
 }
 
 int Run(const std::wstring& folder) {
     const TitleFontsResult fonts = LoadTitleFonts(ExecutableFolder());
     if (fonts.status != TitleFontsResult::Status::Loaded) {
-        const std::wstring message = fonts.file + L" が見つかりません";
+        // A file that is there but yields no font counts as missing too.
+        const std::wstring message =
+            (fonts.file.empty() ? std::wstring(kFredokaFile) : fonts.file) + L" が見つかりません";
         ConsoleLine(message);
         MessageBoxW(nullptr, message.c_str(), L"Brinewick", MB_OK | MB_ICONERROR);
         return kFontsFailed;
@@ -101,27 +106,24 @@ int Run(const std::wstring& folder) {
                         std::wstring(sub.begin(), sub.end()));
             return 1;
         }
-    DWriteTextRasterizer text;
-    int result = 0;
+    if (!StartOffscreenDrawing(false)) {
+        ConsoleLine(L"the graphics could not be started");
+        return 1;
+    }
     for (const StoreAsset& a : StoreAssets()) {
         const std::u16string_view file(a.file);
         const std::wstring path = folder + L"\\" + std::wstring(file.begin(), file.end());
-        if (a.kind == StoreKind::Icon) {
-            // The program icon's artwork and the JPEG encoder are not in this build.
-            ConsoleLine(L"not available in this build: " + path);
-            result = 1;
-            continue;
-        }
-        const HRESULT hr = Render(a, path, text);
+        const HRESULT hr = Render(a, path);
         if (FAILED(hr)) {
             wchar_t code[16];
             swprintf(code, 16, L"%08lX", static_cast<unsigned long>(hr));
             ConsoleLine(L"could not write " + path + L" (" + code + L")");
+            UnloadTitleFonts();
             return 1;
         }
     }
     UnloadTitleFonts();
-    return result;
+    return 0;
 }
 
 }  // namespace

@@ -3,16 +3,14 @@
 # with its size, read back by independent readers (PNG IHDR, the decoder's pixels); the
 # logo image is transparent around the logo. Without the Latin title font the generator
 # shows its message box (caption "Brinewick") naming the missing file, ends with 2 and
-# writes nothing.
+# writes nothing. The community icon is the program icon as JPEG.
 . "$(dirname "$0")/lib.sh"
 dir=$(mktemp -d)
 trap '[ -n "${BW_KEEP_SHOTS:-}" ] && cp -r "$dir/out" "$BW_KEEP_SHOTS"/ 2>/dev/null; rm -rf "$dir"' EXIT
 
 wrun "$BW_EXE" --make-store-assets "$(winepath -w "$dir/out")"
 rc=$?
-# The community icon needs the program icon's artwork, which this build lacks: the mode
-# writes everything else and then reports the failure.
-[ "$rc" -eq 1 ] || fail "store assets exited $rc"
+[ "$rc" -eq 0 ] || fail "store assets exited $rc"
 
 python3 - "$dir/out" <<'PY' || fail "store assets are not as listed"
 import os, struct, sys
@@ -66,7 +64,32 @@ if sum(pixel(night, 960, 2)[:3]) >= sum(pixel(day, 960, 2)[:3]):
 print("\n".join(bad))
 sys.exit(1 if bad else 0)
 PY
-[ -e "$dir/out/store/community_icon_184x184.jpg" ] && fail "a community icon was claimed"
+# The community icon: a baseline JPEG of 184 x 184 (its SOF0 read here), the program
+# icon's transparent corner over the deep-water blue (11, 33, 64), the icon's water inside.
+jpg="$dir/out/store/community_icon_184x184.jpg"
+python3 - "$jpg" <<'PY' || fail "the community icon is not a 184 x 184 JPEG"
+import struct, sys
+d = open(sys.argv[1], "rb").read()
+assert d[:2] == b"\xff\xd8", "no SOI"
+i = 2
+while i < len(d):
+    assert d[i] == 0xFF, "bad marker"
+    m = d[i + 1]
+    n = struct.unpack(">H", d[i + 2:i + 4])[0]
+    if m in (0xC0, 0xC1, 0xC2):
+        h, w = struct.unpack(">HH", d[i + 5:i + 9])
+        comps = d[i + 9]
+        assert (w, h, comps) == (184, 184, 3), (w, h, comps)
+        sys.exit(0)
+    i += 2 + n
+sys.exit("no SOF")
+PY
+corner=$(convert "$jpg" -format '%[fx:int(255*p{1,1}.r)] %[fx:int(255*p{1,1}.g)] %[fx:int(255*p{1,1}.b)]' info:)
+read -r r g b <<< "$corner"
+[ $((r > 3 && r < 20 && g > 25 && g < 42 && b > 56 && b < 73)) -eq 1 ] ||
+    fail "the icon's corner is ($corner), not the deep-water blue"
+middle=$(convert "$jpg" -format '%[fx:int(255*p{92,30}.b)]' info:)
+[ "$middle" -gt 150 ] || fail "no water inside the icon ($middle)"
 
 # Without the fonts: the program alone in a folder of its own.
 mkdir -p "$dir/bare"

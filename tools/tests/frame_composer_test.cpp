@@ -204,6 +204,24 @@ TEST(FrameComposer, ACornerLogoIsSmallAndLeavesTheMiddleFree) {
     EXPECT_NEAR(L.logo.top, 32.4f, 1e-3f);
 }
 
+TEST(FrameComposer, ATitleAloneIsSizedByTheFrameAndCentred) {
+    struct Case {
+        int w, h;
+        float size;
+    } cases[] = {{1920, 1080, 75.6f}, {600, 900, 36.0f}, {100, 100, 12.0f}};  // min(7 % H, 6 % W), at least 12
+    for (const Case& c : cases) {
+        FrameSpec spec;
+        spec.width = c.w;
+        spec.height = c.h;
+        spec.title = u"Soon";
+        const FrameLayout L = LayoutFrame(spec, FixedMeasure);
+        ASSERT_EQ(L.title.size(), 1u);
+        EXPECT_NEAR(L.title[0].style.size, c.size, 1e-3f) << c.w;
+        EXPECT_NEAR(L.title[0].box.top, c.h - L.title[0].box.bottom, 1.0f) << c.w;
+        EXPECT_EQ(L.logoSize, 0);
+    }
+}
+
 TEST(FrameComposer, BadSizesGiveAnEmptyLayout) {
     for (auto [w, h] : {std::pair{0, 100}, std::pair{100, 0}, std::pair{-5, -5}}) {
         FrameSpec spec;
@@ -258,8 +276,10 @@ TEST(FrameComposer, DrawsTheLogoAndCaptionOverTheScene) {
     // The caption panel darkens the scene beside the text; the corners keep the scene.
     const RectF& p = L.captionPanel;
     const u32 panel = Pixel(px, W, static_cast<int>(p.left + 4), static_cast<int>((p.top + p.bottom) / 2));
-    EXPECT_NE(panel, 0x336699u);
-    EXPECT_LT(panel & 0xFF, 0x99u);
+    // 0x0B2A55 at 55 % over 0x336699.
+    EXPECT_NEAR(static_cast<int>(panel >> 16), 29, 1);
+    EXPECT_NEAR(static_cast<int>((panel >> 8) & 0xFF), 69, 1);
+    EXPECT_NEAR(static_cast<int>(panel & 0xFF), 116, 1);
     EXPECT_EQ(Pixel(px, W, 2, 2), 0x336699u);
     EXPECT_EQ(Pixel(px, W, W - 3, H - 3), 0x336699u);
     // The caption was set in the Japanese title font.
