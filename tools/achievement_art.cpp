@@ -1,5 +1,6 @@
 #include "tools/achievement_art.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/catalogue.h"
@@ -134,10 +135,22 @@ void Jellyfish(Badge& b, Vec2 at, float r) {
                       Paint::Solid({1, 1, 1, 0.6f}));
 }
 
-void Moon(Badge& b, Vec2 at, float r, Color behind) {
-    b.c.FillEllipse(at, r, r, Paint::Solid(Rgb(0xFFE27A)));
-    b.c.FillEllipse({at.x + r * 0.45f, at.y - r * 0.25f}, r * 0.85f, r * 0.85f,
-                    Paint::Solid(behind));
+// A crescent: the disc of radius r at `at`, less the disc of radius r2 whose centre is
+// `cut` away from it (the two circles must cross).
+void Moon(Badge& b, Vec2 at, float r, Vec2 cut, float r2) {
+    const float d = std::hypot(cut.x, cut.y);
+    const float a = (r * r - r2 * r2 + d * d) / (2 * d);  // along the line of centres
+    const float h = std::sqrt(std::max(r * r - a * a, 0.0f));
+    const float phi = std::atan2(cut.y, cut.x) * 180.0f / kPi;
+    const float alpha = std::atan2(h, a) * 180.0f / kPi;     // seen from the moon's centre
+    const float beta = std::atan2(h, d - a) * 180.0f / kPi;  // seen from the cut's centre
+    Path p;
+    const float start = (phi + alpha) * kPi / 180.0f;
+    p.BeginFigure({at.x + r * std::cos(start), at.y + r * std::sin(start)});
+    art::ArcTo(p, at, r, phi + alpha, phi + 360.0f - alpha, 24);
+    art::ArcTo(p, {at.x + cut.x, at.y + cut.y}, r2, phi + 180.0f + beta, phi + 180.0f - beta, 16);
+    p.EndFigure(true);
+    b.c.FillPath(p, FillMode::NonZero, Paint::Solid(Rgb(0xFFE27A)));
 }
 
 void Blossom(Badge& b, Vec2 at, float r) {
@@ -268,9 +281,9 @@ void Draw(Badge& b, std::string_view key) {
         Grid(b);
     } else if (key == "moonfish") {
         Medallion(b, {0x3A4E8C, 0x0F1A3D, 0xA5B8D6});
-        Moon(b, {70, 30}, 12, Rgb(0x2C3D73));
-        c.FillEllipse({44, 60}, 30, 22, Paint::Solid(Rgb(0xBFF4FF, 0.22f)));
-        b.Fish({44, 60}, 46, Species(u"moon"));
+        Moon(b, {70, 30}, 12, {5.4f, -3.0f}, 10.2f);
+        c.FillEllipse({48, 60}, 32, 24, Paint::Solid(Rgb(0xBFF4FF, 0.10f)));
+        b.Fish({48, 60}, 44, Species(u"moon"));
     } else if (key == "full_tank") {
         Medallion(b, {0x5FC4F0, 0x135C9E, 0x2E8BD8});
         TankBox(b);
@@ -280,16 +293,17 @@ void Draw(Badge& b, std::string_view key) {
     } else if (key == "meals") {
         Medallion(b, {0xFFC98A, 0xE3631B, 0xF59E3B});
         Pellets(b, {{36, 20}, {56, 26}, {46, 36}, {66, 40}}, 4.5f);
-        b.Fish({48, 64}, 46, Species(u"lemon"), false, -28);
+        b.Fish({54, 62}, 42, Species(u"lemon"), false, -28);
     } else if (key == "crab") {
         Medallion(b, {0xBEE3FF, 0x4A90D9, 0x6FA8E0});
-        c.FillRect({12, 24, 54, 32}, Paint::Solid(Rgb(0xF3F3F3)));
-        c.FillRect({12, 32, 54, 40}, Paint::Solid(Rgb(0xDADDE3)));
-        Crab(b, {60, 60}, 28);
+        // A window's top edge, and the crab tumbling off it.
+        c.FillRect({12, 26, 50, 33}, Paint::Solid(Rgb(0xDADDE3)));
+        c.FillRect({12, 33, 50, 42}, Paint::Solid(Rgb(0xF3F3F3)));
+        Crab(b, {62, 64}, 32);
         if (b.detail >= 1)
             for (int i = 0; i < 3; ++i) {
-                const float y = 40.0f + 7.0f * static_cast<float>(i);
-                c.DrawLine({76, y}, {86, y + 4}, 2.5f, Paint::Solid({1, 1, 1, 0.8f}));
+                const float x = 66.0f + 7.0f * static_cast<float>(i);
+                c.DrawLine({x, 30}, {x + 4, 40}, 2.5f, Paint::Solid({1, 1, 1, 0.85f}));
             }
     } else if (key == "night") {
         Medallion(b, {0x2C3D73, 0x0A1130, 0x5B6BB5});

@@ -59,7 +59,9 @@ void DrawProgramIcon(Canvas& c, int size) {
 
     // The water: a rounded square, inset a little from 32 px on so the rim is not cut.
     const float inset = detail == 0 ? 0.0f : std::round(S * 0.03f);
-    const float radius = detail == 0 ? std::max(2.0f, std::round(S * 0.18f)) : S * 0.2f;
+    // At a few pixels the corner radius stays above 3.5 px, so the corner pixel itself
+    // is left wholly outside and the square reads as rounded.
+    const float radius = detail == 0 ? std::max(4.0f, std::round(S * 0.2f)) : S * 0.2f;
     Path square;
     art::RoundedSquare(square, S, inset, radius);
     c.FillPath(square, FillMode::NonZero,

@@ -92,7 +92,7 @@ TEST(IconArt, EverySizeIsWaterWithTheOrangeFishInside) {
 TEST(IconArt, CornersAreRoundAndSmallSizesDropDetail) {
     struct Case {
         int size;
-        bool cornerClear;  // the very corner pixel is (nearly) transparent
+        bool cornerClear;  // the very corner pixel is transparent
         bool sand;         // sand along the bottom middle
         bool rings;        // bubbles drawn as rings (a see-through middle)
     };
@@ -103,8 +103,9 @@ TEST(IconArt, CornersAreRoundAndSmallSizesDropDetail) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         const Picture p = Icon(c.size);
-        EXPECT_EQ(p.Alpha(0, 0) < 64, c.cornerClear) << p.Alpha(0, 0);
-        EXPECT_EQ(p.Alpha(c.size - 1, c.size - 1) < 64, c.cornerClear);
+        EXPECT_EQ(p.Alpha(0, 0) == 0, c.cornerClear) << p.Alpha(0, 0);
+        EXPECT_EQ(p.Alpha(c.size - 1, 0) == 0, c.cornerClear);
+        EXPECT_EQ(p.Alpha(c.size - 1, c.size - 1) == 0, c.cornerClear);
         EXPECT_EQ(p.Alpha(c.size / 2, c.size / 20), 255);  // the top edge's middle is water
         const int sand = p.Count(0.40f, 0.88f, 0.60f, 0.94f, kSand, 24);
         EXPECT_EQ(sand > 0, c.sand) << sand;
@@ -118,7 +119,7 @@ TEST(IconArt, CornersAreRoundAndSmallSizesDropDetail) {
     }
     // The 16-pixel square fills its whole edge rows except the rounded corners.
     const Picture tiny = Icon(16);
-    for (int x = 3; x < 13; ++x) {
+    for (int x = 4; x < 12; ++x) {
         EXPECT_EQ(tiny.Alpha(x, 0), 255) << x;
         EXPECT_EQ(tiny.Alpha(x, 15), 255) << x;
     }
@@ -208,14 +209,14 @@ TEST(AchievementArt, ColoursTellTheBadgesApart) {
     for (const Case& c : {Case{"night", true}, Case{"moonfish", true}, Case{"crab", false},
                           Case{"complete", false}, Case{"hours10", false}}) {
         const Picture p = Badge(c.key, 64);
-        const int x = 10, y = 46;  // inside the ring, clear of the pictures
+        const int x = 32, y = 56;  // low inside the ring, below every picture
         const int light = p.R(x, y) + p.G(x, y) + p.B(x, y);
         EXPECT_EQ(light < 200, c.darkNight) << c.key << " " << light;
     }
     // Gold for the collection and the hundred hours, blue for the ten hours.
     const Picture gold = Badge("hours100", 64), blue = Badge("hours10", 64);
-    EXPECT_GT(gold.R(10, 46), gold.B(10, 46) + 80);
-    EXPECT_GT(blue.B(10, 46), blue.R(10, 46) + 80);
+    EXPECT_GT(gold.R(32, 56), gold.B(32, 56) + 80);
+    EXPECT_GT(blue.B(32, 56), blue.R(32, 56) + 80);
 }
 
 TEST(ArtKit, DetailSteps) {

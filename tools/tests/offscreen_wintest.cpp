@@ -10,10 +10,12 @@
 #include <wrl/client.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 #include "base/win_util.h"
 #include "render/scene_win.h"
+#include "tools/icon_art.h"
 #include "tools/offscreen_win.h"
 
 namespace bw {
@@ -183,6 +185,32 @@ TEST_F(Offscreen, BothBackEndsGiveThePictureAsPixelsPngAndJpeg) {
         EXPECT_NEAR(over[2], 133, 3);
     }
     ASSERT_TRUE(SetOffscreenBackend(OffscreenBackend::Cpu));
+}
+
+// The icon artwork through both back ends: the same picture, apart from the edges (this
+// Direct2D may not antialias) and the gradient's rounding.
+TEST_F(Offscreen, BothBackEndsDrawTheSameIcon) {
+    std::vector<u8> pictures[2];
+    const OffscreenBackend backends[2] = {OffscreenBackend::Cpu, OffscreenBackend::Direct2D};
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_TRUE(SetOffscreenBackend(backends[k]));
+        OffscreenSurface s;
+        ASSERT_TRUE(s.Begin(96, 96));
+        DrawProgramIcon(s.GetCanvas(), 96);
+        ASSERT_TRUE(SUCCEEDED(s.End()));
+        pictures[k] = s.Pixels();
+    }
+    ASSERT_TRUE(SetOffscreenBackend(OffscreenBackend::Cpu));
+    int same = 0, opaque = 0;
+    for (size_t i = 0; i < pictures[0].size(); i += 4) {
+        bool alike = true;
+        for (int ch = 0; ch < 4; ++ch)
+            alike = alike && std::abs(pictures[0][i + ch] - pictures[1][i + ch]) <= 12;
+        same += alike ? 1 : 0;
+        opaque += pictures[1][i + 3] == 255 ? 1 : 0;
+    }
+    EXPECT_GT(same, 96 * 96 * 85 / 100);
+    EXPECT_GT(opaque, 96 * 96 * 80 / 100);
 }
 
 TEST_F(Offscreen, RefusesSizesItCannotDraw) {
