@@ -68,6 +68,8 @@ std::vector<SnapshotWindow> StoreSceneWindows(const StoreAsset& a, i32 stripTop)
         return {{{w * 70 / 100, top, w + w / 8, bottom}, 1},
                 {{-w / 8, top + h / 10, w * 27 / 100, bottom + h / 12}, 0}};
     }
+    // A banner much wider than a screen shows the open water, whale and all.
+    if (w > 5 * h / 2) return {};
     // The snapshot's three mock windows, scaled to the image (1.5 for 1920 x 1080).
     std::vector<SnapshotWindow> out;
     const float kx = static_cast<float>(w) / kSnapshotWidth, ky = static_cast<float>(h) / kSnapshotHeight;

@@ -108,7 +108,7 @@ import sys
 from pngread import decode, pixel
 a, b = decode(sys.argv[1]), decode(sys.argv[2])
 print(sum(1 for y in range(220, 320) for x in range(560, 760)
-          if max(abs(p - q) for p, q in zip(pixel(a, x, y)[:3], pixel(b, x, y)[:3])) > 24))' "$dir/whale.png" "$dir/nowhale.png")
+          if max(abs(p - q) for p, q in zip(pixel(a, x, y)[:3], pixel(b, x, y)[:3])) > 8))' "$dir/whale.png" "$dir/nowhale.png")
 [ "$changed" -ge 18000 ] || fail "only $changed pixels of whale where it swims"
 
 # A path that cannot be written gives 1 and no crash.

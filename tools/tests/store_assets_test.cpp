@@ -104,6 +104,13 @@ TEST(StoreAssets, ScreenshotWindowsAreTheSnapshotsScaledByOneAndAHalf) {
     EXPECT_EQ(StoreSceneWindows(Named(u"02_maximized"), -1)[0].rect.bottom, 1080);
 }
 
+TEST(StoreAssets, TheWideHeroShowsOpenWater) {
+    const StoreAsset& hero = Named(u"library_hero");
+    EXPECT_TRUE(StoreSceneWindows(hero, 1130).empty());
+    EXPECT_TRUE(StoreSceneOptions(hero).snapshot.whale);
+    EXPECT_EQ(StoreSceneWindows(Named(u"page_background"), 700).size(), 3u);
+}
+
 TEST(StoreAssets, CapsulesKeepTheMiddleFreeForTheLogo) {
     for (const StoreAsset& a : StoreAssets()) {
         if (a.kind != StoreKind::SceneLogo) continue;
