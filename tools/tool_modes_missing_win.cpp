@@ -22,6 +22,5 @@ int Missing(const char* mode) {
 
 int RunMakeVideo(const ToolOptions&) { return Missing("--make-video"); }
 int RunMakeShort(const ToolOptions&) { return Missing("--make-short"); }
-int RunMakeStoreAssets(const ToolOptions&) { return Missing("--make-store-assets"); }
 
 }  // namespace bw

@@ -102,10 +102,14 @@ done
 # windows its body shows.
 snap whale.png --whale --mock-apps --hour 12 --seconds 3 || fail "--whale --mock-apps exited $?"
 snap nowhale.png --mock-apps --hour 12 --seconds 3 || fail "--mock-apps exited $?"
-body=$($png "$dir/whale.png" count 6 "560,220,760,320,!23395B/F3F3F3/DADDE3/9AA0AA")
-none=$($png "$dir/nowhale.png" count 6 "560,220,760,320,!23395B/F3F3F3/DADDE3/9AA0AA")
-[ "$body" -ge 18000 ] || fail "only $body pixels of whale where it swims"
-[ "$none" -le 2000 ] || fail "$none pixels there without a whale"
+# The mock desktop's wallpaper is a gradient: count the pixels the whale changes there.
+changed=$(PYTHONPATH="$(dirname "$0")" python3 -c '
+import sys
+from pngread import decode, pixel
+a, b = decode(sys.argv[1]), decode(sys.argv[2])
+print(sum(1 for y in range(220, 320) for x in range(560, 760)
+          if max(abs(p - q) for p, q in zip(pixel(a, x, y)[:3], pixel(b, x, y)[:3])) > 8))' "$dir/whale.png" "$dir/nowhale.png")
+[ "$changed" -ge 18000 ] || fail "only $changed pixels of whale where it swims"
 
 # A path that cannot be written gives 1 and no crash.
 wrun "$BW_EXE" --snapshot 'Q:\no\such\folder\x.png' && fail "an unwritable path reported success"
