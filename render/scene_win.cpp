@@ -1,10 +1,6 @@
 #include "render/scene_win.h"
 
-#include "render/canvas_cpu.h"
 #include "render/canvas_d2d_win.h"
-#include "render/effects_draw.h"
-#include "render/overlay_draw.h"
-#include "render/scene_math.h"
 #include "render/small_life_draw.h"
 #include "render/world_layers_win.h"
 
@@ -12,82 +8,35 @@ namespace bw {
 
 namespace {
 
-SceneToolFlags gTools;
-u64 gProbeCounter = 0;
-
-void EraseWindows(const SceneFrame& f) {
-    Canvas& c = *f.canvas;
-    c.SetTransform(f.T);
-    for (const WindowInfo& w : f.tank->windows) {
-        c.PushClip(w.rect.ToF());
-        c.Clear({0, 0, 0, 0});
-        c.PopClip();
-    }
-}
-
-LayerEnv EnvOf(const SceneFrame& f) {
-    LayerEnv e;
-    e.T = f.T;
-    e.s = f.s;
-    e.night = f.night;
-    e.clock = f.clock;
-    e.overlayBounds = f.overlayBounds;
-    e.lang = CurrentLang();
-    e.windows = &f.tank->windows;
-    return e;
-}
-
-// The plain-bubble sprite, made once per back end: Direct2D images live with the shared
-// resources whatever canvas object draws, a CPU canvas keeps its own images.
+// The plain-bubble sprite of the Direct2D images, which live with the shared resources
+// whatever canvas object draws.
 ImageId gD2dBubbleSprite = 0;
 const void* gD2dSpriteBitmap = nullptr;  // a new device gives a new, blank bitmap
-const CpuCanvas* gCpuSpriteOwner = nullptr;
-ImageId gCpuBubbleSprite = 0;
-
-ImageId BubbleSpriteFor(Canvas& c) {
-    if (dynamic_cast<D2dCanvas*>(&c)) {
-        SceneResources& r = Res();
-        if (gD2dBubbleSprite == 0)
-            gD2dBubbleSprite = MakeBubbleSprite(c);
-        else if (r.images[gD2dBubbleSprite - 1].Get() != gD2dSpriteBitmap)
-            PaintBubbleSprite(c, gD2dBubbleSprite);
-        if (gD2dBubbleSprite != 0) gD2dSpriteBitmap = r.images[gD2dBubbleSprite - 1].Get();
-        return gD2dBubbleSprite;
-    }
-    if (const auto* cpu = dynamic_cast<CpuCanvas*>(&c)) {
-        int w = 0, h = 0;
-        if (cpu != gCpuSpriteOwner || !cpu->ImagePixels(gCpuBubbleSprite, &w, &h)) {
-            gCpuSpriteOwner = cpu;
-            gCpuBubbleSprite = MakeBubbleSprite(c);
-        }
-        return gCpuBubbleSprite;
-    }
-    return 0;
-}
-
-void DrawProbeMarker(const SceneFrame& f) {
-    const float g = ProbeMarkerGreen(gProbeCounter++);
-    f.canvas->SetTransform(f.T);
-    f.canvas->FillRect(ProbeMarkerRect(f.overlayBounds), Paint::Solid({1.0f, g, 1.0f, 1.0f}));
-}
 
 }  // namespace
 
-SceneToolFlags& SceneTools() {
-    return gTools;
+const void* D2dSceneBackend::ImageStore(const Canvas&) const {
+    NoteD2dFloorDrawn();
+    return &Res();
 }
 
-SceneFrame MakeSceneFrame(const SceneTarget& t, const Tank& tank) {
-    SceneFrame f;
-    static_cast<SceneTarget&>(f) = t;
-    f.res = &Res();
-    f.tank = &tank;
-    f.T = Mat32::Translate(static_cast<float>(-f.windowRect.left),
-                           static_cast<float>(-f.windowRect.top));
-    f.night = tank.night;
-    f.twilight = tank.twilight;
-    f.clock = static_cast<float>(tank.runTime);
-    return f;
+ImageId D2dSceneBackend::BubbleSprite(Canvas& c) const {
+    SceneResources& r = Res();
+    if (gD2dBubbleSprite == 0)
+        gD2dBubbleSprite = MakeBubbleSprite(c);
+    else if (r.images[gD2dBubbleSprite - 1].Get() != gD2dSpriteBitmap)
+        PaintBubbleSprite(c, gD2dBubbleSprite);
+    if (gD2dBubbleSprite != 0) gD2dSpriteBitmap = r.images[gD2dBubbleSprite - 1].Get();
+    return gD2dBubbleSprite;
+}
+
+bool D2dSceneBackend::HasSurfaceLine(const SceneFrame&) const {
+    const SceneResources& r = Res();
+    return dc1_ && r.waveRealization && r.whiteBrush;
+}
+
+void D2dSceneBackend::DrawSurfaceLine(const SceneFrame& f) const {
+    DrawRealizedSurfaceLine(f, dc1_);
 }
 
 void PrepareSceneCaches(const SceneTarget& t, const Tank& tank) {
@@ -113,49 +62,14 @@ void ForgetSceneCaches() {
 }
 
 void DrawScene(const SceneTarget& target, const Tank& tank, bool showTank) {
-    const SceneFrame f = MakeSceneFrame(target, tank);
-    if (!f.canvas) return;
-    if (showTank) {
-        // Layer order, back to front: strip water, shooting star, jellyfish, whale,
-        // seaweed, sand floor, caustics, decorations (first view only), food, crabs,
-        // fish, ripples, bubbles, particles, season particles; then the erasing.
-        Canvas& c = *f.canvas;
-        const LayerEnv env = EnvOf(f);
-        DrawStripWaterLayer(f);
-        DrawShootingStarOn(c, env, tank.star);
-        DrawJellyfishOn(c, env, tank.jellyfish);
-        DrawWhaleLayer(f);
-        DrawSeaweedLayer(f);
-        DrawFloorLayer(f);
-        DrawCausticsLayer(f);
-        DrawDecorLayer(f);
-        DrawFoodOn(c, env, tank.pellets);
-        for (const Crab& crab : tank.crabs) DrawCrabOn(c, env, crab);
-        for (const Fish& fish : tank.fish) DrawFish(f, fish);
-        DrawRipplesOn(c, env, tank.ripples);
-        DrawBubblesOn(c, env, tank.bubbles, tank.bubbles.empty() ? 0 : BubbleSpriteFor(c));
-        DrawParticlesOn(c, env, tank.particles);
-        DrawSeasonOn(c, env, tank.season, tank.env.event == SeasonEvent::Sakura);
-        if (!gTools.skipWindowErase) EraseWindows(f);
-        if (gTools.overlayLayer) DrawOverlayLayer(f);
-        if (f.debug) DrawDebugOverlay(f);
+    if (!dynamic_cast<D2dCanvas*>(target.canvas)) {
+        DrawSceneView(target, tank, showTank);
+        return;
     }
-    if (f.probe) DrawProbeMarker(f);
-}
-
-void DrawOverlayLayer(const SceneFrame& f) {
-    if (!f.canvas || !f.tank) return;
-    DrawOverlayOn(*f.canvas, EnvOf(f), *f.tank);
-}
-
-void DrawDebugOverlay(const SceneFrame& f) {
-    Canvas& c = *f.canvas;
-    c.SetTransform(f.T);
-    const Paint outline = Paint::Solid(Rgb(0xFF3333, 0.8f));
-    for (const WindowInfo& w : f.tank->windows) c.StrokeRect(w.rect.ToF(), 1.0f, outline);
-    const Paint ledge = Paint::Solid({0.2f, 1.0f, 0.3f, 0.9f});
-    for (const Ledge& l : f.tank->ledges)
-        c.DrawLine({l.left, l.height}, {l.right, l.height}, 3.0f, ledge, false);
+    const D2dSceneBackend backend(target.dc1);
+    SceneView view = target;
+    view.backend = &backend;
+    DrawSceneView(view, tank, showTank);
 }
 
 }  // namespace bw

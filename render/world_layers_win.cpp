@@ -1,120 +1,29 @@
 #include "render/world_layers_win.h"
 
 #include <algorithm>
-#include <memory>
-#include <vector>
-
 #include "render/canvas_d2d_win.h"
-#include "render/decor_draw.h"
-#include "render/whale_draw.h"
 
 namespace bw {
 
 namespace {
 
-// Floor images per image store (the Direct2D resources, or one CPU canvas) and window
-// rectangle. A view that is resized gets a new rectangle and so a new image.
-struct FloorSlot {
-    const void* owner;
-    RectI window;
-    FloorCache cache;
-};
-std::vector<std::unique_ptr<FloorSlot>> gFloors;
 bool gD2dDrawn = false;
-
-// Views come and go rarely; old rectangles' slots are dropped beyond this many.
-constexpr size_t kMaxFloorSlots = 32;
-
-const void* ImageOwner(const SceneFrame& f) {
-    if (dynamic_cast<D2dCanvas*>(f.canvas)) return &Res();
-    return f.canvas;
-}
-
-BottomEnv MakeBottom(const SceneFrame& f) {
-    BottomEnv e;
-    e.T = f.T;
-    e.window = f.windowRect;
-    e.strip = f.stripRect;
-    e.c = f.viewScale;
-    e.s = f.s;
-    e.night = f.night;
-    e.twilight = f.twilight;
-    e.clock = f.clock;
-    return e;
-}
-
-bool IsFirstView(const SceneFrame& f) {
-    return f.tank->views.empty() || f.tank->views.front().window == f.windowRect;
-}
 
 }  // namespace
 
-FloorCache& FloorCacheFor(const void* owner, const RectI& window) {
-    for (const auto& s : gFloors)
-        if (s->owner == owner && s->window == window) return s->cache;
-    if (gFloors.size() >= kMaxFloorSlots) gFloors.erase(gFloors.begin());
-    gFloors.push_back(std::make_unique<FloorSlot>(FloorSlot{owner, window, {}}));
-    return gFloors.back()->cache;
+void NoteD2dFloorDrawn() {
+    gD2dDrawn = true;
 }
 
-void DrawStripWaterLayer(const SceneFrame& f) {
+void DrawRealizedSurfaceLine(const SceneFrame& f, ID2D1DeviceContext1* dc1) {
     SceneResources& r = Res();
-    const bool realized =
-        f.dc1 && r.waveRealization && r.whiteBrush && dynamic_cast<D2dCanvas*>(f.canvas);
-    const BottomEnv e = MakeBottom(f);
-    DrawStripWater(*f.canvas, e, !realized);
-    if (!realized || !(f.stripRect.top < f.stripRect.bottom)) return;
-    // The prebuilt curve, slid left by the wave's phase.
     const Mat32 at = Mat32::Translate(static_cast<float>(f.stripRect.left) - WavePhase(f.clock),
                                       static_cast<float>(f.stripRect.top) + 14 * f.viewScale) *
                      f.T;
-    f.dc1->SetTransform(ToD2D(at));
+    dc1->SetTransform(ToD2D(at));
     r.whiteBrush->SetColor(ToD2D(SurfaceLineColour(f.night, f.twilight)));
-    f.dc1->DrawGeometryRealization(r.waveRealization.Get(), r.whiteBrush.Get());
+    dc1->DrawGeometryRealization(r.waveRealization.Get(), r.whiteBrush.Get());
     f.canvas->SetTransform(f.T);
-}
-
-void DrawWhaleLayer(const SceneFrame& f) {
-    static Path flukes, body;
-    DrawWhale(*f.canvas, f.tank->whale, f.T, f.s, f.night, f.clock, flukes, body);
-}
-
-void DrawSeaweedLayer(const SceneFrame& f) {
-    DrawSeaweed(*f.canvas, MakeBottom(f), f.tank->seaweed, f.tank->views, f.tank->views.empty());
-}
-
-void DrawFloorLayer(const SceneFrame& f) {
-    const void* owner = ImageOwner(f);
-    if (owner == &Res()) gD2dDrawn = true;
-    FloorCache& cache = FloorCacheFor(owner, f.windowRect);
-    // Already fresh when PrepareFloorCaches ran; the CPU canvas refreshes here.
-    if (cache.Refresh(*f.canvas, owner, f.windowRect, f.viewScale, f.night, f.tank->pebbles) &&
-        cache.Draw(*f.canvas, f.T))
-        return;
-    DrawFloorBand(*f.canvas, f.T, f.windowRect, f.viewScale, f.night, f.tank->pebbles);
-}
-
-void DrawCausticsLayer(const SceneFrame& f) {
-    DrawCaustics(*f.canvas, MakeBottom(f));
-}
-
-void DrawDecorLayer(const SceneFrame& f) {
-    if (!IsFirstView(f) || !f.tank->env.records) return;
-    DecorEnv e;
-    e.T = f.T;
-    e.window = f.windowRect;
-    e.s = f.s;
-    e.night = f.night;
-    e.clock = f.clock;
-    e.timers = f.tank->decorTimers;
-    bool any = false;
-    for (int d = 0; d < kDecorCount && d < 4; ++d) {
-        const DecorInfo& info = DecorAt(d);
-        e.shown[d] = f.tank->env.records->decor.Get(info.id) == 1;
-        e.posX[d] = info.posX;
-        any = any || e.shown[d];
-    }
-    if (any) DrawDecorations(*f.canvas, e);
 }
 
 void PrepareWave(const SceneTarget& t, const Tank& tank) {
@@ -178,10 +87,6 @@ void PrepareFloorCaches(const SceneTarget& t, const Tank& tank) {
         return;
     }
     for (const ViewGeom& v : tank.views) refresh(v.window, v.scale);
-}
-
-void ForgetFloorCaches() {
-    for (const auto& s : gFloors) s->cache.Invalidate();
 }
 
 }  // namespace bw
