@@ -11,10 +11,8 @@ namespace bw {
 
 using Microsoft::WRL::ComPtr;
 
-namespace {
-
-HRESULT ReadBack(ID2D1DeviceContext* dc, ID2D1Bitmap1* bitmap, UINT w, UINT h,
-                 std::vector<BYTE>& out) {
+HRESULT ReadBackPixels(ID2D1DeviceContext* dc, ID2D1Bitmap1* bitmap, UINT w, UINT h,
+                       std::vector<BYTE>& out) {
     D2D1_BITMAP_PROPERTIES1 props{};
     props.pixelFormat = {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED};
     props.dpiX = props.dpiY = 96.0f;
@@ -35,12 +33,10 @@ HRESULT ReadBack(ID2D1DeviceContext* dc, ID2D1Bitmap1* bitmap, UINT w, UINT h,
     return S_OK;
 }
 
-}  // namespace
-
 HRESULT EncodePng(ID2D1DeviceContext* dc, ID2D1Bitmap1* bitmap, UINT w, UINT h, IStream* stream) {
     if (!dc || !bitmap || !stream || w == 0 || h == 0) return E_INVALIDARG;
     std::vector<BYTE> pixels;
-    const HRESULT hr = ReadBack(dc, bitmap, w, h, pixels);
+    const HRESULT hr = ReadBackPixels(dc, bitmap, w, h, pixels);
     if (FAILED(hr)) return hr;
     return EncodePixelsPng(pixels, w, h, stream);
 }

@@ -10,6 +10,9 @@
 
 namespace bw {
 
+// The bitmap's premultiplied BGRA pixels, rows of 4 x width bytes, through a CPU-readable copy.
+[[nodiscard]] HRESULT ReadBackPixels(ID2D1DeviceContext* dc, ID2D1Bitmap1* bitmap, UINT width,
+                                     UINT height, std::vector<BYTE>& out);
 [[nodiscard]] HRESULT EncodePng(ID2D1DeviceContext* dc, ID2D1Bitmap1* bitmap, UINT width,
                                 UINT height, IStream* stream);
 // The same from premultiplied BGRA pixels in memory (converted in place / copied first).
