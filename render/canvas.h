@@ -128,10 +128,15 @@ private:
 
 enum class TextAlign : u8 { Leading, Centre, Trailing };
 
+// Which font a text is set in: the scene's label font (system fonts), or one of the two
+// title fonts of the generators' private collection (nothing is drawn until it is loaded).
+enum class TextFont : u8 { Label, TitleLatin, TitleJapanese };
+
 struct TextStyle {
     float size = 12;  // DIPs
     bool bold = false;
     TextAlign align = TextAlign::Centre;
+    TextFont font = TextFont::Label;
 };
 
 // An image made once on the canvas (a sprite, a cached floor); 0 is no image.

@@ -782,7 +782,7 @@ void CpuCanvas::DrawTextLine(std::u16string_view text, const RectF& box, const T
     const float size = style.size * scale;
     if (!(size >= 1) || !(size < 2048)) return;
     TextMask mask;
-    if (!text_->Rasterize(text, size, style.bold, mask) || !mask.coverage || mask.width <= 0 ||
+    if (!text_->Rasterize(text, size, style.bold, style.font, mask) || !mask.coverage || mask.width <= 0 ||
         mask.height <= 0 || mask.stride < mask.width)
         return;
     const Vec2 a = transform_.Apply({box.left, box.top});
@@ -816,7 +816,7 @@ void CpuCanvas::DrawTextLine(std::u16string_view text, const RectF& box, const T
 
 Vec2 CpuCanvas::MeasureText(std::u16string_view text, const TextStyle& style) {
     if (!text_ || text.empty() || !(style.size > 0) || !(style.size < 2048)) return {};
-    return text_->Measure(text, style.size, style.bold);
+    return text_->Measure(text, style.size, style.bold, style.font);
 }
 
 }  // namespace bw

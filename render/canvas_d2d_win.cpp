@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/lang.h"
+#include "render/title_fonts_win.h"
 
 namespace bw {
 
@@ -398,7 +399,9 @@ ComPtr<IDWriteTextLayout> D2dCanvas::Layout(std::u16string_view text, const Text
     if (text.empty() || !(style.size > 0) || !(width > 0) || !(height > 0)) return nullptr;
     IDWriteFactory* f = WriteFactory();
     // The label format is made for a scale: 12.5 DIPs at scale 1.
-    IDWriteTextFormat* format = LabelFormat(style.size / 12.5f, CurrentLang());
+    IDWriteTextFormat* format = style.font == TextFont::Label
+                                    ? LabelFormat(style.size / 12.5f, CurrentLang())
+                                    : TitleFormat(style.font, style.size, style.bold);
     if (!f || !format) return nullptr;
     ComPtr<IDWriteTextLayout> layout;
     if (FAILED(f->CreateTextLayout(reinterpret_cast<const wchar_t*>(text.data()),

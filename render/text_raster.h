@@ -6,6 +6,7 @@
 
 #include "base/platform.h"
 #include "base/geom.h"
+#include "render/canvas.h"
 
 namespace bw {
 
@@ -21,11 +22,13 @@ struct TextMask {
 class TextRasterizer {
 public:
     virtual ~TextRasterizer() = default;
-    // Lays the text out at `pixelSize` (the font's em size in target pixels). The mask stays
-    // valid until the next call. False when nothing can be drawn (no font, too large).
-    virtual bool Rasterize(std::u16string_view text, float pixelSize, bool bold, TextMask& out) = 0;
+    // Lays the text out at `pixelSize` (the font's em size in target pixels) in the font the
+    // style names. The mask stays valid until the next call. False when nothing can be
+    // drawn (no font, too large).
+    virtual bool Rasterize(std::u16string_view text, float pixelSize, bool bold, TextFont font,
+                           TextMask& out) = 0;
     // The laid-out line's width and height in target pixels.
-    virtual Vec2 Measure(std::u16string_view text, float pixelSize, bool bold) = 0;
+    virtual Vec2 Measure(std::u16string_view text, float pixelSize, bool bold, TextFont font) = 0;
 };
 
 }  // namespace bw

@@ -9,6 +9,7 @@
 #include "base/lang.h"
 #include "render/canvas_cpu.h"
 #include "render/scene_resources_win.h"
+#include "render/title_fonts_win.h"
 
 namespace bw {
 
@@ -165,10 +166,13 @@ DWriteTextRasterizer::DWriteTextRasterizer() {
 
 DWriteTextRasterizer::~DWriteTextRasterizer() = default;
 
-ComPtr<IDWriteTextLayout> DWriteTextRasterizer::Layout(std::u16string_view text, float px) {
+ComPtr<IDWriteTextLayout> DWriteTextRasterizer::Layout(std::u16string_view text, float px,
+                                                       bool bold, TextFont font) {
     IDWriteFactory* f = WriteFactory();
     // The label format is 12.5 DIPs at scale 1; the CPU canvas asks in target pixels.
-    IDWriteTextFormat* format = f ? LabelFormat(px / 12.5f, CurrentLang()) : nullptr;
+    IDWriteTextFormat* format = !f                         ? nullptr
+                                : font == TextFont::Label ? LabelFormat(px / 12.5f, CurrentLang())
+                                                          : TitleFormat(font, px, bold);
     if (!format) return nullptr;
     ComPtr<IDWriteTextLayout> layout;
     const HRESULT hr = f->CreateTextLayout(
@@ -220,10 +224,11 @@ bool DWriteTextRasterizer::EnsureTarget(int width, int height) {
     return true;
 }
 
-bool DWriteTextRasterizer::Rasterize(std::u16string_view text, float px, bool, TextMask& out) {
+bool DWriteTextRasterizer::Rasterize(std::u16string_view text, float px, bool bold, TextFont font,
+                                     TextMask& out) {
     out = {};
     if (text.empty() || !(px >= 1) || !(px <= 1024)) return false;
-    ComPtr<IDWriteTextLayout> layout = Layout(text, px);
+    ComPtr<IDWriteTextLayout> layout = Layout(text, px, bold, font);
     DWRITE_TEXT_METRICS m{};
     if (!layout || FAILED(layout->GetMetrics(&m))) return false;
     const int w =
@@ -291,9 +296,9 @@ bool DWriteTextRasterizer::FromOutlines(IDWriteTextLayout* layout, float x, int 
     return true;
 }
 
-Vec2 DWriteTextRasterizer::Measure(std::u16string_view text, float px, bool) {
+Vec2 DWriteTextRasterizer::Measure(std::u16string_view text, float px, bool bold, TextFont font) {
     if (text.empty() || !(px >= 1) || !(px <= 1024)) return {};
-    ComPtr<IDWriteTextLayout> layout = Layout(text, px);
+    ComPtr<IDWriteTextLayout> layout = Layout(text, px, bold, font);
     DWRITE_TEXT_METRICS m{};
     if (!layout || FAILED(layout->GetMetrics(&m))) return {};
     return {m.width, m.height};

@@ -30,14 +30,16 @@ public:
     DWriteTextRasterizer(const DWriteTextRasterizer&) = delete;
     DWriteTextRasterizer& operator=(const DWriteTextRasterizer&) = delete;
 
-    bool Rasterize(std::u16string_view text, float pixelSize, bool bold, TextMask& out) override;
-    Vec2 Measure(std::u16string_view text, float pixelSize, bool bold) override;
+    bool Rasterize(std::u16string_view text, float pixelSize, bool bold, TextFont font,
+                   TextMask& out) override;
+    Vec2 Measure(std::u16string_view text, float pixelSize, bool bold, TextFont font) override;
 
     // The last failing DirectWrite or GDI call's result (S_OK when none failed).
     HRESULT LastError() const { return lastError_; }
 
 private:
-    Microsoft::WRL::ComPtr<IDWriteTextLayout> Layout(std::u16string_view text, float pixelSize);
+    Microsoft::WRL::ComPtr<IDWriteTextLayout> Layout(std::u16string_view text, float pixelSize,
+                                                     bool bold, TextFont font);
     bool EnsureTarget(int width, int height);
     bool FromOutlines(IDWriteTextLayout* layout, float x, int width, int height);
 

@@ -304,14 +304,14 @@ TEST(CpuCanvas, ImagesDrawnWithOpacityAndSampling) {
 // Each character a solid block half as wide as the size.
 class BlockText final : public TextRasterizer {
 public:
-    bool Rasterize(std::u16string_view text, float px, bool, TextMask& out) override {
+    bool Rasterize(std::u16string_view text, float px, bool, TextFont, TextMask& out) override {
         w_ = static_cast<int>(text.size() * px * 0.5f);
         h_ = static_cast<int>(px);
         bits_.assign(static_cast<size_t>(w_ * h_), 255);
         out = {bits_.data(), w_, h_, w_};
         return w_ > 0;
     }
-    Vec2 Measure(std::u16string_view text, float px, bool) override {
+    Vec2 Measure(std::u16string_view text, float px, bool, TextFont) override {
         return {static_cast<float>(text.size()) * px * 0.5f, px};
     }
 

@@ -36,8 +36,8 @@ TEST(TextRaster, DirectWriteGivesAntialiasedCoverageOfTheLine) {
     for (float px : {12.5f, 18.75f}) {  // the label size at scale 1 and 1.5
         SCOPED_TRACE(px);
         TextMask m;
-        ASSERT_TRUE(r.Rasterize(u"GROWN! +15", px, false, m)) << std::hex << r.LastError();
-        const Vec2 size = r.Measure(u"GROWN! +15", px, false);
+        ASSERT_TRUE(r.Rasterize(u"GROWN! +15", px, false, TextFont::Label, m)) << std::hex << r.LastError();
+        const Vec2 size = r.Measure(u"GROWN! +15", px, false, TextFont::Label);
         EXPECT_NEAR(m.width, size.x, 2.0f);
         EXPECT_NEAR(m.height, size.y, 1.0f);
         EXPECT_GT(size.y, px);  // a line is taller than the em
@@ -51,28 +51,28 @@ TEST(TextRaster, DirectWriteGivesAntialiasedCoverageOfTheLine) {
     }
     // Larger text, more ink; a longer string, wider.
     TextMask a, b;
-    ASSERT_TRUE(r.Rasterize(u"Lv. 3", 12.5f, false, a));
+    ASSERT_TRUE(r.Rasterize(u"Lv. 3", 12.5f, false, TextFont::Label, a));
     const int small = InkOf(a).count, narrow = a.width;
-    ASSERT_TRUE(r.Rasterize(u"Lv. 3", 25, false, b));
+    ASSERT_TRUE(r.Rasterize(u"Lv. 3", 25, false, TextFont::Label, b));
     EXPECT_GT(InkOf(b).count, small * 3);
-    ASSERT_TRUE(r.Rasterize(u"Lv. 3 Lv. 3", 12.5f, false, b));
+    ASSERT_TRUE(r.Rasterize(u"Lv. 3 Lv. 3", 12.5f, false, TextFont::Label, b));
     EXPECT_GT(b.width, narrow * 2 - 4);
 }
 
 TEST(TextRaster, JapaneseLabelsDraw) {
     DWriteTextRasterizer r;
     TextMask m;
-    ASSERT_TRUE(r.Rasterize(u"\u6210\u9577\uff01", 18.75f, true, m));  // "grown!" in Japanese
+    ASSERT_TRUE(r.Rasterize(u"\u6210\u9577\uff01", 18.75f, true, TextFont::Label, m));  // "grown!" in Japanese
     EXPECT_GT(InkOf(m).count, 100);
 }
 
 TEST(TextRaster, BadSizesDrawNothing) {
     DWriteTextRasterizer r;
     TextMask m;
-    EXPECT_FALSE(r.Rasterize(u"x", 0, false, m));
-    EXPECT_FALSE(r.Rasterize(u"x", 1e9f, false, m));
-    EXPECT_FALSE(r.Rasterize(u"", 12, false, m));
-    EXPECT_EQ(r.Measure(u"x", -3, false), Vec2(0, 0));
+    EXPECT_FALSE(r.Rasterize(u"x", 0, false, TextFont::Label, m));
+    EXPECT_FALSE(r.Rasterize(u"x", 1e9f, false, TextFont::Label, m));
+    EXPECT_FALSE(r.Rasterize(u"", 12, false, TextFont::Label, m));
+    EXPECT_EQ(r.Measure(u"x", -3, false, TextFont::Label), Vec2(0, 0));
 }
 
 TEST(TextRaster, TheCanvasBlendsItInItsColour) {
