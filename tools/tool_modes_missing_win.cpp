@@ -21,8 +21,6 @@ int Missing(const char* mode) {
 }  // namespace
 
 int RunMakeIcon(const ToolOptions&) { return Missing("--make-icon"); }
-int RunMakeVideo(const ToolOptions&) { return Missing("--make-video"); }
-int RunMakeShort(const ToolOptions&) { return Missing("--make-short"); }
 int RunMakeStoreAssets(const ToolOptions&) { return Missing("--make-store-assets"); }
 int RunMakeAchievementIcons(const ToolOptions&) { return Missing("--make-achievement-icons"); }
 int RunMakePng(const ToolOptions&) { return Missing("--make-png"); }

@@ -1,5 +1,6 @@
 #include "tools/video_stage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/rng.h"
@@ -102,11 +103,16 @@ std::vector<SnapshotWindow> ClipWindows(const SnapshotOptions& o, uint32_t width
     SnapshotOptions plain = o;
     plain.maximized = false;
     auto list = SnapshotWindows(plain, -1);
+    // One scale for both axes, so the windows keep their shapes in a tall frame too; the
+    // layout is centred in the desktop above the strip.
     const float sx = float(width) / kSnapshotWidth, sy = float(height) / kSnapshotHeight;
+    const float s = std::min(sx, sy);
+    const float dx = (float(width) - kSnapshotWidth * s) / 2;
+    const float oy = sy > sx ? (float(stripTop) - kSnapshotHeight * s) / 2 : 0;
     for (SnapshotWindow& w : list) {
         RectI& r = w.rect;
-        r = {i32(std::lround(r.left * sx)), i32(std::lround(r.top * sy)),
-             i32(std::lround(r.right * sx)), i32(std::lround(r.bottom * sy))};
+        r = {i32(std::lround(dx + float(r.left) * s)), i32(std::lround(oy + float(r.top) * s)),
+             i32(std::lround(dx + float(r.right) * s)), i32(std::lround(oy + float(r.bottom) * s))};
         if (r.bottom > stripTop) r.bottom = stripTop;
     }
     return list;
