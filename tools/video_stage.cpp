@@ -177,8 +177,8 @@ void StepClip(ClipScene& c) {
             if (i == 10) {
                 PlaceCrabsOnWindows(sc);
                 FeedAt(t, {w * 0.37f, FoodY(sc)});
-                FeedAt(t, {w * 0.73f, FoodY(sc)});
             }
+            if (i == 40) FeedAt(t, {w * 0.73f, FoodY(sc)});  // apart, so the splashes are too
             if (i >= 40 && i < n - 60 && i % 3 == 0) (void)TypingReaction(t, true);
             if (i == n - 50) (void)ChaosCrabParty(t, 1);
             if (i >= n - 40 && i < n - 34) MoveWindow(sc, 0, -38, 0);

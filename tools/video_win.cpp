@@ -26,13 +26,16 @@
 #include "base/text.h"
 #include "base/win_util.h"
 #include "diag/diagnostics_win.h"
+#include "render/canvas_cpu.h"
 #include "render/scene_win.h"
+#include "render/text_raster_win.h"
 #include "render/title_fonts_win.h"
 #include "save/data_folder_win.h"
 #include "sound/sound.h"
 #include "tools/mf_writer_win.h"
 #include "tools/music.h"
 #include "tools/offscreen_win.h"
+#include "tools/png_win.h"
 #include "tools/soundtrack.h"
 #include "tools/tool_modes.h"
 #include "tools/video_frame.h"
@@ -138,18 +141,10 @@ int MixNarration(const VideoTimeline& t, const std::u16string& root, Soundtrack&
         if (!wav.ok())
             return Fail(VideoExit::Narration,
                         u"narration " + path + u": " + Utf8ToUtf16(WavErrorText(wav.error)));
-        MixSamples(track, wav.samples, cue.seconds, 1.0f, 0.0f);
+        MixSamples(track, wav.samples, cue.seconds, kVoiceGain, 0.0f);
         Report(ReportLevel::Info, ReportArea::App, u"narration " + path, kNoResultCode);
     }
     return 0;
-}
-
-void MixScript(const VideoTimeline& t, Soundtrack& track) {
-    const std::vector<float> music = GenerateMusic(t.musicSeconds, t.textureChange);
-    for (size_t i = 0; i < music.size() && i < track.stereo.size(); ++i)
-        track.stereo[i] += music[i];
-    for (const ScriptedSound& s : t.sounds)
-        MixSamples(track, sound::EffectSamples(s.sfx), s.seconds, s.volume, s.pan);
 }
 
 // The dump's soundtrack: a plain 16-bit stereo WAV file.
@@ -190,6 +185,47 @@ size_t PeakWorkingSet() {
     return GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc) ? pmc.PeakWorkingSetSize : 0;
 }
 
+// Where the frames are drawn. On the CPU canvas one canvas serves the whole video, so the
+// images it caches (the sand) stay valid from frame to frame; on Direct2D the offscreen
+// surface draws each frame and the images live with the scene resources.
+class FrameSource {
+public:
+    FrameSource(int width, int height) : width_(width), height_(height) {}
+
+    [[nodiscard]] HRESULT Draw(const ClipScene& clip, const VideoTimeline& t, const Segment& s,
+                               int frameInSegment) {
+        if (CurrentOffscreenBackend() == OffscreenBackend::Cpu) {
+            if (!cpu_) {
+                pixels_.assign(size_t(width_) * size_t(height_) * 4, 0);
+                text_ = std::make_unique<DWriteTextRasterizer>();
+                cpu_ = std::make_unique<CpuCanvas>(text_.get());
+                if (!cpu_->SetTarget(pixels_.data(), width_, height_, width_ * 4)) return E_FAIL;
+            }
+            DrawVideoFrame(clip, t, s, frameInSegment, *cpu_);
+            return S_OK;
+        }
+        SceneTarget target;
+        static_cast<SceneView&>(target) = SnapshotView(*clip.scene);
+        if (!surface_.Begin(width_, height_, &target, &clip.scene->tank)) return E_FAIL;
+        const D2dSceneBackend backend(target.dc1);
+        DrawVideoFrame(clip, t, s, frameInSegment, surface_.GetCanvas(), &backend);
+        return surface_.End();
+    }
+    const std::vector<u8>& Pixels() const { return cpu_ ? pixels_ : surface_.Pixels(); }
+    [[nodiscard]] HRESULT SavePng(const std::u16string& path) {
+        if (!cpu_) return surface_.SavePng(path);
+        return SavePixelsPng(pixels_.data(), UINT(width_), UINT(height_), UINT(width_) * 4,
+                             WStr(path));
+    }
+
+private:
+    int width_, height_;
+    OffscreenSurface surface_;
+    std::vector<u8> pixels_;
+    std::unique_ptr<DWriteTextRasterizer> text_;
+    std::unique_ptr<CpuCanvas> cpu_;
+};
+
 int RunVideo(const VideoTimeline& t, const std::u16string& outPath,
              const std::u16string& voiceRoot) {
     // The output: a full path, its folder present, short enough, writable.
@@ -212,6 +248,10 @@ int RunVideo(const VideoTimeline& t, const std::u16string& outPath,
     const DWORD attrs = GetFileAttributesW(WStr(folder));
     if (attrs == INVALID_FILE_ATTRIBUTES || !(attrs & FILE_ATTRIBUTE_DIRECTORY))
         return Fail(VideoExit::Output, u"the output folder does not exist: " + folder);
+    const DWORD existing = GetFileAttributesW(WStr(path));
+    if (existing != INVALID_FILE_ATTRIBUTES &&
+        (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+        return Fail(VideoExit::Output, u"the output file is read-only or a folder: " + path);
     {
         UniqueHandle probe(CreateFileW(WStr(partial), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                        FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -223,7 +263,7 @@ int RunVideo(const VideoTimeline& t, const std::u16string& outPath,
 
     Soundtrack track = MakeSoundtrack(u32(t.frames));
     if (const int bad = MixNarration(t, voiceRoot, track); bad != 0) return bad;
-    MixScript(t, track);
+    MixMusicAndScript(track, t);
 
     if (!StartOffscreenDrawing(false))
         return Fail(VideoExit::Graphics, u"the graphics device could not be started");
@@ -268,6 +308,8 @@ int RunVideo(const VideoTimeline& t, const std::u16string& outPath,
     std::vector<u8> pcm(size_t(kAudioFramesPerVideoFrame) * 4);
     const Segment* current = nullptr;
     ClipScene clip;
+    FrameSource frame(int(t.width), int(t.height));
+    size_t earlyPeak = 0;
     double drawSeconds = 0;
     int drawn = 0;
     for (int f = 0; f < frames; ++f) {
@@ -281,29 +323,21 @@ int RunVideo(const VideoTimeline& t, const std::u16string& outPath,
         StepClip(clip);
 
         const auto t0 = std::chrono::steady_clock::now();
-        OffscreenSurface surface;
-        SceneTarget target;
-        static_cast<SceneView&>(target) = SnapshotView(*clip.scene);
-        if (!surface.Begin(int(t.width), int(t.height), &target, &clip.scene->tank))
-            return Fail(VideoExit::Drawing, u"the frame's drawing surface could not be made");
-        const D2dSceneBackend backend(target.dc1);
-        DrawVideoFrame(
-            clip, t, *s, f - s->firstFrame, surface.GetCanvas(),
-            CurrentOffscreenBackend() == OffscreenBackend::Direct2D ? &backend : nullptr);
-        if (const HRESULT hr = surface.End(); FAILED(hr))
+        if (const HRESULT hr = frame.Draw(clip, t, *s, f - s->firstFrame); FAILED(hr))
             return Fail(VideoExit::Drawing,
                         u"drawing frame " + Utf8ToUtf16(std::to_string(f)) + u" failed", hr);
         drawSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         ++drawn;
+        if (drawn == 120) earlyPeak = PeakWorkingSet();
 
         if (!dump.folder.empty() && f % dump.every == 0) {
             char name[32];
             std::snprintf(name, sizeof name, "\\frame_%05d.png", f);
-            if (FAILED(surface.SavePng(dump.folder + Utf8ToUtf16(name))))
+            if (FAILED(frame.SavePng(dump.folder + Utf8ToUtf16(name))))
                 return Fail(VideoExit::Output, u"cannot write the dump in " + dump.folder);
         }
         if (encoding) {
-            HRESULT hr = writer.WriteFrame(f, surface.Pixels());
+            HRESULT hr = writer.WriteFrame(f, frame.Pixels());
             // The sound before this frame is complete now: effects start at their frame.
             if (SUCCEEDED(hr) && f > 0) {
                 WritePcm16(track, size_t(f - 1) * kAudioFramesPerVideoFrame,
@@ -321,13 +355,13 @@ int RunVideo(const VideoTimeline& t, const std::u16string& outPath,
 
     const double total =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    char stats[200];
+    char stats[256];
     std::snprintf(stats, sizeof stats,
                   "frames %d, drawing %.1f ms a frame, %.1f ms a frame in all, peak working set "
-                  "%.1f MB, sounds %d",
+                  "%.1f MB (%.1f MB after 120 frames), sounds %d",
                   drawn, drawn ? 1000 * drawSeconds / drawn : 0.0,
                   drawn ? 1000 * total / drawn : 0.0, double(PeakWorkingSet()) / (1024 * 1024),
-                  capture.requests);
+                  double(earlyPeak) / (1024 * 1024), capture.requests);
     Report(ReportLevel::Info, ReportArea::App, Utf8ToUtf16(stats), kNoResultCode);
     if (!dump.folder.empty()) {
         Say(Utf8ToUtf16(stats), kNoResultCode);

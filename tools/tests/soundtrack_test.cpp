@@ -29,7 +29,8 @@ TEST(Soundtrack, EffectsLandAtTheirTimeWithVolumeAndPan) {
     const auto coin = sound::EffectSamples(Sfx::Coin);
     const size_t at = 24000;
     for (size_t f = 0; f < at; ++f) ASSERT_EQ(s.stereo[2 * f], 0.0f) << f;
-    const float left = std::sqrt(0.2f) * 0.5f * 1.41421f, right = std::sqrt(0.8f) * 0.5f * 1.41421f;
+    const float g = 0.5f * kEffectGain;
+    const float left = std::sqrt(0.2f) * g * 1.41421f, right = std::sqrt(0.8f) * g * 1.41421f;
     for (size_t j : {size_t(5), size_t(1000), size_t(30000)}) {
         EXPECT_FLOAT_EQ(s.stereo[2 * (at + j)], coin[j] * left);
         EXPECT_FLOAT_EQ(s.stereo[2 * (at + j) + 1], coin[j] * right);
@@ -38,8 +39,8 @@ TEST(Soundtrack, EffectsLandAtTheirTimeWithVolumeAndPan) {
     Soundtrack c = MakeSoundtrack(60);
     MixEffect(c, Sfx::Bloop, 0.0, 960 * 1.5f, 1.0f, {0, 0, 2880, 1620});
     const auto bloop = sound::EffectSamples(Sfx::Bloop);
-    EXPECT_NEAR(c.stereo[200], bloop[100], 1e-5f);
-    EXPECT_NEAR(c.stereo[201], bloop[100], 1e-5f);
+    EXPECT_NEAR(c.stereo[200], bloop[100] * kEffectGain, 1e-5f);
+    EXPECT_NEAR(c.stereo[201], bloop[100] * kEffectGain, 1e-5f);
     // An unknown effect mixes nothing.
     Soundtrack u = MakeSoundtrack(10);
     MixEffect(u, sound::SfxFromNumber(99), 0.0, 0, 1, bounds);
@@ -65,20 +66,72 @@ TEST(Soundtrack, PcmIsClampedScaledAndTruncated) {
                           {std::numeric_limits<float>::infinity(), 32767}};
     for (const Case& c : cases) EXPECT_EQ(ToPcm16(c.in), c.out) << c.in;
 
+    // Written through the limiter: below its knee nothing changes.
     Soundtrack s = MakeSoundtrack(1);
     s.stereo[0] = 0.5f;
-    s.stereo[1] = -1.0f;
-    s.stereo[1598] = 1.0f;
+    s.stereo[1] = -0.25f;
+    s.stereo[1598] = 0.75f;
     std::vector<uint8_t> bytes(12, 0xEE);
     WritePcm16(s, 799, 3, bytes);  // the last frame, then two past the end
-    EXPECT_EQ(bytes[0], 0xFF);
-    EXPECT_EQ(bytes[1], 0x7F);
+    EXPECT_EQ(bytes[0], 0xFF);  // 24575 = 0x5FFF
+    EXPECT_EQ(bytes[1], 0x5F);
     for (size_t i = 4; i < 12; ++i) EXPECT_EQ(bytes[i], 0) << i;
     WritePcm16(s, 0, 1, bytes);
     EXPECT_EQ(bytes[0], 0xFF);  // 16383 = 0x3FFF
     EXPECT_EQ(bytes[1], 0x3F);
-    EXPECT_EQ(bytes[2], 0x01);  // -32767 = 0x8001
-    EXPECT_EQ(bytes[3], 0x80);
+    EXPECT_EQ(bytes[2], 0x01);  // -8191 = 0xE001
+    EXPECT_EQ(bytes[3], 0xE0);
+}
+
+TEST(Soundtrack, TheLimiterBendsOnlyAboveItsKnee) {
+    EXPECT_EQ(Limit(0.0f), 0.0f);
+    EXPECT_EQ(Limit(0.5f), 0.5f);
+    EXPECT_EQ(Limit(-0.9f), -0.9f);
+    EXPECT_NEAR(Limit(1.0f), 0.9f + 0.1f * std::tanh(1.0f), 1e-6f);
+    EXPECT_NEAR(Limit(-1.2f), -(0.9f + 0.1f * std::tanh(3.0f)), 1e-6f);
+    EXPECT_LE(Limit(50.0f), 1.0f);
+    EXPECT_GT(Limit(0.95f), Limit(0.92f));  // still rising: loud stays louder
+    EXPECT_EQ(Limit(std::numeric_limits<float>::quiet_NaN()), 0.0f);
+    Soundtrack s = MakeSoundtrack(1);
+    s.stereo[0] = 1.0f;
+    std::vector<uint8_t> b(4);
+    WritePcm16(s, 0, 1, b);
+    EXPECT_EQ(int16_t(b[0] | (b[1] << 8)), 31985);  // trunc((0.9 + 0.1 tanh 1) x 32767)
+}
+
+// The short's scripted sounds, found in its soundtrack by an independent measure: the
+// first difference (noise is bright, the music is not) and the fanfare's first bell.
+double Brightness(const Soundtrack& s, double from, double len) {
+    double e = 0;
+    const size_t a = size_t(from * 48000), n = size_t(len * 48000);
+    for (size_t f = a; f < a + n; ++f) {
+        const double d = s.stereo[2 * (f + 1)] - s.stereo[2 * f];
+        e += d * d;
+    }
+    return std::sqrt(e / double(n));
+}
+
+TEST(Soundtrack, TheShortsScriptIsHeardAtItsTimes) {
+    const VideoTimeline t = ShortVideoTimeline(false, false, {});
+    Soundtrack s = MakeSoundtrack(u32(t.frames));
+    MixMusicAndScript(s, t);
+    const float peak = Peak(s.stereo);
+    EXPECT_GT(peak, 0.15f);
+    EXPECT_LT(peak, 0.5f);
+    for (double at : {6.5, 9.0, 15.0}) {
+        EXPECT_GT(Brightness(s, at + 0.05, 0.4), 4 * Brightness(s, at - 0.45, 0.4)) << at;
+    }
+    // Nothing is mixed ahead of the fanfare's first sample; it is there right after.
+    const auto fanfare = sound::EffectSamples(Sfx::Fanfare);
+    Soundtrack only = MakeSoundtrack(u32(t.frames));
+    VideoTimeline noMusic = t;
+    noMusic.musicSeconds = 0;
+    noMusic.sounds = {t.sounds[3]};
+    MixMusicAndScript(only, noMusic);
+    const size_t at = 960000;
+    EXPECT_EQ(only.stereo[2 * (at - 1)], 0.0f);
+    // Centred: each side gets sqrt(1/2) x 1.41421 of the gain.
+    EXPECT_NEAR(only.stereo[2 * (at + 100)], fanfare[100] * 0.6f * kEffectGain, 1e-6f);
 }
 
 TEST(Music, NotesFollowTheLoopAndAlternatePan) {
