@@ -73,9 +73,15 @@ TEST(Soundtrack, PcmIsClampedScaledAndTruncated) {
     s.stereo[1598] = 0.75f;
     std::vector<uint8_t> bytes(12, 0xEE);
     WritePcm16(s, 799, 3, bytes);  // the last frame, then two past the end
-    EXPECT_EQ(bytes[0], 0xFF);  // 24575 = 0x5FFF
+    EXPECT_EQ(bytes[0], 0xFF);     // 24575 = 0x5FFF
     EXPECT_EQ(bytes[1], 0x5F);
     for (size_t i = 4; i < 12; ++i) EXPECT_EQ(bytes[i], 0) << i;
+    // Never past the span it is given, whatever the count.
+    std::vector<uint8_t> wide(16, 0xEE);
+    WritePcm16(s, 798, 50, std::span(wide).first(8));
+    for (size_t i = 8; i < 16; ++i) EXPECT_EQ(wide[i], 0xEE) << i;
+    EXPECT_EQ(wide[4], 0xFF);
+    EXPECT_EQ(wide[5], 0x5F);
     WritePcm16(s, 0, 1, bytes);
     EXPECT_EQ(bytes[0], 0xFF);  // 16383 = 0x3FFF
     EXPECT_EQ(bytes[1], 0x3F);
@@ -144,6 +150,8 @@ TEST(Music, NotesFollowTheLoopAndAlternatePan) {
         return MusicNote{};
     };
     EXPECT_EQ(at(0).note, 77);
+    EXPECT_EQ(at(kMusicEighthSeconds).note, 84);      // F major's fifth: 65 + 12 + 7
+    EXPECT_EQ(at(2 * kMusicEighthSeconds).note, 81);  // its third
     EXPECT_EQ(at(kMusicBarSeconds).note, 81);
     EXPECT_EQ(at(kMusicBarSeconds + 2 * kMusicEighthSeconds).note, 84);      // 69 + 12 + 3
     EXPECT_EQ(at(3 * kMusicBarSeconds + 3 * kMusicEighthSeconds).note, 91);  // 68 + 12 + 11

@@ -56,9 +56,17 @@ TEST(VideoScript, LongVideoRunsEveryClipInOrder) {
         EXPECT_EQ(t.voices[3].number, 4);
         EXPECT_DOUBLE_EQ(t.voices[3].seconds, 15.4);
         EXPECT_DOUBLE_EQ(t.musicSeconds, 50.0);
+        EXPECT_DOUBLE_EQ(t.textureChange, 25.0);
         int whooshes = 0;
-        for (const ScriptedSound& s : t.sounds) whooshes += s.sfx == Sfx::Whoosh;
+        for (const ScriptedSound& s : t.sounds) {
+            if (s.sfx == Sfx::Whoosh) {
+                ++whooshes;
+                EXPECT_DOUBLE_EQ(s.seconds, 5.0 * whooshes - 0.35);  // just before each cut
+            }
+        }
         EXPECT_EQ(whooshes, 9);
+        ASSERT_EQ(t.sounds.back().sfx, Sfx::Fanfare);
+        EXPECT_DOUBLE_EQ(t.sounds.back().seconds, 48.0);
     }
     EXPECT_TRUE(LongVideoTimeline(false, false, false).voices.empty());
     const VideoTimeline ja = LongVideoTimeline(false, true, true);
@@ -166,6 +174,64 @@ TEST(VideoStage, ClipsAreStagedAtTheVideoSize) {
     const auto first = run();
     EXPECT_EQ(first.size(), 9u);
     EXPECT_EQ(run(), first);
+}
+
+int Shiny(const Tank& t) {
+    int n = 0;
+    for (const Fish& f : t.fish) n += f.shiny;
+    return n;
+}
+
+TEST(VideoStage, EachClipRunsItsScript) {
+    const VideoTimeline t = LongVideoTimeline(false, false, true);
+    const auto stage = [&](ClipKind k) { return StageClip(t, t.segments[size_t(k)]); };
+    const auto stepTo = [](ClipScene& c, int frame) {
+        while (c.frame < frame) StepClip(c);
+    };
+
+    ClipScene hide = stage(ClipKind::Hide);
+    const RectI h0 = hide.scene->windows[0].rect;
+    stepTo(hide, 30);
+    EXPECT_EQ(hide.scene->windows[0].rect, h0);
+    stepTo(hide, 300);
+    EXPECT_EQ(hide.scene->windows[0].rect.left, h0.left + 150 * 3);  // 3 px a frame at 1920
+    EXPECT_EQ(hide.scene->windows[0].rect.top, h0.top);
+
+    ClipScene debug = stage(ClipKind::Debug);
+    const RectI d0 = debug.scene->windows[0].rect;
+    stepTo(debug, 300);
+    EXPECT_EQ(debug.scene->windows[0].rect.top, d0.top - 49);  // frames 101 to 149 rise
+
+    ClipScene feed = stage(ClipKind::Feed);
+    stepTo(feed, 20);
+    EXPECT_TRUE(feed.scene->tank.pellets.empty());
+    stepTo(feed, 21);
+    EXPECT_FALSE(feed.scene->tank.pellets.empty());
+
+    ClipScene shiny = stage(ClipKind::Shiny);
+    EXPECT_EQ(Shiny(shiny.scene->tank), 3);
+    EXPECT_EQ(Shiny(stage(ClipKind::Poke).scene->tank), 0);
+
+    ClipScene chaos = stage(ClipKind::Chaos);
+    EXPECT_EQ(chaos.scene->tank.fish.size(), 20u);
+    EXPECT_EQ(chaos.scene->tank.crabs.size(), 8u);
+    EXPECT_EQ(Shiny(chaos.scene->tank), 3);
+    const RectI c0 = chaos.scene->windows[0].rect;
+    stepTo(chaos, 11);
+    // Put on the third window's top at a third of its width, as in the snapshot.
+    const RectI& third = chaos.scene->windows[2].rect;
+    const Crab& first = chaos.scene->tank.crabs[0];
+    EXPECT_NEAR(first.position.x, third.left + 0.34f * third.Width(), 3.0f);
+    EXPECT_NEAR(first.position.y, float(third.top), 3.0f);
+    stepTo(chaos, 300 - 34);
+    EXPECT_EQ(chaos.scene->windows[0].rect.left, c0.left - 6 * 38);  // shaken left
+    stepTo(chaos, 300 - 28);
+    EXPECT_EQ(chaos.scene->windows[0].rect, c0);  // and back
+    stepTo(chaos, 300);
+    EXPECT_EQ(chaos.scene->windows[0].rect, c0);
+    for (int d = 0; d < kDecorCount; ++d)
+        EXPECT_EQ(chaos.scene->records.decor.Get(DecorAt(d).id), 1) << d;
+    EXPECT_EQ(stage(ClipKind::Poke).scene->records.decor.Get(DecorAt(0).id), 0);
 }
 
 TEST(VideoStage, ScenesAskForTheirSoundsWhileTheWarmUpIsSilent) {

@@ -261,7 +261,7 @@ TEST(Resampler, SinesMatchTheExactSineAtTheNewRate) {
                           {22050, 48000, 7000}, {96000, 48000, 1000}, {16000, 48000, 3000},
                           {48000, 22050, 300}};
     for (const Case& c : cases)
-        EXPECT_LT(MaxSineError(c.in, c.out, c.hz, 9000), 2e-3)
+        EXPECT_LT(MaxSineError(c.in, c.out, c.hz, 9000), 4e-4)
             << c.in << "->" << c.out << " " << c.hz;
 }
 
