@@ -27,8 +27,8 @@ void DrawCaption(Canvas& c, const std::array<std::u16string_view, 2>& lines, boo
     const RectF p = CaptionPanel(c.Width(), c.Height());
     const float u = Unit(c.Width(), c.Height());
     c.FillRoundedRect(p, 28 * u, 28 * u, Paint::Solid(Rgb(0x0A1830, 0.62f * fade)));
-    const float big = 66 * u, small = 42 * u;
-    const RectF first{p.left, p.top + 22 * u, p.right, p.top + 22 * u + big * 1.3f};
+    const float big = 62 * u, small = 40 * u;
+    const RectF first{p.left, p.top + 16 * u, p.right, p.top + 16 * u + big * 1.3f};
     const RectF second{p.left, first.bottom + 6 * u, p.right, first.bottom + 6 * u + small * 1.35f};
     c.DrawText(lines[0], first, Title(big, japanese), Rgb(0xFFFFFF, fade));
     c.DrawText(lines[1], second, Title(small, japanese), Rgb(0xBFEAFF, fade));
@@ -50,8 +50,9 @@ void DrawEndCard(Canvas& c, const std::array<std::u16string_view, 2>& lines, flo
 RectF CaptionPanel(int width, int height) {
     const float w = float(width), h = float(height);
     const float u = Unit(width, height);
-    const float top = h > w ? h * 0.09f : h * 0.06f;
-    return {w * 0.07f, top, w * 0.93f, top + 190 * u};
+    // Landscape frames have their windows from a fifth of the height down: keep above them.
+    const float top = h > w ? h * 0.09f : 18 * u;
+    return {w * 0.07f, top, w * 0.93f, top + 176 * u};
 }
 
 float FadeIn(int frameInSegment, int frames) {

@@ -101,8 +101,8 @@ sounds=$(sed -n 's/.*sounds \([0-9]*\).*/\1/p' "$dir/d1" | head -1)
 [ "$($png "$dir/dump/frame_00000.png" size)" = "1080 1920" ] || fail "frame size"
 [ -f "$dir/dump/frame_01230.png" ] || fail "frame 1230 missing"
 [ ! -f "$dir/dump/frame_01260.png" ] || fail "frames past the limit"
-before=$($png "$dir/dump/frame_00000.png" mode 90 300 200 350)
-panel=$($png "$dir/dump/frame_00030.png" mode 90 300 200 350)
+before=$($png "$dir/dump/frame_00000.png" mode 90 300 200 340)
+panel=$($png "$dir/dump/frame_00030.png" mode 90 300 200 340)
 echo "panel region: $before -> $panel"
 [ "$before" = "35 57 91 255" ] || fail "the desktop colour under the panel is $before"
 set -- $panel
@@ -154,5 +154,7 @@ BW_VIDEO_DUMP=$(w "$dir/dump3") BW_VIDEO_FRAMES=31 \
     wine "$BW_EXE" --make-video "$(w "$dir/long.mp4")" ja novoice 2>&1 | tr -d '\r' |
     grep '^Brinewick:' > "$dir/d3"
 [ "$($png "$dir/dump3/frame_00030.png" size)" = "1920 1080" ] || fail "long video frame size"
+set -- $($png "$dir/dump3/frame_00030.png" mode 150 150 300 190)
+[ "$1" -le 22 ] && [ "$3" -le 67 ] || fail "no caption panel above the windows: $*"
 $wav info "$dir/dump3/soundtrack.wav" | grep -q "^2 48000 16 2400000 " || fail "50 s soundtrack"
 echo "PASS"

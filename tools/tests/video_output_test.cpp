@@ -38,11 +38,11 @@ TEST(VideoFrame, CaptionPanelAndFades) {
     const RectF h = CaptionPanel(1920, 1080);
     EXPECT_FLOAT_EQ(h.left, 134.4f);
     EXPECT_FLOAT_EQ(h.right, 1785.6f);
-    EXPECT_FLOAT_EQ(h.top, 64.8f);
-    EXPECT_FLOAT_EQ(h.bottom, 254.8f);
+    EXPECT_FLOAT_EQ(h.top, 18.0f);
+    EXPECT_FLOAT_EQ(h.bottom, 194.0f);  // above the windows, which start at 225
     const RectF v = CaptionPanel(1080, 1920);
     EXPECT_FLOAT_EQ(v.top, 172.8f);
-    EXPECT_FLOAT_EQ(v.bottom, 362.8f);
+    EXPECT_FLOAT_EQ(v.bottom, 348.8f);
     EXPECT_FLOAT_EQ(v.left, 75.6f);
     EXPECT_FLOAT_EQ(FadeIn(0, 18), 0.0f);
     EXPECT_FLOAT_EQ(FadeIn(9, 18), 0.5f);
@@ -78,7 +78,7 @@ TEST(VideoFrame, PanelAndCardOnTheShort) {
     EXPECT_NEAR(panel.r, 19, 1);
     EXPECT_NEAR(panel.g, 37, 1);
     EXPECT_NEAR(panel.b, 64, 1);
-    EXPECT_EQ(At(px, w, 100, 380).b, 0x5B);  // below the panel
+    EXPECT_EQ(At(px, w, 100, 360).b, 0x5B);  // below the panel
 
     ClipScene end = StageClip(t, t.segments[4]);
     DrawVideoFrame(end, t, t.segments[4], 30, *canvas);
