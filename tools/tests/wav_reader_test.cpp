@@ -289,6 +289,11 @@ TEST(Resampler, LevelsAndLengths) {
 class SoxFiles : public ::testing::Test {
 protected:
     void SetUp() override {
+#if defined(_WIN32)
+        // sox runs on the build machine; under Windows the video test hands its files to
+        // the program instead (tests/e2e/video_modes.sh).
+        GTEST_SKIP() << "sox-made files are read in the native build";
+#endif
         if (std::system("sox --version >/dev/null 2>&1") != 0)
             FAIL() << "sox is needed (apt-get install sox)";
         dir_ = std::filesystem::temp_directory_path() / ("bw-wav-" + std::to_string(::getpid()));
