@@ -54,6 +54,11 @@ else
     says "$dir/e1" "H.264 video and AAC audio failed at MFCreateSinkWriterFromURL"
 fi
 ls "$dir"/long.mp4.partial* >/dev/null 2>&1 && fail "a partial video was left behind"
+# The same reason in the log, with its code.
+appdata=$(wrun cmd /c echo %APPDATA% | tr -d '\r')
+log="$(winepath -u "$appdata\\Brinewick" 2>/dev/null)/app.log"
+[ "$code" -eq 0 ] || grep -a "ERROR" "$log" | grep -a "failed at MFCreateSinkWriterFromURL" |
+    grep -q "0x80070057" || fail "the encoder failure is not in $log"
 
 # --- Fonts missing: the executable alone, without its third_party folder.
 mkdir "$dir/bare"; cp "$BW_EXE" "$dir/bare/"
