@@ -96,3 +96,82 @@ TEST(VideoFrame, PanelAndCardOnTheShort) {
 
 }  // namespace
 }  // namespace bw
+
+namespace bw {
+namespace {
+
+// Every text becomes a solid block a little narrower than its box, so where each line
+// lands and in which font and size it was asked for can be read back.
+class BlockText final : public TextRasterizer {
+public:
+    struct Call {
+        std::u16string text;
+        float px;
+        TextFont font;
+    };
+    std::vector<Call> calls;
+    bool Rasterize(std::u16string_view text, float px, bool, TextFont font,
+                   TextMask& out) override {
+        calls.push_back({std::u16string(text), px, font});
+        const Vec2 m = Measure(text, px, true, font);
+        mask_.assign(size_t(m.x) * size_t(m.y), 255);
+        out = {mask_.data(), int(m.x), int(m.y), int(m.x)};
+        return true;
+    }
+    Vec2 Measure(std::u16string_view, float px, bool, TextFont) override {
+        return {px * 4, px * 0.8f};
+    }
+
+private:
+    std::vector<u8> mask_;
+};
+
+TEST(VideoFrame, CaptionLinesLandInTheirBoxesInTheTitleFonts) {
+    for (bool japanese : {false, true}) {
+        const VideoTimeline t = ShortVideoTimeline(japanese, false, {});
+        const int w = int(t.width), h = int(t.height);
+        std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+        BlockText text;
+        auto canvas = std::make_unique<CpuCanvas>(&text);
+        ASSERT_TRUE(canvas->SetTarget(px.data(), w, h, w * 4));
+        ClipScene clip = StageClip(t, t.segments[0]);
+        text.calls.clear();
+        DrawVideoFrame(clip, t, t.segments[0], 30, *canvas);
+        ASSERT_GE(text.calls.size(), 2u);
+        const auto& a = text.calls[text.calls.size() - 2];
+        const auto& b = text.calls.back();
+        EXPECT_EQ(a.text, japanese ? u"つついてみよう" : u"Poke a fish");
+        EXPECT_FLOAT_EQ(a.px, 62.0f);
+        EXPECT_FLOAT_EQ(b.px, 40.0f);
+        EXPECT_EQ(a.font, japanese ? TextFont::TitleJapanese : TextFont::TitleLatin);
+        EXPECT_EQ(b.font, a.font);
+        // The first line's box runs from 16 to 96.6 px into the panel, the second's from
+        // 102.6 to 156.6: the block of each is white at its box's middle, centred.
+        const RectF p = CaptionPanel(w, h);
+        const int cx = w / 2;
+        EXPECT_EQ(At(px, w, cx, int(p.top + 16 + 40)).r, 255) << japanese;
+        EXPECT_EQ(At(px, w, cx, int(p.top + 102.6f + 27)).r, 0xBF) << japanese;
+        EXPECT_NE(At(px, w, cx, int(p.top + 99)).r, 255);        // the gap between the lines
+        EXPECT_NE(At(px, w, cx + 140, int(p.top + 56)).r, 255);  // past the first block
+        EXPECT_EQ(At(px, w, cx + 110, int(p.top + 56)).r, 255);
+
+        ClipScene end = StageClip(t, t.segments[4]);
+        text.calls.clear();
+        DrawVideoFrame(end, t, t.segments[4], 40, *canvas);
+        ASSERT_GE(text.calls.size(), 2u);
+        const auto& name = text.calls[text.calls.size() - 2];
+        const auto& soon = text.calls.back();
+        EXPECT_EQ(name.text, u"Brinewick");
+        EXPECT_EQ(soon.text, u"Coming soon to Steam");
+        EXPECT_EQ(name.font, TextFont::TitleLatin);  // the card reads the same in Japanese
+        EXPECT_EQ(soon.font, TextFont::TitleLatin);
+        EXPECT_FLOAT_EQ(name.px, 150.0f);
+        EXPECT_FLOAT_EQ(soon.px, 64.0f);
+        // "Brinewick" ends at 45 % of the height, the line starts 20 px below it.
+        EXPECT_EQ(At(px, w, w / 2, int(h * 0.45f) - 97).r, 255);
+        EXPECT_EQ(At(px, w, w / 2, int(h * 0.45f) + 20 + 43).g, 0xD8);
+    }
+}
+
+}  // namespace
+}  // namespace bw
