@@ -175,3 +175,51 @@ TEST(VideoFrame, CaptionLinesLandInTheirBoxesInTheTitleFonts) {
 
 }  // namespace
 }  // namespace bw
+
+namespace bw {
+namespace {
+
+// A frame half as large again: every length of the caption and the card scales with it.
+TEST(VideoFrame, CaptionAndCardScaleWithTheFrame) {
+    VideoTimeline t = ShortVideoTimeline(false, false, {});
+    t.width = 1620;
+    t.height = 2880;
+    const int w = int(t.width), h = int(t.height);
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+    BlockText text;
+    auto canvas = std::make_unique<CpuCanvas>(&text);
+    ASSERT_TRUE(canvas->SetTarget(px.data(), w, h, w * 4));
+    const RectF p = CaptionPanel(w, h);
+    EXPECT_FLOAT_EQ(p.top, 259.2f);
+    EXPECT_FLOAT_EQ(p.bottom, 259.2f + 264.0f);
+    ClipScene clip = StageClip(t, t.segments[0]);
+    text.calls.clear();
+    DrawVideoFrame(clip, t, t.segments[0], 30, *canvas);
+    ASSERT_GE(text.calls.size(), 2u);
+    EXPECT_FLOAT_EQ(text.calls[text.calls.size() - 2].px, 93.0f);
+    EXPECT_FLOAT_EQ(text.calls.back().px, 60.0f);
+    const int cx = w / 2;
+    EXPECT_EQ(At(px, w, cx, int(p.top + 24 + 60)).r, 255);       // first line's middle
+    EXPECT_EQ(At(px, w, cx, int(p.top + 153.9f + 40)).r, 0xBF);  // second line's middle
+    EXPECT_NE(At(px, w, cx, int(p.top + 149)).r, 255);           // between them
+    // The panel's corners are rounded by 42 px.
+    EXPECT_EQ(At(px, w, int(p.left) + 3, int(p.top) + 3).b, 0x5B);
+    EXPECT_LT(At(px, w, int(p.left) + 45, int(p.top) + 45).b, 0x50);
+
+    ClipScene end = StageClip(t, t.segments[4]);
+    text.calls.clear();
+    DrawVideoFrame(end, t, t.segments[4], 40, *canvas);
+    ASSERT_GE(text.calls.size(), 2u);
+    EXPECT_FLOAT_EQ(text.calls[text.calls.size() - 2].px, 225.0f);
+    EXPECT_FLOAT_EQ(text.calls.back().px, 96.0f);
+    const float mid = h * 0.45f;
+    EXPECT_EQ(At(px, w, w / 2, int(mid - 146)).r, 255);       // the name's middle
+    EXPECT_EQ(At(px, w, w / 2, int(mid + 30 + 65)).g, 0xD8);  // the line's middle
+    EXPECT_NE(At(px, w, w / 2, int(mid + 20)).g, 0xD8);       // the gap above it
+    const Pixel card = At(px, w, 5, 5);                       // 0x0B2140 at 0.88 over the desktop
+    EXPECT_NEAR(card.r, 14, 1);
+    EXPECT_NEAR(card.b, 67, 1);
+}
+
+}  // namespace
+}  // namespace bw
