@@ -1,5 +1,5 @@
 // The developer and marketing modes the command line can start. Each returns the process
-// exit code. A mode that is not part of this build says so and returns 1.
+// exit code.
 #pragma once
 
 #include "tools/tool_options.h"

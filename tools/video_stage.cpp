@@ -1,0 +1,196 @@
+#include "tools/video_stage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/rng.h"
+#include "sound/sound.h"
+#include "tank/crab.h"
+#include "tank/food.h"
+#include "tank/poke.h"
+#include "tank/scenery.h"
+#include "tank/season.h"
+#include "tank/whale.h"
+
+namespace bw {
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+void SetUpGeometry(SnapshotScene& sc, uint32_t w, uint32_t h) {
+    sc.view = {0, 0, i32(w), i32(h)};
+    sc.stripTop = i32(h) - i32(std::lround(sc.records.settings.stripHeight));
+    sc.strip = {0, sc.stripTop, i32(w), i32(h)};
+    ViewGeom v;
+    v.window = v.monitor = sc.view;
+    v.strip = sc.strip;
+    v.scale = 1.0f;
+    SetTankViews(sc.tank, {v});
+}
+
+void Populate(SnapshotScene& sc, ClipKind kind, const SnapshotOptions& o) {
+    Tank& t = sc.tank;
+    if (o.chaos || kind == ClipKind::Chaos) {
+        for (int d = 0; d < kDecorCount; ++d) sc.records.decor.Set(DecorAt(d).id, 1);
+        for (int i = 0; i < 20; ++i)
+            SpawnFish(t, &SpeciesAt(i % kSpeciesCount), 20, i == 3 || i == 9 || i == 15);
+        for (int i = 0; i < 8; ++i) SpawnCrab(t);
+        return;
+    }
+    const bool shiny = kind == ClipKind::Shiny;
+    for (int i = 0; i < 9; ++i)
+        SpawnFish(t, shiny ? &SpeciesAt(i % kSpeciesCount) : nullptr, 20, shiny && i % 3 == 0);
+    for (int i = 0; i < 4; ++i) SpawnCrab(t);
+}
+
+void MoveWindow(SnapshotScene& sc, size_t index, i32 dx, i32 dy) {
+    if (index >= sc.windows.size()) return;
+    RectI& r = sc.windows[index].rect;
+    r.left += dx;
+    r.right += dx;
+    r.top += dy;
+    r.bottom += dy;
+    ApplySnapshotWindows(sc);
+}
+
+bool Visible(const Tank& t, Vec2 p) {
+    return !(t.scriptedWindows && Covered(*t.scriptedWindows, p));
+}
+
+// Clicks the first visible fish the script has not clicked yet (by list position).
+void PokeVisibleFish(SnapshotScene& sc, size_t from, bool name) {
+    Tank& t = sc.tank;
+    for (size_t k = 0; k < t.fish.size(); ++k) {
+        Fish& f = t.fish[(from + k) % t.fish.size()];
+        if (!Visible(t, f.position)) continue;
+        if (name) {
+            f.name = u"たま";
+            f.love = 3;
+        }
+        (void)DesktopClick(t, f.position);
+        return;
+    }
+}
+
+void PlaceCrabsOnWindows(SnapshotScene& sc) {
+    Tank& t = sc.tank;
+    if (t.crabs.size() <= 7 || sc.windows.size() < 3) return;
+    for (size_t c = 0; c < 7; ++c) {
+        const CrabPlacement& p = kChaosCrabs[c];
+        const RectI& r = sc.windows[size_t(p.window)].rect;
+        Crab& crab = t.crabs[c];
+        crab.position = {float(r.left) + p.fraction * float(r.Width()), float(r.top)};
+        crab.velocity = {};
+        crab.airborne = false;
+        crab.shakenOff = false;
+        crab.ledgeWindow = WindowHandle(p.window + 1);
+    }
+}
+
+float FoodY(const SnapshotScene& sc) {
+    return float(sc.stripTop);
+}
+
+}  // namespace
+
+void ClipEffects::PlaySound(sound::Sfx effect, float x, float volume, float pitch) {
+    if (!muted) sound::PlayEffect(effect, x, volume, pitch);
+}
+
+std::vector<SnapshotWindow> ClipWindows(const SnapshotOptions& o, uint32_t width, uint32_t height,
+                                        int32_t stripTop) {
+    SnapshotOptions plain = o;
+    plain.maximized = false;
+    auto list = SnapshotWindows(plain, -1);
+    // One scale for both axes, so the windows keep their shapes in a tall frame too; the
+    // layout is centred in the desktop above the strip.
+    const float sx = float(width) / kSnapshotWidth, sy = float(height) / kSnapshotHeight;
+    const float s = std::min(sx, sy);
+    const float dx = (float(width) - kSnapshotWidth * s) / 2;
+    const float oy = sy > sx ? (float(stripTop) - kSnapshotHeight * s) / 2 : 0;
+    for (SnapshotWindow& w : list) {
+        RectI& r = w.rect;
+        r = {i32(std::lround(dx + float(r.left) * s)), i32(std::lround(oy + float(r.top) * s)),
+             i32(std::lround(dx + float(r.right) * s)), i32(std::lround(oy + float(r.bottom) * s))};
+        if (r.bottom > stripTop) r.bottom = stripTop;
+    }
+    return list;
+}
+
+ClipScene StageClip(const VideoTimeline& t, const Segment& s) {
+    const ClipInfo& info = ClipAt(int(s.clip));
+    ClipScene c;
+    c.kind = s.clip;
+    c.frames = s.frames;
+    c.scene = std::make_unique<SnapshotScene>();
+    SnapshotScene& sc = *c.scene;
+    c.effects = std::make_unique<ClipEffects>(sc.tank);
+    ResetTankCreatures(sc.tank);
+    sc.tank.env.records = &sc.records;
+    sc.tank.env.hourOverride = info.hour;
+    sc.tank.env.effects = c.effects.get();
+    sc.tank.env.event = SeasonEventFromId(info.event);
+    SetUpGeometry(sc, t.width, t.height);
+    TheRng().Seed(info.seed);
+    SnapshotOptions o = t.scene;
+    o.chaos = o.chaos || s.clip == ClipKind::Chaos;
+    sc.windows = ClipWindows(o, t.width, t.height, sc.stripTop);
+    ApplySnapshotWindows(sc);
+    BuildScenery(sc.tank);
+    Populate(sc, s.clip, t.scene);
+    if (t.scene.whale || s.clip == ClipKind::Whale || s.clip == ClipKind::Chaos)
+        PlaceWhale(sc.tank, {float(t.width) * 0.3f, float(t.height) * 0.36f}, 1);
+    c.drawOptions.debug = s.clip == ClipKind::Debug;
+    c.drawOptions.snapshot.mockApps = t.scene.mockApps;
+    c.effects->muted = true;
+    for (int i = 0; i < kClipWarmupFrames; ++i) UpdateTank(sc.tank, kStep);
+    c.effects->muted = false;
+    return c;
+}
+
+void StepClip(ClipScene& c) {
+    SnapshotScene& sc = *c.scene;
+    Tank& t = sc.tank;
+    const int i = c.frame++;
+    const int n = c.frames;
+    const float w = float(sc.view.Width());
+    switch (c.kind) {
+        case ClipKind::Poke:
+        case ClipKind::Shiny:
+            if (i == 40 || i == n / 2 || i == n - 70) PokeVisibleFish(sc, size_t(i), i == 40);
+            break;
+        case ClipKind::Hide:
+            if (i >= 30 && i < 30 + 150) MoveWindow(sc, 0, i32(std::lround(w / 640)), 0);
+            break;
+        case ClipKind::Debug:
+            if (FrontWindowRises(i, n)) MoveWindow(sc, 0, 0, -1);
+            break;
+        case ClipKind::Feed:
+            if (i == 20) FeedAt(t, {w * 0.35f, FoodY(sc)});
+            if (i == n / 2) FeedAt(t, {w * 0.65f, FoodY(sc)});
+            break;
+        case ClipKind::Whale:
+            if (i == n / 2 && t.whale.active) WhaleSpouts(t);
+            break;
+        case ClipKind::Chaos:
+            if (i == 10) {
+                PlaceCrabsOnWindows(sc);
+                FeedAt(t, {w * 0.37f, FoodY(sc)});
+            }
+            if (i == 40) FeedAt(t, {w * 0.73f, FoodY(sc)});  // apart, so the splashes are too
+            if (i >= 40 && i < n - 60 && i % 3 == 0) (void)TypingReaction(t, true);
+            if (i == n - 50) (void)ChaosCrabParty(t, 1);
+            if (i >= n - 40 && i < n - 34) MoveWindow(sc, 0, -38, 0);
+            if (i >= n - 34 && i < n - 28) MoveWindow(sc, 0, 38, 0);
+            break;
+        case ClipKind::Night:
+        case ClipKind::Sakura:
+        case ClipKind::Snow:
+            if (i == n / 2) PokeVisibleFish(sc, 0, false);
+            break;
+    }
+    UpdateTank(t, kStep);
+}
+
+}  // namespace bw
