@@ -46,7 +46,7 @@ struct Bottom {
             DrawStripWater(canvas, env);
             DrawSeaweed(canvas, env, tank.seaweed, tank.views);
         }
-        if (!cached || !cache.Refresh(canvas, &canvas, env.window, env.c, env.night, tank.pebbles) ||
+        if (!cached || !cache.Refresh(canvas, canvas.Serial(), env.window, env.c, env.night, tank.pebbles) ||
             !cache.Draw(canvas, env.T))
             DrawFloorBand(canvas, env.T, env.window, env.c, env.night, tank.pebbles);
         if (!floorOnly) DrawCaustics(canvas, env);

@@ -8,6 +8,7 @@
 // owners, prebuilt shapes, gradients and images are made once.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -144,7 +145,15 @@ using ImageId = u32;
 
 class Canvas {
 public:
+    Canvas() : serial_(NextSerial()) {}
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
     virtual ~Canvas() = default;
+
+    // A number no other canvas of this run has had. A canvas's images are its own, so
+    // whoever keeps image ids across frames keys them by this: a canvas made later may
+    // well sit at the address of one that is gone.
+    uint64_t Serial() const { return serial_; }
 
     // The target's size in pixels.
     virtual int Width() const = 0;
@@ -194,6 +203,13 @@ public:
     virtual void DrawText(std::u16string_view text, const RectF& box, const TextStyle& style,
                           Color c) = 0;
     virtual Vec2 MeasureText(std::u16string_view text, const TextStyle& style) = 0;
+
+private:
+    static uint64_t NextSerial() {
+        static std::atomic<uint64_t> next{0};
+        return ++next;
+    }
+    uint64_t serial_;
 };
 
 }  // namespace bw

@@ -189,7 +189,7 @@ RectI FloorCache::BandRect(const RectI& window, float scale) {
     return {window.left, top, window.right, window.bottom};
 }
 
-bool FloorCache::Refresh(Canvas& c, const void* owner, const RectI& window, float scale,
+bool FloorCache::Refresh(Canvas& c, uint64_t owner, const RectI& window, float scale,
                          float night, std::span<const Pebble> pebbles) {
     const RectI band = BandRect(window, scale);
     const size_t key = PebbleKey(pebbles);

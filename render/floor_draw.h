@@ -62,7 +62,7 @@ public:
     // Brings the image up to date on the canvas; `owner` names where the canvas keeps its
     // images (a new owner starts afresh). False when no image could be made: the caller
     // draws the floor directly.
-    bool Refresh(Canvas& c, const void* owner, const RectI& window, float scale, float night,
+    bool Refresh(Canvas& c, uint64_t owner, const RectI& window, float scale, float night,
                  std::span<const Pebble> pebbles);
     // Draws the image at its rectangle, pixel for pixel. False when there is none.
     bool Draw(Canvas& c, const Mat32& T) const;
@@ -74,7 +74,7 @@ public:
     const RectI& Rect() const { return rect_; }
 
 private:
-    const void* owner_ = nullptr;
+    uint64_t owner_ = 0;
     ImageId image_ = 0;
     int width_ = 0, height_ = 0;
     RectI rect_;

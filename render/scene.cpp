@@ -38,7 +38,7 @@ LayerEnv EnvOf(const SceneFrame& f) {
 
 // A CPU canvas keeps its own images, so the sprite is made again for a new canvas (or
 // when the canvas lost it).
-const CpuCanvas* gCpuSpriteOwner = nullptr;
+uint64_t gCpuSpriteOwner = 0;  // the serial of the canvas that holds the sprite
 ImageId gCpuBubbleSprite = 0;
 
 ImageId BubbleSpriteFor(const SceneFrame& f) {
@@ -46,8 +46,8 @@ ImageId BubbleSpriteFor(const SceneFrame& f) {
     if (f.backend) return f.backend->BubbleSprite(c);
     if (const auto* cpu = dynamic_cast<CpuCanvas*>(&c)) {
         int w = 0, h = 0;
-        if (cpu != gCpuSpriteOwner || !cpu->ImagePixels(gCpuBubbleSprite, &w, &h)) {
-            gCpuSpriteOwner = cpu;
+        if (cpu->Serial() != gCpuSpriteOwner || !cpu->ImagePixels(gCpuBubbleSprite, &w, &h)) {
+            gCpuSpriteOwner = cpu->Serial();
             gCpuBubbleSprite = MakeBubbleSprite(c);
         }
         return gCpuBubbleSprite;

@@ -21,12 +21,16 @@ SceneToolFlags& SceneTools();
 
 struct SceneFrame;
 
+// The image store of the graphics device: its images outlive the canvas objects that draw
+// with them. Canvas serials start at 1 and never reach it.
+constexpr uint64_t kDeviceImageStore = ~uint64_t{0};
+
 // The parts of the scene a back end draws its own way.
 class SceneBackend {
 public:
     virtual ~SceneBackend() = default;
     // Where the canvas keeps its images (the floor caches are per store and rectangle).
-    virtual const void* ImageStore(const Canvas& c) const = 0;
+    virtual uint64_t ImageStore(const Canvas& c) const = 0;
     // The 64 x 64 plain-bubble sprite in that store; 0 when there is none.
     virtual ImageId BubbleSprite(Canvas& c) const = 0;
     // True when the back end draws the strip's surface line itself (DrawSurfaceLine).
@@ -83,7 +87,7 @@ void DrawDecorLayer(const SceneFrame& f);
 
 // The floor cache of a view rectangle in an image store (for the back ends, tests and
 // benches). Drops old rectangles beyond a few dozen.
-FloorCache& FloorCacheFor(const void* store, const RectI& window);
+FloorCache& FloorCacheFor(uint64_t store, const RectI& window);
 // Drops every floor image's drawing (the tank reset); the next frame redraws them.
 void ForgetFloorCaches();
 

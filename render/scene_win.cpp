@@ -15,9 +15,9 @@ const void* gD2dSpriteBitmap = nullptr;  // a new device gives a new, blank bitm
 
 }  // namespace
 
-const void* D2dSceneBackend::ImageStore(const Canvas&) const {
+uint64_t D2dSceneBackend::ImageStore(const Canvas&) const {
     NoteD2dFloorDrawn();
-    return &Res();
+    return kDeviceImageStore;
 }
 
 ImageId D2dSceneBackend::BubbleSprite(Canvas& c) const {

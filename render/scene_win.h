@@ -22,7 +22,7 @@ struct SceneTarget : SceneView {
 class D2dSceneBackend final : public SceneBackend {
 public:
     explicit D2dSceneBackend(ID2D1DeviceContext1* dc1) : dc1_(dc1) {}
-    const void* ImageStore(const Canvas& c) const override;
+    uint64_t ImageStore(const Canvas& c) const override;
     ImageId BubbleSprite(Canvas& c) const override;
     bool HasSurfaceLine(const SceneFrame& f) const override;
     void DrawSurfaceLine(const SceneFrame& f) const override;

@@ -13,7 +13,7 @@ namespace {
 // Floor images per image store (the Direct2D resources, or one CPU canvas) and window
 // rectangle. A view that is resized gets a new rectangle and so a new image.
 struct FloorSlot {
-    const void* owner;
+    uint64_t owner;  // the image store: a canvas serial, or the device's store
     RectI window;
     FloorCache cache;
 };
@@ -22,8 +22,8 @@ std::vector<std::unique_ptr<FloorSlot>> gFloors;
 // Views come and go rarely; old rectangles' slots are dropped beyond this many.
 constexpr size_t kMaxFloorSlots = 32;
 
-const void* ImageStoreOf(const SceneFrame& f) {
-    return f.backend ? f.backend->ImageStore(*f.canvas) : f.canvas;
+uint64_t ImageStoreOf(const SceneFrame& f) {
+    return f.backend ? f.backend->ImageStore(*f.canvas) : f.canvas->Serial();
 }
 
 BottomEnv MakeBottom(const SceneFrame& f) {
@@ -45,7 +45,7 @@ bool IsFirstView(const SceneFrame& f) {
 
 }  // namespace
 
-FloorCache& FloorCacheFor(const void* owner, const RectI& window) {
+FloorCache& FloorCacheFor(uint64_t owner, const RectI& window) {
     for (const auto& s : gFloors)
         if (s->owner == owner && s->window == window) return s->cache;
     if (gFloors.size() >= kMaxFloorSlots) gFloors.erase(gFloors.begin());
@@ -73,7 +73,7 @@ void DrawSeaweedLayer(const SceneFrame& f) {
 }
 
 void DrawFloorLayer(const SceneFrame& f) {
-    const void* owner = ImageStoreOf(f);
+    const uint64_t owner = ImageStoreOf(f);
     FloorCache& cache = FloorCacheFor(owner, f.windowRect);
     // Already fresh when the back end refreshed it before the frame; the CPU canvas
     // refreshes here.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "render/canvas_cpu.h"
@@ -153,10 +154,10 @@ TEST(FloorCache, TheImageDrawsWhatTheDirectDrawingDraws) {
     Surface direct(600, 300), cached(600, 300);
     DrawFloorBand(direct.canvas, Mat32::Identity(), window, 1.5f, 0.3f, pebbles);
     FloorCache cache;
-    ASSERT_TRUE(cache.Refresh(cached.canvas, &cached.canvas, window, 1.5f, 0.3f, pebbles));
+    ASSERT_TRUE(cache.Refresh(cached.canvas, cached.canvas.Serial(), window, 1.5f, 0.3f, pebbles));
     EXPECT_EQ(cache.Rect(), (RectI{0, 276, 600, 300}));
     // Fresh: nothing to do, and the image is still there to draw.
-    EXPECT_TRUE(cache.Refresh(cached.canvas, &cached.canvas, window, 1.5f, 0.31f, pebbles));
+    EXPECT_TRUE(cache.Refresh(cached.canvas, cached.canvas.Serial(), window, 1.5f, 0.31f, pebbles));
     EXPECT_EQ(cache.Redraws(), 1);
     ASSERT_TRUE(cache.Draw(cached.canvas, Mat32::Identity()));
     int worst = 0;
@@ -168,9 +169,27 @@ TEST(FloorCache, TheImageDrawsWhatTheDirectDrawingDraws) {
     EXPECT_LE(worst, 2);
 }
 
+// The generators make a canvas per picture, and a new one may sit where the last one stood:
+// it has none of that one's images, so the cache draws the sand again for it.
+TEST(FloorCache, ACanvasInThePlaceOfAnEarlierOneGetsItsOwnImage) {
+    const RectI window{0, 0, 64, 64};
+    std::optional<Surface> s;
+    s.emplace(64, 64);
+    const CpuCanvas* first = &s->canvas;
+    FloorCache cache;
+    ASSERT_TRUE(cache.Refresh(s->canvas, s->canvas.Serial(), window, 1.5f, 0, {}));
+    s.reset();
+    s.emplace(64, 64);
+    ASSERT_EQ(&s->canvas, first);
+    ASSERT_TRUE(cache.Refresh(s->canvas, s->canvas.Serial(), window, 1.5f, 0, {}));
+    EXPECT_EQ(cache.Redraws(), 2);
+    ASSERT_TRUE(cache.Draw(s->canvas, Mat32::Identity()));
+    ExpectNear(s->At(32, 62), ScaledOver(0xE6CF9C, 1, 0.95f), 3, "sand of the new canvas");
+}
+
 TEST(FloorCache, RedrawsOnlyForANightStepAViewChangeOrNewPebbles) {
     Surface s(64, 64);
-    const void* owner = &s.canvas;
+    const uint64_t owner = s.canvas.Serial();
     std::vector<Pebble> pebbles(2);
     pebbles[0].x = 10;
     pebbles[1].x = 40;
@@ -209,7 +228,7 @@ TEST(FloorCache, AHandfulOfRedrawsPerDawnAndDuskOverADay) {
     for (double t = 0; t < 24 * 3600.0; t += dt, ++frames) {
         const float hour = float(t / 3600.0);
         SmoothNight(night, twilight, NightTargetsFor(0, hour), dt);
-        cache.Refresh(s.canvas, &s.canvas, window, 1, night, {});
+        cache.Refresh(s.canvas, s.canvas.Serial(), window, 1, night, {});
         if (redrawsAtNoon < 0 && hour >= 12) redrawsAtNoon = cache.Redraws();
     }
     // One fade of the night amount over 0..1 needs about 1 / 0.02 redraws; two fades a day.
@@ -223,7 +242,7 @@ TEST(FloorCache, AHandfulOfRedrawsPerDawnAndDuskOverADay) {
     twilight = 0;
     for (double t = 12 * 3600.0; t < 15 * 3600.0; t += dt) {
         SmoothNight(night, twilight, NightTargetsFor(0, float(t / 3600.0)), dt);
-        steady.Refresh(s2.canvas, &s2.canvas, window, 1, night, {});
+        steady.Refresh(s2.canvas, s2.canvas.Serial(), window, 1, night, {});
     }
     EXPECT_EQ(steady.Redraws(), 1);
     EXPECT_GE(redrawsAtNoon, 40);

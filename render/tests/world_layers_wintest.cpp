@@ -115,7 +115,7 @@ TEST_F(WorldLayersTest, TheFloorImageIsRedrawnOnlyForANightStep) {
     Aim(1);  // no water under the sand
     tank_.night = 0.5f;
     Draw();
-    FloorCache& cache = FloorCacheFor(&Res(), target_.windowRect);
+    FloorCache& cache = FloorCacheFor(kDeviceImageStore, target_.windowRect);
     const int first = cache.Redraws();
     EXPECT_GE(first, 1);
     tank_.night = 0.515f;
