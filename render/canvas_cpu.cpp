@@ -31,6 +31,21 @@ u32 Over(u32 src, u32 dst) {
     return src + ScalePixel(dst, 255 - (src >> 24));
 }
 
+// One past the last position from `from` on (below `end`) whose byte is c, eight bytes a
+// step while they all match.
+int RunEnd(const u8* bytes, int from, int end, u8 c) {
+    const u64 pattern = 0x0101010101010101ull * c;
+    int i = from;
+    while (i + 8 <= end) {
+        u64 w;
+        std::memcpy(&w, bytes + i, sizeof w);
+        if (w != pattern) break;
+        i += 8;
+    }
+    while (i < end && bytes[i] == c) ++i;
+    return i;
+}
+
 float Unit(float v) {
     return v > 0 ? (v < 1 ? v : 1.0f) : 0.0f;  // NaN gives 0
 }
@@ -334,8 +349,7 @@ void CpuCanvas::BlendSpan(const PaintSetup& s, int y, int x0, int x1, const u8* 
         int x = x0;
         while (x < x1) {
             const u8 c = cov[x - x0];
-            int end = x + 1;
-            while (end < x1 && cov[end - x0] == c) ++end;
+            const int end = x0 + RunEnd(cov, x + 1 - x0, x1 - x0, c);
             if (c) {
                 const u32 scaled = c == 255 ? src : ScalePixel(src, c);
                 const u32 keep = 255 - (scaled >> 24);
@@ -411,10 +425,21 @@ void CpuCanvas::BlendSpan(const PaintSetup& s, int y, int x0, int x1, const u8* 
     Vec2 q{s.ux * fx0 + s.uy * py + s.u0, s.vx * fx0 + s.vy * py + s.v0};
     const bool centred = s.focus.x == 0 && s.focus.y == 0;
     const u32 beyond = ramp[255];  // the colour past the end circle
+    if (centred) {
+        // No focus offset: t is the distance from the centre.
+        for (int x = x0; x < x1; ++x, q.x += s.ux, q.y += s.vx) {
+            const u32 c = cov[x - x0];
+            if (!c) continue;
+            const float d2 = q.LengthSq();
+            if (!beyond && d2 >= 1) continue;  // a glow's dark outside
+            const u32 src = ramp[Byte(Unit(std::sqrt(d2)))];
+            if (src) row[x] = Over(ScalePixel(src, Div255(c * s.opacity)), row[x]);
+        }
+        return;
+    }
     for (int x = x0; x < x1; ++x, q.x += s.ux, q.y += s.vx) {
         const u32 c = cov[x - x0];
         if (!c) continue;
-        if (centred && !beyond && q.LengthSq() >= 1) continue;  // a glow's dark outside
         const Vec2 d = q - s.focus;
         const float fd = s.focus.x * d.x + s.focus.y * d.y;
         const float t = (fd + std::sqrt(std::max(fd * fd + a * d.LengthSq(), 0.0f))) / a;
@@ -540,7 +565,95 @@ void CpuCanvas::BuildRoundedRect(const RectF& r0, float rx, float ry) {
     scratch_.EndFigure(true);
 }
 
+namespace {
+
+// Overlap of pixel column (or row) i with [a, b).
+float Overlap(int i, float a, float b) {
+    const float lo = std::max(static_cast<float>(i), a);
+    const float hi = std::min(static_cast<float>(i + 1), b);
+    return hi > lo ? hi - lo : 0.0f;
+}
+
+u8 AreaByte(float v) {
+    v = v > 0 ? (v < 1 ? v : 1.0f) : 0.0f;
+    return static_cast<u8>(static_cast<int>(v * 255.0f + 0.5f));
+}
+
+}  // namespace
+
+bool CpuCanvas::AxisRect(const RectF& r, RectF& out) const {
+    const Mat32& m = transform_;
+    if (m.m12 != 0 || m.m21 != 0) return false;
+    const Vec2 a = m.Apply({r.left, r.top}), b = m.Apply({r.right, r.bottom});
+    if (!raster::Finite(a) || !raster::Finite(b)) return false;
+    out = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    return true;
+}
+
+// An axis-aligned rectangle (or the ring between two) needs no accumulator: a pixel's
+// coverage is the product of its overlaps with the rectangle's columns and rows, and it
+// is the same across each stretch between the edges' columns.
+void CpuCanvas::FillAxisRects(const RectF& outer, const RectF* inner, const Paint& paint) {
+    if (!Drawable() || !(outer.left < outer.right) || !(outer.top < outer.bottom)) return;
+    PaintSetup setup;
+    if (!Prepare(paint, setup)) return;
+    const RectI box = Intersect({FloorToInt(outer.left), FloorToInt(outer.top),
+                                 CeilToInt(outer.right), CeilToInt(outer.bottom)},
+                                Clip());
+    if (box.Empty()) return;
+    const bool ring = inner && inner->left < inner->right && inner->top < inner->bottom;
+    // The columns where either rectangle's coverage can change.
+    std::array<int, 10> cuts{};
+    size_t n = 0;
+    auto cut = [&](int x) { cuts[n++] = std::clamp(x, box.left, box.right); };
+    cut(box.left);
+    cut(box.right);
+    for (const RectF* q : {&outer, ring ? inner : nullptr}) {
+        if (!q) continue;
+        cut(FloorToInt(q->left));
+        cut(CeilToInt(q->left));
+        cut(FloorToInt(q->right));
+        cut(CeilToInt(q->right));
+    }
+    std::sort(cuts.begin(), cuts.begin() + static_cast<long>(n));
+    n = static_cast<size_t>(std::unique(cuts.begin(), cuts.begin() + static_cast<long>(n)) -
+                            cuts.begin());
+    u8* cov = coverage_.data();
+    RectI drawn{};
+    for (int y = box.top; y < box.bottom; ++y) {
+        const float oy = Overlap(y, outer.top, outer.bottom);
+        const float iy = ring ? Overlap(y, inner->top, inner->bottom) : 0.0f;
+        int runStart = -1;
+        auto flush = [&](int end) {
+            if (runStart < 0) return;
+            BlendSpan(setup, y, runStart, end, cov + (runStart - box.left));
+            drawn = UnionRect(drawn, {runStart, y, end, y + 1});
+            MarkSpan(y, runStart, end);
+            runStart = -1;
+        };
+        for (size_t k = 0; k + 1 < n; ++k) {
+            const int x0 = cuts[k], x1 = cuts[k + 1];
+            float v = Overlap(x0, outer.left, outer.right) * oy;
+            if (ring) v -= Overlap(x0, inner->left, inner->right) * iy;
+            const u8 c = AreaByte(v);
+            if (c == 0) {
+                flush(x0);
+                continue;
+            }
+            std::memset(cov + (x0 - box.left), c, static_cast<size_t>(x1 - x0));
+            if (runStart < 0) runStart = x0;
+        }
+        flush(cuts[n - 1]);
+    }
+    AddDrawn(drawn, false);
+}
+
 void CpuCanvas::FillRect(const RectF& r, const Paint& p) {
+    RectF d;
+    if (Drawable() && AxisRect(r, d)) {
+        FillAxisRects(d, nullptr, p);
+        return;
+    }
     BuildRect(r);
     Fill(scratch_, FillMode::NonZero, p);
 }
@@ -565,6 +678,18 @@ void CpuCanvas::FillShape(ShapeId shape, const Paint& p) {
 }
 
 void CpuCanvas::StrokeRect(const RectF& r, float width, const Paint& p, bool round) {
+    // Square corners under a uniform upright scale: the ring between the rectangle grown
+    // and shrunk by half the width.
+    RectF d;
+    const Mat32& m = transform_;
+    if (!round && width > 0 && std::isfinite(width) && Drawable() &&
+        std::fabs(m.m11) == std::fabs(m.m22) && AxisRect(r, d)) {
+        const float hw = 0.5f * width * std::fabs(m.m11);
+        const RectF outer{d.left - hw, d.top - hw, d.right + hw, d.bottom + hw};
+        const RectF inner{d.left + hw, d.top + hw, d.right - hw, d.bottom - hw};
+        FillAxisRects(outer, &inner, p);
+        return;
+    }
     BuildRect(r);
     Path& path = scratch_;
     Stroke(path, width, p, round);

@@ -113,6 +113,8 @@ private:
     bool Prepare(const Paint& paint, PaintSetup& out) const;
     void BlendSpan(const PaintSetup& s, int y, int x0, int x1, const u8* coverage);
     void BuildRect(const RectF& r);
+    bool AxisRect(const RectF& r, RectF& out) const;
+    void FillAxisRects(const RectF& outer, const RectF* inner, const Paint& p);
     void BuildRoundedRect(const RectF& r, float rx, float ry);
     void BuildEllipse(Vec2 c, float rx, float ry);
     void Reserve(int width);

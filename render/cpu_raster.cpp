@@ -422,33 +422,63 @@ u8 Coverage(float acc, FillMode mode) {
 
 }  // namespace
 
+namespace {
+
+// The first cell at or after i that holds something, scanning four cells a word at a
+// time (a cell left at -0 is put back to 0 so the words stay clean).
+int NextFilled(float* cells, int i, int end) {
+    for (;;) {
+        while (i + 4 <= end) {
+            u64 w[2];
+            std::memcpy(w, cells + i, sizeof w);
+            if ((w[0] | w[1]) != 0) break;
+            i += 4;
+        }
+        const int stop = std::min(i + 4, end);
+        for (; i < stop; ++i) {
+            if (cells[i] != 0) return i;
+            cells[i] = 0;
+        }
+        if (i >= end) return end;
+    }
+}
+
+}  // namespace
+
 void Accumulator::TakeRow(int row, FillMode mode, u8* out, int& first, int& last) {
     first = width_;
     last = 0;
     if (row < 0 || row >= rows_) return;
     float* cells = cells_.data() + static_cast<size_t>(row) * static_cast<size_t>(stride_);
     float acc = 0;
+    int a = -1, b = 0;  // the first and one past the last column with coverage
     int i = 0;
     while (i < width_) {
         if (cells[i] != 0) {
             acc += cells[i];
             cells[i] = 0;
-            out[i] = Coverage(acc, mode);
+            const u8 c = Coverage(acc, mode);
+            out[i] = c;
+            if (c) {
+                if (a < 0) a = i;
+                b = i + 1;
+            }
             ++i;
             continue;
         }
         // Between edges nothing is added: the coverage holds until the next edge.
-        int j = i + 1;
-        while (j < width_ && cells[j] == 0) ++j;
-        std::memset(out + i, Coverage(acc, mode), static_cast<size_t>(j - i));
+        const int j = NextFilled(cells, i + 1, width_);
+        const u8 c = Coverage(acc, mode);
+        std::memset(out + i, c, static_cast<size_t>(j - i));
+        if (c) {
+            if (a < 0) a = i;
+            b = j;
+        }
         i = j;
     }
     cells[width_] = 0;
     cells[width_ + 1] = 0;
-    int a = 0, b = width_;
-    while (a < b && out[a] == 0) ++a;
-    while (b > a && out[b - 1] == 0) --b;
-    if (a < b) {
+    if (a >= 0) {
         first = a;
         last = b;
     }

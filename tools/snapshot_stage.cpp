@@ -1,5 +1,6 @@
 #include "tools/snapshot_stage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include "base/rng.h"
@@ -18,12 +19,11 @@ namespace {
 constexpr float kStep = 1.0f / 60.0f;
 
 
-void SetUpGeometry(SnapshotScene& sc, bool stripShown) {
-    sc.view = {0, 0, kSnapshotWidth, kSnapshotHeight};
+void SetUpGeometry(SnapshotScene& sc, bool stripShown, i32 width, i32 height) {
+    sc.view = {0, 0, width, height};
     if (stripShown) {
-        sc.stripTop =
-            kSnapshotHeight - static_cast<i32>(std::lround(sc.records.settings.stripHeight));
-        sc.strip = {0, sc.stripTop, kSnapshotWidth, kSnapshotHeight};
+        sc.stripTop = height - static_cast<i32>(std::lround(sc.records.settings.stripHeight));
+        sc.strip = {0, sc.stripTop, width, height};
     }
     ViewGeom v;
     v.window = v.monitor = sc.view;
@@ -160,7 +160,7 @@ void ApplySnapshotWindows(SnapshotScene& sc) {
     sc.tank.scriptedWindows = std::move(list);
 }
 
-std::unique_ptr<SnapshotScene> StageSnapshot(const ToolOptions& cmd) {
+std::unique_ptr<SnapshotScene> StageSnapshot(const ToolOptions& cmd, i32 width, i32 height) {
     const SnapshotOptions& o = cmd.snapshot;
     auto sc = std::make_unique<SnapshotScene>();
     ResetTankCreatures(sc->tank);
@@ -168,7 +168,7 @@ std::unique_ptr<SnapshotScene> StageSnapshot(const ToolOptions& cmd) {
     sc->tank.env.hourOverride = cmd.hourOverride;
     sc->tank.env.effects = &sc->effects;
     sc->tank.env.event = SeasonEventFromId(cmd.forcedEvent);
-    SetUpGeometry(*sc, !cmd.noStrip);
+    SetUpGeometry(*sc, !cmd.noStrip, std::max(width, 64), std::max(height, 64));
     TheRng().Seed(kSnapshotSeed);
     sc->windows = SnapshotWindows(o, sc->stripTop);
     ApplySnapshotWindows(*sc);

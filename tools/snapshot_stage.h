@@ -32,8 +32,12 @@ struct SnapshotScene {
 };
 
 // Seeds the shared random generator and runs the whole script of the options: the same
-// options give the same scene. Never fails.
-std::unique_ptr<SnapshotScene> StageSnapshot(const ToolOptions& cmd);
+// options give the same scene. Never fails. The view is the snapshot's 1280 x 720 unless
+// told otherwise (the made-up windows stay where the script puts them); sizes below
+// 64 x 64 are taken as 64 x 64.
+std::unique_ptr<SnapshotScene> StageSnapshot(const ToolOptions& cmd,
+                                             i32 width = kSnapshotWidth,
+                                             i32 height = kSnapshotHeight);
 
 // Brings the tank's copy of the window list up to date after sc.windows changed.
 void ApplySnapshotWindows(SnapshotScene& sc);
