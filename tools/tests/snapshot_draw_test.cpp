@@ -1,6 +1,7 @@
 // The staged snapshot drawn natively on the CPU canvas (no text rasterizer: labels are
 // left out). Writes brinewick_snapshot_<name>.pam in the temporary folder to look at.
 #include "render/canvas_cpu.h"
+#include "render/scene_change.h"
 #include "tools/snapshot_stage.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,76 @@ TEST(SnapshotDraw, ChaosDrawsItsCreaturesAndTheStrip) {
     }
     EXPECT_GT(open, 3);
     EXPECT_EQ(seen, open);
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+// The rule that skips unchanged frames, against the real scene: whenever it says a frame
+// cannot differ, drawing it anyway gives the very picture last drawn.
+struct RuleRun {
+    int drawn = 0, skipped = 0, mismatched = 0;
+};
+
+RuleRun RunRule(const ToolOptions& o, int frames, i32 windowTop = -1) {
+    RuleRun run;
+    const auto sc = StageSnapshot(o);
+    if (windowTop >= 0 && !sc->windows.empty()) {
+        sc->windows[0].rect.top = windowTop;  // the front window leaves the top rows open
+        ApplySnapshotWindows(*sc);
+    }
+    const size_t n = static_cast<size_t>(kSnapshotWidth) * kSnapshotHeight;
+    std::vector<u32> last(n), now(n);
+    CpuCanvas canvas;
+    SceneView view = SnapshotView(*sc);
+    view.canvas = &canvas;
+    SceneStill memo;
+    auto draw = [&](std::vector<u32>& px) {
+        EXPECT_TRUE(canvas.SetTarget(reinterpret_cast<u8*>(px.data()), kSnapshotWidth,
+                                     kSnapshotHeight, kSnapshotWidth * 4));
+        canvas.Clear({0, 0, 0, 0});
+        DrawSceneView(view, sc->tank, true);
+    };
+    for (int i = 0; i < frames; ++i) {
+        UpdateTank(sc->tank, 1.0f / 60);
+        const bool changed = SceneViewChanged(view, sc->tank, true, memo);
+        draw(now);
+        if (changed) {
+            ++run.drawn;
+            last.swap(now);
+        } else {
+            ++run.skipped;
+            run.mismatched += now != last;
+        }
+    }
+    return run;
+}
+
+TEST(SnapshotDraw, SkippedFramesWouldHaveLookedTheSame) {
+    ToolOptions hidden;  // every fish behind a maximised window, no strip
+    hidden.noStrip = true;
+    hidden.snapshot.maximized = true;
+    hidden.snapshot.seconds = 2;
+    const RuleRun idle = RunRule(hidden, 240);
+    EXPECT_EQ(idle.mismatched, 0);
+    EXPECT_GT(idle.skipped, 200) << "drawn " << idle.drawn;
+
+    // Part of the water open above the window: whatever swims there is drawn, whatever
+    // stays behind is not.
+    const RuleRun part = RunRule(hidden, 240, 40);
+    EXPECT_EQ(part.mismatched, 0);
+    EXPECT_GT(part.drawn, 0);
+    EXPECT_GT(part.skipped, 0) << "nothing to check the skipped frames against";
+    std::printf("skipped: hidden %d of 240, partly open %d of 240\n", idle.skipped, part.skipped);
+
+    ToolOptions busy;  // the usual scene: things swim in sight
+    busy.snapshot.seconds = 2;
+    const RuleRun live = RunRule(busy, 120);
+    EXPECT_EQ(live.mismatched, 0);
+    EXPECT_GT(live.drawn, 110);
 }
 
 }  // namespace
