@@ -46,6 +46,30 @@ int RunEnd(const u8* bytes, int from, int end, u8 c) {
     return i;
 }
 
+// Source over of one colour (already scaled; keep = 255 - its alpha) on a run: the same
+// rounding as ScalePixel, byte by byte, so the compiler can use 16-bit lanes.
+void OverSolid(u32* dst, u32 src, u32 keep, int n) {
+    const u16 k = static_cast<u16>(keep);
+    const u16 s0 = src & 0xFF, s1 = (src >> 8) & 0xFF, s2 = (src >> 16) & 0xFF, s3 = src >> 24;
+    u8* d = reinterpret_cast<u8*>(dst);
+    for (int p = 0; p < n; ++p, d += 4) {
+        const u16 v0 = static_cast<u16>(d[0] * k + 128), v1 = static_cast<u16>(d[1] * k + 128);
+        const u16 v2 = static_cast<u16>(d[2] * k + 128), v3 = static_cast<u16>(d[3] * k + 128);
+        d[0] = static_cast<u8>(s0 + ((v0 + (v0 >> 8)) >> 8));
+        d[1] = static_cast<u8>(s1 + ((v1 + (v1 >> 8)) >> 8));
+        d[2] = static_cast<u8>(s2 + ((v2 + (v2 >> 8)) >> 8));
+        d[3] = static_cast<u8>(s3 + ((v3 + (v3 >> 8)) >> 8));
+    }
+}
+
+// Source over for a run of colours already scaled by their coverage (0 leaves the pixel).
+void OverSpan(u32* dst, const u32* src, int n) {
+    for (int i = 0; i < n; ++i) {
+        const u32 s = src[i];
+        dst[i] = s + ScalePixel(dst[i], 255 - (s >> 24));
+    }
+}
+
 float Unit(float v) {
     return v > 0 ? (v < 1 ? v : 1.0f) : 0.0f;  // NaN gives 0
 }
@@ -189,6 +213,7 @@ struct CpuCanvas::PaintSetup {
     u32 solid = 0;      // premultiplied, opacity applied
     u32 opacity = 255;  // gradients and images: applied per pixel
     const std::array<u32, 256>* ramp = nullptr;
+    std::array<u32, 256> scaled;  // the ramp with the opacity applied (gradients only)
     // Linear: t = gx * x + gy * y + g0 at a pixel centre (x, y) of the target.
     float gx = 0, gy = 0, g0 = 0;
     // Radial: the unit-circle position is (ux x + uy y + u0, vx x + vy y + v0).
@@ -220,8 +245,10 @@ CpuCanvas::~CpuCanvas() = default;
 
 void CpuCanvas::Reserve(int width) {
     acc_.Reserve(width);
-    if (coverage_.size() < static_cast<size_t>(acc_.MaxWidth()))
+    if (coverage_.size() < static_cast<size_t>(acc_.MaxWidth())) {
         coverage_.assign(static_cast<size_t>(acc_.MaxWidth()), 0);
+        spanPixels_.assign(static_cast<size_t>(acc_.MaxWidth()), 0);
+    }
 }
 
 bool CpuCanvas::SetTarget(void* pixels, int width, int height, int strideBytes) {
@@ -304,6 +331,8 @@ bool CpuCanvas::Prepare(const Paint& p, PaintSetup& s) const {
     if (s.opacity == 0 || p.gradient >= kMaxGradients || !(*gradients_)[p.gradient].visible)
         return false;
     s.ramp = &(*gradients_)[p.gradient].ramp;
+    for (size_t i = 0; i < s.scaled.size(); ++i)
+        s.scaled[i] = s.opacity == 255 ? (*s.ramp)[i] : ScalePixel((*s.ramp)[i], s.opacity);
     const Inverse inv = Invert(transform_);
     if (!inv.ok) return false;
     if (p.kind == Paint::Kind::Linear) {
@@ -353,11 +382,10 @@ void CpuCanvas::BlendSpan(const PaintSetup& s, int y, int x0, int x1, const u8* 
             if (c) {
                 const u32 scaled = c == 255 ? src : ScalePixel(src, c);
                 const u32 keep = 255 - (scaled >> 24);
-                if (keep == 0) {
+                if (keep == 0)
                     std::fill(row + x, row + end, scaled);
-                } else {
-                    for (int i = x; i < end; ++i) row[i] = scaled + ScalePixel(row[i], keep);
-                }
+                else
+                    OverSolid(row + x, scaled, keep, end - x);
             }
             x = end;
         }
@@ -409,15 +437,20 @@ void CpuCanvas::BlendSpan(const PaintSetup& s, int y, int x0, int x1, const u8* 
         if (solid.solid) BlendSpan(solid, y, x0, x1, cov);
         return;
     }
+    // Gradients: each pixel's colour (coverage and opacity applied) first, then one
+    // blend over the run, which the compiler can vectorise.
+    u32* src = spanPixels_.data();
+    const auto colour = [&](u32 c, u32 index) {
+        return c == 255 ? s.scaled[index] : ScalePixel(ramp[index], Div255(c * s.opacity));
+    };
     if (s.kind == Paint::Kind::Linear) {
         const float fx0 = static_cast<float>(x0) + 0.5f;
         float t = s.gx * fx0 + s.gy * py + s.g0;
         for (int x = x0; x < x1; ++x, t += s.gx) {
             const u32 c = cov[x - x0];
-            if (!c) continue;
-            const u32 src = ramp[Byte(Unit(t))];
-            if (src) row[x] = Over(ScalePixel(src, Div255(c * s.opacity)), row[x]);
+            src[x - x0] = c ? colour(c, Byte(Unit(t))) : 0;
         }
+        OverSpan(row + x0, src, x1 - x0);
         return;
     }
     const float a = 1 - s.focus.LengthSq();
@@ -429,23 +462,25 @@ void CpuCanvas::BlendSpan(const PaintSetup& s, int y, int x0, int x1, const u8* 
         // No focus offset: t is the distance from the centre.
         for (int x = x0; x < x1; ++x, q.x += s.ux, q.y += s.vx) {
             const u32 c = cov[x - x0];
-            if (!c) continue;
             const float d2 = q.LengthSq();
-            if (!beyond && d2 >= 1) continue;  // a glow's dark outside
-            const u32 src = ramp[Byte(Unit(std::sqrt(d2)))];
-            if (src) row[x] = Over(ScalePixel(src, Div255(c * s.opacity)), row[x]);
+            // Beyond the end circle of a glow: its dark outside.
+            src[x - x0] = c && (beyond || !(d2 >= 1)) ? colour(c, Byte(Unit(std::sqrt(d2)))) : 0;
         }
+        OverSpan(row + x0, src, x1 - x0);
         return;
     }
     for (int x = x0; x < x1; ++x, q.x += s.ux, q.y += s.vx) {
         const u32 c = cov[x - x0];
-        if (!c) continue;
+        if (!c) {
+            src[x - x0] = 0;
+            continue;
+        }
         const Vec2 d = q - s.focus;
         const float fd = s.focus.x * d.x + s.focus.y * d.y;
         const float t = (fd + std::sqrt(std::max(fd * fd + a * d.LengthSq(), 0.0f))) / a;
-        const u32 src = ramp[Byte(Unit(t))];
-        if (src) row[x] = Over(ScalePixel(src, Div255(c * s.opacity)), row[x]);
+        src[x - x0] = colour(c, Byte(Unit(t)));
     }
+    OverSpan(row + x0, src, x1 - x0);
 }
 
 template <class Emit>

@@ -135,6 +135,7 @@ private:
     TextRasterizer* text_ = nullptr;
     raster::Accumulator acc_;
     std::vector<u8> coverage_;
+    std::vector<u32> spanPixels_;  // one run's colours before they are blended
     Path scratch_;
     std::array<Path, static_cast<size_t>(ShapeId::Count)> shapes_;
     std::unique_ptr<std::array<Gradient, kMaxGradients>> gradients_;
