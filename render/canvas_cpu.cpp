@@ -26,10 +26,6 @@ u32 ScalePixel(u32 p, u32 k) {
     return rb | ag;
 }
 
-// Source over: src (already scaled by its coverage) on top of dst.
-u32 Over(u32 src, u32 dst) {
-    return src + ScalePixel(dst, 255 - (src >> 24));
-}
 
 // One past the last position from `from` on (below `end`) whose byte is c, eight bytes a
 // step while they all match.
@@ -400,23 +396,23 @@ void CpuCanvas::BlendSpan(const PaintSetup& s, int y, int x0, int x1, const u8* 
             const int sy = std::clamp(FloorToInt(v), s.source.top, s.source.bottom - 1);
             const u32* src =
                 img.pixels.data() + static_cast<size_t>(sy) * static_cast<size_t>(img.width);
+            // The colours first, then one blend over the run (an opaque colour replaces).
+            u32* out = spanPixels_.data();
             float u = s.su * (static_cast<float>(x0) + 0.5f) + s.s0;
             for (int x = x0; x < x1; ++x, u += s.su) {
                 const u32 c = cov[x - x0];
-                if (!c) continue;
                 const int sx = std::clamp(FloorToInt(u), s.source.left, s.source.right - 1);
                 const u32 p = src[sx];
-                if (!p) continue;
                 const u32 k = c == 255 ? s.opacity : Div255(c * s.opacity);
-                if (k == 255 && (p >> 24) == 255)
-                    row[x] = p;
-                else
-                    row[x] = Over(k == 255 ? p : ScalePixel(p, k), row[x]);
+                out[x - x0] = !c ? 0 : k == 255 ? p : ScalePixel(p, k);
             }
+            OverSpan(row + x0, out, x1 - x0);
             return;
         }
+        u32* out = spanPixels_.data();
         for (int x = x0; x < x1; ++x) {
             const u32 c = cov[x - x0];
+            out[x - x0] = 0;
             if (!c) continue;
             const float px = static_cast<float>(x) + 0.5f;
             const float u = s.su * px + s.sv * py + s.s0;
@@ -424,8 +420,9 @@ void CpuCanvas::BlendSpan(const PaintSetup& s, int y, int x0, int x1, const u8* 
             if (!std::isfinite(u) || !std::isfinite(v)) continue;
             const u32 src =
                 s.linear ? SampleLinear(img, s.source, u, v) : SampleNearest(img, s.source, u, v);
-            if (src) row[x] = Over(ScalePixel(src, Div255(c * s.opacity)), row[x]);
+            if (src) out[x - x0] = ScalePixel(src, Div255(c * s.opacity));
         }
+        OverSpan(row + x0, out, x1 - x0);
         return;
     }
     const std::array<u32, 256>& ramp = *s.ramp;

@@ -281,7 +281,7 @@ void Accumulator::Reserve(int maxWidth) {
 
 int Accumulator::BandRows(int width) const {
     const size_t stride = static_cast<size_t>(width) + 2;
-    return static_cast<int>(std::max<size_t>(1, cells_.size() / stride));
+    return static_cast<int>(std::clamp<size_t>(cells_.size() / stride, 1, kMaxBandRows));
 }
 
 void Accumulator::Begin(int x0, int y0, int width, int rows) {
@@ -290,6 +290,7 @@ void Accumulator::Begin(int x0, int y0, int width, int rows) {
     width_ = std::clamp(width, 0, maxWidth_);
     stride_ = width_ + 2;
     rows_ = std::clamp(rows, 0, BandRows(width_));
+    for (int r = 0; r < rows_; ++r) touched_[static_cast<size_t>(r)] = {width_ + 2, 0};
 }
 
 void Accumulator::Add(Vec2 a, Vec2 b) {
@@ -379,6 +380,9 @@ void Accumulator::AddInBand(float x0, float y0, float x1, float y1) {
         float* row = cells_.data() + static_cast<size_t>(y) * static_cast<size_t>(stride_);
         const int ia = static_cast<int>(xa);  // xa >= 0: truncation is floor
         const int ib = static_cast<int>(std::ceil(xb));
+        Touched& t = touched_[static_cast<size_t>(y)];
+        t.first = std::min(t.first, ia);
+        t.last = std::max(t.last, std::max(ib, ia + 1) + 1);
         if (ib <= ia + 1) {
             // Within one column: split by where the segment's middle lies.
             const float xm = 0.5f * (x + xn) - static_cast<float>(ia);
@@ -450,10 +454,16 @@ void Accumulator::TakeRow(int row, FillMode mode, u8* out, int& first, int& last
     last = 0;
     if (row < 0 || row >= rows_) return;
     float* cells = cells_.data() + static_cast<size_t>(row) * static_cast<size_t>(stride_);
+    Touched& t = touched_[static_cast<size_t>(row)];
+    // Left of the first cell any segment reached nothing is covered; right of the last
+    // one the coverage stays what it is there (nothing, unless the shape was cut at the
+    // band's right edge).
+    const int end = std::min(t.last, width_);
     float acc = 0;
     int a = -1, b = 0;  // the first and one past the last column with coverage
-    int i = 0;
-    while (i < width_) {
+    int i = std::min(t.first, end);
+    t = {width_ + 2, 0};
+    while (i < end) {
         if (cells[i] != 0) {
             acc += cells[i];
             cells[i] = 0;
@@ -467,7 +477,7 @@ void Accumulator::TakeRow(int row, FillMode mode, u8* out, int& first, int& last
             continue;
         }
         // Between edges nothing is added: the coverage holds until the next edge.
-        const int j = NextFilled(cells, i + 1, width_);
+        const int j = NextFilled(cells, i + 1, end);
         const u8 c = Coverage(acc, mode);
         std::memset(out + i, c, static_cast<size_t>(j - i));
         if (c) {
@@ -475,6 +485,14 @@ void Accumulator::TakeRow(int row, FillMode mode, u8* out, int& first, int& last
             b = j;
         }
         i = j;
+    }
+    if (end < width_) {
+        const u8 c = Coverage(acc, mode);
+        if (c) {
+            std::memset(out + end, c, static_cast<size_t>(width_ - end));
+            if (a < 0) a = end;
+            b = width_;
+        }
     }
     cells[width_] = 0;
     cells[width_ + 1] = 0;
