@@ -380,6 +380,8 @@ void CpuCanvas::BlendSpan(const PaintSetup& s, int y, int x0, int x1, const u8* 
                 const u32 keep = 255 - (scaled >> 24);
                 if (keep == 0)
                     std::fill(row + x, row + end, scaled);
+                else if (end - x < 8)  // an edge: too short for the lanes
+                    for (int i = x; i < end; ++i) row[i] = scaled + ScalePixel(row[i], keep);
                 else
                     OverSolid(row + x, scaled, keep, end - x);
             }
