@@ -1,5 +1,8 @@
 #include "render/scene_change.h"
 
+#include "game/catalogue.h"
+#include "save/records.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,10 +15,12 @@ namespace {
 // so the floor along the bottom is hidden. A fish swims behind the window.
 struct Scene {
     std::unique_ptr<Tank> tank = std::make_unique<Tank>();
+    Records records;
     SceneView view;
     bool showTank = true;
 
     explicit Scene(float scale = 1) {
+        tank->env.records = &records;
         view.windowRect = view.overlayBounds = {0, 0, 1280, 720};
         view.s = view.viewScale = scale;
         WindowInfo w;
@@ -53,6 +58,9 @@ TEST(SceneChange, EachSourceOfChangeAloneDrawsTheFrame) {
         {"covered fish turns", [](Scene& s) { s.tank->fish[0].swimPhase += 1; }, false},
         {"fish comes out", [&](Scene& s) { s.tank->fish[0].position = open; }, true},
         {"fish half out", [](Scene& s) { s.tank->fish[0].position.y = 230; }, true},
+        // Only what lies inside the view counts: the rest of its bounds are off screen.
+        {"covered fish at the left edge", [](Scene& s) { s.tank->fish[0].position = {10, 450}; }, false},
+        {"covered fish at the bottom", [](Scene& s) { s.tank->fish[0].position = {640, 710}; }, false},
         {"window moves", [](Scene& s) { s.tank->windows[0].rect.top += 1; }, true},
         {"window closes", [](Scene& s) { s.tank->windows.clear(); }, true},
         {"window opens", [](Scene& s) {
@@ -64,6 +72,17 @@ TEST(SceneChange, EachSourceOfChangeAloneDrawsTheFrame) {
         {"night falls", [](Scene& s) { s.tank->night = 0.01f; }, true},
         {"twilight", [](Scene& s) { s.tank->twilight = 0.5f; }, true},
         {"crab in view", [&](Scene& s) { s.tank->crabs.push_back(Crab{}), s.tank->crabs[0].position = open; }, true},
+        // A big crab's claws reach over the window's top edge (its bounds grow with it).
+        {"big crab by the edge", [](Scene& s) {
+             s.tank->crabs.push_back(Crab{});
+             s.tank->crabs[0].size = 1.15f;
+             s.tank->crabs[0].position = {640, 285};
+         }, true},
+        {"small crab by the edge", [](Scene& s) {
+             s.tank->crabs.push_back(Crab{});
+             s.tank->crabs[0].size = 0.5f;
+             s.tank->crabs[0].position = {640, 285};
+         }, false},
         {"crab behind", [](Scene& s) { s.tank->crabs.push_back(Crab{}), s.tank->crabs[0].position = {640, 500}; }, false},
         {"jellyfish", [&](Scene& s) { s.tank->jellyfish.push_back(Jellyfish{}), s.tank->jellyfish[0].position = open; }, true},
         {"whale", [&](Scene& s) { s.tank->whale.active = true, s.tank->whale.centre = open; }, true},
@@ -82,6 +101,11 @@ TEST(SceneChange, EachSourceOfChangeAloneDrawsTheFrame) {
         {"icon pop over the window", [](Scene& s) { s.tank->iconPops.push_back(IconPop{}), s.tank->iconPops[0].position = {640, 450}; }, true},
         {"popup over the window", [](Scene& s) { s.tank->popups.push_back(TextPopup{}), s.tank->popups[0].position = {640, 450}; }, true},
         {"heart off the view", [](Scene& s) { s.tank->hearts.push_back(Heart{}), s.tank->hearts[0].position = {3000, 450}; }, false},
+        // Its bounds (160 px either side at scale 1) end at the view's right edge.
+        {"heart just off the edge", [](Scene& s) { s.tank->hearts.push_back(Heart{}), s.tank->hearts[0].position = {1440, 450}; }, false},
+        {"heart reaching in", [](Scene& s) { s.tank->hearts.push_back(Heart{}), s.tank->hearts[0].position = {1430, 450}; }, true},
+        {"bubble reaching in", [](Scene& s) { s.tank->bubbles.push_back(Bubble{}), s.tank->bubbles[0].position = {640, 263}; }, true},
+        {"bubble just behind", [](Scene& s) { s.tank->bubbles.push_back(Bubble{}), s.tank->bubbles[0].position = {640, 264}; }, false},
         {"strip shown (covered)", [](Scene& s) { s.view.stripRect = {0, 610, 1280, 720}; }, true},
         {"view moves", [](Scene& s) { s.view.windowRect.left += 1; }, true},
         {"view scale", [](Scene& s) { s.view.viewScale = 1.5f; }, true},
@@ -92,6 +116,7 @@ TEST(SceneChange, EachSourceOfChangeAloneDrawsTheFrame) {
         {"probe", [](Scene& s) { s.view.probe = true; }, true},
         {"view hidden", [](Scene& s) { s.showTank = false; }, true},
         {"season event", [](Scene& s) { s.tank->env.event = SeasonEvent::Snow; }, true},
+        {"decoration set out", [](Scene& s) { s.records.decor.Set(DecorAt(2).id, 1); }, true},
     };
     for (const ChangeCase& k : cases) {
         Scene s;
