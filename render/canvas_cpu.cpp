@@ -870,6 +870,15 @@ void CpuCanvas::EndImage() {
     drawingImage_ = 0;
 }
 
+void CpuCanvas::ReleaseImage(ImageId image) {
+    if (image == 0 || image > kMaxImages || image == drawingImage_) return;
+    Image& img = images_[image - 1];
+    if (!img.width) return;
+    imageBytes_ -= static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4;
+    std::vector<u32>().swap(img.pixels);
+    img.width = img.height = 0;
+}
+
 void CpuCanvas::DrawImage(ImageId image, const RectF& dest, float opacity, Sampling sampling,
                           const RectF* source) {
     if (!Drawable() || image == 0 || image > kMaxImages || !images_[image - 1].width) return;

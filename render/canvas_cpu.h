@@ -66,6 +66,7 @@ public:
     ImageId MakeImage(int width, int height) override;
     void BeginImage(ImageId image) override;
     void EndImage() override;
+    void ReleaseImage(ImageId image) override;
     void DrawImage(ImageId image, const RectF& dest, float opacity, Sampling sampling,
                    const RectF* source = nullptr) override;
     // Inline: where windows.h is included DrawText is a macro, and this stays callable there.
