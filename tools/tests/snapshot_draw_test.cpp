@@ -78,6 +78,16 @@ TEST(SnapshotDraw, ScriptedWindowsStandOverTheWater) {
         EXPECT_EQ(p.At(1000, 160), 0xFFDADDE3u) << k.name;
         EXPECT_EQ(p.At(1000, 300), 0xFFF3F3F3u) << k.name;
         EXPECT_EQ(p.At(248, 300), 0xFF9AA0AAu) << k.name;
+        // A one-pixel outline on whole pixels all round, a 30-row title bar inside it.
+        EXPECT_EQ(p.At(1199, 300), 0xFF9AA0AAu) << k.name;
+        EXPECT_EQ(p.At(1000, 150), 0xFF9AA0AAu) << k.name;
+        EXPECT_EQ(p.At(1000, 469), 0xFF9AA0AAu) << k.name;
+        EXPECT_EQ(p.At(249, 300), 0xFFF3F3F3u) << k.name;
+        EXPECT_EQ(p.At(1198, 300), 0xFFF3F3F3u) << k.name;
+        EXPECT_EQ(p.At(1000, 151), 0xFFDADDE3u) << k.name;
+        EXPECT_EQ(p.At(1000, 179), 0xFFDADDE3u) << k.name;
+        EXPECT_EQ(p.At(1000, 180), 0xFFF3F3F3u) << k.name;
+        EXPECT_EQ(p.At(1000, 468), 0xFFF3F3F3u) << k.name;
         int water = 0, opaque = 0;
         for (int y = 0; y < 140; ++y)
             for (int x = 0; x < p.w; ++x) water += p.At(x, y) == 0xFF23395Bu;
