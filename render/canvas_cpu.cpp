@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "render/shared_shapes.h"
 
@@ -60,7 +63,30 @@ void OverSolid(u32* dst, u32 src, u32 keep, int n) {
 
 // Source over for a run of colours already scaled by their coverage (0 leaves the pixel).
 void OverSpan(u32* dst, const u32* src, int n) {
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels a step in 16-bit lanes: each byte times (255 - its pixel's alpha), with
+    // ScalePixel's rounding ((v + 128) + ((v + 128) >> 8)) >> 8, plus the source.
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i full = _mm_set1_epi16(255);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i sl = _mm_unpacklo_epi8(s, zero), sh = _mm_unpackhi_epi8(s, zero);
+        // Each pixel's alpha in all four of its lanes.
+        __m128i al = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sl, 0xFF), 0xFF);
+        __m128i ah = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sh, 0xFF), 0xFF);
+        al = _mm_sub_epi16(full, al);
+        ah = _mm_sub_epi16(full, ah);
+        __m128i vl = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), al), half);
+        __m128i vh = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), ah), half);
+        vl = _mm_srli_epi16(_mm_add_epi16(vl, _mm_srli_epi16(vl, 8)), 8);
+        vh = _mm_srli_epi16(_mm_add_epi16(vh, _mm_srli_epi16(vh, 8)), 8);
+        const __m128i out = _mm_add_epi8(_mm_packus_epi16(vl, vh), s);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+    }
+#endif
+    for (; i < n; ++i) {
         const u32 s = src[i];
         dst[i] = s + ScalePixel(dst[i], 255 - (s >> 24));
     }
