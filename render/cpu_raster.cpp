@@ -108,6 +108,12 @@ public:
             n = step > 0 ? static_cast<int>(std::ceil(kTwoPi / step)) : kMaxCircleSteps;
         }
         circleSteps_ = std::clamp(n, 8, kMaxCircleSteps);
+        // Every round join and cap is the same circle moved: its offsets are worked out once.
+        const float step = kTwoPi / static_cast<float>(circleSteps_);
+        for (int i = 0; i < circleSteps_; ++i) {
+            const float a = step * static_cast<float>(i);
+            circle_[static_cast<size_t>(i)] = {hw_ * std::cos(a), hw_ * std::sin(a)};
+        }
     }
 
     void Begin(Vec2 p) {
@@ -151,7 +157,7 @@ private:
     void Polygon(const Vec2* pts, int n) {
         float area = 0;
         for (int i = 0; i < n; ++i) {
-            const Vec2 a = pts[i], b = pts[(i + 1) % n];
+            const Vec2 a = pts[i], b = pts[i + 1 < n ? i + 1 : 0];
             area += a.x * b.y - b.x * a.y;
         }
         if (area == 0) return;
@@ -176,10 +182,9 @@ private:
 
     void Circle(Vec2 c) {
         std::array<Vec2, kMaxCircleSteps> pts;
-        const float step = kTwoPi / static_cast<float>(circleSteps_);
         for (int i = 0; i < circleSteps_; ++i) {
-            const float a = step * static_cast<float>(i);
-            pts[static_cast<size_t>(i)] = {c.x + hw_ * std::cos(a), c.y + hw_ * std::sin(a)};
+            const Vec2 o = circle_[static_cast<size_t>(i)];
+            pts[static_cast<size_t>(i)] = {c.x + o.x, c.y + o.y};
         }
         Polygon(pts.data(), circleSteps_);
     }
@@ -214,6 +219,7 @@ private:
     bool round_;
     LineSink& sink_;
     int circleSteps_ = 8;
+    std::array<Vec2, kMaxCircleSteps> circle_;
     Vec2 first_{}, prev_{}, firstDir_{}, prevDir_{};
     bool hasDir_ = false;
 };
