@@ -133,13 +133,18 @@ RectI Intersect(const RectI& a, const RectI& b) {
 int FloorToInt(float v) {
     if (!(v > -1e9f)) return -1000000000;
     if (!(v < 1e9f)) return 1000000000;
-    return static_cast<int>(std::floor(v));
+    // Truncation then a step down for negatives: std::floor is a slow sequence on
+    // baseline x86-64, and this is per pixel in image runs. A float this size truncates
+    // to an integer it holds exactly.
+    const int i = static_cast<int>(v);
+    return i - (v < static_cast<float>(i) ? 1 : 0);
 }
 
 int CeilToInt(float v) {
     if (!(v > -1e9f)) return -1000000000;
     if (!(v < 1e9f)) return 1000000000;
-    return static_cast<int>(std::ceil(v));
+    const int i = static_cast<int>(v);
+    return i + (v > static_cast<float>(i) ? 1 : 0);
 }
 
 void BuildRamp(std::span<const GradientStop> stops, std::array<u32, 256>& ramp) {

@@ -17,6 +17,13 @@ constexpr float kFar = 1.0e7f;
 constexpr int kMaxCurveSteps = 256;
 constexpr int kMaxCircleSteps = 128;
 
+// ceil for 0 <= v < 2^31 without the slow rounding sequence baseline x86-64 has for
+// std::ceil (the truncation is floor there).
+int CeilNonNegative(float v) {
+    const int i = static_cast<int>(v);
+    return i + (static_cast<float>(i) < v ? 1 : 0);
+}
+
 Vec2 Clamped(Vec2 p) {
     return {Clamp(p.x, -kFar, kFar), Clamp(p.y, -kFar, kFar)};
 }
@@ -373,7 +380,7 @@ void Accumulator::AddInBand(float x0, float y0, float x1, float y1) {
     x1 = Clamp(x1, 0, w);
     const float dxdy = (x1 - x0) / (y1 - y0);
     const int yStart = std::max(0, static_cast<int>(y0));
-    const int yEnd = std::min(rows_, static_cast<int>(std::ceil(y1)));
+    const int yEnd = std::min(rows_, CeilNonNegative(y1));
     float x = x0;
     for (int y = yStart; y < yEnd; ++y) {
         const float top = std::max(static_cast<float>(y), y0);
@@ -385,7 +392,7 @@ void Accumulator::AddInBand(float x0, float y0, float x1, float y1) {
         const float xa = std::min(x, xn), xb = std::max(x, xn);
         float* row = cells_.data() + static_cast<size_t>(y) * static_cast<size_t>(stride_);
         const int ia = static_cast<int>(xa);  // xa >= 0: truncation is floor
-        const int ib = static_cast<int>(std::ceil(xb));
+        const int ib = CeilNonNegative(xb);
         Touched& t = touched_[static_cast<size_t>(y)];
         t.first = std::min(t.first, ia);
         t.last = std::max(t.last, std::max(ib, ia + 1) + 1);
