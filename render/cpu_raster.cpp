@@ -473,6 +473,7 @@ void Accumulator::TakeRow(int row, FillMode mode, u8* out, int& first, int& last
     // band's right edge).
     const int end = std::min(t.last, width_);
     float acc = 0;
+    u8 c = 0;           // the coverage of acc
     int a = -1, b = 0;  // the first and one past the last column with coverage
     int i = std::min(t.first, end);
     t = {width_ + 2, 0};
@@ -480,7 +481,7 @@ void Accumulator::TakeRow(int row, FillMode mode, u8* out, int& first, int& last
         if (cells[i] != 0) {
             acc += cells[i];
             cells[i] = 0;
-            const u8 c = Coverage(acc, mode);
+            c = Coverage(acc, mode);
             out[i] = c;
             if (c) {
                 if (a < 0) a = i;
@@ -489,10 +490,13 @@ void Accumulator::TakeRow(int row, FillMode mode, u8* out, int& first, int& last
             ++i;
             continue;
         }
-        // Between edges nothing is added: the coverage holds until the next edge.
+        // Between edges nothing is added: the coverage holds until the next edge. Gaps
+        // inside a stroke are short, so they are written in place.
         const int j = NextFilled(cells, i + 1, end);
-        const u8 c = Coverage(acc, mode);
-        std::memset(out + i, c, static_cast<size_t>(j - i));
+        if (j - i <= 16)
+            for (int k = i; k < j; ++k) out[k] = c;
+        else
+            std::memset(out + i, c, static_cast<size_t>(j - i));
         if (c) {
             if (a < 0) a = i;
             b = j;
@@ -500,7 +504,6 @@ void Accumulator::TakeRow(int row, FillMode mode, u8* out, int& first, int& last
         i = j;
     }
     if (end < width_) {
-        const u8 c = Coverage(acc, mode);
         if (c) {
             std::memset(out + end, c, static_cast<size_t>(width_ - end));
             if (a < 0) a = end;
