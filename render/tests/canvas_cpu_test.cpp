@@ -301,6 +301,29 @@ TEST(CpuCanvas, ImagesDrawnWithOpacityAndSampling) {
     EXPECT_EQ(t.At(7, 7), 0xFF00FF00u);
 }
 
+TEST(CpuCanvas, ShrunkNearestImagePicksTheColumnItsCentreFallsOn) {
+    // Shrunk by 2 and by 4, a pixel's centre lands exactly on a source column's left
+    // edge: that column is the one drawn, not the one before it.
+    Surface s(8, 2);
+    const ImageId img = s.canvas.MakeImage(8, 1);
+    ASSERT_NE(img, 0u);
+    s.canvas.BeginImage(img);
+    for (int i = 0; i < 8; ++i)
+        s.canvas.FillRect({static_cast<float>(i), 0, static_cast<float>(i + 1), 1},
+                          Paint::Solid(Rgb(0x100000u * static_cast<u32>(i + 1))));
+    s.canvas.EndImage();
+    s.canvas.DrawImage(img, {0, 0, 4, 1}, 1, Sampling::Nearest);
+    s.canvas.DrawImage(img, {5, 1, 7, 2}, 1, Sampling::Nearest);
+    const struct {
+        int x, y, column;
+    } cases[] = {{0, 0, 1}, {1, 0, 3}, {2, 0, 5}, {3, 0, 7}, {5, 1, 2}, {6, 1, 6}};
+    for (const auto& k : cases)
+        EXPECT_EQ(s.At(k.x, k.y), 0xFF000000u | (0x100000u * static_cast<u32>(k.column + 1)))
+            << k.x << "," << k.y;
+    EXPECT_EQ(s.At(4, 0), 0u);
+    EXPECT_EQ(s.At(7, 1), 0u);
+}
+
 // Each character a solid block half as wide as the size.
 class BlockText final : public TextRasterizer {
 public:
