@@ -1,8 +1,11 @@
 #include "app/scene_link_win.h"
 
+#include <array>
+
 #include "app/app_state.h"
 #include "app/win_app_win.h"
 #include "gfx/graphics_win.h"
+#include "render/scene_change.h"
 
 namespace bw {
 
@@ -32,6 +35,32 @@ void DrawViewScene(const ViewDrawContext& c, Canvas& canvas) {
     SceneTarget t = OverlaySceneTarget(c.view);
     t.canvas = &canvas;
     DrawScene(t, TheTank(), c.active);
+}
+
+namespace {
+
+// What each view's last drawn frame showed. Views are few; a view not found here (new,
+// or moved in memory when the list was rebuilt) starts afresh.
+struct ViewStill {
+    const View* view = nullptr;
+    SceneStill still;
+};
+std::array<ViewStill, 16> gStills;
+size_t gNextStill = 0;
+
+SceneStill& StillOf(const View* v) {
+    for (ViewStill& s : gStills)
+        if (s.view == v) return s.still;
+    ViewStill& s = gStills[gNextStill++ % gStills.size()];
+    s = {v, {}};
+    return s.still;
+}
+
+}  // namespace
+
+bool ViewSceneChanged(const ViewDrawContext& c) {
+    if (!c.view) return true;
+    return SceneViewChanged(OverlaySceneTarget(c.view), TheTank(), c.active, StillOf(c.view));
 }
 
 void PrepareOverlayScene(const Tank& tank) {

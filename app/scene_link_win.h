@@ -14,6 +14,10 @@ SceneTarget OverlaySceneTarget(const View* view);
 // The views' draw callback (OverlayEnv::drawView): the scene of the program's tank.
 void DrawViewScene(const ViewDrawContext& context, Canvas& canvas);
 
+// The views' change callback (OverlayEnv::viewChanged): whether anything in sight of the
+// view can have changed since its last drawn frame.
+bool ViewSceneChanged(const ViewDrawContext& context);
+
 // Loop step 13: the scene's caches once per frame, before the views draw.
 void PrepareOverlayScene(const Tank& tank);
 

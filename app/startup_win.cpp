@@ -288,6 +288,7 @@ int RunProgram(HINSTANCE instance) {
     // 13. The graphics device, the scene's resources and every view's swap chain; the
     // views draw the scene through their callback.
     TheOverlay().env.drawView = DrawViewScene;
+    TheOverlay().env.viewChanged = ViewSceneChanged;
     if (!StartOverlayGraphics(CreateSceneResources)) {
         ReportGraphicsStartFailure();
         return EndRun(1);

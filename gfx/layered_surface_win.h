@@ -42,6 +42,9 @@ public:
     // whole.
     RectI EndFrame();
 
+    // The window holds the last frame given (of this size, and its showing did not fail).
+    bool HoldsFrame() const { return Ready() && !whole_; }
+
     // Hands the DIB to the window with per-pixel alpha, only `dirty` being new.
     [[nodiscard]] HRESULT Show(HWND hwnd, POINT windowPos, const RectI& dirty);
 

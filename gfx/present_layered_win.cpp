@@ -1,7 +1,8 @@
 // The layered presenter, for systems without swap chains for composition (Wine answers
 // E_NOTIMPL): each view is drawn on the CPU canvas straight into its DIB section and handed
 // to the window with UpdateLayeredWindowIndirect and per-pixel alpha, with only the
-// rectangle that changed marked dirty. A frame that changes no pixel is not presented.
+// rectangle that changed marked dirty. A frame that changes no pixel is not presented, and
+// one in which nothing in sight can have changed is not even drawn.
 #include <windows.h>
 
 #include <memory>
@@ -97,9 +98,15 @@ const LayeredFrameStats& LayeredStats() {
     return gStats;
 }
 
-void PresentLayeredView(View& v, bool active, ViewDrawFn draw) {
+void PresentLayeredView(View& v, bool active, ViewDrawFn draw, ViewChangedFn changed) {
     LayeredSurface& s = v.layered;
     if (!v.hwnd || !s.Ready()) return;
+    // The window keeps its last frame: when nothing in sight can have changed since, there
+    // is nothing to draw, compare or present.
+    if (changed && s.HoldsFrame() && !changed({&v, active})) {
+        ++gStats.still;
+        return;
+    }
     CpuCanvas& canvas = Painter().canvas;
     if (!canvas.SetTarget(s.Bits(), s.Width(), s.Height(), s.Stride())) return;
     const double t0 = Seconds();

@@ -114,7 +114,7 @@ void PresentView(View& view, bool active) {
     Overlay& o = TheOverlay();
     g.currentView = &view;
     if (p.Kind() == PresenterKind::Layered) {
-        PresentLayeredView(view, active, o.env.drawView);
+        PresentLayeredView(view, active, o.env.drawView, o.env.viewChanged);
         g.currentView = nullptr;
         return;
     }

@@ -58,13 +58,15 @@ Presenter& ThePresenter();
 [[nodiscard]] bool CreateTargetBitmap(View& view);
 // The layered presenter's frame: the CPU canvas over the view's DIB, the draw callback,
 // then the window gets the rectangle that changed, or nothing when no pixel did.
-void PresentLayeredView(View& view, bool active, ViewDrawFn draw);
+void PresentLayeredView(View& view, bool active, ViewDrawFn draw,
+                        ViewChangedFn changed = nullptr);
 
 // What the layered presenter did since the start, for the timing helper and the tests.
 struct LayeredFrameStats {
     u64 drawn = 0;      // frames drawn
     u64 presented = 0;  // frames handed to a window
     u64 unchanged = 0;  // frames that changed no pixel, so were not presented
+    u64 still = 0;      // frames not drawn at all: nothing in sight could have changed
     u64 dirtyPixels = 0;
     RectI lastDirty;
     // Seconds spent, summed over the frames: drawing, finding what changed, presenting.

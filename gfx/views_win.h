@@ -58,6 +58,10 @@ struct ViewDrawContext {
     bool active = false;  // false: the one transparent frame of a hidden view
 };
 using ViewDrawFn = void (*)(const ViewDrawContext& context, Canvas& canvas);
+// Whether the view's next frame can differ from the last one drawn into it; false lets a
+// presenter that keeps its last frame skip drawing and presenting. A true answer is taken
+// as the frame being drawn.
+using ViewChangedFn = bool (*)(const ViewDrawContext& context);
 
 // What the layout needs from the rest of the program; set once at start.
 struct OverlayEnv {
@@ -66,6 +70,7 @@ struct OverlayEnv {
     const Records* records = nullptr;  // the `monitor` setting
     Tank* tank = nullptr;              // given the views after every placement
     ViewDrawFn drawView = nullptr;     // null: views show transparent frames only
+    ViewChangedFn viewChanged = nullptr;  // null: every frame is drawn
     // Rebuilds the scenery of every view after their sizes changed (may stay null).
     void (*rebuildScenery)() = nullptr;
 };

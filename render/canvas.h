@@ -197,6 +197,9 @@ public:
     virtual void EndImage() = 0;
     virtual void DrawImage(ImageId image, const RectF& dest, float opacity, Sampling sampling,
                            const RectF* source = nullptr) = 0;
+    // Frees an image whose owner replaces it; its id may be given out again. Releasing 0,
+    // an id never made or the image being drawn into does nothing.
+    virtual void ReleaseImage(ImageId image) = 0;
 
     // Text in the scene's label font, laid out in the box (one line, cut at the box), in a
     // solid colour. MeasureText gives the laid-out width and height.

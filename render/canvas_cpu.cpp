@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "render/shared_shapes.h"
 
@@ -26,9 +29,67 @@ u32 ScalePixel(u32 p, u32 k) {
     return rb | ag;
 }
 
-// Source over: src (already scaled by its coverage) on top of dst.
-u32 Over(u32 src, u32 dst) {
-    return src + ScalePixel(dst, 255 - (src >> 24));
+
+// One past the last position from `from` on (below `end`) whose byte is c, eight bytes a
+// step while they all match.
+int RunEnd(const u8* bytes, int from, int end, u8 c) {
+    const u64 pattern = 0x0101010101010101ull * c;
+    int i = from;
+    while (i + 8 <= end) {
+        u64 w;
+        std::memcpy(&w, bytes + i, sizeof w);
+        if (w != pattern) break;
+        i += 8;
+    }
+    while (i < end && bytes[i] == c) ++i;
+    return i;
+}
+
+// Source over of one colour (already scaled; keep = 255 - its alpha) on a run: the same
+// rounding as ScalePixel, byte by byte, so the compiler can use 16-bit lanes.
+void OverSolid(u32* dst, u32 src, u32 keep, int n) {
+    const u16 k = static_cast<u16>(keep);
+    const u16 s0 = src & 0xFF, s1 = (src >> 8) & 0xFF, s2 = (src >> 16) & 0xFF, s3 = src >> 24;
+    u8* d = reinterpret_cast<u8*>(dst);
+    for (int p = 0; p < n; ++p, d += 4) {
+        const u16 v0 = static_cast<u16>(d[0] * k + 128), v1 = static_cast<u16>(d[1] * k + 128);
+        const u16 v2 = static_cast<u16>(d[2] * k + 128), v3 = static_cast<u16>(d[3] * k + 128);
+        d[0] = static_cast<u8>(s0 + ((v0 + (v0 >> 8)) >> 8));
+        d[1] = static_cast<u8>(s1 + ((v1 + (v1 >> 8)) >> 8));
+        d[2] = static_cast<u8>(s2 + ((v2 + (v2 >> 8)) >> 8));
+        d[3] = static_cast<u8>(s3 + ((v3 + (v3 >> 8)) >> 8));
+    }
+}
+
+// Source over for a run of colours already scaled by their coverage (0 leaves the pixel).
+void OverSpan(u32* dst, const u32* src, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels a step in 16-bit lanes: each byte times (255 - its pixel's alpha), with
+    // ScalePixel's rounding ((v + 128) + ((v + 128) >> 8)) >> 8, plus the source.
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i full = _mm_set1_epi16(255);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i sl = _mm_unpacklo_epi8(s, zero), sh = _mm_unpackhi_epi8(s, zero);
+        // Each pixel's alpha in all four of its lanes.
+        __m128i al = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sl, 0xFF), 0xFF);
+        __m128i ah = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sh, 0xFF), 0xFF);
+        al = _mm_sub_epi16(full, al);
+        ah = _mm_sub_epi16(full, ah);
+        __m128i vl = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), al), half);
+        __m128i vh = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), ah), half);
+        vl = _mm_srli_epi16(_mm_add_epi16(vl, _mm_srli_epi16(vl, 8)), 8);
+        vh = _mm_srli_epi16(_mm_add_epi16(vh, _mm_srli_epi16(vh, 8)), 8);
+        const __m128i out = _mm_add_epi8(_mm_packus_epi16(vl, vh), s);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+    }
+#endif
+    for (; i < n; ++i) {
+        const u32 s = src[i];
+        dst[i] = s + ScalePixel(dst[i], 255 - (s >> 24));
+    }
 }
 
 float Unit(float v) {
@@ -72,13 +133,18 @@ RectI Intersect(const RectI& a, const RectI& b) {
 int FloorToInt(float v) {
     if (!(v > -1e9f)) return -1000000000;
     if (!(v < 1e9f)) return 1000000000;
-    return static_cast<int>(std::floor(v));
+    // Truncation then a step down for negatives: std::floor is a slow sequence on
+    // baseline x86-64, and this is per pixel in image runs. A float this size truncates
+    // to an integer it holds exactly.
+    const int i = static_cast<int>(v);
+    return i - (v < static_cast<float>(i) ? 1 : 0);
 }
 
 int CeilToInt(float v) {
     if (!(v > -1e9f)) return -1000000000;
     if (!(v < 1e9f)) return 1000000000;
-    return static_cast<int>(std::ceil(v));
+    const int i = static_cast<int>(v);
+    return i + (v > static_cast<float>(i) ? 1 : 0);
 }
 
 void BuildRamp(std::span<const GradientStop> stops, std::array<u32, 256>& ramp) {
@@ -174,6 +240,7 @@ struct CpuCanvas::PaintSetup {
     u32 solid = 0;      // premultiplied, opacity applied
     u32 opacity = 255;  // gradients and images: applied per pixel
     const std::array<u32, 256>* ramp = nullptr;
+    std::array<u32, 256> scaled;  // the ramp with the opacity applied (gradients only)
     // Linear: t = gx * x + gy * y + g0 at a pixel centre (x, y) of the target.
     float gx = 0, gy = 0, g0 = 0;
     // Radial: the unit-circle position is (ux x + uy y + u0, vx x + vy y + v0).
@@ -205,8 +272,10 @@ CpuCanvas::~CpuCanvas() = default;
 
 void CpuCanvas::Reserve(int width) {
     acc_.Reserve(width);
-    if (coverage_.size() < static_cast<size_t>(acc_.MaxWidth()))
+    if (coverage_.size() < static_cast<size_t>(acc_.MaxWidth())) {
         coverage_.assign(static_cast<size_t>(acc_.MaxWidth()), 0);
+        spanPixels_.assign(static_cast<size_t>(acc_.MaxWidth()), 0);
+    }
 }
 
 bool CpuCanvas::SetTarget(void* pixels, int width, int height, int strideBytes) {
@@ -289,6 +358,8 @@ bool CpuCanvas::Prepare(const Paint& p, PaintSetup& s) const {
     if (s.opacity == 0 || p.gradient >= kMaxGradients || !(*gradients_)[p.gradient].visible)
         return false;
     s.ramp = &(*gradients_)[p.gradient].ramp;
+    for (size_t i = 0; i < s.scaled.size(); ++i)
+        s.scaled[i] = s.opacity == 255 ? (*s.ramp)[i] : ScalePixel((*s.ramp)[i], s.opacity);
     const Inverse inv = Invert(transform_);
     if (!inv.ok) return false;
     if (p.kind == Paint::Kind::Linear) {
@@ -334,16 +405,16 @@ void CpuCanvas::BlendSpan(const PaintSetup& s, int y, int x0, int x1, const u8* 
         int x = x0;
         while (x < x1) {
             const u8 c = cov[x - x0];
-            int end = x + 1;
-            while (end < x1 && cov[end - x0] == c) ++end;
+            const int end = x0 + RunEnd(cov, x + 1 - x0, x1 - x0, c);
             if (c) {
                 const u32 scaled = c == 255 ? src : ScalePixel(src, c);
                 const u32 keep = 255 - (scaled >> 24);
-                if (keep == 0) {
+                if (keep == 0)
                     std::fill(row + x, row + end, scaled);
-                } else {
+                else if (end - x < 8)  // an edge: too short for the lanes
                     for (int i = x; i < end; ++i) row[i] = scaled + ScalePixel(row[i], keep);
-                }
+                else
+                    OverSolid(row + x, scaled, keep, end - x);
             }
             x = end;
         }
@@ -358,23 +429,23 @@ void CpuCanvas::BlendSpan(const PaintSetup& s, int y, int x0, int x1, const u8* 
             const int sy = std::clamp(FloorToInt(v), s.source.top, s.source.bottom - 1);
             const u32* src =
                 img.pixels.data() + static_cast<size_t>(sy) * static_cast<size_t>(img.width);
+            // The colours first, then one blend over the run (an opaque colour replaces).
+            u32* out = spanPixels_.data();
             float u = s.su * (static_cast<float>(x0) + 0.5f) + s.s0;
             for (int x = x0; x < x1; ++x, u += s.su) {
                 const u32 c = cov[x - x0];
-                if (!c) continue;
                 const int sx = std::clamp(FloorToInt(u), s.source.left, s.source.right - 1);
                 const u32 p = src[sx];
-                if (!p) continue;
                 const u32 k = c == 255 ? s.opacity : Div255(c * s.opacity);
-                if (k == 255 && (p >> 24) == 255)
-                    row[x] = p;
-                else
-                    row[x] = Over(k == 255 ? p : ScalePixel(p, k), row[x]);
+                out[x - x0] = !c ? 0 : k == 255 ? p : ScalePixel(p, k);
             }
+            OverSpan(row + x0, out, x1 - x0);
             return;
         }
+        u32* out = spanPixels_.data();
         for (int x = x0; x < x1; ++x) {
             const u32 c = cov[x - x0];
+            out[x - x0] = 0;
             if (!c) continue;
             const float px = static_cast<float>(x) + 0.5f;
             const float u = s.su * px + s.sv * py + s.s0;
@@ -382,8 +453,9 @@ void CpuCanvas::BlendSpan(const PaintSetup& s, int y, int x0, int x1, const u8* 
             if (!std::isfinite(u) || !std::isfinite(v)) continue;
             const u32 src =
                 s.linear ? SampleLinear(img, s.source, u, v) : SampleNearest(img, s.source, u, v);
-            if (src) row[x] = Over(ScalePixel(src, Div255(c * s.opacity)), row[x]);
+            if (src) out[x - x0] = ScalePixel(src, Div255(c * s.opacity));
         }
+        OverSpan(row + x0, out, x1 - x0);
         return;
     }
     const std::array<u32, 256>& ramp = *s.ramp;
@@ -395,15 +467,20 @@ void CpuCanvas::BlendSpan(const PaintSetup& s, int y, int x0, int x1, const u8* 
         if (solid.solid) BlendSpan(solid, y, x0, x1, cov);
         return;
     }
+    // Gradients: each pixel's colour (coverage and opacity applied) first, then one
+    // blend over the run, which the compiler can vectorise.
+    u32* src = spanPixels_.data();
+    const auto colour = [&](u32 c, u32 index) {
+        return c == 255 ? s.scaled[index] : ScalePixel(ramp[index], Div255(c * s.opacity));
+    };
     if (s.kind == Paint::Kind::Linear) {
         const float fx0 = static_cast<float>(x0) + 0.5f;
         float t = s.gx * fx0 + s.gy * py + s.g0;
         for (int x = x0; x < x1; ++x, t += s.gx) {
             const u32 c = cov[x - x0];
-            if (!c) continue;
-            const u32 src = ramp[Byte(Unit(t))];
-            if (src) row[x] = Over(ScalePixel(src, Div255(c * s.opacity)), row[x]);
+            src[x - x0] = c ? colour(c, Byte(Unit(t))) : 0;
         }
+        OverSpan(row + x0, src, x1 - x0);
         return;
     }
     const float a = 1 - s.focus.LengthSq();
@@ -411,16 +488,29 @@ void CpuCanvas::BlendSpan(const PaintSetup& s, int y, int x0, int x1, const u8* 
     Vec2 q{s.ux * fx0 + s.uy * py + s.u0, s.vx * fx0 + s.vy * py + s.v0};
     const bool centred = s.focus.x == 0 && s.focus.y == 0;
     const u32 beyond = ramp[255];  // the colour past the end circle
+    if (centred) {
+        // No focus offset: t is the distance from the centre.
+        for (int x = x0; x < x1; ++x, q.x += s.ux, q.y += s.vx) {
+            const u32 c = cov[x - x0];
+            const float d2 = q.LengthSq();
+            // Beyond the end circle of a glow: its dark outside.
+            src[x - x0] = c && (beyond || !(d2 >= 1)) ? colour(c, Byte(Unit(std::sqrt(d2)))) : 0;
+        }
+        OverSpan(row + x0, src, x1 - x0);
+        return;
+    }
     for (int x = x0; x < x1; ++x, q.x += s.ux, q.y += s.vx) {
         const u32 c = cov[x - x0];
-        if (!c) continue;
-        if (centred && !beyond && q.LengthSq() >= 1) continue;  // a glow's dark outside
+        if (!c) {
+            src[x - x0] = 0;
+            continue;
+        }
         const Vec2 d = q - s.focus;
         const float fd = s.focus.x * d.x + s.focus.y * d.y;
         const float t = (fd + std::sqrt(std::max(fd * fd + a * d.LengthSq(), 0.0f))) / a;
-        const u32 src = ramp[Byte(Unit(t))];
-        if (src) row[x] = Over(ScalePixel(src, Div255(c * s.opacity)), row[x]);
+        src[x - x0] = colour(c, Byte(Unit(t)));
     }
+    OverSpan(row + x0, src, x1 - x0);
 }
 
 template <class Emit>
@@ -540,7 +630,95 @@ void CpuCanvas::BuildRoundedRect(const RectF& r0, float rx, float ry) {
     scratch_.EndFigure(true);
 }
 
+namespace {
+
+// Overlap of pixel column (or row) i with [a, b).
+float Overlap(int i, float a, float b) {
+    const float lo = std::max(static_cast<float>(i), a);
+    const float hi = std::min(static_cast<float>(i + 1), b);
+    return hi > lo ? hi - lo : 0.0f;
+}
+
+u8 AreaByte(float v) {
+    v = v > 0 ? (v < 1 ? v : 1.0f) : 0.0f;
+    return static_cast<u8>(static_cast<int>(v * 255.0f + 0.5f));
+}
+
+}  // namespace
+
+bool CpuCanvas::AxisRect(const RectF& r, RectF& out) const {
+    const Mat32& m = transform_;
+    if (m.m12 != 0 || m.m21 != 0) return false;
+    const Vec2 a = m.Apply({r.left, r.top}), b = m.Apply({r.right, r.bottom});
+    if (!raster::Finite(a) || !raster::Finite(b)) return false;
+    out = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    return true;
+}
+
+// An axis-aligned rectangle (or the ring between two) needs no accumulator: a pixel's
+// coverage is the product of its overlaps with the rectangle's columns and rows, and it
+// is the same across each stretch between the edges' columns.
+void CpuCanvas::FillAxisRects(const RectF& outer, const RectF* inner, const Paint& paint) {
+    if (!Drawable() || !(outer.left < outer.right) || !(outer.top < outer.bottom)) return;
+    PaintSetup setup;
+    if (!Prepare(paint, setup)) return;
+    const RectI box = Intersect({FloorToInt(outer.left), FloorToInt(outer.top),
+                                 CeilToInt(outer.right), CeilToInt(outer.bottom)},
+                                Clip());
+    if (box.Empty()) return;
+    const bool ring = inner && inner->left < inner->right && inner->top < inner->bottom;
+    // The columns where either rectangle's coverage can change.
+    std::array<int, 10> cuts{};
+    size_t n = 0;
+    auto cut = [&](int x) { cuts[n++] = std::clamp(x, box.left, box.right); };
+    cut(box.left);
+    cut(box.right);
+    for (const RectF* q : {&outer, ring ? inner : nullptr}) {
+        if (!q) continue;
+        cut(FloorToInt(q->left));
+        cut(CeilToInt(q->left));
+        cut(FloorToInt(q->right));
+        cut(CeilToInt(q->right));
+    }
+    std::sort(cuts.begin(), cuts.begin() + static_cast<long>(n));
+    n = static_cast<size_t>(std::unique(cuts.begin(), cuts.begin() + static_cast<long>(n)) -
+                            cuts.begin());
+    u8* cov = coverage_.data();
+    RectI drawn{};
+    for (int y = box.top; y < box.bottom; ++y) {
+        const float oy = Overlap(y, outer.top, outer.bottom);
+        const float iy = ring ? Overlap(y, inner->top, inner->bottom) : 0.0f;
+        int runStart = -1;
+        auto flush = [&](int end) {
+            if (runStart < 0) return;
+            BlendSpan(setup, y, runStart, end, cov + (runStart - box.left));
+            drawn = UnionRect(drawn, {runStart, y, end, y + 1});
+            MarkSpan(y, runStart, end);
+            runStart = -1;
+        };
+        for (size_t k = 0; k + 1 < n; ++k) {
+            const int x0 = cuts[k], x1 = cuts[k + 1];
+            float v = Overlap(x0, outer.left, outer.right) * oy;
+            if (ring) v -= Overlap(x0, inner->left, inner->right) * iy;
+            const u8 c = AreaByte(v);
+            if (c == 0) {
+                flush(x0);
+                continue;
+            }
+            std::memset(cov + (x0 - box.left), c, static_cast<size_t>(x1 - x0));
+            if (runStart < 0) runStart = x0;
+        }
+        flush(cuts[n - 1]);
+    }
+    AddDrawn(drawn, false);
+}
+
 void CpuCanvas::FillRect(const RectF& r, const Paint& p) {
+    RectF d;
+    if (Drawable() && AxisRect(r, d)) {
+        FillAxisRects(d, nullptr, p);
+        return;
+    }
     BuildRect(r);
     Fill(scratch_, FillMode::NonZero, p);
 }
@@ -565,6 +743,18 @@ void CpuCanvas::FillShape(ShapeId shape, const Paint& p) {
 }
 
 void CpuCanvas::StrokeRect(const RectF& r, float width, const Paint& p, bool round) {
+    // Square corners under a uniform upright scale: the ring between the rectangle grown
+    // and shrunk by half the width.
+    RectF d;
+    const Mat32& m = transform_;
+    if (!round && width > 0 && std::isfinite(width) && Drawable() &&
+        std::fabs(m.m11) == std::fabs(m.m22) && AxisRect(r, d)) {
+        const float hw = 0.5f * width * std::fabs(m.m11);
+        const RectF outer{d.left - hw, d.top - hw, d.right + hw, d.bottom + hw};
+        const RectF inner{d.left + hw, d.top + hw, d.right - hw, d.bottom - hw};
+        FillAxisRects(outer, &inner, p);
+        return;
+    }
     BuildRect(r);
     Path& path = scratch_;
     Stroke(path, width, p, round);
@@ -709,6 +899,15 @@ void CpuCanvas::EndImage() {
     clipOverflow_ = saved_.overflow;
     drawn_ = saved_.drawn;
     drawingImage_ = 0;
+}
+
+void CpuCanvas::ReleaseImage(ImageId image) {
+    if (image == 0 || image > kMaxImages || image == drawingImage_) return;
+    Image& img = images_[image - 1];
+    if (!img.width) return;
+    imageBytes_ -= static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4;
+    std::vector<u32>().swap(img.pixels);
+    img.width = img.height = 0;
 }
 
 void CpuCanvas::DrawImage(ImageId image, const RectF& dest, float opacity, Sampling sampling,

@@ -66,6 +66,7 @@ public:
     ImageId MakeImage(int width, int height) override;
     void BeginImage(ImageId image) override;
     void EndImage() override;
+    void ReleaseImage(ImageId image) override;
     void DrawImage(ImageId image, const RectF& dest, float opacity, Sampling sampling,
                    const RectF* source = nullptr) override;
     // Inline: where windows.h is included DrawText is a macro, and this stays callable there.
@@ -113,6 +114,8 @@ private:
     bool Prepare(const Paint& paint, PaintSetup& out) const;
     void BlendSpan(const PaintSetup& s, int y, int x0, int x1, const u8* coverage);
     void BuildRect(const RectF& r);
+    bool AxisRect(const RectF& r, RectF& out) const;
+    void FillAxisRects(const RectF& outer, const RectF* inner, const Paint& p);
     void BuildRoundedRect(const RectF& r, float rx, float ry);
     void BuildEllipse(Vec2 c, float rx, float ry);
     void Reserve(int width);
@@ -133,6 +136,7 @@ private:
     TextRasterizer* text_ = nullptr;
     raster::Accumulator acc_;
     std::vector<u8> coverage_;
+    std::vector<u32> spanPixels_;  // one run's colours before they are blended
     Path scratch_;
     std::array<Path, static_cast<size_t>(ShapeId::Count)> shapes_;
     std::unique_ptr<std::array<Gradient, kMaxGradients>> gradients_;

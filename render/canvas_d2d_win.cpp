@@ -345,6 +345,15 @@ GradientId D2dCanvas::MakeGradient(std::span<const GradientStop> stops) {
 ImageId D2dCanvas::MakeImage(int width, int height) {
     if (width < 1 || height < 1 || width > 16384 || height > 16384) return 0;
     SceneResources& r = Res();
+    // A released slot first.
+    for (size_t i = 0; i < r.imageSizes.size(); ++i) {
+        if (r.imageSizes[i].width != 0) continue;
+        r.imageSizes[i] = {width, height};
+        const ImageId id = static_cast<ImageId>(i + 1);
+        if (ImageBitmap(dc_, id)) return id;
+        r.imageSizes[i] = {};
+        return 0;
+    }
     r.imageSizes.push_back({width, height});
     r.images.emplace_back();
     const ImageId id = static_cast<ImageId>(r.images.size());
@@ -356,12 +365,21 @@ ImageId D2dCanvas::MakeImage(int width, int height) {
     return id;
 }
 
+void D2dCanvas::ReleaseImage(ImageId image) {
+    SceneResources& r = Res();
+    if (image == 0 || image > r.images.size() || r.imageSizes[image - 1].width == 0) return;
+    if (image_.active && image_.id == image) return;
+    r.images[image - 1].Reset();
+    r.imageSizes[image - 1] = {};
+}
+
 void D2dCanvas::BeginImage(ImageId image) {
     // One image at a time, and not under a clip: the clip stack belongs to the old target.
     if (image_.active || clipDepth_ > 0) return;
     ID2D1Bitmap1* b = ImageBitmap(dc_, image);
     if (!b) return;
     image_.active = true;
+    image_.id = image;
     image_.oldTransform = transform_;
     image_.oldTarget.Reset();
     dc_->GetTarget(image_.oldTarget.GetAddressOf());

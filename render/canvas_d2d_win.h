@@ -48,6 +48,7 @@ public:
     ImageId MakeImage(int width, int height) override;
     void BeginImage(ImageId image) override;
     void EndImage() override;
+    void ReleaseImage(ImageId image) override;
     void DrawImage(ImageId image, const RectF& dest, float opacity, Sampling sampling,
                    const RectF* source = nullptr) override;
 
@@ -79,6 +80,7 @@ private:
     struct ImageFrame {
         bool active = false;
         bool beganDraw = false;
+        ImageId id = 0;
         ComPtr<ID2D1Image> oldTarget;
         Mat32 oldTransform;
     } image_;

@@ -17,6 +17,13 @@ constexpr float kFar = 1.0e7f;
 constexpr int kMaxCurveSteps = 256;
 constexpr int kMaxCircleSteps = 128;
 
+// ceil for 0 <= v < 2^31 without the slow rounding sequence baseline x86-64 has for
+// std::ceil (the truncation is floor there).
+int CeilNonNegative(float v) {
+    const int i = static_cast<int>(v);
+    return i + (static_cast<float>(i) < v ? 1 : 0);
+}
+
 Vec2 Clamped(Vec2 p) {
     return {Clamp(p.x, -kFar, kFar), Clamp(p.y, -kFar, kFar)};
 }
@@ -108,6 +115,12 @@ public:
             n = step > 0 ? static_cast<int>(std::ceil(kTwoPi / step)) : kMaxCircleSteps;
         }
         circleSteps_ = std::clamp(n, 8, kMaxCircleSteps);
+        // Every round join and cap is the same circle moved: its offsets are worked out once.
+        const float step = kTwoPi / static_cast<float>(circleSteps_);
+        for (int i = 0; i < circleSteps_; ++i) {
+            const float a = step * static_cast<float>(i);
+            circle_[static_cast<size_t>(i)] = {hw_ * std::cos(a), hw_ * std::sin(a)};
+        }
     }
 
     void Begin(Vec2 p) {
@@ -151,7 +164,7 @@ private:
     void Polygon(const Vec2* pts, int n) {
         float area = 0;
         for (int i = 0; i < n; ++i) {
-            const Vec2 a = pts[i], b = pts[(i + 1) % n];
+            const Vec2 a = pts[i], b = pts[i + 1 < n ? i + 1 : 0];
             area += a.x * b.y - b.x * a.y;
         }
         if (area == 0) return;
@@ -176,10 +189,9 @@ private:
 
     void Circle(Vec2 c) {
         std::array<Vec2, kMaxCircleSteps> pts;
-        const float step = kTwoPi / static_cast<float>(circleSteps_);
         for (int i = 0; i < circleSteps_; ++i) {
-            const float a = step * static_cast<float>(i);
-            pts[static_cast<size_t>(i)] = {c.x + hw_ * std::cos(a), c.y + hw_ * std::sin(a)};
+            const Vec2 o = circle_[static_cast<size_t>(i)];
+            pts[static_cast<size_t>(i)] = {c.x + o.x, c.y + o.y};
         }
         Polygon(pts.data(), circleSteps_);
     }
@@ -214,6 +226,7 @@ private:
     bool round_;
     LineSink& sink_;
     int circleSteps_ = 8;
+    std::array<Vec2, kMaxCircleSteps> circle_;
     Vec2 first_{}, prev_{}, firstDir_{}, prevDir_{};
     bool hasDir_ = false;
 };
@@ -281,7 +294,7 @@ void Accumulator::Reserve(int maxWidth) {
 
 int Accumulator::BandRows(int width) const {
     const size_t stride = static_cast<size_t>(width) + 2;
-    return static_cast<int>(std::max<size_t>(1, cells_.size() / stride));
+    return static_cast<int>(std::clamp<size_t>(cells_.size() / stride, 1, kMaxBandRows));
 }
 
 void Accumulator::Begin(int x0, int y0, int width, int rows) {
@@ -290,6 +303,7 @@ void Accumulator::Begin(int x0, int y0, int width, int rows) {
     width_ = std::clamp(width, 0, maxWidth_);
     stride_ = width_ + 2;
     rows_ = std::clamp(rows, 0, BandRows(width_));
+    for (int r = 0; r < rows_; ++r) touched_[static_cast<size_t>(r)] = {width_ + 2, 0};
 }
 
 void Accumulator::Add(Vec2 a, Vec2 b) {
@@ -366,7 +380,7 @@ void Accumulator::AddInBand(float x0, float y0, float x1, float y1) {
     x1 = Clamp(x1, 0, w);
     const float dxdy = (x1 - x0) / (y1 - y0);
     const int yStart = std::max(0, static_cast<int>(y0));
-    const int yEnd = std::min(rows_, static_cast<int>(std::ceil(y1)));
+    const int yEnd = std::min(rows_, CeilNonNegative(y1));
     float x = x0;
     for (int y = yStart; y < yEnd; ++y) {
         const float top = std::max(static_cast<float>(y), y0);
@@ -378,7 +392,10 @@ void Accumulator::AddInBand(float x0, float y0, float x1, float y1) {
         const float xa = std::min(x, xn), xb = std::max(x, xn);
         float* row = cells_.data() + static_cast<size_t>(y) * static_cast<size_t>(stride_);
         const int ia = static_cast<int>(xa);  // xa >= 0: truncation is floor
-        const int ib = static_cast<int>(std::ceil(xb));
+        const int ib = CeilNonNegative(xb);
+        Touched& t = touched_[static_cast<size_t>(y)];
+        t.first = std::min(t.first, ia);
+        t.last = std::max(t.last, std::max(ib, ia + 1) + 1);
         if (ib <= ia + 1) {
             // Within one column: split by where the segment's middle lies.
             const float xm = 0.5f * (x + xn) - static_cast<float>(ia);
@@ -422,33 +439,80 @@ u8 Coverage(float acc, FillMode mode) {
 
 }  // namespace
 
+namespace {
+
+// The first cell at or after i that holds something, scanning four cells a word at a
+// time (a cell left at -0 is put back to 0 so the words stay clean).
+int NextFilled(float* cells, int i, int end) {
+    for (;;) {
+        while (i + 4 <= end) {
+            u64 w[2];
+            std::memcpy(w, cells + i, sizeof w);
+            if ((w[0] | w[1]) != 0) break;
+            i += 4;
+        }
+        const int stop = std::min(i + 4, end);
+        for (; i < stop; ++i) {
+            if (cells[i] != 0) return i;
+            cells[i] = 0;
+        }
+        if (i >= end) return end;
+    }
+}
+
+}  // namespace
+
 void Accumulator::TakeRow(int row, FillMode mode, u8* out, int& first, int& last) {
     first = width_;
     last = 0;
     if (row < 0 || row >= rows_) return;
     float* cells = cells_.data() + static_cast<size_t>(row) * static_cast<size_t>(stride_);
+    Touched& t = touched_[static_cast<size_t>(row)];
+    // Left of the first cell any segment reached nothing is covered; right of the last
+    // one the coverage stays what it is there (nothing, unless the shape was cut at the
+    // band's right edge).
+    const int end = std::min(t.last, width_);
     float acc = 0;
-    int i = 0;
-    while (i < width_) {
+    u8 c = 0;           // the coverage of acc
+    int a = -1, b = 0;  // the first and one past the last column with coverage
+    int i = std::min(t.first, end);
+    t = {width_ + 2, 0};
+    while (i < end) {
         if (cells[i] != 0) {
             acc += cells[i];
             cells[i] = 0;
-            out[i] = Coverage(acc, mode);
+            c = Coverage(acc, mode);
+            out[i] = c;
+            if (c) {
+                if (a < 0) a = i;
+                b = i + 1;
+            }
             ++i;
             continue;
         }
-        // Between edges nothing is added: the coverage holds until the next edge.
-        int j = i + 1;
-        while (j < width_ && cells[j] == 0) ++j;
-        std::memset(out + i, Coverage(acc, mode), static_cast<size_t>(j - i));
+        // Between edges nothing is added: the coverage holds until the next edge. Gaps
+        // inside a stroke are short, so they are written in place.
+        const int j = NextFilled(cells, i + 1, end);
+        if (j - i <= 16)
+            for (int k = i; k < j; ++k) out[k] = c;
+        else
+            std::memset(out + i, c, static_cast<size_t>(j - i));
+        if (c) {
+            if (a < 0) a = i;
+            b = j;
+        }
         i = j;
+    }
+    if (end < width_) {
+        if (c) {
+            std::memset(out + end, c, static_cast<size_t>(width_ - end));
+            if (a < 0) a = end;
+            b = width_;
+        }
     }
     cells[width_] = 0;
     cells[width_ + 1] = 0;
-    int a = 0, b = width_;
-    while (a < b && out[a] == 0) ++a;
-    while (b > a && out[b - 1] == 0) --b;
-    if (a < b) {
+    if (a >= 0) {
         first = a;
         last = b;
     }

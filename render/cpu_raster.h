@@ -3,6 +3,7 @@
 // into, one band of rows at a time so its memory stays fixed whatever the target's size.
 #pragma once
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -54,16 +55,22 @@ public:
     // Starts a band: target columns [x0, x0 + width), rows [y0, y0 + rows).
     void Begin(int x0, int y0, int width, int rows);
     void Add(Vec2 a, Vec2 b);  // target pixels; clipped to the band
-    // Coverage 0..255 of band row `row` into `out` (width entries, zeroed where nothing
-    // lies); resets that row. Returns the first and one-past-last column with coverage, as
-    // band columns, or an empty range.
+    // Coverage 0..255 of band row `row` into `out` (room for width entries; written only
+    // from the first to one past the last column with coverage, which it returns as band
+    // columns, or an empty range); resets that row.
     void TakeRow(int row, FillMode mode, u8* out, int& first, int& last);
 
 private:
     void AddClipped(float x0, float y0, float x1, float y1);
     void AddInBand(float x0, float y0, float x1, float y1);
 
+    // Bands are at most this tall, so the per-row record of touched cells stays small.
+    static constexpr int kMaxBandRows = 2048;
+    struct Touched {
+        int first, last;  // cells [first, last) may hold something
+    };
     std::vector<float> cells_;
+    std::array<Touched, kMaxBandRows> touched_{};
     int maxWidth_ = 0;
     int stride_ = 0;
     int x0_ = 0, y0_ = 0, width_ = 0, rows_ = 0;

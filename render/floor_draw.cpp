@@ -202,6 +202,7 @@ bool FloorCache::Refresh(Canvas& c, uint64_t owner, const RectI& window, float s
         return true;
     const int w = std::max(band.Width(), 1), h = std::max(band.Height(), 1);
     if (image_ == 0 || w != width_ || h != height_) {
+        c.ReleaseImage(image_);  // this store's, of the old size
         image_ = c.MakeImage(w, h);
         width_ = w;
         height_ = h;
@@ -221,6 +222,12 @@ bool FloorCache::Refresh(Canvas& c, uint64_t owner, const RectI& window, float s
     pebbleKey_ = key;
     ++redraws_;
     return true;
+}
+
+void FloorCache::Release(Canvas& c, uint64_t owner) {
+    if (owner == owner_) c.ReleaseImage(image_);
+    image_ = 0;
+    night_ = -1;
 }
 
 bool FloorCache::Draw(Canvas& c, const Mat32& T) const {

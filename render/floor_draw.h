@@ -68,6 +68,8 @@ public:
     bool Draw(Canvas& c, const Mat32& T) const;
     // Forgets the drawing, so the next Refresh draws again (the scenery was rebuilt).
     void Invalidate() { night_ = -1; }
+    // Frees the image (when it lives in `owner`, the canvas's store) and forgets it.
+    void Release(Canvas& c, uint64_t owner);
 
     int Redraws() const { return redraws_; }
     float Night() const { return night_; }

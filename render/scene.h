@@ -88,6 +88,9 @@ void DrawDecorLayer(const SceneFrame& f);
 // The floor cache of a view rectangle in an image store (for the back ends, tests and
 // benches). Drops old rectangles beyond a few dozen.
 FloorCache& FloorCacheFor(uint64_t store, const RectI& window);
+// Gives the images of the store's floor caches back to the canvas where their rectangle is
+// no view of the tank's any more (resized or gone). Without views it keeps them all.
+void ReleaseStaleFloors(Canvas& c, uint64_t store, const Tank& tank);
 // Drops every floor image's drawing (the tank reset); the next frame redraws them.
 void ForgetFloorCaches();
 

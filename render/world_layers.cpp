@@ -53,6 +53,22 @@ FloorCache& FloorCacheFor(uint64_t owner, const RectI& window) {
     return gFloors.back()->cache;
 }
 
+void ReleaseStaleFloors(Canvas& c, uint64_t owner, const Tank& tank) {
+    // Without views nothing tells which rectangles are still wanted.
+    if (tank.views.empty()) return;
+    const auto current = [&](const RectI& r) {
+        for (const ViewGeom& v : tank.views)
+            if (v.window == r) return true;
+        return false;
+    };
+    for (size_t i = gFloors.size(); i-- > 0;) {
+        FloorSlot& s = *gFloors[i];
+        if (s.owner != owner || current(s.window)) continue;
+        s.cache.Release(c, owner);
+        gFloors.erase(gFloors.begin() + static_cast<long>(i));
+    }
+}
+
 void ForgetFloorCaches() {
     for (const auto& s : gFloors) s->cache.Invalidate();
 }
@@ -74,6 +90,9 @@ void DrawSeaweedLayer(const SceneFrame& f) {
 
 void DrawFloorLayer(const SceneFrame& f) {
     const uint64_t owner = ImageStoreOf(f);
+    bool known = false;
+    for (const auto& s : gFloors) known = known || (s->owner == owner && s->window == f.windowRect);
+    if (!known) ReleaseStaleFloors(*f.canvas, owner, *f.tank);
     FloorCache& cache = FloorCacheFor(owner, f.windowRect);
     // Already fresh when the back end refreshed it before the frame; the CPU canvas
     // refreshes here.

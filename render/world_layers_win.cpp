@@ -78,6 +78,7 @@ void PrepareFloorCaches(const SceneTarget& t, const Tank& tank) {
     if (!t.dc || !gD2dDrawn) return;
     D2dCanvas canvas(t.dc, t.dc1, 1, 1, false);
     const uint64_t owner = kDeviceImageStore;
+    ReleaseStaleFloors(canvas, owner, tank);
     auto refresh = [&](const RectI& window, float scale) {
         FloorCacheFor(owner, window).Refresh(canvas, owner, window, scale, tank.night,
                                              tank.pebbles);

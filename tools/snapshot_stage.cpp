@@ -1,5 +1,6 @@
 #include "tools/snapshot_stage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include "base/rng.h"
@@ -165,8 +166,8 @@ void ApplySnapshotWindows(SnapshotScene& sc) {
     sc.tank.scriptedWindows = std::move(list);
 }
 
-std::unique_ptr<SnapshotScene> StageSnapshot(const ToolOptions& cmd) {
-    return StageScene(cmd, kSnapshotWidth, kSnapshotHeight, nullptr);
+std::unique_ptr<SnapshotScene> StageSnapshot(const ToolOptions& cmd, i32 width, i32 height) {
+    return StageScene(cmd, width, height, nullptr);
 }
 
 std::unique_ptr<SnapshotScene> StageScene(const ToolOptions& cmd, i32 width, i32 height,
@@ -178,7 +179,7 @@ std::unique_ptr<SnapshotScene> StageScene(const ToolOptions& cmd, i32 width, i32
     sc->tank.env.hourOverride = cmd.hourOverride;
     sc->tank.env.effects = &sc->effects;
     sc->tank.env.event = SeasonEventFromId(cmd.forcedEvent);
-    SetUpGeometry(*sc, !cmd.noStrip, width, height);
+    SetUpGeometry(*sc, !cmd.noStrip, std::max(width, 64), std::max(height, 64));
     TheRng().Seed(kSnapshotSeed);
     sc->windows = windows ? *windows : SnapshotWindows(o, sc->stripTop);
     ApplySnapshotWindows(*sc);

@@ -32,8 +32,12 @@ struct SnapshotScene {
 };
 
 // Seeds the shared random generator and runs the whole script of the options: the same
-// options give the same scene. Never fails.
-std::unique_ptr<SnapshotScene> StageSnapshot(const ToolOptions& cmd);
+// options give the same scene. Never fails. The view is the snapshot's 1280 x 720 unless
+// told otherwise (the made-up windows stay where the script puts them); sizes below
+// 64 x 64 are taken as 64 x 64.
+std::unique_ptr<SnapshotScene> StageSnapshot(const ToolOptions& cmd,
+                                             i32 width = kSnapshotWidth,
+                                             i32 height = kSnapshotHeight);
 // The same staging over a made-up monitor of width x height, with the given windows (front
 // to back; null: the snapshot's own) standing in the scene.
 std::unique_ptr<SnapshotScene> StageScene(const ToolOptions& cmd, i32 width, i32 height,

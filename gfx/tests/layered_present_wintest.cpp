@@ -72,6 +72,60 @@ TEST(LayeredPresent, OnlyWhatChangedIsPresented) {
     DestroyWindow(v.hwnd);
 }
 
+bool gChanged = true;
+int gAsked = 0, gDraws = 0;
+
+bool AskChanged(const ViewDrawContext&) {
+    ++gAsked;
+    return gChanged;
+}
+
+void CountedDisc(const ViewDrawContext& c, Canvas& canvas) {
+    ++gDraws;
+    DrawDisc(c, canvas);
+}
+
+TEST(LayeredPresent, AStillFrameIsNeitherDrawnNorPresented) {
+    View v;
+    v.windowRect = {20, 30, 20 + 320, 30 + 200};
+    v.hwnd = LayeredWindow(20, 30, 320, 200);
+    ASSERT_TRUE(v.hwnd);
+    ASSERT_TRUE(SUCCEEDED(v.layered.Create(320, 200)));
+    const LayeredFrameStats before = LayeredStats();
+    gDisc = {40, 40};
+    gAsked = gDraws = 0;
+    // The window holds nothing yet: drawn whatever the callback would say.
+    gChanged = false;
+    PresentLayeredView(v, true, CountedDisc, AskChanged);
+    EXPECT_EQ(gAsked, 0);
+    EXPECT_EQ(gDraws, 1);
+    EXPECT_EQ(LayeredStats().presented, before.presented + 1);
+    // Nothing changed: not drawn, not compared, not presented; the window keeps its frame.
+    for (int i = 0; i < 5; ++i) PresentLayeredView(v, true, CountedDisc, AskChanged);
+    EXPECT_EQ(gAsked, 5);
+    EXPECT_EQ(gDraws, 1);
+    EXPECT_EQ(LayeredStats().drawn, before.drawn + 1);
+    EXPECT_EQ(LayeredStats().presented, before.presented + 1);
+    EXPECT_EQ(LayeredStats().still, before.still + 5);
+    const u32* px = static_cast<const u32*>(v.layered.Bits());
+    EXPECT_EQ(px[40 * 320 + 40], 0xFFFF2020u);
+    // Something changed: drawn and presented with its dirty rectangle.
+    gChanged = true;
+    gDisc = {140, 60};
+    PresentLayeredView(v, true, CountedDisc, AskChanged);
+    EXPECT_EQ(gDraws, 2);
+    EXPECT_EQ(LayeredStats().presented, before.presented + 2);
+    EXPECT_EQ(px[60 * 320 + 140], 0xFFFF2020u);
+    EXPECT_EQ(px[40 * 320 + 40], 0u);
+    // A new surface (the view was resized) holds nothing again: drawn.
+    gChanged = false;
+    ASSERT_TRUE(SUCCEEDED(v.layered.Create(320, 200)));
+    PresentLayeredView(v, true, CountedDisc, AskChanged);
+    EXPECT_EQ(gDraws, 3);
+    EXPECT_EQ(LayeredStats().presented, before.presented + 3);
+    DestroyWindow(v.hwnd);
+}
+
 TEST(LayeredPresent, SurfaceOfOnePixelAndNoWindow) {
     View v;
     ASSERT_TRUE(SUCCEEDED(v.layered.Create(1, 1)));

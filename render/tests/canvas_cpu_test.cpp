@@ -301,6 +301,29 @@ TEST(CpuCanvas, ImagesDrawnWithOpacityAndSampling) {
     EXPECT_EQ(t.At(7, 7), 0xFF00FF00u);
 }
 
+TEST(CpuCanvas, ShrunkNearestImagePicksTheColumnItsCentreFallsOn) {
+    // Shrunk by 2 and by 4, a pixel's centre lands exactly on a source column's left
+    // edge: that column is the one drawn, not the one before it.
+    Surface s(8, 2);
+    const ImageId img = s.canvas.MakeImage(8, 1);
+    ASSERT_NE(img, 0u);
+    s.canvas.BeginImage(img);
+    for (int i = 0; i < 8; ++i)
+        s.canvas.FillRect({static_cast<float>(i), 0, static_cast<float>(i + 1), 1},
+                          Paint::Solid(Rgb(0x100000u * static_cast<u32>(i + 1))));
+    s.canvas.EndImage();
+    s.canvas.DrawImage(img, {0, 0, 4, 1}, 1, Sampling::Nearest);
+    s.canvas.DrawImage(img, {5, 1, 7, 2}, 1, Sampling::Nearest);
+    const struct {
+        int x, y, column;
+    } cases[] = {{0, 0, 1}, {1, 0, 3}, {2, 0, 5}, {3, 0, 7}, {5, 1, 2}, {6, 1, 6}};
+    for (const auto& k : cases)
+        EXPECT_EQ(s.At(k.x, k.y), 0xFF000000u | (0x100000u * static_cast<u32>(k.column + 1)))
+            << k.x << "," << k.y;
+    EXPECT_EQ(s.At(4, 0), 0u);
+    EXPECT_EQ(s.At(7, 1), 0u);
+}
+
 // Each character a solid block half as wide as the size.
 class BlockText final : public TextRasterizer {
 public:
@@ -750,6 +773,51 @@ TEST(CpuCanvas, ImagePixelsAreTheImages) {
     EXPECT_EQ(px[0], 0u);
     EXPECT_EQ(s.canvas.ImagePixels(0, &w, &h), nullptr);
     EXPECT_EQ(s.canvas.ImagePixels(99, &w, &h), nullptr);
+}
+
+TEST(CpuCanvas, ReleasedImagesGiveBackTheirSlotAndBudget) {
+    Surface s(8, 8);
+    std::vector<ImageId> ids;
+    for (size_t i = 0; i < CpuCanvas::kMaxImages; ++i) ids.push_back(s.canvas.MakeImage(2, 2));
+    EXPECT_EQ(s.canvas.MakeImage(2, 2), 0u) << "the pool is full";
+    s.canvas.ReleaseImage(ids[10]);
+    int w = 0, h = 0;
+    EXPECT_EQ(s.canvas.ImagePixels(ids[10], &w, &h), nullptr);
+    // Drawing a released image draws nothing.
+    s.canvas.DrawImage(ids[10], {0, 0, 8, 8}, 1, Sampling::Nearest);
+    EXPECT_EQ(s.Alpha(4, 4), 0);
+    const ImageId again = s.canvas.MakeImage(3, 1);
+    EXPECT_EQ(again, ids[10]);
+    ASSERT_NE(s.canvas.ImagePixels(again, &w, &h), nullptr);
+    EXPECT_EQ(w, 3);
+    // Nothing, unknown ids and a second release change nothing.
+    s.canvas.ReleaseImage(0);
+    s.canvas.ReleaseImage(9999);
+    s.canvas.ReleaseImage(ids[11]);
+    s.canvas.ReleaseImage(ids[11]);
+    EXPECT_EQ(s.canvas.MakeImage(2, 2), ids[11]);
+    EXPECT_EQ(s.canvas.MakeImage(2, 2), 0u);
+
+    // The byte budget comes back too: two images of 60 MB never fit at once.
+    Surface t(8, 8);
+    const ImageId big = t.canvas.MakeImage(4000, 3800);
+    ASSERT_NE(big, 0u);
+    EXPECT_EQ(t.canvas.MakeImage(4000, 3800), 0u);
+    t.canvas.ReleaseImage(big);
+    EXPECT_NE(t.canvas.MakeImage(4000, 3800), 0u);
+}
+
+TEST(CpuCanvas, TheImageBeingDrawnIntoIsNotReleased) {
+    Surface s(8, 8);
+    const ImageId img = s.canvas.MakeImage(4, 4);
+    s.canvas.BeginImage(img);
+    s.canvas.ReleaseImage(img);
+    s.canvas.Clear(Rgb(0xFF0000));
+    s.canvas.EndImage();
+    int w = 0, h = 0;
+    const u32* px = s.canvas.ImagePixels(img, &w, &h);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(px[0], 0xFFFF0000u);
 }
 
 }  // namespace

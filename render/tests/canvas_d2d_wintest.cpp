@@ -254,6 +254,27 @@ TEST_F(D2dCanvasTest, ImagesAreDrawnIntoAndBack) {
     EXPECT_EQ(CountLit({0, 0, kW, kH}), 16 * 16);
 }
 
+TEST_F(D2dCanvasTest, AReleasedImageDrawsNothingAndItsSlotIsReused) {
+    Draw([](Canvas& c) {
+        const ImageId img = c.MakeImage(16, 8);
+        ASSERT_NE(img, 0u);
+        c.BeginImage(img);
+        c.ReleaseImage(img);  // being drawn into: kept
+        c.Clear(Rgb(0x00FF00));
+        c.EndImage();
+        c.DrawImage(img, {0, 0, 16, 8}, 1.0f, Sampling::Nearest);
+        c.ReleaseImage(img);
+        c.ReleaseImage(img);
+        c.ReleaseImage(0);
+        c.DrawImage(img, {40, 0, 56, 8}, 1.0f, Sampling::Nearest);  // released: nothing
+        const ImageId again = c.MakeImage(4, 4);
+        EXPECT_EQ(again, img);
+        c.ReleaseImage(again);
+    });
+    EXPECT_EQ(At(4, 4).g, 255);
+    EXPECT_EQ(CountLit({0, 0, kW, kH}), 16 * 8);
+}
+
 TEST_F(D2dCanvasTest, TextIsMeasuredAndDrawnInTheBox) {
     const TextStyle style{12.5f, false, TextAlign::Leading};
     Vec2 shortSize, longSize;

@@ -10,6 +10,7 @@
 #include "render/canvas_cpu.h"
 #include "render/decor_draw.h"
 #include "render/floor_draw.h"
+#include "render/scene.h"
 #include "render/whale_draw.h"
 #include "tank/night.h"
 
@@ -213,6 +214,34 @@ TEST(FloorCache, RedrawsOnlyForANightStepAViewChangeOrNewPebbles) {
         if (st.newPebbles) pebbles[1].x = 41;
         cache.Refresh(s.canvas, owner, st.window, 1, st.night, pebbles);
         EXPECT_EQ(cache.Redraws(), st.redrawsAfter) << st.night;
+    }
+}
+
+TEST(FloorCache, AViewResizedAgainAndAgainKeepsItsImage) {
+    // Every new size gives the old image back, so the pool never runs dry.
+    Surface s(64, 64);
+    const uint64_t owner = s.canvas.Serial();
+    std::vector<Pebble> pebbles;
+    FloorCache cache;
+    for (int i = 0; i < 3 * static_cast<int>(CpuCanvas::kMaxImages); ++i) {
+        const RectI window{0, 0, 300 + i, 200};
+        ASSERT_TRUE(cache.Refresh(s.canvas, owner, window, 1.5f, 0, pebbles)) << i;
+    }
+    // The scene's caches per view rectangle: views that were resized give theirs back.
+    Tank tank;
+    Surface view(320, 240);
+    for (int i = 0; i < 3 * static_cast<int>(CpuCanvas::kMaxImages); ++i) {
+        ViewGeom g;
+        g.window = g.monitor = {0, 0, 320 - i, 240};
+        g.scale = 1.5f;
+        tank.views = {g};
+        SceneView v;
+        v.canvas = &view.canvas;
+        v.windowRect = v.overlayBounds = g.window;
+        v.viewScale = v.s = 1.5f;
+        DrawFloorLayer(MakeSceneFrame(v, tank));
+        ASSERT_TRUE(FloorCacheFor(&view.canvas, g.window).Draw(view.canvas, Mat32::Identity()))
+            << i;
     }
 }
 

@@ -4,7 +4,9 @@
 //      on the CPU canvas, presented with its dirty rectangle;
 //   2. the program's own path: the scene of a tank with `fish` fish (and `crabs` crabs)
 //      drawn by PresentLayeredView into a full-screen view;
-//   3. the same tank with the fish hidden behind a window as big as the screen.
+//   3. the same tank with the fish (and the strip) hidden behind a window as big as the
+//      screen: frames in which nothing in sight can change are not drawn; its CPU is
+//      given as a percentage of one core.
 // Prints each phase and the ratios to the minimal program. Not a test: timings vary with
 // the machine (tests/perf/layered_timing.sh runs it).
 //
@@ -23,6 +25,7 @@
 #include "gfx/presenter_win.h"
 #include "gfx/views_win.h"
 #include "render/canvas_cpu.h"
+#include "render/scene_change.h"
 #include "render/scene_win.h"
 #include "tank/tank.h"
 
@@ -125,6 +128,12 @@ void Print(const char* name, const Result& r, const Result* base) {
 Tank gTank;
 SceneTarget gTarget;
 
+SceneStill gStill;
+
+bool TankChanged(const ViewDrawContext& c) {
+    return SceneViewChanged(gTarget, gTank, c.active, gStill);
+}
+
 void DrawTank(const ViewDrawContext& c, Canvas& canvas) {
     SceneTarget t = gTarget;
     t.canvas = &canvas;
@@ -191,7 +200,7 @@ int wmain(int argc, wchar_t** argv) {
     auto frame = [&](float) {
         UpdateTank(gTank, 1.0f / 60);
         const u64 before = LayeredStats().presented;
-        PresentLayeredView(view, true, DrawTank);
+        PresentLayeredView(view, true, DrawTank, TankChanged);
         return LayeredStats().presented != before;
     };
     char name[64];
@@ -210,8 +219,14 @@ int wmain(int argc, wchar_t** argv) {
             (n * static_cast<double>(w) * h));
 
     gTank.scriptedWindows = std::vector<WindowInfo>{{1, {0, 0, w, h}, {}, {}}};
+    const LayeredFrameStats h0 = LayeredStats();
     const Result hidden = Paced(seconds, frame);
     Print("tank behind a window", hidden, &minimal);
+    const LayeredFrameStats& h1 = LayeredStats();
+    std::printf("  idle: %.2f %% of a core, %llu of %llu frames drawn, %llu presented\n",
+                hidden.cores * 100, static_cast<unsigned long long>(h1.drawn - h0.drawn),
+                static_cast<unsigned long long>(h1.drawn - h0.drawn + h1.still - h0.still),
+                static_cast<unsigned long long>(h1.presented - h0.presented));
     DestroyWindow(view.hwnd);
     return 0;
 }
