@@ -1,6 +1,6 @@
 // The settings page's messages: each line of the input is one message (UTF-8, as the web
-// view's JSON text), handled as the settings window handles it, with the state built after
-// each answer. The records stay in their ranges whatever the page sends.
+// view's JSON text), handled as the settings window handles it, and the state built at the
+// end. The records stay in their ranges whatever the page sends.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -58,12 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (end == std::string_view::npos) end = bytes.size();
         const std::u16string line = bw::Utf8ToUtf16(bytes.substr(start, end - start));
         start = end + 1;
-        const bool answer = bw::settings_ui::HandlePageMessage(line, hooks, ready);
-        if (answer && ready) {
-            const std::u16string state = bw::settings_ui::BuildState(model);
-            BW_FUZZ_CHECK(state.size() > 2 && state.front() == u'{' && state.back() == u'}');
-        }
+        (void)bw::settings_ui::HandlePageMessage(line, hooks, ready);
         CheckRecords(h);
+    }
+    // The state the last answer would carry (built once: it is the slow part of a message).
+    if (ready) {
+        const std::u16string state = bw::settings_ui::BuildState(model);
+        BW_FUZZ_CHECK(state.size() > 2 && state.front() == u'{' && state.back() == u'}');
     }
     return 0;
 }

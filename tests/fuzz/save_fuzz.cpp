@@ -171,14 +171,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BW_FUZZ_CHECK(second.fishSectionPresent);
 
     // The running program over those records: the tank filled from them, the achievements
-    // checked, the state of the settings page built, a day of streak and a few shop calls.
+    // checked, a day of streak and a few shop calls.
     bw::fuzz::Host h;
     h.rec = first;
     h.Start();
     bw::UpdateVisitStreak(h.economy);
     bw::CheckAchievements(h.economy);
-    bw::settings_ui::BridgeModel model{&h.rec, &h.tank, &h.awareness, &h, {}};
-    (void)bw::settings_ui::BuildState(model);
     if (!h.rec.fish.empty()) bw::Release(h.economy, h.rec.fish.front().species);
     (void)bw::Buy(h.economy, u"tangerine");
     for (const bw::FishRecord& f : h.rec.fish) (void)bw::CollectionFor(h.rec, f.species);
