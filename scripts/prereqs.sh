@@ -4,7 +4,7 @@ bw_packages=(
     cmake ninja-build g++ python3 googletest libgtest-dev libbenchmark-dev
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
     wine wine64 xvfb xauth xdotool x11-utils imagemagick xcompmgr
-    fonts-dejavu-core fonts-noto-cjk fonts-wine nodejs chromium
+    fonts-dejavu-core fonts-noto-cjk fonts-wine nodejs chromium sox
     clang clang-14 libclang-rt-14-dev
 )
 # The settings page tests need npm; a Node.js build that brings its own npm conflicts with
