@@ -194,15 +194,18 @@ std::vector<float> Resample(std::span<const float> in, uint32_t inRate, uint32_t
     const ptrdiff_t last = ptrdiff_t(in.size()) - 1;
     for (size_t j = 0; j < outCount; ++j) {
         const double t = double(j) * ratio;
-        const ptrdiff_t lo = std::max<ptrdiff_t>(0, ptrdiff_t(std::ceil(t - halfWidth)));
-        const ptrdiff_t hi = std::min<ptrdiff_t>(last, ptrdiff_t(std::floor(t + halfWidth)));
+        const ptrdiff_t lo = ptrdiff_t(std::ceil(t - halfWidth));
+        const ptrdiff_t hi = ptrdiff_t(std::floor(t + halfWidth));
         double acc = 0, weight = 0;
+        // Past either end the edge sample is held, so the whole kernel always applies: a
+        // kernel cut to one side sums to little, and dividing by that blew the last
+        // samples of a clip up to several times full scale.
         for (ptrdiff_t k = lo; k <= hi; ++k) {
             const double h = kernel(t - double(k));
-            acc += h * in[size_t(k)];
+            acc += h * in[size_t(std::clamp<ptrdiff_t>(k, 0, last))];
             weight += h;
         }
-        // Dividing by the weights keeps a constant level exact, also near the ends.
+        // Dividing by the weights keeps a constant level exact.
         out[j] = weight > 1e-9 ? float(acc / weight) : 0.0f;
     }
     return out;
