@@ -19,6 +19,7 @@ bool Tag(std::span<const uint8_t> b, size_t at, const char* four) {
     return std::memcmp(b.data() + at, four, 4) == 0;
 }
 
+constexpr float kFloatSampleLimit = 8.0f;  // 18 dB over full scale
 constexpr uint16_t kTagPcm = 1;
 constexpr uint16_t kTagFloat = 3;
 constexpr uint16_t kTagExtensible = 0xFFFE;
@@ -66,7 +67,10 @@ float SampleAt(std::span<const uint8_t> data, size_t at, bool isFloat) {
     const uint32_t bits = Le32(data, at);
     float v;
     std::memcpy(&v, &bits, sizeof v);
-    return std::isfinite(v) ? v : 0.0f;  // a stray NaN would poison the whole mix
+    if (!std::isfinite(v)) return 0.0f;  // a stray NaN would poison the whole mix
+    // Float files may go past full scale, but not this far in real sound; a huge value
+    // would overflow to infinity in the channel average or the resampler.
+    return std::clamp(v, -kFloatSampleLimit, kFloatSampleLimit);
 }
 
 WavAudio Fail(WavError e) {

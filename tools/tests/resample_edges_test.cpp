@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 #include "tools/wav_reader.h"
 
@@ -61,6 +62,45 @@ TEST(ResamplerEdges, ADecodedClipStaysInRange) {
     ASSERT_TRUE(a.ok()) << WavErrorText(a.error);
     ASSERT_EQ(a.samples.size(), 240u);
     EXPECT_LT(Peak(a.samples), 1.6f);
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+// Two channels of float samples near the largest float once averaged to infinity.
+TEST(ResamplerEdges, HugeFloatSamplesStayFinite) {
+    std::vector<uint8_t> wav = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E',
+                                'f', 'm', 't', ' ', 16, 0, 0, 0, 3, 0, 2, 0,
+                                0x44, 0xAC, 0, 0, 0x20, 0x62, 0x05, 0, 8, 0, 32, 0,
+                                'd', 'a', 't', 'a', 64, 0, 0, 0};
+    const float values[16] = {3e38f, 3e38f, -3e38f, -3e38f, 0.5f, 0.25f, 2.0f, 4.0f,
+                              1e30f, -1e30f, 3e38f, 3e38f, 0, 0, -0.5f, 0.5f};
+    for (float v : values) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        for (int k = 0; k < 4; ++k) wav.push_back(static_cast<uint8_t>(bits >> (8 * k)));
+    }
+    const WavAudio a = DecodeWav(wav);  // 44.1 kHz: resampled
+    ASSERT_TRUE(a.ok()) << WavErrorText(a.error);
+    ASSERT_EQ(a.samples.size(), 8u * 48000u / 44100u);
+    for (float v : a.samples) {
+        ASSERT_TRUE(std::isfinite(v));
+        EXPECT_LE(std::fabs(v), 8.0f * 2.4f);
+    }
+    // Ordinary values past full scale are kept: 48 kHz passes them through unchanged.
+    wav[24] = 0x80;
+    wav[25] = 0xBB;
+    const WavAudio same = DecodeWav(wav);
+    ASSERT_TRUE(same.ok());
+    ASSERT_EQ(same.samples.size(), 8u);
+    EXPECT_EQ(same.samples[0], 8.0f);
+    EXPECT_EQ(same.samples[1], -8.0f);
+    EXPECT_EQ(same.samples[2], 0.375f);
+    EXPECT_EQ(same.samples[3], 3.0f);
+    EXPECT_EQ(same.samples[4], 0.0f);
 }
 
 }  // namespace
