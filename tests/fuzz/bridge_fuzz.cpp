@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "base/text.h"
+#include "save/save_format.h"
 #include "settings_ui/bridge.h"
 #include "tests/fuzz/fuzz_host.h"
 #include "tests/fuzz/fuzz_input.h"
@@ -27,6 +29,14 @@ void CheckRecords(const bw::fuzz::Host& h) {
     BW_FUZZ_CHECK(h.tank.fish.size() == h.rec.fish.size());
     for (const bw::FishRecord& f : h.rec.fish) BW_FUZZ_CHECK(f.name.size() <= 24);
     BW_FUZZ_CHECK(h.tank.crabs.size() <= static_cast<size_t>(bw::kMaxCrabs));
+}
+
+bool SameEntries(const std::vector<bw::ProfileEntry>& a, const std::vector<bw::ProfileEntry>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].section != b[i].section || a[i].key != b[i].key || a[i].value != b[i].value)
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -58,7 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (end == std::string_view::npos) end = bytes.size();
         const std::u16string line = bw::Utf8ToUtf16(bytes.substr(start, end - start));
         start = end + 1;
-        (void)bw::settings_ui::HandlePageMessage(line, hooks, ready);
+        const std::vector<bw::ProfileEntry> before = bw::SaveEntries(h.rec);
+        const int saves = h.saves;
+        const bool wasReady = ready;
+        if (!bw::settings_ui::HandlePageMessage(line, hooks, ready)) {
+            // A message that is not a flat object changes nothing and saves nothing.
+            BW_FUZZ_CHECK(SameEntries(bw::SaveEntries(h.rec), before));
+            BW_FUZZ_CHECK(h.saves == saves && ready == wasReady);
+        }
         CheckRecords(h);
     }
     // The state the last answer would carry (built once: it is the slow part of a message).
