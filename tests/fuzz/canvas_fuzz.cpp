@@ -100,7 +100,11 @@ void AnyPath(bw::fuzz::Input& in, bw::Path& path) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bw::fuzz::Input in(data, size);
     BlockText text;
-    const int w = 1 + static_cast<int>(in.Byte() % 160), h = 1 + static_cast<int>(in.Byte() % 120);
+    int w = 1 + static_cast<int>(in.Byte() % 160), h = 1 + static_cast<int>(in.Byte() % 120);
+    // Now and then a long strip, wider than the canvas reserves at first, or a tall one.
+    const unsigned shape = in.Below(8);
+    if (shape == 0) w = 1 + static_cast<int>(in.U16() % 6000), h = 1 + h % 3;
+    if (shape == 1) h = 1 + static_cast<int>(in.U16() % 6000), w = 1 + w % 3;
     const int strideWords = w + static_cast<int>(in.Below(3));
     std::vector<uint32_t> mem(static_cast<size_t>(strideWords) * static_cast<size_t>(h) + 2 * kPad, kGuard);
     uint32_t* pixels = mem.data() + kPad;

@@ -47,6 +47,19 @@ TEST(ResamplerEdges, EdgesKeepTheirLevel) {
     EXPECT_NEAR(out[out.size() - 2], -0.25f, 1e-4f);
 }
 
+// The first input sample is the first output sample's own: a click at the very start is
+// heard at the start, at about its level.
+TEST(ResamplerEdges, AClickAtTheStartIsKept) {
+    std::vector<float> in(100, 0.0f);
+    in[0] = 1.0f;
+    for (uint32_t rate : {16000u, 44100u}) {
+        const std::vector<float> out = Resample(in, rate, 48000);
+        EXPECT_GT(out[0], 0.8f) << rate;
+        EXPECT_LT(out[0], 1.2f) << rate;
+        EXPECT_LT(std::fabs(out[20]), 0.05f) << rate;
+    }
+}
+
 // 16-bit PCM at 8 kHz whose last frames swing from one end of the range to the other.
 TEST(ResamplerEdges, ADecodedClipStaysInRange) {
     std::vector<uint8_t> wav = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E',
