@@ -16,12 +16,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::u16string> args;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    size_t start = 0;
-    for (size_t i = 0; i <= bytes.size(); ++i) {
-        if (i == bytes.size() || bytes[i] == '\0') {
-            if (i > start || i < bytes.size()) args.push_back(bw::Utf8ToUtf16(bytes.substr(start, i - start)));
-            start = i + 1;
-        }
+    // Empty arguments are real ("" on a command line); no input is no argument at all.
+    for (size_t start = 0; start < bytes.size();) {
+        size_t end = bytes.find('\0', start);
+        if (end == std::string_view::npos) end = bytes.size();
+        args.push_back(bw::Utf8ToUtf16(bytes.substr(start, end - start)));
+        start = end + 1;
     }
     const bw::CommandLine c = bw::ParseCommandLine(args);
     if (c.action == bw::ToolAction::MakeAchievementIcons) BW_FUZZ_CHECK(c.size != 0);
