@@ -102,9 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BlockText text;
     int w = 1 + static_cast<int>(in.Byte() % 160), h = 1 + static_cast<int>(in.Byte() % 120);
     // Now and then a long strip, wider than the canvas reserves at first, or a tall one.
-    const unsigned shape = in.Below(8);
+    // Few operations there: every shape on a tall strip is thousands of rows.
+    const unsigned shape = in.Below(16);
     if (shape == 0) w = 1 + static_cast<int>(in.U16() % 6000), h = 1 + h % 3;
     if (shape == 1) h = 1 + static_cast<int>(in.U16() % 6000), w = 1 + w % 3;
+    const int maxOps = shape < 2 ? 24 : 200;
     const int strideWords = w + static_cast<int>(in.Below(3));
     std::vector<uint32_t> mem(static_cast<size_t>(strideWords) * static_cast<size_t>(h) + 2 * kPad, kGuard);
     uint32_t* pixels = mem.data() + kPad;
@@ -122,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     bw::Path path;
     std::vector<bw::ImageId> images{0};
-    for (int op = 0; op < 200 && !in.Empty(); ++op) {
+    for (int op = 0; op < maxOps && !in.Empty(); ++op) {
         switch (in.Below(18)) {
             case 0: canvas.SetTransform(AnyTransform(in)); break;
             case 1: canvas.FillRect(AnyRect(in), AnyPaint(in)); break;
