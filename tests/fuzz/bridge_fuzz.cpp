@@ -1,6 +1,7 @@
 // The settings page's messages: each line of the input is one message (UTF-8, as the web
 // view's JSON text), handled as the settings window handles it, and the state built at the
-// end. The records stay in their ranges whatever the page sends.
+// end. The records stay in their ranges whatever the page sends, and the state is valid
+// JSON.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "save/save_format.h"
 #include "settings_ui/bridge.h"
 #include "tests/fuzz/fuzz_host.h"
+#include "tests/fuzz/json_check.h"
 #include "tests/fuzz/fuzz_input.h"
 
 namespace {
@@ -81,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The state the last answer would carry (built once: it is the slow part of a message).
     if (ready) {
         const std::u16string state = bw::settings_ui::BuildState(model);
-        BW_FUZZ_CHECK(state.size() > 2 && state.front() == u'{' && state.back() == u'}');
+        BW_FUZZ_CHECK(bw::fuzz::JsonCheck::Valid(state) && state.front() == u'{');
     }
     return 0;
 }

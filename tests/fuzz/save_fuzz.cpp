@@ -12,6 +12,7 @@
 #include "save/save_format.h"
 #include "tests/fuzz/fuzz_host.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "tests/fuzz/json_check.h"
 
 namespace {
 
@@ -171,12 +172,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BW_FUZZ_CHECK(second.fishSectionPresent);
 
     // The running program over those records: the tank filled from them, the achievements
-    // checked, a day of streak and a few shop calls.
+    // checked, the page's state now and then, a day of streak and a few shop calls.
     bw::fuzz::Host h;
     h.rec = first;
     h.Start();
     bw::UpdateVisitStreak(h.economy);
     bw::CheckAchievements(h.economy);
+    // Whatever the file held, the page is sent valid JSON (names and ids as they were read).
+    if (size % 8 == 0) {  // now and then: the state is the slow part
+        bw::settings_ui::BridgeModel model{&h.rec, &h.tank, &h.awareness, &h, {}};
+        BW_FUZZ_CHECK(bw::fuzz::JsonCheck::Valid(bw::settings_ui::BuildState(model)));
+    }
     if (!h.rec.fish.empty()) bw::Release(h.economy, h.rec.fish.front().species);
     (void)bw::Buy(h.economy, u"tangerine");
     for (const bw::FishRecord& f : h.rec.fish) (void)bw::CollectionFor(h.rec, f.species);
