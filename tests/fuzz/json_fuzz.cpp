@@ -13,6 +13,9 @@ namespace {
 void Check(std::u16string_view text) {
     const std::optional<bw::JsonObject> object = bw::ParseJsonObject(text);
     if (!object) return;
+    // What follows the closing brace is never looked at.
+    const std::optional<bw::JsonObject> longer = bw::ParseJsonObject(std::u16string(text) + u",{\"");
+    BW_FUZZ_CHECK(longer && *longer == *object);
     // Every value written back as a string reads back as the same text.
     std::u16string again = u"{";
     for (const auto& [key, value] : *object) {

@@ -35,7 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // What the program derives from a record must hold up too.
     (void)bw::UpdateAvailable(m);
-    (void)bw::IsNewerVersion(m.latestVersion, m.noticeId);
+    // Newer is a strict order: never newer than itself, never both ways.
+    BW_FUZZ_CHECK(!bw::IsNewerVersion(m.latestVersion, m.latestVersion));
+    BW_FUZZ_CHECK(!(bw::IsNewerVersion(m.latestVersion, m.noticeId) &&
+                    bw::IsNewerVersion(m.noticeId, m.latestVersion)));
     (void)bw::EventRunningOn(m, m.eventFrom);
     const std::u16string notice = bw::NoticeText(m, bw::Lang::Japanese);
     BW_FUZZ_CHECK(notice.size() <= 200);
