@@ -115,11 +115,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bw::CpuCanvas canvas(&text);
     if (!canvas.SetTarget(pixels, w, h, strideWords * 4)) bw::fuzz::Fail("SetTarget refused a valid target");
     std::vector<uint8_t> tiles;
+    int tileW = 1, tileH = 1, tileCols = 0;
     if (in.Bool()) {
-        const int tw = 1 + static_cast<int>(in.Below(40)), th = 1 + static_cast<int>(in.Below(40));
-        const int cols = (w + tw - 1) / tw, rows = (h + th - 1) / th;
-        tiles.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), 0);
-        canvas.TrackTiles(tiles.data(), tw, th, cols, rows);
+        tileW = 1 + static_cast<int>(in.Below(40));
+        tileH = 1 + static_cast<int>(in.Below(40));
+        tileCols = (w + tileW - 1) / tileW;
+        const int rows = (h + tileH - 1) / tileH;
+        tiles.assign(static_cast<size_t>(tileCols) * static_cast<size_t>(rows), 0);
+        canvas.TrackTiles(tiles.data(), tileW, tileH, tileCols, rows);
     }
 
     bw::Path path;
@@ -239,8 +242,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 bw::fuzz::Fail("pixel not premultiplied");
         }
     }
+    // Every pixel that shows something lies inside the drawn bounds and in a marked tile:
+    // the presenter copies only those to the screen.
     const bw::RectI drawn = canvas.DrawnBounds();
     if (drawn.left < drawn.right)
         BW_FUZZ_CHECK(drawn.left >= 0 && drawn.top >= 0 && drawn.right <= w && drawn.bottom <= h);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(strideWords);
+        for (int x = 0; x < w; ++x) {
+            if (!row[x]) continue;
+            BW_FUZZ_CHECK(x >= drawn.left && x < drawn.right && y >= drawn.top && y < drawn.bottom);
+            if (!tiles.empty())
+                BW_FUZZ_CHECK(tiles[static_cast<size_t>(y / tileH) * static_cast<size_t>(tileCols) +
+                                    static_cast<size_t>(x / tileW)]);
+        }
+    }
     return 0;
 }
