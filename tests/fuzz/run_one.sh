@@ -12,5 +12,4 @@ mkdir -p "$work" "$out/crashes"
 args=(-runs="$runs" -seed=1 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
       -artifact_prefix="$out/crashes/$name-")
 [ -f "$here/$name.dict" ] && args+=(-dict="$here/$name.dict")
-[ -f "$here/$name.options" ] && read -r -a extra <"$here/$name.options" && args+=("${extra[@]}")
 "$prog" "${args[@]}" "$work" "$here/corpus/$name"
