@@ -9,7 +9,7 @@ callback), except that gfx names the canvas headers, with which a presenter hand
 drawing surface to that callback (counted as the edge gfx -> render/canvas); desktop, sound, shell, diag, update and settings_ui use the model and what lies
 below it, and one another without a cycle; tools use everything but app; app uses
 everything. Test code (any tests/ folder, tests/, bench/) may use everything below app,
-and app's own tests app too. Exit code 1 on a forbidden edge or a cycle between folders.
+and app's own tests and the fuzz targets (tests/fuzz) app too. Exit code 1 on a forbidden edge or a cycle between folders.
 """
 
 import os
@@ -135,8 +135,9 @@ def main(argv):
         if not ok and not pending:
             bad.append(f"{a} -> {b}: " + ", ".join(sorted(set(files))))
     for (a, b), files in sorted(test.items()):
-        # Test code sits on top of what it tests; only app is out of reach below app.
-        ok = b != "app" or a == "app"
+        # Test code sits on top of what it tests; only app is out of reach below app. The
+        # fuzz targets reach app's portable command-line parser too.
+        ok = b != "app" or a == "app" or all(f.startswith("tests/fuzz/") for f in files)
         who = a if a in ("tests", "bench") else a + "/tests"
         if not quiet:
             print(f"{who} -> {b} ({len(files)})" + ("" if ok else "  FORBIDDEN"))

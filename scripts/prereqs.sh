@@ -5,7 +5,7 @@ bw_packages=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
     wine wine64 xvfb xauth xdotool x11-utils imagemagick xcompmgr
     fonts-dejavu-core fonts-noto-cjk fonts-wine nodejs chromium woff2 python3-fonttools
-    sox
+    sox clang clang-14 libclang-rt-14-dev
 )
 # The settings page tests need npm; a Node.js build that brings its own npm conflicts with
 # Debian's package, so it is asked for only when the command is missing.

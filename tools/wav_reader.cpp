@@ -19,6 +19,7 @@ bool Tag(std::span<const uint8_t> b, size_t at, const char* four) {
     return std::memcmp(b.data() + at, four, 4) == 0;
 }
 
+constexpr float kFloatSampleLimit = 8.0f;  // 18 dB over full scale
 constexpr uint16_t kTagPcm = 1;
 constexpr uint16_t kTagFloat = 3;
 constexpr uint16_t kTagExtensible = 0xFFFE;
@@ -66,7 +67,10 @@ float SampleAt(std::span<const uint8_t> data, size_t at, bool isFloat) {
     const uint32_t bits = Le32(data, at);
     float v;
     std::memcpy(&v, &bits, sizeof v);
-    return std::isfinite(v) ? v : 0.0f;  // a stray NaN would poison the whole mix
+    if (!std::isfinite(v)) return 0.0f;  // a stray NaN would poison the whole mix
+    // Float files may go past full scale, but not this far in real sound; a huge value
+    // would overflow to infinity in the channel average or the resampler.
+    return std::clamp(v, -kFloatSampleLimit, kFloatSampleLimit);
 }
 
 WavAudio Fail(WavError e) {
@@ -194,15 +198,18 @@ std::vector<float> Resample(std::span<const float> in, uint32_t inRate, uint32_t
     const ptrdiff_t last = ptrdiff_t(in.size()) - 1;
     for (size_t j = 0; j < outCount; ++j) {
         const double t = double(j) * ratio;
-        const ptrdiff_t lo = std::max<ptrdiff_t>(0, ptrdiff_t(std::ceil(t - halfWidth)));
-        const ptrdiff_t hi = std::min<ptrdiff_t>(last, ptrdiff_t(std::floor(t + halfWidth)));
+        const ptrdiff_t lo = ptrdiff_t(std::ceil(t - halfWidth));
+        const ptrdiff_t hi = ptrdiff_t(std::floor(t + halfWidth));
         double acc = 0, weight = 0;
+        // Past either end the edge sample is held, so the whole kernel always applies: a
+        // kernel cut to one side sums to little, and dividing by that blew the last
+        // samples of a clip up to several times full scale.
         for (ptrdiff_t k = lo; k <= hi; ++k) {
             const double h = kernel(t - double(k));
-            acc += h * in[size_t(k)];
+            acc += h * in[size_t(std::clamp<ptrdiff_t>(k, 0, last))];
             weight += h;
         }
-        // Dividing by the weights keeps a constant level exact, also near the ends.
+        // Dividing by the weights keeps a constant level exact.
         out[j] = weight > 1e-9 ? float(acc / weight) : 0.0f;
     }
     return out;
