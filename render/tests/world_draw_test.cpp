@@ -240,7 +240,7 @@ TEST(FloorCache, AViewResizedAgainAndAgainKeepsItsImage) {
         v.windowRect = v.overlayBounds = g.window;
         v.viewScale = v.s = 1.5f;
         DrawFloorLayer(MakeSceneFrame(v, tank));
-        ASSERT_TRUE(FloorCacheFor(&view.canvas, g.window).Draw(view.canvas, Mat32::Identity()))
+        ASSERT_TRUE(FloorCacheFor(view.canvas.Serial(), g.window).Draw(view.canvas, Mat32::Identity()))
             << i;
     }
 }
