@@ -182,7 +182,15 @@ while :; do
     row="$minute,${rss:--1},${anon:--1},${virt:--1},$((ws < 0 ? -1 : ws / 1024)),$((priv < 0 ? -1 : priv / 1024)),$(get handles),$(get gdi),$(get user),$fps"
     echo "$row" >> "$csv"
     echo "  $row"
-    [ -n "${how:-}" ] || { how=$(echo "$line" | sed -E 's/.* from //'); echo "$how" > "$out/sources.txt"; }
+    # Where the figures came from: the documented calls, or (under Wine, which answers them
+    # with 0) the system's handle list, the GDI handle table and the windows of the process.
+    [ -n "${how:-}" ] || {
+        how=$(echo "$line" | sed -E 's/.* from //; s/^count/handles: GetProcessHandleCount/;
+            s/^list/handles: system handle list/; s/,gui,/, GDI: GetGuiResources,/;
+            s/,table,/, GDI: handle table,/; s/,gui$/, USER: GetGuiResources/;
+            s/,windows$/, USER: windows of the process/')
+        echo "$how" > "$out/sources.txt"
+    }
     [ "$now" -ge "$end" ] && break
     sleep $((interval - ($(date +%s) - now) > 0 ? interval - ($(date +%s) - now) : 1))
 done
@@ -228,7 +236,7 @@ gnuplot <<EOF
 set terminal pngcairo size 1400,1000 font "DejaVu Sans,10"
 set output "$png"
 set datafile separator ","
-set key autotitle columnhead top left
+set key bottom right opaque box
 set grid
 set xlabel "minute"
 set xrange [0:*]
@@ -238,7 +246,7 @@ set yrange [0:*]
 plot "$csv" using 1:(\$2/1024) with linespoints title "resident (/proc VmRSS)", \
      "" using 1:(\$3/1024) with linespoints title "anonymous resident (/proc RssAnon)", \
      "" using 1:(\$5/1024) with linespoints title "working set", \
-     "" using 1:(\$6 < 0 ? NaN : \$6/1024) with linespoints title "private bytes"
+     "" using 1:(\$6 < 0 ? NaN : \$6/1024) with linespoints title "private bytes (none under Wine)"
 set title "address space (MB, /proc VmSize)"
 plot "$csv" using 1:(\$4/1024) with linespoints title "virtual"
 set title "handles, GDI and USER objects ($how)"
