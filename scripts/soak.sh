@@ -3,6 +3,7 @@
 # that nothing it holds grows. Not part of ./test.
 #
 #   scripts/soak.sh [--minutes N] [--interval SECONDS] [--out FOLDER]
+#   scripts/soak.sh --replot FOLDER     (the verdict and picture again from its soak.csv)
 #
 # Runs build/windows/BrinewickDemo.exe (developer profile mode, so the driver can read
 # back what its commands did) on a private Xvfb with xcompmgr and a fresh Wine prefix for N
@@ -14,16 +15,19 @@
 # handle count, GDI and USER objects (tests/helpers/procstats_win.cpp) and the frame rate
 # (frames drawn between two samples), writes soak.csv, draws soak.png with gnuplot and
 # prints both paths. "flat" means that after the first five minutes no resource figure
-# rose more than 5 % above its value at minute five; the frame rate is printed beside it.
+# rose more than 5 %: the median of the last five samples against that of the first five
+# from minute five on (one sample caught mid-allocation is shown, not counted); the frame
+# rate is printed beside it. Exit 0 when flat, 1 otherwise.
 set -u
 here=$(cd "$(dirname "$0")/.." && pwd)
-minutes=60 interval=60 out=""
+minutes=60 interval=60 out="" replot=""
 while [ $# -gt 0 ]; do
     case $1 in
         --minutes) minutes=${2:?}; shift 2 ;;
         --interval) interval=${2:?}; shift 2 ;;
         --out) out=${2:?}; shift 2 ;;
-        -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        --replot) replot=${2:?}; shift 2 ;;
+        -h|--help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -31,7 +35,92 @@ case $minutes in ''|*[!0-9]*) echo "--minutes takes a whole number" >&2; exit 2 
 case $interval in ''|*[!0-9]*|0) echo "--interval takes a whole number of seconds" >&2; exit 2 ;; esac
 [ "$minutes" -ge 1 ] || { echo "--minutes must be at least 1" >&2; exit 2; }
 
+# The verdict (verdict.txt; $word is "flat" or "not flat") and the picture from $csv.
+judge_and_plot() {
+verdict=$(python3 - "$csv" <<'EOF'
+import csv, statistics, sys
+rows = list(csv.DictReader(open(sys.argv[1])))
+figures = ["rss_kb", "anon_kb", "virtual_kb", "workingset_kb", "private_kb", "handles", "gdi", "user"]
+late = [r for r in rows if float(r["minute"]) >= 5.0]
+flat = True
+out = []
+if len(late) < 2:
+    out.append("too short to judge: fewer than two samples after minute five")
+    flat = False
+# A rise that stays, not one sample caught mid-allocation: the median of the first five
+# samples from minute five on against the median of the last five.
+k = max(1, min(5, len(late) // 2))
+def fmt(v):
+    return f"{v:.0f}" if v == int(v) else f"{v:.1f}"
+for f in figures:
+    vals = [int(r[f]) for r in rows]
+    if min(vals) < 0:
+        out.append(f"{f}: not readable")
+        continue
+    line = f"{f}: start {vals[0]} end {vals[-1]}"
+    if len(late) >= 2:
+        lv = [int(r[f]) for r in late]
+        base = statistics.median(lv[:k])
+        last = statistics.median(lv[-k:])
+        top = max(lv)
+        growth = (last - base) / base * 100 if base else (0.0 if last == 0 else float("inf"))
+        peak = (top - base) / base * 100 if base else 0.0
+        line += (f", after minute 5: {fmt(base)} -> {fmt(last)} ({growth:+.1f} %),"
+                 f" highest sample {top} ({peak:+.1f} %)")
+        if growth > 5.0:
+            flat = False
+            line += "  GROWS"
+    out.append(line)
+fps = [float(r["fps"]) for r in rows if r["fps"]]
+if fps:
+    out.append(f"fps: first {fps[0]:.1f} last {fps[-1]:.1f} min {min(fps):.1f} max {max(fps):.1f} "
+               f"mean {sum(fps) / len(fps):.1f}")
+print("\n".join(out))
+print("flat" if flat else "not flat")
+EOF
+)
+echo "$verdict" > "$out/verdict.txt"
+word=$(echo "$verdict" | tail -1)
+gnuplot <<EOF
+set terminal pngcairo size 1400,1000 font "DejaVu Sans,10"
+set output "$png"
+set datafile separator ","
+set key bottom right opaque box
+set grid
+set xlabel "minute"
+set xrange [0:*]
+set multiplot layout 2,2 title "Brinewick soak, $minutes min under Wine: $word"
+set title "memory (MB)"
+set yrange [0:*]
+plot "$csv" using 1:(\$2/1024) with linespoints title "resident (/proc VmRSS)", \
+     "" using 1:(\$3/1024) with linespoints title "anonymous resident (/proc RssAnon)", \
+     "" using 1:(\$5/1024) with linespoints title "working set", \
+     "" using 1:(\$6 < 0 ? NaN : \$6/1024) with linespoints title "private bytes (none under Wine)"
+set title "address space (MB, /proc VmSize)"
+plot "$csv" using 1:(\$4/1024) with linespoints title "virtual"
+set title "handles, GDI and USER objects\n($how)"
+plot "$csv" using 1:7 with linespoints title "handles", "" using 1:8 with linespoints title "GDI", \
+     "" using 1:9 with linespoints title "USER"
+set title "frame rate (frames/s between samples)"
+plot "$csv" using 1:10 with linespoints title "fps"
+unset multiplot
+EOF
+}
+
 cd "$here" || exit 1
+if [ -n "$replot" ]; then
+    out=$(cd "$replot" && pwd) || exit 2
+    csv=$out/soak.csv png=$out/soak.png
+    [ -s "$csv" ] || { echo "no soak.csv in $replot" >&2; exit 2; }
+    minutes=$(tail -1 "$csv" | awk -F, '{ printf "%.0f", $1 }')
+    how=$(cat "$out/sources.txt" 2>/dev/null)
+    judge_and_plot
+    echo "$verdict"
+    echo "CSV: $csv"
+    echo "plot: $png"
+    [ "$word" = flat ]
+    exit
+fi
 . scripts/prereqs.sh
 bw_install_prereqs || exit 1
 command -v gnuplot >/dev/null 2>&1 || {
@@ -197,65 +286,7 @@ done
 kill "$driverPid" 2>/dev/null; wait "$driverPid" 2>/dev/null; driverPid=""
 
 # ---- verdict and plot ----------------------------------------------------------------
-verdict=$(python3 - "$csv" <<'EOF'
-import csv, sys
-rows = list(csv.DictReader(open(sys.argv[1])))
-figures = ["rss_kb", "anon_kb", "virtual_kb", "workingset_kb", "private_kb", "handles", "gdi", "user"]
-late = [r for r in rows if float(r["minute"]) >= 5.0]
-flat = True
-out = []
-if len(late) < 2:
-    out.append("too short to judge: fewer than two samples after minute five")
-    flat = False
-for f in figures:
-    vals = [int(r[f]) for r in rows]
-    if min(vals) < 0:
-        out.append(f"{f}: not readable")
-        continue
-    line = f"{f}: start {vals[0]} end {vals[-1]}"
-    if len(late) >= 2:
-        base = int(late[0][f])
-        top = max(int(r[f]) for r in late)
-        growth = (top - base) / base * 100 if base else (0.0 if top == 0 else float("inf"))
-        line += f", after minute 5: {base} -> max {top} ({growth:+.1f} %)"
-        if growth > 5.0:
-            flat = False
-            line += "  GROWS"
-    out.append(line)
-fps = [float(r["fps"]) for r in rows if r["fps"]]
-if fps:
-    out.append(f"fps: first {fps[0]:.1f} last {fps[-1]:.1f} min {min(fps):.1f} max {max(fps):.1f} "
-               f"mean {sum(fps) / len(fps):.1f}")
-print("\n".join(out))
-print("flat" if flat else "not flat")
-EOF
-)
-echo "$verdict" > "$out/verdict.txt"
-word=$(echo "$verdict" | tail -1)
-gnuplot <<EOF
-set terminal pngcairo size 1400,1000 font "DejaVu Sans,10"
-set output "$png"
-set datafile separator ","
-set key bottom right opaque box
-set grid
-set xlabel "minute"
-set xrange [0:*]
-set multiplot layout 2,2 title "Brinewick soak, $minutes min under Wine: $word"
-set title "memory (MB)"
-set yrange [0:*]
-plot "$csv" using 1:(\$2/1024) with linespoints title "resident (/proc VmRSS)", \
-     "" using 1:(\$3/1024) with linespoints title "anonymous resident (/proc RssAnon)", \
-     "" using 1:(\$5/1024) with linespoints title "working set", \
-     "" using 1:(\$6 < 0 ? NaN : \$6/1024) with linespoints title "private bytes (none under Wine)"
-set title "address space (MB, /proc VmSize)"
-plot "$csv" using 1:(\$4/1024) with linespoints title "virtual"
-set title "handles, GDI and USER objects ($how)"
-plot "$csv" using 1:7 with linespoints title "handles", "" using 1:8 with linespoints title "GDI", \
-     "" using 1:9 with linespoints title "USER"
-set title "frame rate (frames/s between samples)"
-plot "$csv" using 1:10 with linespoints title "fps"
-unset multiplot
-EOF
+judge_and_plot
 [ -f "$datafolder/app.log" ] && cp "$datafolder/app.log" "$out/app.log"
 echo "tray commands: $(grep -c 'tray command' "$diag"), key presses: $(grep -c 'typing: key press' "$diag"), feeds: $(grep -c 'feed at' "$diag"), driver problems: $(grep -vc 'tray command' "$dlog")" |
     tee "$out/driver-summary.txt"
@@ -264,3 +295,4 @@ cp "$diag" "$out/profile.txt" 2>/dev/null
 echo "$verdict"
 echo "CSV: $csv"
 echo "plot: $png"
+[ "$word" = flat ]
