@@ -27,6 +27,9 @@ namespace bw {
 
 namespace {
 
+// Frames the loop has drawn, for outside monitors (OnFrameCount); one increment a frame.
+u64 g_framesDrawn = 0;
+
 constexpr DWORD kWakeMask = QS_ALLINPUT | QS_POINTER | QS_TOUCH;
 
 // Start-up step 25: the high-resolution timer, else a plain one; it may stay empty, and the
@@ -129,6 +132,12 @@ void ResizeOverlay() {
 
 }  // namespace
 
+void NoteFrameDrawn() { ++g_framesDrawn; }
+
+std::optional<i64> OnFrameCount(const WindowMessage&) {
+    return static_cast<i64>(g_framesDrawn);
+}
+
 int RunMainLoop() {
     const UniqueHandle frameTimer = CreateFrameTimer();
     LARGE_INTEGER freq, stamp;
@@ -186,6 +195,7 @@ int RunMainLoop() {
         if (app.profile) ReportCrabs(tank);
         PrepareOverlayScene(tank);
         PresentViews(visible);
+        NoteFrameDrawn();
         if (app.probe) {
             const int probeCode = ProbeCheckAfterFrame(tank.runTime);
             if (probeCode >= 0) {

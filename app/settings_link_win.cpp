@@ -16,6 +16,7 @@
 #include "settings_ui/bridge.h"
 #include "settings_ui/settings_window_win.h"
 #include "settings_ui/window_rules.h"
+#include "shell/autostart_win.h"
 #include "shell/hotkeys_win.h"
 #include "sound/sound.h"
 
@@ -36,12 +37,8 @@ void MissingEconomy() {
 
 class ProgramHost final : public settings_ui::BridgeHost {
 public:
-    bool AutostartEnabled() override {
-        wchar_t buf[1024];
-        DWORD size = sizeof(buf);
-        return RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", L"BrinewickDemo",
-                            RRF_RT_REG_SZ, nullptr, buf, &size) == ERROR_SUCCESS;
-    }
+    // The shell's own test: a string value of that name exists, however long it is.
+    bool AutostartEnabled() override { return bw::AutostartEnabled(); }
     std::u16string EffectiveMonitor() override { return TheOverlay().effectiveMonitor; }
     std::vector<MonitorInfo> Monitors() override {
         std::vector<MonitorInfo> out;

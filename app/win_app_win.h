@@ -16,6 +16,7 @@ namespace bw {
 constexpr wchar_t kMainWindowClass[] = L"BrinewickOverlay";
 constexpr wchar_t kMutexName[] = L"Brinewick.SingleInstance";
 constexpr wchar_t kOpenSettingsMessageName[] = L"Brinewick.OpenSettings";
+constexpr wchar_t kFrameCountMessageName[] = L"Brinewick.FrameCount";
 constexpr wchar_t kExecutableName[] = L"BrinewickDemo.exe";
 
 struct WinApp {
@@ -51,5 +52,9 @@ void RefreshDesktopMonitor();
 int RunProgram(HINSTANCE instance);
 // The frame loop of a started program; returns the exit code.
 int RunMainLoop();
+// Answers kFrameCountMessageName with the number of frames drawn so far, so a monitor
+// (tests/helpers/procstats_win.cpp) can work out the frame rate from outside.
+std::optional<i64> OnFrameCount(const WindowMessage&);
+void NoteFrameDrawn();
 
 }  // namespace bw

@@ -55,6 +55,8 @@ MessageTable BuildRoutes() {
     t.Add(kMsgUpdateReady, OnUpdateReady);             // app: a worker's download record
     t.Add(WM_SETTINGCHANGE, OnWorkAreaChange);         // gfx: debounced rebuild
     t.Add(WM_MOUSEACTIVATE, OnMouseActivate);          // gfx: never activated
+    // A registered id, so no private number is taken; a failed registration adds no row.
+    if (const UINT id = RegisterWindowMessageW(kFrameCountMessageName)) t.Add(id, OnFrameCount);
     return t;
 }
 

@@ -32,6 +32,14 @@ int NonNegative(int v) { return v < 1 ? 0 : std::min(v, kMaxCount); }
 
 bool IsSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
+// An entry is one "key=value" line of the file: a line break or NUL inside a text (a notice
+// id from the manifest, a monitor id from the page) would end it early and start lines of
+// its own, new keys or sections that take over the entries after them.
+std::u16string OneLine(std::u16string text) {
+    std::erase_if(text, [](char16_t c) { return c < u' '; });
+    return text;
+}
+
 double AmountOf(ProfileSource& src, std::u16string_view section, std::u16string_view key,
                 double fallback) {
     const std::u16string text = src.Text(section, key, kAmountBuffer);
@@ -94,7 +102,7 @@ std::vector<ProfileEntry> SaveEntries(const Records& r) {
     std::vector<ProfileEntry> e;
     e.reserve(48 + r.fish.size() * 5 + r.decor.states.size());
     const auto add = [&e](std::u16string_view section, std::u16string key, std::u16string value) {
-        e.push_back({section, std::move(key), std::move(value)});
+        e.push_back({section, OneLine(std::move(key)), OneLine(std::move(value))});
     };
     const Settings& s = r.settings;
     for (const auto& [key, value] :

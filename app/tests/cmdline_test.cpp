@@ -133,3 +133,39 @@ TEST(CommandLine, RunFlags) {
 
 }  // namespace
 }  // namespace bw
+
+namespace bw {
+namespace {
+
+// Hostile arguments are data: a path of any length or with any characters is kept whole
+// for the mode that writes it, an option word inside a value is not an option, and a value
+// never turns into another action.
+TEST(CommandLine, HostileValuesAreKeptWholeAndActNoFurther) {
+    using namespace std::string_literals;
+    const std::u16string longPath = u"C:\\" + std::u16string(100000, u'a') + u".png";
+    const std::u16string control = u"a\x01\t\r\n\x1b[2J\0--quit.png"s;
+    for (const std::u16string& path : {longPath, control, u"..\\..\\Windows\\win.ini"s, u"--quit"s}) {
+        const CommandLine c = ParseCommandLine({u"--snapshot", path, u"--seconds", u"2"});
+        EXPECT_EQ(ToolAction::Snapshot, c.action);
+        EXPECT_EQ(path, c.snapshotPath);
+        EXPECT_EQ(2.0f, c.snapshot.seconds);
+        EXPECT_TRUE(c.path.empty());
+        const CommandLine icon = ParseCommandLine({u"--make-icon", path, u"--quit"});
+        EXPECT_EQ(ToolAction::MakeIcon, icon.action);
+        EXPECT_EQ(path, icon.path);
+    }
+    // The event name is only ever compared against the known ones.
+    const CommandLine e = ParseCommandLine({u"--event", control, u"--profile"});
+    EXPECT_EQ(control, e.forcedEvent);
+    EXPECT_TRUE(e.profile);
+    EXPECT_EQ(ToolAction::None, e.action);
+    // Numbers beyond every range saturate instead of wrapping.
+    const CommandLine r = ParseCommandLine({u"--relaunch", u"99999999999999999999"});
+    EXPECT_EQ(ToolAction::Relaunch, r.action);
+    EXPECT_EQ(2147483647, r.processId);
+    EXPECT_EQ(-2147483647 - 1, ParseCommandLine({u"--relaunch", u"-99999999999999999999"}).processId);
+    EXPECT_EQ(-2147483647 - 1, ParseCommandLine({u"--make-png", u"-99999999999", u"x.png"}).size);
+}
+
+}  // namespace
+}  // namespace bw

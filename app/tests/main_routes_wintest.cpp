@@ -115,6 +115,19 @@ TEST_F(MainRoutesTest, RegisteredMessagesGetTheirRowsOnceKnown) {
     EXPECT_EQ(rows, MainRoutes().Size());
 }
 
+TEST_F(MainRoutesTest, TheFrameCountIsAnsweredToOutsideMonitors) {
+    const UINT id = RegisterWindowMessageW(kFrameCountMessageName);
+    ASSERT_NE(0u, id);
+    ASSERT_NE(nullptr, MainRoutes().Find(id));
+    const LRESULT before = Send(id);
+    NoteFrameDrawn();
+    NoteFrameDrawn();
+    NoteFrameDrawn();
+    EXPECT_EQ(before + 3, Send(id));
+    // The name other programs register.
+    EXPECT_EQ(id, RegisterWindowMessageW(L"Brinewick.FrameCount"));
+}
+
 std::string gOrder;
 
 TEST_F(MainRoutesTest, DestroyUndoesTheWindowStageInItsOrderSavesInstallsThenAsksToQuit) {

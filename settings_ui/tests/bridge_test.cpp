@@ -541,6 +541,69 @@ TEST(BridgeMessage, BadShapesChangeNothing) {
     }
 }
 
+// Well-formed messages with hostile values: numbers far out of range, in the wrong JSON
+// type, or not numbers at all; each setting lands inside its range, actions aimed at fish
+// that do not exist do nothing, and the monitor id is cut to its length.
+TEST(BridgeMessage, HostileValuesStayInTheirRanges) {
+    const struct {
+        const char16_t* key;
+        std::u16string value;  // as it appears in the message, quotes included
+        int Settings::*field;
+        int want;
+    } cases[] = {
+        {u"stripHeight", u"\"99999999999999999999\"", &Settings::stripHeight, 240},
+        {u"stripHeight", u"\"-99999999999999999999\"", &Settings::stripHeight, 60},
+        {u"stripHeight", u"1e400", &Settings::stripHeight, 60},
+        {u"stripHeight", u"\"NaN\"", &Settings::stripHeight, 60},
+        {u"stripHeight", u"\"0x7fffffff\"", &Settings::stripHeight, 60},
+        {u"soundVolume", u"\"2147483648\"", &Settings::soundVolume, 100},
+        {u"soundVolume", u"\"-2147483649\"", &Settings::soundVolume, 0},
+        {u"fishCount", u"4294967297", &Settings::fishCount, kMaxFish},
+        {u"fishCount", u"\"-0\"", &Settings::fishCount, 1},
+        {u"crabCount", u"\"-1\"", &Settings::crabCount, 0},
+        {u"crabCount", u"true", &Settings::crabCount, 0},
+        {u"dayNight", u"\"3\"", &Settings::dayNight, 2},
+        {u"language", u"\"99\"", &Settings::language, 2},
+        {u"language", u"null", &Settings::language, 0},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        PageHooks hooks = HooksFor(f.m);
+        bool ready = false;
+        const std::u16string msg = u"{\"type\":\"set\",\"key\":\"" + std::u16string(c.key) +
+                                   u"\",\"value\":" + c.value + u"}";
+        HandlePageMessage(msg, hooks, ready);
+        EXPECT_EQ(f.rec.settings.*(c.field), c.want) << S(msg);
+    }
+
+    Fixture f;
+    f.rec.fish = {{u"sky", 3, u"Bob", 7, false}};
+    SyncPopulation(f.tank);
+    PageHooks hooks = HooksFor(f.m);
+    bool ready = false;
+    // 100 000 characters with a NUL and line breaks: cut to the monitor id's length.
+    const std::u16string longId = u"\\u0000\\r\\n" + std::u16string(100000, u'D');
+    EXPECT_TRUE(HandlePageMessage(u"{\"type\":\"set\",\"key\":\"monitor\",\"value\":\"" + longId + u"\"}",
+                                  hooks, ready));
+    EXPECT_EQ(f.rec.settings.monitor.size(), kMaxMonitorIdLength);
+    EXPECT_EQ(f.rec.settings.monitor.substr(0, 3), std::u16string(u"\0\r\n", 3));
+    // Fish indexes past the end, negative or beyond int: nothing moves, names reach the
+    // economy's own bounds check with the saturated index.
+    const std::u16string before = BuildState(f.m);
+    for (const char16_t* id : {u"1", u"-1", u"99999999999", u"-99999999999", u"1e9", u""}) {
+        HandlePageMessage(u"{\"type\":\"action\",\"name\":\"callFish\",\"id\":\"" + std::u16string(id) + u"\"}",
+                          hooks, ready);
+    }
+    EXPECT_EQ(BuildState(f.m), before);
+    HandlePageMessage(u"{\"type\":\"action\",\"name\":\"rename\",\"id\":\"99999999999\",\"value\":\"x\"}",
+                      hooks, ready);
+    EXPECT_EQ(f.host.calls.back(), "name 2147483647 x");
+    HandlePageMessage(u"{\"type\":\"action\",\"name\":\"rename\",\"id\":\"-99999999999\",\"value\":\"x\"}",
+                      hooks, ready);
+    EXPECT_EQ(f.host.calls.back(), "name -2147483648 x");
+    EXPECT_FALSE(ready);
+}
+
 // Every parsing case of the public JSON test suite as a page message: a refused one changes
 // nothing; an accepted one (a flat object of no known type) is answered and changes nothing.
 TEST(BridgeMessage, PublicSuiteAsPageMessages) {
