@@ -91,9 +91,13 @@ int ParseDecimal(std::u16string_view text) {
 void ReadDecorLines(const std::vector<std::u16string>& lines, DecorStates& out) {
     for (const std::u16string& line : lines) {
         const size_t eq = line.find(u'=');
-        // A line with no id could never be written back under a key.
+        // A line with no id could never be written back under a key, nor one whose id holds
+        // a control character: the file's keys are single lines, so it would come back
+        // under another id, or on top of one.
         if (eq == std::u16string::npos || eq == 0) continue;
-        out.Set(std::u16string_view(line).substr(0, eq),
+        const std::u16string_view id = std::u16string_view(line).substr(0, eq);
+        if (std::any_of(id.begin(), id.end(), [](char16_t c) { return c < u' '; })) continue;
+        out.Set(id,
                 ParseDecimal(std::u16string_view(line).substr(eq + 1)));
     }
 }

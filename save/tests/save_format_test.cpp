@@ -251,10 +251,13 @@ TEST(SaveFormat, FishListClosesUpAndStopsAtTheCount) {
     EXPECT_EQ(LoadRecords(many).fish.size(), 100u);
 }
 
+// Ids with a control character are dropped: written back as single-line keys they would
+// land under another id (the NUL and tab ones here would become "rock" and "shell").
 TEST(SaveFormat, DecorationLinesKeepUnknownIdsAndAnyInteger) {
     DecorStates d;
     ReadDecorLines({u"rock=1", u"coral=2", u"pagoda=7", u"castle=-4", u"chest= 3x", u"noequals",
-                    u"", u"=5", u"a=b=c", u"big=99999999999"},
+                    u"", u"=5", u"a=b=c", u"big=99999999999", std::u16string(u"ro\0ck=4", 7),
+                    u"\u0001coral=9", u"shell\t=3"},
                    d);
     const DecorStates::Map expected = {{u"rock", 1},  {u"coral", 2}, {u"pagoda", 7},
                                        {u"castle", -4}, {u"chest", 3}, {u"a", 0},

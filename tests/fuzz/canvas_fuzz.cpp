@@ -19,7 +19,7 @@ constexpr size_t kPad = 64;
 // Text as solid blocks, half an em wide a character; refuses what no font would draw.
 class BlockText final : public bw::TextRasterizer {
 public:
-    bool Rasterize(std::u16string_view text, float px, bool, bw::TextMask& out) override {
+    bool Rasterize(std::u16string_view text, float px, bool, bw::TextFont, bw::TextMask& out) override {
         if (!(px > 0 && px < 512)) return false;
         const float w = static_cast<float>(text.size()) * px * 0.5f;
         if (!(w < 4096)) return false;
@@ -29,7 +29,7 @@ public:
         out = {bits_.data(), w_, h_, w_};
         return w_ > 0 && h_ > 0;
     }
-    bw::Vec2 Measure(std::u16string_view text, float px, bool) override {
+    bw::Vec2 Measure(std::u16string_view text, float px, bool, bw::TextFont) override {
         return {static_cast<float>(text.size()) * px * 0.5f, px};
     }
 
