@@ -82,6 +82,7 @@ TEST(SaveReadback, WrongMissingOrMisplacedLinesFail) {
         {u"[settings]\nsound=1\ncrabCount=4\n[fish]\nn=1\ns0=sky\n", false},   // the order
         {u"[setting]\ncrabCount=4\nsound=1\n[fish]\nn=1\ns0=sky\n", false},    // a section
         {u"[settings]\ncrabCount=4\n[fish]\nsound=1\nn=1\ns0=sky\n", false},   // wrong section
+        {u"[settings]\ncrabCount=4\n[]\nsound=1\n[fish]\nn=1\ns0=sky\n", false},  // nameless one
         {u"[fish]\nn=1\ns0=sky\n[settings]\ncrabCount=4\nsound=1\n", false},   // sections swapped
         {u"[settings]\ncrabCount=4\nsound=1\n[fish]\nn=1\ns0\n", false},       // no equals sign
         {u"[settings]\ncrabCount=4\nsound=1\nn=1\ns0=sky\n", false},           // no header
