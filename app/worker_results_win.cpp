@@ -4,10 +4,15 @@
 #include "base/messages.h"
 #include "shell/app_hooks.h"
 #include "shell/tray_win.h"
+#include "update/news_win.h"
 
 namespace bw {
 
 std::optional<i64> OnManifestResult(const WindowMessage& m) {
+    if (m.lParam == 0) {  // a failed fetch: no record, the failure is in wParam
+        if (m.wParam != 0) ReportFetchFailure(m.wParam);
+        return 0;
+    }
     const PostedRecord record = WithdrawRecord(PostedKind::Manifest, m.lParam);
     if (record && Hooks().applyManifestResult) {
         Hooks().applyManifestResult(record.Get());

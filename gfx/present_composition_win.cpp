@@ -82,8 +82,13 @@ public:
 
     HRESULT Present(View& v, bool first, HRESULT) override {
         const HRESULT hr = v.swapChain->Present(first ? 1 : 0, 0);
-        if (hr == DXGI_ERROR_DEVICE_REMOVED || hr == DXGI_ERROR_DEVICE_RESET)
-            Report(ReportLevel::Error, ReportArea::Graphics, u"Device lost on Present", hr);
+        // A lost device fails every present of every view from then on: one line (and one
+        // error event) per run of failures, not sixty a second.
+        if (hr == DXGI_ERROR_DEVICE_REMOVED || hr == DXGI_ERROR_DEVICE_RESET) {
+            ReportOnce(lostReported_, ReportLevel::Error, ReportArea::Graphics, u"Device lost on Present", hr);
+        } else if (SUCCEEDED(hr)) {
+            lostReported_ = false;
+        }
         return hr;
     }
 
@@ -100,6 +105,7 @@ public:
 
 private:
     ComPtr<IDCompositionDevice> dcomp_;
+    bool lostReported_ = false;
 };
 
 }  // namespace

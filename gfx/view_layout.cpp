@@ -1,5 +1,7 @@
 #include "gfx/view_layout.h"
 
+#include <algorithm>
+
 namespace bw {
 
 LayoutChoice ChooseMonitors(const std::vector<MonitorInfo>& monitors, std::u16string_view setting) {
@@ -38,6 +40,13 @@ RectI ViewWindowRect(const RectI& workArea, const RectI& strip) {
     RectI r = workArea;
     if (strip.top < strip.bottom && strip.bottom > r.bottom) r.bottom = strip.bottom;
     return r;
+}
+
+RectI WorkAreaWithin(const RectI& workArea, const RectI& monitor) {
+    if (monitor.Empty()) return workArea;
+    const RectI r{std::max(workArea.left, monitor.left), std::max(workArea.top, monitor.top),
+                  std::min(workArea.right, monitor.right), std::min(workArea.bottom, monitor.bottom)};
+    return r.Empty() ? monitor : r;
 }
 
 u32 BufferExtent(i32 windowExtent) {

@@ -31,6 +31,11 @@ bool SameLayout(std::u16string_view oldKey, std::u16string_view newKey, size_t v
 // The view window: the work area, reaching down to the strip's bottom when there is one.
 RectI ViewWindowRect(const RectI& workArea, const RectI& strip);
 
+// The part of a monitor's work area that lies on the monitor. Right after the display
+// changes size the system can still report the old work area, which may reach past the
+// new edge; a work area wholly off the monitor (or empty) gives the whole monitor.
+RectI WorkAreaWithin(const RectI& workArea, const RectI& monitor);
+
 // A swap-chain extent from a window extent: below 2 becomes 1, so a collapsed work area
 // still gets a valid buffer.
 u32 BufferExtent(i32 windowExtent);

@@ -32,7 +32,7 @@ RectI WorkAreaOf(HMONITOR monitor, const RectI& fallback) {
     MONITORINFO mi{};
     mi.cbSize = sizeof(mi);
     if (!monitor || !GetMonitorInfoW(monitor, &mi)) return fallback;
-    return ToRectI(mi.rcWork);
+    return WorkAreaWithin(ToRectI(mi.rcWork), ToRectI(mi.rcMonitor));
 }
 
 // The program's own toolbar calls make the shell send these too; they are ignored then.
@@ -180,7 +180,7 @@ void PlaceViews() {
         mi.cbSize = sizeof(mi);
         if (v.monitor && GetMonitorInfoW(v.monitor, &mi)) {
             v.monitorRect = ToRectI(mi.rcMonitor);
-            v.windowRect = ViewWindowRect(ToRectI(mi.rcWork), v.stripRect);
+            v.windowRect = ViewWindowRect(WorkAreaWithin(ToRectI(mi.rcWork), v.monitorRect), v.stripRect);
         } else {
             v.windowRect = ViewWindowRect(v.windowRect, v.stripRect);
         }

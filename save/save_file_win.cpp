@@ -17,8 +17,6 @@ constexpr unsigned char kUtf16Bom[2] = {0xFF, 0xFE};
 // only of files up to this size (a larger one is not a save this program wrote).
 constexpr DWORD kMaxConvertedBytes = 16u * 1024u * 1024u;
 
-bool gWriteReported = false;
-
 std::wstring W(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
 
 class FileSource final : public ProfileSource {
@@ -125,9 +123,10 @@ std::u16string ReadablePath(const std::u16string& path, bool& isCopy) {
 // One section at a time: the profile functions rewrite the whole file on every call, so a
 // call per key made a full tank's save cost some 200 rewrites. The lines are the same
 // "key=value" lines in the same order either way.
-void WriteEntries(const std::vector<ProfileEntry>& entries, const wchar_t* file) {
+void WriteEntries(const std::vector<ProfileEntry>& entries, const wchar_t* file, DWORD& err) {
     std::wstring section;
     std::wstring lines;
+    err = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
         const ProfileEntry& e = entries[i];
         lines.append(e.key.begin(), e.key.end());
@@ -137,15 +136,52 @@ void WriteEntries(const std::vector<ProfileEntry>& entries, const wchar_t* file)
         if (i + 1 < entries.size() && entries[i + 1].section == e.section) continue;
         lines.push_back(L'\0');
         section.assign(e.section.begin(), e.section.end());
-        WritePrivateProfileSectionW(section.c_str(), lines.c_str(), file);
+        if (!WritePrivateProfileSectionW(section.c_str(), lines.c_str(), file) && err == 0)
+            err = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
         lines.clear();
     }
 }
 
-void ReportWriteFailure(const char16_t* what, DWORD err) {
-    if (gWriteReported) return;
-    gWriteReported = true;  // once per run: a read-only folder fails every save
+// A read-only or full folder fails every save: one line when the failures begin, one when
+// a save gets through again, so the log shows how long the progress was not on disk.
+struct WriteFailures {
+    bool reported = false;
+    int count = 0;
+};
+WriteFailures gFailures;
+
+bool Failed(const char16_t* what, DWORD err) {
+    ++gFailures.count;
+    if (gFailures.reported) return false;
+    gFailures.reported = true;
     Report(ReportLevel::Warn, ReportArea::App, what, ResultFromWin32(err));
+    return false;
+}
+
+bool Dropped(const wchar_t* tmp, bool result) {
+    DeleteFileW(tmp);
+    return result;
+}
+
+void Succeeded() {
+    if (gFailures.count > 0) {
+        const std::u16string note = u"save.ini written again after " +
+                                    FormatInt(gFailures.count) + u" failed saves";
+        Report(ReportLevel::Info, ReportArea::App, note, kNoResultCode);
+    }
+    gFailures = {};
+}
+
+// The temporary file holds every entry, as its own bytes say.
+bool TempFileHolds(const std::u16string& tmp, const std::vector<ProfileEntry>& entries) {
+    bool tooLarge = false;
+    const std::vector<unsigned char> b = ReadBytes(tmp, kMaxConvertedBytes, tooLarge);
+    if (b.size() < 2 || b.size() % 2 != 0 || b[0] != kUtf16Bom[0] || b[1] != kUtf16Bom[1])
+        return false;
+    std::u16string text((b.size() - 2) / 2, u'\0');
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char16_t>(b[2 + 2 * i] | (b[3 + 2 * i] << 8));
+    return SavedTextHolds(text, entries);
 }
 
 }  // namespace
@@ -165,10 +201,8 @@ bool WriteSaveFile(const std::u16string& path, const Records& records) {
     const std::u16string tmp = path + u".tmp";
     const wchar_t* tmpW = WStr(tmp);
     DeleteFileW(tmpW);
-    if (!WriteBytes(tmp, kUtf16Bom, sizeof kUtf16Bom)) {
-        ReportWriteFailure(u"save.ini.tmp cannot be created", GetLastError());
-        return false;
-    }
+    if (!WriteBytes(tmp, kUtf16Bom, sizeof kUtf16Bom))
+        return Dropped(tmpW, Failed(u"save.ini.tmp cannot be created", GetLastError()));
 
     // Developer overrides survive every save.
     {
@@ -181,23 +215,29 @@ bool WriteSaveFile(const std::u16string& path, const Records& records) {
         if (isCopy) DeleteFileW(WStr(readable));
     }
 
-    WriteEntries(SaveEntries(records), tmpW);
+    const std::vector<ProfileEntry> entries = SaveEntries(records);
+    DWORD err = 0;
+    WriteEntries(entries, tmpW, err);
     WritePrivateProfileStringW(nullptr, nullptr, nullptr, tmpW);  // flush the profile cache
+    // An unfinished copy is deleted at once: it only takes room that a full disk lacks.
+    if (err != 0) return Dropped(tmpW, Failed(u"save.ini.tmp cannot be written", err));
 
     // The temporary file reaches the disk before it replaces the save, so a power cut
     // right after a save cannot leave an empty save.ini.
     {
         UniqueHandle f(CreateFileW(tmpW, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!f.Valid() || !FlushFileBuffers(f.Get())) {
-            ReportWriteFailure(u"save.ini.tmp cannot be flushed", GetLastError());
-            return false;
-        }
+        if (!f.Valid() || !FlushFileBuffers(f.Get()))
+            return Dropped(tmpW, Failed(u"save.ini.tmp cannot be flushed", GetLastError()));
     }
-    if (!MoveFileExW(tmpW, WStr(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        ReportWriteFailure(u"MoveFileExW (save.ini) failed", GetLastError());
-        return false;
-    }
+    // A write the profile functions did not report (a full disk) leaves the copy short; it
+    // must never replace a whole save.
+    if (!TempFileHolds(tmp, entries))
+        return Dropped(tmpW, Failed(u"save.ini.tmp is incomplete after writing", 0));
+    // On failure the old file stays; the copy beside it is deleted before the next attempt.
+    if (!MoveFileExW(tmpW, WStr(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return Failed(u"MoveFileExW (save.ini) failed", GetLastError());
+    Succeeded();
     return true;
 }
 

@@ -213,4 +213,69 @@ Records LoadRecords(ProfileSource& src) {
     return r;
 }
 
+namespace {
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+
+std::u16string_view Trimmed(std::u16string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// The lines of the text one at a time, without their CR LF or LF.
+class LineReader {
+public:
+    explicit LineReader(std::u16string_view text) : rest_(text) {}
+    bool Next(std::u16string_view& line) {
+        if (rest_.empty()) return false;
+        const size_t end = rest_.find(u'\n');
+        line = rest_.substr(0, end);
+        rest_ = end == std::u16string_view::npos ? std::u16string_view{} : rest_.substr(end + 1);
+        if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
+        line = Trimmed(line);
+        return true;
+    }
+
+private:
+    std::u16string_view rest_;
+};
+
+bool IsSectionLine(std::u16string_view line) {
+    return line.size() >= 2 && line.front() == u'[' && line.back() == u']';
+}
+
+bool IsEntryLine(std::u16string_view line, const ProfileEntry& e) {
+    const size_t eq = line.find(u'=');
+    if (eq == std::u16string_view::npos) return false;
+    return Trimmed(line.substr(0, eq)) == Trimmed(e.key) &&
+           Trimmed(line.substr(eq + 1)) == Trimmed(e.value);
+}
+
+}  // namespace
+
+bool SavedTextHolds(std::u16string_view text, const std::vector<ProfileEntry>& entries) {
+    LineReader lines(text);
+    std::u16string_view line;
+    const std::u16string_view* section = nullptr;
+    for (const ProfileEntry& e : entries) {
+        if (!section || *section != e.section) {
+            // The section's header, wherever it comes.
+            bool found = false;
+            while (!found && lines.Next(line))
+                found = IsSectionLine(line) && line.substr(1, line.size() - 2) == e.section;
+            if (!found) return false;
+            section = &e.section;
+        }
+        // The key within its section.
+        bool found = false;
+        while (!found && lines.Next(line)) {
+            if (IsSectionLine(line)) return false;
+            found = IsEntryLine(line, e);
+        }
+        if (!found) return false;
+    }
+    return true;
+}
+
 }  // namespace bw

@@ -61,4 +61,12 @@ int ParseDecimal(std::u16string_view text);
 // skipped.
 void ReadDecorLines(const std::vector<std::u16string>& lines, DecorStates& out);
 
+// Whether the text of a written save (UTF-16 decoded, without the mark) holds every entry:
+// each section's "[name]" line and, below it and before the next section, each
+// "key=value" line, in the entries' order (spaces around the key and the value are not
+// counted; other lines may come between). The profile functions do not report every
+// failed write (a full disk can leave the file cut short), so a save is read back before
+// it replaces the old file.
+bool SavedTextHolds(std::u16string_view text, const std::vector<ProfileEntry>& entries);
+
 }  // namespace bw

@@ -330,6 +330,24 @@ void AskForRuntime() {
     }
 }
 
+// A program whose ui folder is gone (a damaged or half-deleted install) would open a window
+// that stays blank, the built-in error page being off: the user is told instead, once per
+// request, and the log gets the path once per run.
+bool gPageMissingReported = false;
+
+bool PageMissing() {
+    const std::u16string page = ExecutableFolder() + u"\\ui\\settings.html";
+    const DWORD attributes = GetFileAttributesW(WStr(page));
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return false;
+    const DWORD err = attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_DIRECTORY;
+    // The message names no user path: webview2 errors also go out as telemetry.
+    ReportOnce(gPageMissingReported, ReportLevel::Error, ReportArea::WebView2, u"ui\\settings.html missing",
+               ResultFromWin32(err));
+    const std::u16string text(UiText(UiTextId::SettingsFailed));
+    MessageBoxW(nullptr, WStr(text), kMessageBoxCaption, MB_OK | MB_ICONWARNING);
+    return true;
+}
+
 }  // namespace
 
 void Initialise(HINSTANCE instance, const WindowHooks& hooks) {
@@ -364,6 +382,8 @@ void Open() {
         SetForegroundWindow(m.window);
         return;
     }
+    // Before the runtime: installing it would not bring the page back.
+    if (PageMissing()) return;
     const std::optional<Runtime> runtime = FindRuntime();
     if (!runtime) {
         AskForRuntime();

@@ -22,9 +22,10 @@ Fn LookUp(HMODULE module, const char* name) {
 }
 
 // Wine's XAudio2 crashes in CreateMasteringVoice when the machine has no output device at
-// all (Windows merely refuses), so the device list is asked first. When the list cannot be
-// read, XAudio2 decides as usual.
-bool HasOutputDevice() {
+// all (Windows merely refuses), so the device list is asked first. A list that cannot even
+// be read (no audio driver at all) holds no device XAudio2 could use either. S_OK when
+// there is a default output device; otherwise the failing call's code, and its name in step.
+HRESULT FindOutputDevice(const char16_t*& step) {
     using Microsoft::WRL::ComPtr;
     ComPtr<IMMDeviceEnumerator> devices;
     HRESULT hr = CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_INPROC_SERVER,
@@ -35,15 +36,18 @@ bool HasOutputDevice() {
         hr = CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_INPROC_SERVER,
                               IID_PPV_ARGS(&devices));
     }
-    bool found = true;
-    if (SUCCEEDED(hr)) {
+    if (FAILED(hr) || !devices) {
+        step = u"CoCreateInstance (MMDeviceEnumerator)";
+        if (SUCCEEDED(hr)) hr = E_POINTER;
+    } else {
         ComPtr<IMMDevice> device;
         hr = devices->GetDefaultAudioEndpoint(eRender, eConsole, &device);
-        found = hr != HRESULT_FROM_WIN32(ERROR_NOT_FOUND);
+        if (SUCCEEDED(hr) && !device) hr = E_POINTER;
+        step = u"GetDefaultAudioEndpoint";
     }
     devices.Reset();
     if (ownCom) CoUninitialize();
-    return found;
+    return hr;
 }
 
 }  // namespace
@@ -90,9 +94,9 @@ bool XAudio2Backend::Start() {
     if (!LoadLibraryOnce()) return false;
     // Checked before the engine exists, so a machine without a device does not build and
     // tear down an engine for every request.
-    if (!HasOutputDevice()) {
-        return Fail(u"GetDefaultAudioEndpoint", HRESULT_FROM_WIN32(ERROR_NOT_FOUND));
-    }
+    const char16_t* deviceStep = nullptr;
+    const HRESULT deviceResult = FindOutputDevice(deviceStep);
+    if (FAILED(deviceResult)) return Fail(deviceStep, deviceResult);
 
     IXAudio2* raw = nullptr;
     HRESULT hr = E_NOINTERFACE;

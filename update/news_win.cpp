@@ -2,9 +2,11 @@
 
 #include <iterator>
 #include <new>
+#include <string>
 
 #include "base/messages.h"
 #include "base/posted_records.h"
+#include "base/report.h"
 #include "base/text.h"
 #include "base/win_util.h"
 #include "diag/http.h"
@@ -38,14 +40,20 @@ void WriteCache(const std::u16string& path, const std::string& bytes) {
 
 DWORD WINAPI FetchThread(void* param) {
     FetchJob* job = static_cast<FetchJob*>(param);
-    if (std::optional<Manifest> m = FetchAndCache(job->address, job->cachePath)) {
+    FetchFailure failure;
+    if (std::optional<Manifest> m = FetchAndCache(job->address, job->cachePath, &failure)) {
         const i64 token = DepositNew(PostedKind::Manifest, new (std::nothrow) Manifest(std::move(*m)));
         if (token && !PostMessageW(job->window, job->message, 0, static_cast<LPARAM>(token)))
             (void)WithdrawRecord(PostedKind::Manifest, token);  // freed as it leaves
+    } else {
+        // Nothing to free: the failure travels in the message itself.
+        (void)PostMessageW(job->window, job->message, static_cast<WPARAM>(PackFetchFailure(failure)), 0);
     }
     delete job;
     return 0;
 }
+
+bool gFetchFailureReported = false;
 
 std::u16string LocalToday() {
     SYSTEMTIME st{};
@@ -89,13 +97,49 @@ Manifest LoadCachedManifest() {
     return ParseManifest(bytes);
 }
 
-std::optional<Manifest> FetchAndCache(const std::u16string& address, const std::u16string& cachePath) {
+std::optional<Manifest> FetchAndCache(const std::u16string& address, const std::u16string& cachePath,
+                                      FetchFailure* failure) {
+    FetchFailure local;
+    FetchFailure& f = failure ? *failure : local;
+    f = {};
     std::string body;
-    if (!HttpGetToMemory(address, kManifestSizeLimit, body)) return std::nullopt;
+    if (!HttpGetToMemory(address, kManifestSizeLimit, body, &f.http)) return std::nullopt;
     Manifest m = ParseManifest(body);
-    if (!m.valid) return std::nullopt;
+    if (!m.valid) {
+        f.notManifest = true;
+        return std::nullopt;
+    }
     WriteCache(cachePath, body);
     return m;
+}
+
+// Bits 0-31 the error, 32-47 the status, 48-55 the step, 56 not a manifest, 63 always set.
+u64 PackFetchFailure(const FetchFailure& f) {
+    return u64(f.http.error) | (u64(f.http.status & 0xFFFFu) << 32) | (u64(f.http.step) << 48) |
+           (u64(f.notManifest ? 1 : 0) << 56) | (u64(1) << 63);
+}
+
+FetchFailure UnpackFetchFailure(u64 packed) {
+    FetchFailure f;
+    f.http.error = DWORD(packed & 0xFFFFFFFFu);
+    f.http.status = DWORD((packed >> 32) & 0xFFFFu);
+    f.http.step = static_cast<HttpGetStep>((packed >> 48) & 0xFFu);
+    f.notManifest = ((packed >> 56) & 1u) != 0;
+    return f;
+}
+
+void ReportFetchFailure(u64 packed) {
+    if (gFetchFailureReported) return;
+    gFetchFailureReported = true;
+    const FetchFailure f = UnpackFetchFailure(packed);
+    std::u16string message = u"manifest fetch failed: ";
+    if (f.notManifest) {
+        message += u"not a manifest";
+    } else {
+        message += HttpGetStepName(f.http.step);
+        if (f.http.step == HttpGetStep::Status) message += u" (" + Utf8ToUtf16(std::to_string(f.http.status)) + u")";
+    }
+    Report(ReportLevel::Warn, ReportArea::App, message, ResultFromWin32(f.http.error));
 }
 
 bool FetchManifest(HWND window, UINT message) {
@@ -157,6 +201,7 @@ void EvaluateNews(HWND window, bool balloonsAllowed, bool progressRecorded) {
 void ApplyManifestRecord(Manifest& record) {
     NewsRun& news = TheNews();
     if (!record.valid) return;
+    gFetchFailureReported = false;  // the next failure is news again
     news.current = std::move(record);
     EvaluateNews(news.window, true, news.progressRecorded);
 }

@@ -4,7 +4,9 @@
 // Owner rule for the posted record: the fetch thread allocates a Manifest, deposits it with
 // the main window (base/posted_records.h) and posts the token as kMsgManifestResult; the
 // window's handler withdraws it, hands it to ApplyManifestRecord and frees it. When the post
-// fails the record is freed at once.
+// fails the record is freed at once. A failed fetch posts the same message without a record:
+// lParam 0 and the failure packed into wParam (PackFetchFailure), which the handler hands to
+// ReportFetchFailure, so only the UI thread writes the log.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +14,8 @@
 #include <optional>
 #include <string>
 
+#include "base/platform.h"
+#include "diag/http_get_win.h"
 #include "save/records.h"
 #include "update/evaluate.h"
 #include "update/manifest.h"
@@ -46,7 +50,21 @@ Manifest LoadCachedManifest();
 bool FetchManifest(HWND window, UINT message);
 // The blocking part of the fetch (the thread's work): the body of a good answer, written to
 // the cache file, or nothing.
-std::optional<Manifest> FetchAndCache(const std::u16string& address, const std::u16string& cachePath);
+// On failure, result (when given) says which step failed; a body that is no manifest
+// leaves result's step Ok with notManifest set.
+struct FetchFailure {
+    HttpGetResult http;
+    bool notManifest = false;
+};
+std::optional<Manifest> FetchAndCache(const std::u16string& address, const std::u16string& cachePath,
+                                      FetchFailure* failure = nullptr);
+
+// The failure as the message's wParam (never 0), and back.
+u64 PackFetchFailure(const FetchFailure& failure);
+FetchFailure UnpackFetchFailure(u64 packed);
+// One WARN line per run of failed fetches ("manifest fetch failed: <why>", the failing
+// call's code); a good fetch re-arms it. Otherwise a failed fetch changes nothing.
+void ReportFetchFailure(u64 packed);
 
 // A fetched record: made current when it is valid and evaluated with balloons.
 void ApplyManifestRecord(Manifest& record);

@@ -64,6 +64,36 @@ TEST(ViewLayout, WindowReachesDownOverTheStrip) {
     EXPECT_EQ(ViewWindowRect(work, {0, 1040, 1920, 1040}), work);  // empty strip
 }
 
+TEST(ViewLayout, AWorkAreaNeverReachesPastItsMonitor) {
+    struct Case {
+        RectI work, monitor, want;
+    };
+    const Case cases[] = {
+        // A display that shrank from 1920 x 1080 while the old work area is still reported.
+        {{0, 0, 1920, 1060}, {0, 0, 1280, 720}, {0, 0, 1280, 720}},
+        {{0, 0, 1280, 1060}, {0, 0, 1280, 720}, {0, 0, 1280, 720}},
+        // A work area inside its monitor stays as it is (taskbar on any edge).
+        {{0, 0, 1920, 1040}, {0, 0, 1920, 1080}, {0, 0, 1920, 1040}},
+        {{0, 40, 1920, 1080}, {0, 0, 1920, 1080}, {0, 40, 1920, 1080}},
+        {{60, 0, 1920, 1080}, {0, 0, 1920, 1080}, {60, 0, 1920, 1080}},
+        // A second monitor left of and above the primary, at scale 1.5.
+        {{-2880, -300, -100, 1320}, {-2880, -400, 0, 1220}, {-2880, -300, -100, 1220}},
+        // Wholly off the monitor, or empty: the whole monitor.
+        {{1920, 0, 3840, 1040}, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}},
+        {{0, 0, 0, 0}, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}},
+        {{100, 100, 100, 900}, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}},
+        // No monitor rectangle known: the work area as reported.
+        {{0, 0, 1920, 1040}, {}, {0, 0, 1920, 1040}},
+    };
+    for (const Case& c : cases) {
+        const RectI got = WorkAreaWithin(c.work, c.monitor);
+        EXPECT_EQ(got, c.want) << c.work.left << "," << c.work.top << "," << c.work.right << ","
+                               << c.work.bottom << " on " << c.monitor.right << "x"
+                               << c.monitor.bottom << " -> " << got.left << "," << got.top << ","
+                               << got.right << "," << got.bottom;
+    }
+}
+
 TEST(ViewLayout, BufferExtentIsAtLeastOne) {
     EXPECT_EQ(BufferExtent(-5), 1u);
     EXPECT_EQ(BufferExtent(0), 1u);
