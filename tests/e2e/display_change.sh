@@ -20,7 +20,9 @@ din() {
     return $rc
 }
 cleanup() {
-    [ -s "$work/rc" ] || din "$BW_EXE" --quit >/dev/null
+    # Back to the desktop's own size, so later programs of the prefix start on it.
+    [ -s "$work/rc" ] || { din "$BW_BIN/tests/displaymode.exe" set 1920 1080 >/dev/null 2>&1
+                           din "$BW_EXE" --quit >/dev/null; }
     sleep 2
     local p
     for p in $(jobs -p); do pkill -P "$p" 2>/dev/null; kill "$p" 2>/dev/null; done
@@ -41,7 +43,9 @@ wait_for "ls '$WINEPREFIX'/drive_c/users/*/Temp/Brinewick-profile.txt" 20 || fai
 diag=$(ls "$WINEPREFIX"/drive_c/users/*/Temp/Brinewick-profile.txt | head -1)
 wait_for "grep -q 'tray icon' '$diag'" 30 || fail "the start-up did not get to the tray icon"
 sleep 6
-[ "$(din "$BW_BIN/tests/wincheck.exe" rect)" = "0 0 1920 1080" ] || fail "the view starts at $(din "$BW_BIN/tests/wincheck.exe" rect)"
+# Asked until it holds: under load one answer may come while the strip is still being laid out.
+wait_for "[ \"\$(din '$BW_BIN/tests/wincheck.exe' rect)\" = '0 0 1920 1080' ]" 20 ||
+    fail "the view starts at $(din "$BW_BIN/tests/wincheck.exe" rect)"
 lines_before=$(grep -c . "$log")
 
 # A pixel of the root window as "r,g,b".
@@ -73,6 +77,7 @@ change_to 1280 720
 change_to 800 600
 new=$(tail -n +$(( lines_before + 1 )) "$log" | grep -E 'WARN|ERROR')
 [ -z "$new" ] || fail "the display change logged failures: $new"
+din "$BW_BIN/tests/displaymode.exe" set 1920 1080 >/dev/null
 din "$BW_EXE" --quit >/dev/null
 for _ in $(seq 100); do [ -s "$work/rc" ] && break; sleep 0.2; done
 [ -s "$work/rc" ] || fail "the run did not end"

@@ -13,12 +13,22 @@ command -v sox >/dev/null || fail "sox is needed (apt-get install sox)"
 dir=$(mktemp -d)
 trap '[ -n "${BW_KEEP:-}" ] || { chmod -R u+w "$dir"; rm -rf "$dir"; }' EXIT
 w() { winepath -w "$1"; }
+# gen <lines file> <command...>: runs a generator, keeps its "Brinewick:" lines and returns
+# its exit code. Output goes through a file: service processes Wine starts on the way can
+# outlive the program and would hold a pipe open, so the test would wait for ever.
+gen() {
+    local out=$1; shift
+    "$@" </dev/null >"$out.raw" 2>&1
+    local rc=$?
+    tr -d '\r' < "$out.raw" | grep '^Brinewick:' > "$out"
+    return $rc
+}
 
 # run <expected code> <log file> <arguments...>
 run() {
     local want=$1 log=$2; shift 2
-    wine "$BW_EXE" "$@" 2>&1 | tr -d '\r' | grep '^Brinewick:' > "$log"
-    local got=${PIPESTATUS[0]}
+    gen "$log" wine "$BW_EXE" "$@"
+    local got=$?
     [ "$got" -eq "$want" ] || { cat "$log"; fail "$* exited $got, wanted $want"; }
 }
 says() { grep -q -- "$2" "$1" || { cat "$1"; fail "no \"$2\" in the output"; }; }
@@ -36,9 +46,8 @@ says "$dir/o3" "read-only"
 
 # --- The encoder: Wine 8 has none, so code 4 naming what is missing and nothing left
 # behind; with one, the file is read back by ffprobe.
-wine "$BW_EXE" --make-video "$(w "$dir/long.mp4")" vertical novoice 2>&1 | tr -d '\r' |
-    grep '^Brinewick:' > "$dir/e1"
-code=${PIPESTATUS[0]}
+gen "$dir/e1" wine "$BW_EXE" --make-video "$(w "$dir/long.mp4")" vertical novoice
+code=$?
 if [ "$code" -eq 0 ]; then
     command -v ffprobe >/dev/null || fail "ffprobe is needed to read the video back"
     probe() { ffprobe -v error -select_streams "$1" -show_entries "$2" -of csv=p=0 "$dir/long.mp4"; }
@@ -63,9 +72,8 @@ log="$(winepath -u "$appdata\\Brinewick" 2>/dev/null)/app.log"
 
 # --- Fonts missing: the executable alone, without its third_party folder.
 mkdir "$dir/bare"; cp "$BW_EXE" "$dir/bare/"
-wine "$dir/bare/BrinewickDemo.exe" --make-short "$(w "$dir/s.mp4")" "$(w "$dir")" 2>&1 |
-    tr -d '\r' | grep '^Brinewick:' > "$dir/f1"
-code=${PIPESTATUS[0]}
+gen "$dir/f1" wine "$dir/bare/BrinewickDemo.exe" --make-short "$(w "$dir/s.mp4")" "$(w "$dir")"
+code=$?
 [ "$code" -eq 2 ] || { cat "$dir/f1"; fail "without fonts the short exited $code, wanted 2"; }
 says "$dir/f1" 'third_party\\fonts\\fredoka\\Fredoka-Variable.ttf が見つかりません'
 
@@ -93,10 +101,9 @@ done
 # --- The short drawn into the dump up to 1 s into its closing card.
 mkdir "$dir/dump" "$dir/dump2"
 export BW_VIDEO_DUMP_EVERY=30
-BW_VIDEO_DUMP=$(w "$dir/dump") BW_VIDEO_FRAMES=1260 \
-    wine "$BW_EXE" --make-short "$(w "$dir/short.mp4")" "$(w "$dir/voice")" 2>&1 | tr -d '\r' |
-    grep '^Brinewick:' > "$dir/d1"
-code=${PIPESTATUS[0]}
+gen "$dir/d1" env BW_VIDEO_DUMP="$(w "$dir/dump")" BW_VIDEO_FRAMES=1260 \
+    wine "$BW_EXE" --make-short "$(w "$dir/short.mp4")" "$(w "$dir/voice")"
+code=$?
 cat "$dir/d1"
 [ "$code" -eq 4 ] || [ "$code" -eq 0 ] || fail "the dumped short exited $code"
 says "$dir/d1" "frames 1260,"
@@ -119,8 +126,8 @@ echo "closing card pixels in the top band: $card of 162000"
 [ "$card" -ge 150000 ] || fail "no closing card: $card"
 [ "$($png "$dir/dump/frame_01170.png" count 3 0,0,1080,150,0E2443)" -lt 1000 ] ||
     fail "the card shows before its time"
-BW_VIDEO_DUMP=$(w "$dir/dump2") BW_VIDEO_FRAMES=31 \
-    wine "$BW_EXE" --make-short "$(w "$dir/short.mp4")" "$(w "$dir/voice")" >/dev/null 2>&1
+gen "$dir/d2" env BW_VIDEO_DUMP="$(w "$dir/dump2")" BW_VIDEO_FRAMES=31 \
+    wine "$BW_EXE" --make-short "$(w "$dir/short.mp4")" "$(w "$dir/voice")"
 for f in frame_00000.png frame_00030.png; do
     cmp -s "$dir/dump/$f" "$dir/dump2/$f" || fail "$f differs between two runs ($dir)"
 done
@@ -156,9 +163,8 @@ done
 
 # --- The long video's first frames: landscape, Japanese caption panel.
 mkdir "$dir/dump3"
-BW_VIDEO_DUMP=$(w "$dir/dump3") BW_VIDEO_FRAMES=31 \
-    wine "$BW_EXE" --make-video "$(w "$dir/long.mp4")" ja novoice 2>&1 | tr -d '\r' |
-    grep '^Brinewick:' > "$dir/d3"
+gen "$dir/d3" env BW_VIDEO_DUMP="$(w "$dir/dump3")" BW_VIDEO_FRAMES=31 \
+    wine "$BW_EXE" --make-video "$(w "$dir/long.mp4")" ja novoice
 [ "$($png "$dir/dump3/frame_00030.png" size)" = "1920 1080" ] || fail "long video frame size"
 set -- $($png "$dir/dump3/frame_00030.png" mode 150 150 300 190)
 [ "$1" -le 22 ] && [ "$3" -le 67 ] || fail "no caption panel above the windows: $*"
