@@ -285,15 +285,13 @@ TEST(Resampler, LevelsAndLengths) {
     EXPECT_LT(peak, 0.01);
 }
 
-// Files written by sox, as a narrator's tools would write them.
+// Files written by sox, as a narrator's tools would write them. sox runs on the build
+// machine, so these are native only; under Wine the video test hands sox-made files to the
+// program itself (tests/e2e/video_modes.sh).
+#if !defined(_WIN32)
 class SoxFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-#if defined(_WIN32)
-        // sox runs on the build machine; under Windows the video test hands its files to
-        // the program instead (tests/e2e/video_modes.sh).
-        GTEST_SKIP() << "sox-made files are read in the native build";
-#endif
         if (std::system("sox --version >/dev/null 2>&1") != 0)
             FAIL() << "sox is needed (apt-get install sox)";
         dir_ = std::filesystem::temp_directory_path() / ("bw-wav-" + std::to_string(::getpid()));
@@ -351,6 +349,7 @@ TEST_F(SoxFiles, TwentyFourBitAndThreeChannelsAreRefused) {
     EXPECT_EQ(DecodeWav(Make("-r 22050 -c 1 -b 8 -e unsigned-integer", "c.wav")).error,
               WavError::UnknownFormat);
 }
+#endif  // !_WIN32
 
 }  // namespace
 }  // namespace bw
