@@ -53,31 +53,8 @@ HRESULT Finish(const std::u16string& tmp, const std::u16string& path, HRESULT wr
 HRESULT EncodeJpeg(const std::vector<u8>& premultiplied, UINT w, UINT h, IStream* stream) {
     std::vector<u8> bgr(static_cast<size_t>(w) * h * 3);
     CompositeForJpeg(premultiplied.data(), static_cast<size_t>(w) * h, bgr.data());
-    ComPtr<IWICImagingFactory> wic;
-    HRESULT hr = Wic(wic);
-    if (FAILED(hr)) return hr;
-    ComPtr<IWICBitmapEncoder> encoder;
-    hr = wic->CreateEncoder(GUID_ContainerFormatJpeg, nullptr, &encoder);
-    if (FAILED(hr)) return hr;
-    hr = encoder->Initialize(stream, WICBitmapEncoderNoCache);
-    if (FAILED(hr)) return hr;
-    ComPtr<IWICBitmapFrameEncode> frame;
-    ComPtr<IPropertyBag2> frameProps;
-    hr = encoder->CreateNewFrame(&frame, &frameProps);
-    if (FAILED(hr)) return hr;
-    hr = frame->Initialize(frameProps.Get());
-    if (FAILED(hr)) return hr;
-    hr = frame->SetSize(w, h);
-    if (FAILED(hr)) return hr;
-    WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
-    hr = frame->SetPixelFormat(&format);
-    if (FAILED(hr)) return hr;
-    if (format != GUID_WICPixelFormat24bppBGR) return WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT;
-    hr = frame->WritePixels(h, w * 3, static_cast<UINT>(bgr.size()), bgr.data());
-    if (FAILED(hr)) return hr;
-    hr = frame->Commit();
-    if (FAILED(hr)) return hr;
-    return encoder->Commit();
+    return EncodeWicFrame(GUID_ContainerFormatJpeg, GUID_WICPixelFormat24bppBGR, w, h, 3,
+                          bgr.data(), stream, WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT);
 }
 
 // A WIC stream writing the file, for the encoders.

@@ -46,12 +46,19 @@ HRESULT EncodePixelsPng(std::vector<BYTE>& pixels, UINT w, UINT h, IStream* stre
         return E_INVALIDARG;
     PremultipliedToStraight(pixels.data(), static_cast<size_t>(w) * h);
 
+    return EncodeWicFrame(GUID_ContainerFormatPng, GUID_WICPixelFormat32bppBGRA, w, h, 4,
+                          pixels.data(), stream, E_FAIL);
+}
+
+HRESULT EncodeWicFrame(const GUID& container, const WICPixelFormatGUID& pixelFormat, UINT w,
+                       UINT h, UINT bytesPerPixel, const BYTE* pixels, IStream* stream,
+                       HRESULT formatRefused) {
     ComPtr<IWICImagingFactory> wic;
     HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                                   IID_PPV_ARGS(&wic));
     if (FAILED(hr)) return hr;
     ComPtr<IWICBitmapEncoder> encoder;
-    hr = wic->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder);
+    hr = wic->CreateEncoder(container, nullptr, &encoder);
     if (FAILED(hr)) return hr;
     hr = encoder->Initialize(stream, WICBitmapEncoderNoCache);
     if (FAILED(hr)) return hr;
@@ -63,11 +70,12 @@ HRESULT EncodePixelsPng(std::vector<BYTE>& pixels, UINT w, UINT h, IStream* stre
     if (FAILED(hr)) return hr;
     hr = frame->SetSize(w, h);
     if (FAILED(hr)) return hr;
-    WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
+    WICPixelFormatGUID format = pixelFormat;
     hr = frame->SetPixelFormat(&format);
     if (FAILED(hr)) return hr;
-    if (format != GUID_WICPixelFormat32bppBGRA) return E_FAIL;
-    hr = frame->WritePixels(h, w * 4, static_cast<UINT>(pixels.size()), pixels.data());
+    if (format != pixelFormat) return formatRefused;
+    const UINT stride = w * bytesPerPixel;
+    hr = frame->WritePixels(h, stride, stride * h, const_cast<BYTE*>(pixels));
     if (FAILED(hr)) return hr;
     hr = frame->Commit();
     if (FAILED(hr)) return hr;

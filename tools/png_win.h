@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <d2d1_1.h>
 #include <objidl.h>
+#include <wincodec.h>
 
 #include <vector>
 
@@ -22,5 +23,11 @@ namespace bw {
                                     const wchar_t* path);
 [[nodiscard]] HRESULT SavePng(ID2D1DeviceContext* dc, ID2D1Bitmap1* bitmap, UINT width, UINT height,
                               const wchar_t* path);
+
+// One frame of tightly packed pixels in the given container and pixel format, written to
+// the stream; `formatRefused` is returned when the encoder will not take that format.
+[[nodiscard]] HRESULT EncodeWicFrame(const GUID& container, const WICPixelFormatGUID& pixelFormat,
+                                     UINT width, UINT height, UINT bytesPerPixel,
+                                     const BYTE* pixels, IStream* stream, HRESULT formatRefused);
 
 }  // namespace bw
