@@ -156,6 +156,20 @@ std::vector<ProfileEntry> SaveEntries(const Records& r) {
     return e;
 }
 
+namespace {
+
+// A value ends at its first NUL: the profile writer takes C strings, so anything after
+// one (a hand-edited or damaged file) could never be written back.
+std::u16string TextOf(ProfileSource& src, std::u16string_view section, std::u16string_view key,
+                      size_t capacity) {
+    std::u16string v = src.Text(section, key, capacity);
+    const size_t nul = v.find(u'\0');
+    if (nul != std::u16string::npos) v.resize(nul);
+    return v;
+}
+
+}  // namespace
+
 Records LoadRecords(ProfileSource& src) {
     Records r;
     Settings& s = r.settings;
@@ -168,7 +182,7 @@ Records LoadRecords(ProfileSource& src) {
           {u"fishCount", &s.fishCount}, {u"crabCount", &s.crabCount},
           {u"language", &s.language}, {u"soundVolume", &s.soundVolume}})
         *value = src.Int(kSettings, key, *value);
-    s.monitor = src.Text(kSettings, u"monitor", kMonitorBuffer);
+    s.monitor = TextOf(src, kSettings, u"monitor", kMonitorBuffer);
     ClampSettings(s);
 
     Progress& p = r.progress;
@@ -181,12 +195,12 @@ Records LoadRecords(ProfileSource& src) {
         *value = NonNegative(src.Int(kProgress, key, 0));
 
     p.welcomeDone = src.Int(kMeta, u"welcomeDone", 0) != 0;
-    p.seenNotice = src.Text(kMeta, u"seenNotice", kNoticeBuffer);
-    p.dismissedNotice = src.Text(kMeta, u"dismissedNotice", kNoticeBuffer);
-    p.updateTriedFor = src.Text(kMeta, u"updateTriedFor", kNoticeBuffer);
+    p.seenNotice = TextOf(src, kMeta, u"seenNotice", kNoticeBuffer);
+    p.dismissedNotice = TextOf(src, kMeta, u"dismissedNotice", kNoticeBuffer);
+    p.updateTriedFor = TextOf(src, kMeta, u"updateTriedFor", kNoticeBuffer);
     p.updateTriedAt = AmountOf(src, kMeta, u"updateTriedAt", 0);
-    p.achievements = src.Text(kMeta, u"achievements", kAchievementsBuffer);
-    p.shinySpecies = src.Text(kMeta, u"shinySpecies", kShinyBuffer);
+    p.achievements = TextOf(src, kMeta, u"achievements", kAchievementsBuffer);
+    p.shinySpecies = TextOf(src, kMeta, u"shinySpecies", kShinyBuffer);
 
     for (const auto& [key, value] :
          {std::pair{u"day", &p.daily.day}, {u"feeds", &p.daily.feeds},
@@ -201,10 +215,10 @@ Records LoadRecords(ProfileSource& src) {
     for (int i = 0; i < count; ++i) {
         const size_t u = static_cast<size_t>(i);
         FishRecord f;
-        f.species = src.Text(kFish, IndexedKey(u's', u), kFishTextBuffer);
+        f.species = TextOf(src, kFish, IndexedKey(u's', u), kFishTextBuffer);
         if (f.species.empty()) continue;  // a missing index closes up
         f.meals = NonNegative(src.Int(kFish, IndexedKey(u'm', u), 0));
-        f.name = src.Text(kFish, IndexedKey(u'n', u), kFishTextBuffer);
+        f.name = TextOf(src, kFish, IndexedKey(u'n', u), kFishTextBuffer);
         f.love = NonNegative(src.Int(kFish, IndexedKey(u'l', u), 0));
         f.shiny = src.Int(kFish, IndexedKey(u'r', u), 0) != 0;
         r.fish.push_back(std::move(f));

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "base/text.h"
 #include "save/save_format.h"
 
 namespace bw {
@@ -199,6 +200,37 @@ TEST(SaveFormat, TextsAreReadThroughTheirBuffers) {
         {u"updateTriedAt", 64},   {u"achievements", 1024},   {u"shinySpecies", 512}};
     std::map<std::u16string, size_t> seen(src.textReads.begin(), src.textReads.end());
     EXPECT_EQ(seen, expected);
+}
+
+TEST(SaveFormat, TextsEndAtTheirFirstNul) {
+    // A damaged file can hold a NUL inside a value; what follows it could never be saved,
+    // so it is not loaded either, and a save then loads back as the same records.
+    TableSource src;
+    const std::u16string nul(1, u'\0');
+    src.Put(u"meta", u"shinySpecies", nul + u"crabCount=3");
+    src.Put(u"meta", u"achievements", u"ACH_FIRST_FEED" + nul + u"ACH_NAMED");
+    src.Put(u"settings", u"monitor", u"\\\\.\\DISPLAY1" + nul);
+    src.Put(u"fish", u"n", u"2");
+    src.Put(u"fish", u"s0", nul + u"tangerine");
+    src.Put(u"fish", u"s1", u"tangerine");
+    src.Put(u"fish", u"n1", u"Mo" + nul + u"x");
+    const Records r = LoadRecords(src);
+    EXPECT_EQ(r.progress.shinySpecies, u"");
+    EXPECT_EQ(r.progress.achievements, u"ACH_FIRST_FEED");
+    EXPECT_EQ(r.settings.monitor, u"\\\\.\\DISPLAY1");
+    ASSERT_EQ(r.fish.size(), 1u);
+    EXPECT_EQ(r.fish[0].name, u"Mo");
+
+    const std::vector<ProfileEntry> saved = SaveEntries(r);
+    TableSource again;
+    for (const ProfileEntry& e : saved) again.Put(e.section, e.key, e.value);
+    const std::vector<ProfileEntry> twice = SaveEntries(LoadRecords(again));
+    ASSERT_EQ(twice.size(), saved.size());
+    for (size_t i = 0; i < saved.size(); ++i) {
+        EXPECT_EQ(twice[i].key, saved[i].key);
+        EXPECT_EQ(twice[i].value, saved[i].value);
+        EXPECT_EQ(twice[i].value.find(u'\0'), std::u16string::npos) << Utf16ToUtf8(saved[i].key);
+    }
 }
 
 TEST(SaveFormat, FishListClosesUpAndStopsAtTheCount) {
