@@ -112,6 +112,16 @@ private:
     template <class Emit>
     void Rasterize(RectF bounds, FillMode mode, const Paint& paint, Emit&& emit);
     bool Prepare(const Paint& paint, PaintSetup& out) const;
+    // The paint prepared and the pixel box the bounds cover inside the clip; false when
+    // nothing would be drawn.
+    bool PrepareBox(RectF bounds, const Paint& paint, PaintSetup& setup, RectI& box) const;
+    // Fills an ellipse that is large and round enough from its distance to the rim; false
+    // (nothing drawn) when it must take the polygon path instead.
+    bool FillEllipseField(Vec2 centre, float rx, float ry, const Paint& paint);
+    // The same for a line under a transform that keeps angles.
+    bool DrawLineField(Vec2 a, Vec2 b, float width, const Paint& paint, bool round);
+    template <class RowFn>
+    void FieldRows(const PaintSetup& setup, const RectI& box, RowFn&& row);
     void BlendSpan(const PaintSetup& s, int y, int x0, int x1, const u8* coverage);
     void BuildRect(const RectF& r);
     bool AxisRect(const RectF& r, RectF& out) const;
