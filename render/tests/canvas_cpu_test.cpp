@@ -142,6 +142,114 @@ TEST(CpuCanvas, StrokeWidthAndCaps) {
     EXPECT_NEAR(col / 255, 6.0, 0.01);
 }
 
+// The same ellipse as a path of four cubics, which takes the polygon rasterizer.
+Path EllipsePath(Vec2 c, float rx, float ry) {
+    constexpr float k = 0.5522847498f;
+    Path p;
+    p.BeginFigure({c.x + rx, c.y});
+    p.CubicTo({c.x + rx, c.y + k * ry}, {c.x + k * rx, c.y + ry}, {c.x, c.y + ry});
+    p.CubicTo({c.x - k * rx, c.y + ry}, {c.x - rx, c.y + k * ry}, {c.x - rx, c.y});
+    p.CubicTo({c.x - rx, c.y - k * ry}, {c.x - k * rx, c.y - ry}, {c.x, c.y - ry});
+    p.CubicTo({c.x + k * rx, c.y - ry}, {c.x + rx, c.y - k * ry}, {c.x + rx, c.y});
+    p.EndFigure(true);
+    return p;
+}
+
+TEST(CpuCanvas, DiscsAndLinesFromDistancesMatchTheirPolygons) {
+    // Ellipses and lines are covered from their distance to the rim where they are large
+    // enough; the answer must be the polygon rasterizer's up to a few levels along the edge.
+    struct Case {
+        const char* what;
+        Mat32 m;
+        bool line, round;
+        Vec2 a, b;     // a line's ends, or an ellipse's centre and radii
+        float width;   // a line's
+    };
+    const Mat32 turned = Mat32::Rotate(33) * Mat32::Scale(1.5f) * Mat32::Translate(40, 8);
+    const Mat32 mirrored = Mat32::Scale(-1.5f, 1.5f) * Mat32::Translate(150, 4);
+    const Mat32 squashed = Mat32::Rotate(20) * Mat32::Scale(2.0f, 1.2f) * Mat32::Translate(20, 10);
+    const Case cases[] = {
+        {"small disc", Mat32::Identity(), false, false, {20.3f, 17.6f}, {2.4f, 2.4f}, 0},
+        {"disc at 1.5", Mat32::Scale(1.5f), false, false, {30.5f, 25.2f}, {9.3f, 9.3f}, 0},
+        {"wide ellipse", Mat32::Identity(), false, false, {60.2f, 40.7f}, {40.0f, 9.0f}, 0},
+        {"turned ellipse", turned, false, false, {40.0f, 30.0f}, {20.0f, 7.0f}, 0},
+        {"squashed turned disc", squashed, false, false, {30.0f, 25.0f}, {12.0f, 12.0f}, 0},
+        {"mirrored ellipse", mirrored, false, false, {40.0f, 30.0f}, {15.0f, 25.0f}, 0},
+        {"level line", Mat32::Identity(), true, true, {10.2f, 20.5f}, {90.7f, 20.5f}, 3.0f},
+        {"thin level line", Mat32::Identity(), true, true, {10.0f, 20.3f}, {90.0f, 20.3f}, 0.5f},
+        {"upright flat line", Mat32::Identity(), true, false, {30.5f, 5.0f}, {30.5f, 70.0f}, 1.7f},
+        {"slanted round line", Mat32::Scale(1.5f), true, true, {10.0f, 10.0f}, {70.0f, 45.0f}, 2.2f},
+        {"slanted flat line", turned, true, false, {5.0f, 5.0f}, {60.0f, 30.0f}, 3.0f},
+        {"mirrored line", mirrored, true, true, {10.0f, 10.0f}, {60.0f, 40.0f}, 1.0f},
+        {"a dot", Mat32::Scale(1.5f), true, true, {40.0f, 30.0f}, {40.0f, 30.0f}, 6.0f},
+    };
+    const Paint paint = Paint::Solid(Rgb(0x66CCFF, 0.8f));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Surface field(160, 120), polygon(160, 120);
+        field.canvas.SetTransform(c.m);
+        polygon.canvas.SetTransform(c.m);
+        // The true area in the shape's own units (the polygons fall short of it by up to
+        // their flattening tolerance along the rim).
+        double exact;
+        if (c.line) {
+            field.canvas.DrawLine(c.a, c.b, c.width, paint, c.round);
+            Path p;
+            p.BeginFigure(c.a);
+            p.LineTo(c.b);
+            p.EndFigure(false);
+            polygon.canvas.StrokePath(p, c.width, paint, c.round);
+            exact = (c.b - c.a).Length() * c.width + (c.round ? kPi * c.width * c.width / 4 : 0);
+        } else {
+            field.canvas.FillEllipse(c.a, c.b.x, c.b.y, paint);
+            polygon.canvas.FillPath(EllipsePath(c.a, c.b.x, c.b.y), FillMode::NonZero, paint);
+            exact = kPi * c.b.x * c.b.y;
+        }
+        exact *= 0.8 * std::fabs(c.m.m11 * c.m.m22 - c.m.m12 * c.m.m21);
+        EXPECT_NEAR(field.Area(), exact, 0.01 * exact + 0.25);
+        int worst = 0, full = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 160; ++x) {
+                worst = std::max(worst, std::abs(field.Alpha(x, y) - polygon.Alpha(x, y)));
+                full += polygon.Alpha(x, y) == 204 && field.Alpha(x, y) == 204;
+            }
+        // Along the rim the two differ by the polygons' shortfall (at most 0.2 pixels of
+        // coverage, 41 levels of this paint) plus the estimate's error near round caps.
+        EXPECT_LE(worst, 72);
+        const float thin = c.line ? c.width * std::sqrt(std::fabs(c.m.m11 * c.m.m22 - c.m.m12 * c.m.m21)) : 99;
+        if (thin >= 2.5f) {
+            EXPECT_GT(full, exact * 0.25);  // the insides agree exactly
+        }
+        EXPECT_TRUE(field.GuardsIntact());
+        EXPECT_TRUE(field.ValidPremultiplied());
+    }
+}
+
+TEST(CpuCanvas, DistanceCoveredShapesKeepToTheClip) {
+    Surface s(80, 60), ref(80, 60);
+    for (Surface* t : {&s, &ref}) {
+        t->canvas.PushClip({20.5f, 10, 50, 40});
+        t->canvas.SetTransform(Mat32::Scale(1.5f));
+    }
+    s.canvas.FillEllipse({20, 16}, 12, 9, kOpaqueWhite);
+    s.canvas.DrawLine({0, 5}, {50, 30}, 3, kOpaqueWhite, true);
+    ref.canvas.FillPath(EllipsePath({20, 16}, 12, 9), FillMode::NonZero, kOpaqueWhite);
+    Path p;
+    p.BeginFigure({0, 5});
+    p.LineTo({50, 30});
+    p.EndFigure(false);
+    ref.canvas.StrokePath(p, 3, kOpaqueWhite, true);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x) {
+            if (x < 20 || x >= 50 || y < 10 || y >= 40) {
+                EXPECT_EQ(s.Alpha(x, y), 0) << x << "," << y;
+            }
+            EXPECT_NEAR(s.Alpha(x, y), ref.Alpha(x, y), 60) << x << "," << y;
+        }
+    // The clip's fractional left edge is honoured as the polygons honour it.
+    EXPECT_EQ(s.Alpha(20, 24), ref.Alpha(20, 24));
+}
+
 TEST(CpuCanvas, StrokedRectangleWithMiterCornersIsAFrame) {
     Surface s(40, 40);
     s.canvas.StrokeRect({10, 10, 30, 30}, 2, kOpaqueWhite, false);
