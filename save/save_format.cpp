@@ -40,6 +40,15 @@ std::u16string OneLine(std::u16string text) {
     return text;
 }
 
+// The profile reader drops one pair of matching quotes around a value; a value that is
+// itself quoted (a fish named "Bubbles", quotes included) gets a pair more to keep its own.
+std::u16string Quoted(std::u16string text) {
+    if (text.size() >= 2 && text.front() == text.back() &&
+        (text.front() == u'"' || text.front() == u'\''))
+        return u"\"" + text + u"\"";
+    return text;
+}
+
 double AmountOf(ProfileSource& src, std::u16string_view section, std::u16string_view key,
                 double fallback) {
     const std::u16string text = src.Text(section, key, kAmountBuffer);
@@ -106,7 +115,7 @@ std::vector<ProfileEntry> SaveEntries(const Records& r) {
     std::vector<ProfileEntry> e;
     e.reserve(48 + r.fish.size() * 5 + r.decor.states.size());
     const auto add = [&e](std::u16string_view section, std::u16string key, std::u16string value) {
-        e.push_back({section, OneLine(std::move(key)), OneLine(std::move(value))});
+        e.push_back({section, OneLine(std::move(key)), Quoted(OneLine(std::move(value)))});
     };
     const Settings& s = r.settings;
     for (const auto& [key, value] :
@@ -158,14 +167,15 @@ std::vector<ProfileEntry> SaveEntries(const Records& r) {
 
 namespace {
 
-// A value ends at its first NUL: the profile writer takes C strings, so anything after
-// one (a hand-edited or damaged file) could never be written back.
+// A text loads as it could be saved again: it ends at its first NUL (the profile writer
+// takes C strings) and loses the control characters a save leaves out, so a hand-edited
+// or damaged file's fish, names and lists keep to one form from the first load on.
 std::u16string TextOf(ProfileSource& src, std::u16string_view section, std::u16string_view key,
                       size_t capacity) {
     std::u16string v = src.Text(section, key, capacity);
     const size_t nul = v.find(u'\0');
     if (nul != std::u16string::npos) v.resize(nul);
-    return v;
+    return OneLine(std::move(v));
 }
 
 }  // namespace

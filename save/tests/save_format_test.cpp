@@ -202,24 +202,30 @@ TEST(SaveFormat, TextsAreReadThroughTheirBuffers) {
     EXPECT_EQ(seen, expected);
 }
 
-TEST(SaveFormat, TextsEndAtTheirFirstNul) {
-    // A damaged file can hold a NUL inside a value; what follows it could never be saved,
-    // so it is not loaded either, and a save then loads back as the same records.
+TEST(SaveFormat, TextsLoadAsTheyCanBeSaved) {
+    // A damaged file can hold a NUL or control characters inside a value. What follows a
+    // NUL could never be saved, nor can a control character, so neither is loaded, and a
+    // save then loads back as the same records.
     TableSource src;
     const std::u16string nul(1, u'\0');
     src.Put(u"meta", u"shinySpecies", nul + u"crabCount=3");
     src.Put(u"meta", u"achievements", u"ACH_FIRST_FEED" + nul + u"ACH_NAMED");
     src.Put(u"settings", u"monitor", u"\\\\.\\DISPLAY1" + nul);
-    src.Put(u"fish", u"n", u"2");
+    src.Put(u"fish", u"n", u"4");
     src.Put(u"fish", u"s0", nul + u"tangerine");
     src.Put(u"fish", u"s1", u"tangerine");
     src.Put(u"fish", u"n1", u"Mo" + nul + u"x");
+    src.Put(u"fish", u"s2", u"\x01");          // nothing left of the species: no fish
+    src.Put(u"fish", u"s3", u"tan\x07gerine");
+    src.Put(u"fish", u"n3", u"\x11\x0c");      // nothing left of the name: no name
     const Records r = LoadRecords(src);
     EXPECT_EQ(r.progress.shinySpecies, u"");
     EXPECT_EQ(r.progress.achievements, u"ACH_FIRST_FEED");
     EXPECT_EQ(r.settings.monitor, u"\\\\.\\DISPLAY1");
-    ASSERT_EQ(r.fish.size(), 1u);
+    ASSERT_EQ(r.fish.size(), 2u);
     EXPECT_EQ(r.fish[0].name, u"Mo");
+    EXPECT_EQ(r.fish[1].species, u"tangerine");
+    EXPECT_EQ(r.fish[1].name, u"");
 
     const std::vector<ProfileEntry> saved = SaveEntries(r);
     TableSource again;
@@ -231,6 +237,19 @@ TEST(SaveFormat, TextsEndAtTheirFirstNul) {
         EXPECT_EQ(twice[i].value, saved[i].value);
         EXPECT_EQ(twice[i].value.find(u'\0'), std::u16string::npos) << Utf16ToUtf8(saved[i].key);
     }
+}
+
+TEST(SaveFormat, QuotedTextsGetAPairOfQuotesMore) {
+    // The profile reader takes one pair of matching quotes off a value.
+    Records r;
+    r.fish.push_back({u"tangerine", 0, u"\"Bubbles\"", 0, false});
+    r.fish.push_back({u"tangerine", 0, u"'Jo'", 0, false});
+    r.fish.push_back({u"tangerine", 0, u"\"Half", 0, false});
+    std::vector<std::u16string> names;
+    for (const ProfileEntry& e : SaveEntries(r))
+        if (e.key.size() == 2 && e.key[0] == u'n') names.push_back(e.value);
+    const std::vector<std::u16string> expected = {u"\"\"Bubbles\"\"", u"\"'Jo'\"", u"\"Half"};
+    EXPECT_EQ(names, expected);
 }
 
 TEST(SaveFormat, FishListClosesUpAndStopsAtTheCount) {
