@@ -100,17 +100,27 @@ u32 Byte(float v01) {
     return static_cast<u32>(v01 * 255.0f + 0.5f);
 }
 
-// Coverage 0.5 - d of pixels near an ellipse's rim, d being the distance of the pixel's
-// centre from the rim estimated from u = J (p - centre), the point mapped to the unit
-// circle: d = (|u| - 1) |u| / |J^T u| (exact for a circle).
+// A uniform scale with a turn, mirrored or not: circles stay circles.
+bool KeepsAngles(const Mat32& m) {
+    const float tol = 1e-5f * (std::fabs(m.m11) + std::fabs(m.m12));
+    return (std::fabs(m.m11 - m.m22) <= tol && std::fabs(m.m12 + m.m21) <= tol) ||
+           (std::fabs(m.m11 + m.m22) <= tol && std::fabs(m.m12 - m.m21) <= tol);
+}
+
+// Coverage of pixels near an ellipse's rim from d, the distance of the pixel's centre from
+// the rim, estimated from u = J (p - centre), the point mapped to the unit circle:
+// d = (|u| - 1) |u| / |J^T u| (exact for a circle). A fill covers 0.5 - d - shift (the
+// shift takes back the area a curved rim gains that way: 1/24 of its total curvature); a
+// ring `ring` pixels either side of the rim covers min(ring + 0.5 - |d|, 2 ring).
 struct RimCoverage {
     float a1, b1, a2, b2, cx;
+    float shift, ring;
 
-    static float Of(float u1, float u2, float g1, float g2) {
+    float Of(float u1, float u2, float g1, float g2) const {
         const float k0 = std::sqrt(u1 * u1 + u2 * u2);
         const float gl = std::sqrt(g1 * g1 + g2 * g2);
-        const float d = gl > 0 ? (k0 - 1) * k0 / gl : -1.0f;
-        return 0.5f - d;
+        const float d = gl > 0 ? (k0 - 1) * k0 / gl : -1e30f;
+        return ring > 0 ? std::min(ring + 0.5f - std::fabs(d), 2 * ring) : 0.5f - shift - d;
     }
     // Pixels [x0, x1) of the row whose centres lie py below the centre, into out[0..).
     void Row(int x0, int x1, float py, u8* out) const {
@@ -121,7 +131,9 @@ struct RimCoverage {
         const __m128 vb1 = _mm_set1_ps(b1), vb2 = _mm_set1_ps(b2);
         const __m128 one = _mm_set1_ps(1), half = _mm_set1_ps(0.5f), zero = _mm_setzero_ps();
         const __m128 scale = _mm_set1_ps(255), tiny = _mm_set1_ps(1e-30f);
-        const __m128 step = _mm_set_ps(3, 2, 1, 0);
+        const __m128 step = _mm_set_ps(3, 2, 1, 0), sign = _mm_set1_ps(-0.0f);
+        const __m128 fillTop = _mm_set1_ps(0.5f - shift);
+        const __m128 ringTop = _mm_set1_ps(ring + 0.5f), ringMax = _mm_set1_ps(2 * ring);
         for (; x + 4 <= x1; x += 4) {
             const __m128 px =
                 _mm_add_ps(_mm_set1_ps(static_cast<float>(x) + 0.5f - cx), step);
@@ -134,7 +146,9 @@ struct RimCoverage {
             const __m128 gl = _mm_max_ps(
                 _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(g1, g1), _mm_mul_ps(g2, g2))), tiny);
             const __m128 d = _mm_div_ps(_mm_mul_ps(_mm_sub_ps(k0, one), k0), gl);
-            __m128 v = _mm_min_ps(_mm_max_ps(_mm_sub_ps(half, d), zero), one);
+            __m128 v = ring > 0 ? _mm_min_ps(_mm_sub_ps(ringTop, _mm_andnot_ps(sign, d)), ringMax)
+                                : _mm_sub_ps(fillTop, d);
+            v = _mm_min_ps(_mm_max_ps(v, zero), one);
             v = _mm_add_ps(_mm_mul_ps(v, scale), half);
             const __m128i i = _mm_cvttps_epi32(v);
             const __m128i w = _mm_packs_epi32(i, i);
@@ -849,17 +863,17 @@ void CpuCanvas::FillRoundedRect(const RectF& r, float rx, float ry, const Paint&
 }
 
 void CpuCanvas::FillEllipse(Vec2 centre, float rx, float ry, const Paint& p) {
-    if (FillEllipseField(centre, rx, ry, p)) return;
+    if (EllipseField(centre, rx, ry, 0, p)) return;
     BuildEllipse(centre, rx, ry);
     Fill(scratch_, FillMode::NonZero, p);
 }
 
-bool CpuCanvas::FillEllipseField(Vec2 centre, float rx, float ry, const Paint& paint) {
-    // Most of a frame's shapes are small discs (bubbles, eyes, spots). Rather than
-    // flattening each into a polygon and summing its edges, a pixel's coverage comes from
-    // its centre's distance d to the rim: 0.5 - d, clamped (exact along a straight edge,
-    // within a few levels on a curved one). Small or pointed ellipses, where that would be
-    // visibly off, keep the exact-area path.
+bool CpuCanvas::EllipseField(Vec2 centre, float rx, float ry, float width, const Paint& paint) {
+    // Most of a frame's shapes are small discs and rings (bubbles, eyes, spots). Rather
+    // than flattening each into a polygon and summing its edges, a pixel's coverage comes
+    // from its centre's distance to the rim (exact along a straight edge, within a few
+    // levels on a curved one). Tiny or pointed ellipses, and rings too wide for the
+    // distance estimate, keep the exact-area path.
     if (!Drawable()) return true;
     rx = std::fabs(rx);
     ry = std::fabs(ry);
@@ -873,20 +887,26 @@ bool CpuCanvas::FillEllipseField(Vec2 centre, float rx, float ry, const Paint& p
     const float s1 = e11 * e11 + e12 * e12 + e21 * e21 + e22 * e22;
     const float major = std::sqrt(0.5f * (s1 + std::sqrt(std::max(s1 * s1 - 4 * det * det, 0.0f))));
     const float minor = major > 0 ? std::fabs(det) / major : 0;
-    if (!(minor >= 2) || !(minor * minor >= major) || !(major < 1e6f)) return false;
+    // Round enough: the rim nowhere bends tighter than a pixel's radius of curvature.
+    if (!(minor * minor >= major) || !(major < 1e6f)) return false;
+    const bool ring = width > 0;
+    // A pen stays round only under a transform that keeps angles.
+    if (ring && !KeepsAngles(m)) return false;
+    const float hw = ring ? 0.5f * width * std::sqrt(m.m11 * m.m11 + m.m12 * m.m12) : 0;
+    if (ring ? !(minor >= 2) || !(hw <= 0.25f * minor) || !(hw > 0) : !(minor >= 1)) return false;
     const Vec2 c = m.Apply(centre);
     // u = J (p - c) maps the device ellipse to the unit circle; |J| is at most 1 / minor.
     const float a1 = e22 / det, b1 = -e21 / det, a2 = -e12 / det, b2 = e11 / det;
-    const float hx = std::sqrt(e11 * e11 + e21 * e21), hy = std::sqrt(e12 * e12 + e22 * e22);
+    const float hx = std::sqrt(e11 * e11 + e21 * e21) + hw, hy = std::sqrt(e12 * e12 + e22 * e22) + hw;
     PaintSetup setup;
     RectI box;
     if (!PrepareBox({c.x - hx, c.y - hy, c.x + hx, c.y + hy}, paint, setup, box)) return true;
-    // A point whose |u| is within g of 1 lies within 0.6 pixels of the rim: outside the
-    // outer bound nothing is covered, inside the inner one everything is (the last tenth
-    // of a pixel is slack for the distance being an estimate off the axes).
-    const float g = 0.6f / minor;
+    // A point whose |u| is within g of 1 lies within hw + 0.6 pixels of the rim: beyond the
+    // outer bound nothing is covered, and inside the inner one everything (a fill) or
+    // nothing (a ring's hole). The last tenth of a pixel is slack for the estimate.
+    const float g = (hw + 0.6f) / minor;
     const float A = a1 * a1 + a2 * a2, B = a1 * b1 + a2 * b2, detJ2 = 1 / (det * det);
-    const float outer2 = (1 + g) * (1 + g), inner2 = (1 - g) * (1 - g);
+    const float outer2 = (1 + g) * (1 + g), inner2 = g < 1 ? (1 - g) * (1 - g) : 0;
     const auto span = [&](float py, float k2, int& lo, int& hi) {
         // Centres x + 0.5 with A dx^2 + 2 B dx py + C py^2 <= k2, dx = x + 0.5 - c.x.
         const float disc = k2 * A - py * py * detJ2;
@@ -899,7 +919,8 @@ bool CpuCanvas::FillEllipseField(Vec2 centre, float rx, float ry, const Paint& p
         hi = FloorToInt(c.x + (mid + r) / A - 0.5f) + 1;
         return lo < hi;
     };
-    const RimCoverage rim{a1, b1, a2, b2, c.x};
+    const RimCoverage rim{a1, b1, a2, b2, c.x, 1 / (12 * (major + minor)), hw};
+    const u8 inside = ring ? 0 : 255;
     FieldRows(setup, box, [&](int y, int& xa, int& xb, u8* cov) {
         const float py = static_cast<float>(y) + 0.5f - c.y;
         if (!span(py, outer2, xa, xb)) return false;
@@ -907,14 +928,14 @@ bool CpuCanvas::FillEllipseField(Vec2 centre, float rx, float ry, const Paint& p
         xb = std::min(xb, box.right);
         if (xa >= xb) return false;
         int ia, ib;
-        if (span(py, inner2, ia, ib)) {
+        if (inner2 > 0 && span(py, inner2, ia, ib)) {
             ia = std::clamp(ia, xa, xb);
             ib = std::clamp(ib, ia, xb);
         } else {
             ia = ib = xb;
         }
         rim.Row(xa, ia, py, cov);
-        if (ib > ia) std::memset(cov + (ia - xa), 255, static_cast<size_t>(ib - ia));
+        if (ib > ia) std::memset(cov + (ia - xa), inside, static_cast<size_t>(ib - ia));
         rim.Row(ib, xb, py, cov + (ib - xa));
         return true;
     });
@@ -947,10 +968,7 @@ bool CpuCanvas::DrawLineField(Vec2 a, Vec2 b, float width, const Paint& paint, b
     // and each pixel's coverage follows from its distance to the segment.
     if (!Drawable()) return true;
     const Mat32& m = transform_;
-    const float tol = 1e-5f * (std::fabs(m.m11) + std::fabs(m.m12));
-    const bool conformal = (std::fabs(m.m11 - m.m22) <= tol && std::fabs(m.m12 + m.m21) <= tol) ||
-                           (std::fabs(m.m11 + m.m22) <= tol && std::fabs(m.m12 - m.m21) <= tol);
-    if (!conformal || !(width > 0) || !std::isfinite(width) || !raster::Finite(a) ||
+    if (!KeepsAngles(m) || !(width > 0) || !std::isfinite(width) || !raster::Finite(a) ||
         !raster::Finite(b))
         return false;
     const float scale = std::sqrt(m.m11 * m.m11 + m.m12 * m.m12);
@@ -1029,6 +1047,7 @@ void CpuCanvas::StrokeEllipse(Vec2 centre, float rx, float ry, float width, cons
     // and shrunk by half the width is its stroke (exact for circles), at a tenth of the
     // edges of a stroked polyline.
     if (!(width > 0) || !std::isfinite(width)) return;
+    if (EllipseField(centre, rx, ry, width, p)) return;
     const float hw = width * 0.5f;
     rx = std::fabs(rx);
     ry = std::fabs(ry);

@@ -115,9 +115,9 @@ private:
     // The paint prepared and the pixel box the bounds cover inside the clip; false when
     // nothing would be drawn.
     bool PrepareBox(RectF bounds, const Paint& paint, PaintSetup& setup, RectI& box) const;
-    // Fills an ellipse that is large and round enough from its distance to the rim; false
-    // (nothing drawn) when it must take the polygon path instead.
-    bool FillEllipseField(Vec2 centre, float rx, float ry, const Paint& paint);
+    // Fills (width 0) or strokes an ellipse that is large and round enough from its
+    // distance to the rim; false (nothing drawn) when it must take the polygon path.
+    bool EllipseField(Vec2 centre, float rx, float ry, float width, const Paint& paint);
     // The same for a line under a transform that keeps angles.
     bool DrawLineField(Vec2 a, Vec2 b, float width, const Paint& paint, bool round);
     template <class RowFn>

@@ -163,7 +163,7 @@ TEST(CpuCanvas, DiscsAndLinesFromDistancesMatchTheirPolygons) {
         Mat32 m;
         bool line, round;
         Vec2 a, b;     // a line's ends, or an ellipse's centre and radii
-        float width;   // a line's
+        float width;   // a line's, or an ellipse's outline (0: filled)
     };
     const Mat32 turned = Mat32::Rotate(33) * Mat32::Scale(1.5f) * Mat32::Translate(40, 8);
     const Mat32 mirrored = Mat32::Scale(-1.5f, 1.5f) * Mat32::Translate(150, 4);
@@ -182,6 +182,10 @@ TEST(CpuCanvas, DiscsAndLinesFromDistancesMatchTheirPolygons) {
         {"slanted flat line", turned, true, false, {5.0f, 5.0f}, {60.0f, 30.0f}, 3.0f},
         {"mirrored line", mirrored, true, true, {10.0f, 10.0f}, {60.0f, 40.0f}, 1.0f},
         {"a dot", Mat32::Scale(1.5f), true, true, {40.0f, 30.0f}, {40.0f, 30.0f}, 6.0f},
+        {"tiny disc", Mat32::Scale(1.5f), false, false, {20.2f, 20.9f}, {0.8f, 0.8f}, 0},
+        {"ring", Mat32::Scale(1.5f), false, false, {30.3f, 30.6f}, {6.0f, 6.0f}, 1.3f},
+        {"turned oval ring", turned, false, false, {40.0f, 30.0f}, {20.0f, 12.0f}, 2.0f},
+        {"mirrored thin ring", mirrored, false, false, {40.0f, 30.0f}, {15.0f, 25.0f}, 0.6f},
     };
     const Paint paint = Paint::Solid(Rgb(0x66CCFF, 0.8f));
     for (const Case& c : cases) {
@@ -200,6 +204,23 @@ TEST(CpuCanvas, DiscsAndLinesFromDistancesMatchTheirPolygons) {
             p.EndFigure(false);
             polygon.canvas.StrokePath(p, c.width, paint, c.round);
             exact = (c.b - c.a).Length() * c.width + (c.round ? kPi * c.width * c.width / 4 : 0);
+        } else if (c.width > 0) {
+            field.canvas.StrokeEllipse(c.a, c.b.x, c.b.y, c.width, paint);
+            // The ring between the ellipse grown and shrunk by half the pen, the inner one
+            // mirrored so that it winds the other way and cuts the hole.
+            const float h = 0.5f * c.width;
+            Path ring = EllipsePath(c.a, c.b.x + h, c.b.y + h);
+            const Path inner = EllipsePath({-c.a.x, c.a.y}, c.b.x - h, c.b.y - h);
+            for (const Path::Command& k : inner.Commands()) {
+                const auto flip = [](Vec2 v) { return Vec2{-v.x, v.y}; };
+                if (k.op == Path::Op::Begin) ring.BeginFigure(flip(k.p[0]));
+                if (k.op == Path::Op::Cubic) ring.CubicTo(flip(k.p[0]), flip(k.p[1]), flip(k.p[2]));
+                if (k.op == Path::Op::End) ring.EndFigure(true);
+            }
+            polygon.canvas.FillPath(ring, FillMode::NonZero, paint);
+            // The outline's length (Ramanujan) times the pen's width.
+            const double x = c.b.x, y = c.b.y, e = (x - y) * (x - y) / ((x + y) * (x + y));
+            exact = kPi * (x + y) * (1 + 3 * e / (10 + std::sqrt(4 - 3 * e))) * c.width;
         } else {
             field.canvas.FillEllipse(c.a, c.b.x, c.b.y, paint);
             polygon.canvas.FillPath(EllipsePath(c.a, c.b.x, c.b.y), FillMode::NonZero, paint);
@@ -216,7 +237,7 @@ TEST(CpuCanvas, DiscsAndLinesFromDistancesMatchTheirPolygons) {
         // Along the rim the two differ by the polygons' shortfall (at most 0.2 pixels of
         // coverage, 41 levels of this paint) plus the estimate's error near round caps.
         EXPECT_LE(worst, 72);
-        const float thin = c.line ? c.width * std::sqrt(std::fabs(c.m.m11 * c.m.m22 - c.m.m12 * c.m.m21)) : 99;
+        const float thin = c.width > 0 ? c.width * std::sqrt(std::fabs(c.m.m11 * c.m.m22 - c.m.m12 * c.m.m21)) : 99;
         if (thin >= 2.5f) {
             EXPECT_GT(full, exact * 0.25);  // the insides agree exactly
         }
