@@ -92,6 +92,33 @@ void OverSpan(u32* dst, const u32* src, int n) {
     }
 }
 
+#if defined(__SSE2__)
+// Source over of one colour on four pixels, each scaled by its own coverage first (the
+// same rounding as ScalePixel).
+void OverMasked4(u32* dst, u32 src, const u8* cov) {
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i s16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(src)), zero);
+    int c4;
+    std::memcpy(&c4, cov, 4);
+    __m128i c = _mm_unpacklo_epi8(_mm_cvtsi32_si128(c4), zero);  // c0 c1 c2 c3 (16-bit)
+    c = _mm_unpacklo_epi16(c, c);                                 // c0 c0 c1 c1 ...
+    const __m128i cl = _mm_unpacklo_epi32(c, c), ch = _mm_unpackhi_epi32(c, c);
+    __m128i sl = _mm_add_epi16(_mm_mullo_epi16(s16, cl), half);
+    __m128i sh = _mm_add_epi16(_mm_mullo_epi16(s16, ch), half);
+    sl = _mm_srli_epi16(_mm_add_epi16(sl, _mm_srli_epi16(sl, 8)), 8);
+    sh = _mm_srli_epi16(_mm_add_epi16(sh, _mm_srli_epi16(sh, 8)), 8);
+    const __m128i al = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(sl, 0xFF), 0xFF));
+    const __m128i ah = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(sh, 0xFF), 0xFF));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    __m128i vl = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), al), half);
+    __m128i vh = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), ah), half);
+    vl = _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(vl, _mm_srli_epi16(vl, 8)), 8), sl);
+    vh = _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(vh, _mm_srli_epi16(vh, 8)), 8), sh);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(vl, vh));
+}
+#endif
+
 float Unit(float v) {
     return v > 0 ? (v < 1 ? v : 1.0f) : 0.0f;  // NaN gives 0
 }
@@ -530,11 +557,19 @@ void CpuCanvas::BlendSpan(const PaintSetup& s, int y, int x0, int x1, const u8* 
                                       static_cast<size_t>(y) * static_cast<size_t>(target_.stride));
     const float py = static_cast<float>(y) + 0.5f;
     if (s.kind == Paint::Kind::Solid && !s.image) {
-        // Runs of equal coverage (a shape's inside is one long run) take one scaled colour.
+        // Runs of equal coverage (a shape's inside is one long run) take one scaled colour;
+        // where the coverage changes from pixel to pixel (a rim) four pixels go at once.
         const u32 src = s.solid;
         int x = x0;
         while (x < x1) {
             const u8 c = cov[x - x0];
+#if defined(__SSE2__)
+            if (x + 4 <= x1 && !(x + 8 <= x1 && RunEnd(cov, x + 1 - x0, x + 8 - x0, c) == x + 8 - x0)) {
+                OverMasked4(row + x, src, cov + (x - x0));
+                x += 4;
+                continue;
+            }
+#endif
             const int end = x0 + RunEnd(cov, x + 1 - x0, x1 - x0, c);
             if (c) {
                 const u32 scaled = c == 255 ? src : ScalePixel(src, c);

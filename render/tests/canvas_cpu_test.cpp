@@ -246,6 +246,34 @@ TEST(CpuCanvas, DiscsAndLinesFromDistancesMatchTheirPolygons) {
     }
 }
 
+TEST(CpuCanvas, RimPixelsBlendOverTheBackgroundExactly) {
+    // Drawn on nothing, each pixel of a disc is its paint scaled by its coverage; drawn
+    // over a background it must be that plus the background times what that lets through,
+    // byte by byte with the rounding (v + 128 + ((v + 128) >> 8)) >> 8.
+    const Paint paint = Paint::Solid(Rgb(0xFF8844, 0.7f));
+    const u32 background = 0xC0406080;  // premultiplied, 75 % alpha
+    Surface alone(64, 48), over(64, 48);
+    std::fill(over.mem.begin() + kPad, over.mem.end() - kPad, background);
+    for (Surface* t : {&alone, &over}) {
+        t->canvas.SetTransform(Mat32::Scale(1.5f));
+        t->canvas.FillEllipse({20.3f, 15.1f}, 11, 8, paint);
+        t->canvas.DrawLine({2, 27}, {40, 30}, 1.3f, paint, true);  // clear of the disc
+    }
+    int rim = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const u32 p = alone.At(x, y), keep = 255 - (p >> 24);
+            rim += (p >> 24) != 0 && (p >> 24) != 178;
+            u32 expected = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const u32 v = ((background >> shift) & 255) * keep + 128;
+                expected |= (((p >> shift) & 255) + ((v + (v >> 8)) >> 8)) << shift;
+            }
+            ASSERT_EQ(over.At(x, y), expected) << x << "," << y;
+        }
+    EXPECT_GT(rim, 150);  // plenty of partly covered pixels
+}
+
 TEST(CpuCanvas, DistanceCoveredShapesKeepToTheClip) {
     Surface s(80, 60), ref(80, 60);
     for (Surface* t : {&s, &ref}) {
