@@ -259,10 +259,23 @@ TEST(CpuCanvas, RimPixelsBlendOverTheBackgroundExactly) {
         t->canvas.FillEllipse({20.3f, 15.1f}, 11, 8, paint);
         t->canvas.DrawLine({2, 27}, {40, 30}, 1.3f, paint, true);  // clear of the disc
     }
+    // Each pixel alone is the paint scaled by some coverage, with the same rounding.
+    const u32 solid = PremultipliedPixel(paint.color);
+    const auto scaled = [&](u32 c) {
+        u32 out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const u32 v = ((solid >> shift) & 255) * c + 128;
+            out |= ((v + (v >> 8)) >> 8) << shift;
+        }
+        return out;
+    };
     int rim = 0;
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x) {
             const u32 p = alone.At(x, y), keep = 255 - (p >> 24);
+            bool some = false;
+            for (u32 c = 0; c < 256 && !some; ++c) some = scaled(c) == p;
+            ASSERT_TRUE(some) << x << "," << y;
             rim += (p >> 24) != 0 && (p >> 24) != 178;
             u32 expected = 0;
             for (int shift = 0; shift < 32; shift += 8) {
