@@ -40,12 +40,15 @@ std::u16string OneLine(std::u16string text) {
     return text;
 }
 
-// The profile reader drops one pair of matching quotes around a value; a value that is
-// itself quoted (a fish named "Bubbles", quotes included) gets a pair more to keep its own.
+// The profile reader trims blanks around a value and then drops one pair of matching
+// quotes: a value that is itself quoted (a fish named "Bubbles", quotes included) or
+// starts or ends with a blank gets a pair of quotes to keep it as it is.
 std::u16string Quoted(std::u16string text) {
-    if (text.size() >= 2 && text.front() == text.back() &&
-        (text.front() == u'"' || text.front() == u'\''))
-        return u"\"" + text + u"\"";
+    if (text.empty()) return text;
+    const bool quoted = text.size() >= 2 && text.front() == text.back() &&
+                        (text.front() == u'"' || text.front() == u'\'');
+    const auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
+    if (quoted || blank(text.front()) || blank(text.back())) return u"\"" + text + u"\"";
     return text;
 }
 

@@ -239,17 +239,26 @@ TEST(SaveFormat, TextsLoadAsTheyCanBeSaved) {
     }
 }
 
-TEST(SaveFormat, QuotedTextsGetAPairOfQuotesMore) {
-    // The profile reader takes one pair of matching quotes off a value.
+TEST(SaveFormat, TextsTheReaderWouldChangeAreQuoted) {
+    // The profile reader trims a value and takes one pair of matching quotes off it.
     Records r;
     r.fish.push_back({u"tangerine", 0, u"\"Bubbles\"", 0, false});
     r.fish.push_back({u"tangerine", 0, u"'Jo'", 0, false});
     r.fish.push_back({u"tangerine", 0, u"\"Half", 0, false});
+    r.fish.push_back({u"tangerine", 0, u" Mo", 0, false});
+    r.fish.push_back({u"tangerine", 0, u"Mo\t", 0, false});
+    r.fish.push_back({u"tangerine", 0, u"M o", 0, false});
+    r.settings.monitor = u"  quoted  ";
     std::vector<std::u16string> names;
-    for (const ProfileEntry& e : SaveEntries(r))
+    std::u16string monitor;
+    for (const ProfileEntry& e : SaveEntries(r)) {
         if (e.key.size() == 2 && e.key[0] == u'n') names.push_back(e.value);
-    const std::vector<std::u16string> expected = {u"\"\"Bubbles\"\"", u"\"'Jo'\"", u"\"Half"};
+        if (e.key == u"monitor") monitor = e.value;
+    }
+    const std::vector<std::u16string> expected = {u"\"\"Bubbles\"\"", u"\"'Jo'\"", u"\"Half",
+                                                  u"\" Mo\"", u"Mo", u"M o"};  // a tab is a control character
     EXPECT_EQ(names, expected);
+    EXPECT_EQ(monitor, u"\"  quoted  \"");
 }
 
 TEST(SaveFormat, FishListClosesUpAndStopsAtTheCount) {

@@ -107,15 +107,19 @@ private:
     Profile p_;
 };
 
-// The entries of a save as the file would hold them.
+// The entries of a save written as the file would hold them and read back the way the
+// profile functions read it (blanks trimmed, one pair of quotes dropped).
 Profile FromEntries(const std::vector<bw::ProfileEntry>& entries) {
-    Profile p;
+    std::vector<std::u16string_view> order;
+    std::map<std::u16string_view, std::u16string> lines;
     for (const bw::ProfileEntry& e : entries) {
-        Profile::Section& s = p.sections[Folded(e.section)];
-        s.values.emplace(Folded(e.key), e.value);
-        s.lines.push_back(e.key + u"=" + e.value);
+        if (!lines.contains(e.section)) order.push_back(e.section);
+        lines[e.section] += e.key + u"=" + e.value + u"\r\n";
     }
-    return p;
+    std::u16string text;
+    for (std::u16string_view section : order)
+        text += u"[" + std::u16string(section) + u"]\r\n" + lines[section];
+    return ReadIni(text);
 }
 
 bool SameEntries(const std::vector<bw::ProfileEntry>& a, const std::vector<bw::ProfileEntry>& b) {
