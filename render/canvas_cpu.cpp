@@ -134,6 +134,18 @@ bool KeepsAngles(const Mat32& m) {
            (std::fabs(m.m11 + m.m22) <= tol && std::fabs(m.m12 - m.m21) <= tol);
 }
 
+#if defined(__SSE2__)
+// Four coverages as bytes: clamped to 0..1 (NaN gives 0) and rounded as Byte rounds.
+void StoreCoverage4(__m128 v, u8* out) {
+    v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(1));
+    v = _mm_add_ps(_mm_mul_ps(v, _mm_set1_ps(255)), _mm_set1_ps(0.5f));
+    const __m128i i = _mm_cvttps_epi32(v);
+    const __m128i w = _mm_packs_epi32(i, i);
+    const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(w, w));
+    std::memcpy(out, &bytes, 4);
+}
+#endif
+
 // Coverage of pixels near an ellipse's rim from d, the distance of the pixel's centre from
 // the rim, estimated from u = J (p - centre), the point mapped to the unit circle:
 // d = (|u| - 1) |u| / |J^T u| (exact for a circle). A fill covers 0.5 - d - shift (the
@@ -156,8 +168,7 @@ struct RimCoverage {
         const __m128 va1 = _mm_set1_ps(a1), vb1py = _mm_set1_ps(b1 * py);
         const __m128 va2 = _mm_set1_ps(a2), vb2py = _mm_set1_ps(b2 * py);
         const __m128 vb1 = _mm_set1_ps(b1), vb2 = _mm_set1_ps(b2);
-        const __m128 one = _mm_set1_ps(1), half = _mm_set1_ps(0.5f), zero = _mm_setzero_ps();
-        const __m128 scale = _mm_set1_ps(255), tiny = _mm_set1_ps(1e-30f);
+        const __m128 one = _mm_set1_ps(1), tiny = _mm_set1_ps(1e-30f);
         const __m128 step = _mm_set_ps(3, 2, 1, 0), sign = _mm_set1_ps(-0.0f);
         const __m128 fillTop = _mm_set1_ps(0.5f - shift);
         const __m128 ringTop = _mm_set1_ps(ring + 0.5f), ringMax = _mm_set1_ps(2 * ring);
@@ -175,12 +186,7 @@ struct RimCoverage {
             const __m128 d = _mm_div_ps(_mm_mul_ps(_mm_sub_ps(k0, one), k0), gl);
             __m128 v = ring > 0 ? _mm_min_ps(_mm_sub_ps(ringTop, _mm_andnot_ps(sign, d)), ringMax)
                                 : _mm_sub_ps(fillTop, d);
-            v = _mm_min_ps(_mm_max_ps(v, zero), one);
-            v = _mm_add_ps(_mm_mul_ps(v, scale), half);
-            const __m128i i = _mm_cvttps_epi32(v);
-            const __m128i w = _mm_packs_epi32(i, i);
-            const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(w, w));
-            std::memcpy(out + (x - x0), &bytes, 4);
+            StoreCoverage4(v, out + (x - x0));
         }
 #endif
         for (; x < x1; ++x) {
@@ -222,9 +228,8 @@ struct SegmentCoverage {
         const __m128 ux = _mm_set1_ps(u.x), uy = _mm_set1_ps(u.y);
         const __m128 qy = _mm_set1_ps(py - a.y), vlen = _mm_set1_ps(len);
         const __m128 rr = _mm_set1_ps(r + 0.5f), twoR = _mm_set1_ps(2 * r);
-        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1), half = _mm_set1_ps(0.5f);
-        const __m128 scale = _mm_set1_ps(255), step = _mm_set_ps(3, 2, 1, 0);
-        const __m128 sign = _mm_set1_ps(-0.0f);
+        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1);
+        const __m128 step = _mm_set_ps(3, 2, 1, 0), sign = _mm_set1_ps(-0.0f);
         const __m128 h = _mm_set1_ps(0.5f * len), hh = _mm_set1_ps(0.5f * len + 0.5f);
         for (; x + 4 <= x1; x += 4) {
             const __m128 qx = _mm_add_ps(_mm_set1_ps(static_cast<float>(x) + 0.5f - a.x), step);
@@ -244,12 +249,7 @@ struct SegmentCoverage {
                 const __m128 cy = _mm_min_ps(_mm_max_ps(_mm_min_ps(_mm_sub_ps(rr, dc), twoR), zero), one);
                 v = _mm_mul_ps(cx, cy);
             }
-            v = _mm_min_ps(_mm_max_ps(v, zero), one);
-            v = _mm_add_ps(_mm_mul_ps(v, scale), half);
-            const __m128i i = _mm_cvttps_epi32(v);
-            const __m128i w = _mm_packs_epi32(i, i);
-            const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(w, w));
-            std::memcpy(out + (x - x0), &bytes, 4);
+            StoreCoverage4(v, out + (x - x0));
         }
 #endif
         for (; x < x1; ++x)
