@@ -186,6 +186,9 @@ TEST(CpuCanvas, DiscsAndLinesFromDistancesMatchTheirPolygons) {
         {"ring", Mat32::Scale(1.5f), false, false, {30.3f, 30.6f}, {6.0f, 6.0f}, 1.3f},
         {"turned oval ring", turned, false, false, {40.0f, 30.0f}, {20.0f, 12.0f}, 2.0f},
         {"mirrored thin ring", mirrored, false, false, {40.0f, 30.0f}, {15.0f, 25.0f}, 0.6f},
+        // A pen under a squashing transform is no longer round: the polygons draw these.
+        {"squashed line", Mat32::Scale(2.0f, 1.2f), true, true, {10, 10}, {60, 70}, 3.0f},
+        {"squashed ring", Mat32::Scale(1.2f, 2.0f), false, false, {50, 28}, {30, 20}, 3.0f},
     };
     const Paint paint = Paint::Solid(Rgb(0x66CCFF, 0.8f));
     for (const Case& c : cases) {
