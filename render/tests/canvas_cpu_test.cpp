@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -288,6 +289,30 @@ TEST(CpuCanvas, RimPixelsBlendOverTheBackgroundExactly) {
             ASSERT_EQ(over.At(x, y), expected) << x << "," << y;
         }
     EXPECT_GT(rim, 150);  // plenty of partly covered pixels
+}
+
+TEST(CpuCanvas, DistanceCoverageDoesNotDependOnWhereARowEnds) {
+    // Rows are covered four pixels at a time and the last few one by one; a clip's right
+    // edge moves which pixels are the last few, and none of them may change with it.
+    const Paint paint = Paint::Solid(Rgb(0x66CCFF, 0.8f));
+    const auto draw = [&](int right) {
+        auto s = std::make_unique<Surface>(96, 64);
+        s->canvas.PushClip({0, 0, static_cast<float>(right), 64});
+        s->canvas.SetTransform(Mat32::Rotate(17) * Mat32::Scale(1.5f) * Mat32::Translate(10, 2));
+        s->canvas.FillEllipse({20.3f, 15.1f}, 11, 7, paint);
+        s->canvas.StrokeEllipse({30.0f, 20.0f}, 6, 6, 1.2f, paint);
+        s->canvas.DrawLine({2, 30}, {45, 25}, 0.5f, paint, true);
+        s->canvas.DrawLine({5, 5}, {30, 12}, 2.5f, paint, false);
+        return s;
+    };
+    // Every shape crosses x = 40..44, where the clip's edge goes.
+    const auto first = draw(44);
+    for (int right = 40; right < 44; ++right) {
+        const auto other = draw(right);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < right; ++x)
+                ASSERT_EQ(other->At(x, y), first->At(x, y)) << right << ": " << x << "," << y;
+    }
 }
 
 TEST(CpuCanvas, DistanceCoveredShapesKeepToTheClip) {
