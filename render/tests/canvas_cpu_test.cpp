@@ -190,6 +190,9 @@ TEST(CpuCanvas, DiscsAndLinesFromDistancesMatchTheirPolygons) {
         // A pen under a squashing transform is no longer round: the polygons draw these.
         {"squashed line", Mat32::Scale(2.0f, 1.2f), true, true, {10, 10}, {60, 70}, 3.0f},
         {"squashed ring", Mat32::Scale(1.2f, 2.0f), false, false, {50, 28}, {30, 20}, 3.0f},
+        // Too wide a pen or too pointed an ellipse for the distance estimate: polygons too.
+        {"thick ring", Mat32::Scale(1.5f), false, false, {40, 30}, {8, 8}, 5.0f},
+        {"needle", Mat32::Scale(1.5f), false, false, {50.3f, 40.6f}, {40, 2.5f}, 0},
     };
     const Paint paint = Paint::Solid(Rgb(0x66CCFF, 0.8f));
     for (const Case& c : cases) {
