@@ -941,7 +941,7 @@ bool CpuCanvas::EllipseField(Vec2 centre, float rx, float ry, float width, const
     // nothing (a ring's hole). The last tenth of a pixel is slack for the estimate.
     const float g = (hw + 0.6f) / minor;
     const float A = a1 * a1 + a2 * a2, B = a1 * b1 + a2 * b2, detJ2 = 1 / (det * det);
-    const float outer2 = (1 + g) * (1 + g), inner2 = g < 1 ? (1 - g) * (1 - g) : 0;
+    const float outer2 = (1 + g) * (1 + g), inner2 = (1 - g) * (1 - g);  // g <= 0.6
     const auto span = [&](float py, float k2, int& lo, int& hi) {
         // Centres x + 0.5 with A dx^2 + 2 B dx py + C py^2 <= k2, dx = x + 0.5 - c.x.
         const float disc = k2 * A - py * py * detJ2;
@@ -963,7 +963,7 @@ bool CpuCanvas::EllipseField(Vec2 centre, float rx, float ry, float width, const
         xb = std::min(xb, box.right);
         if (xa >= xb) return false;
         int ia, ib;
-        if (inner2 > 0 && span(py, inner2, ia, ib)) {
+        if (span(py, inner2, ia, ib)) {
             ia = std::clamp(ia, xa, xb);
             ib = std::clamp(ib, ia, xb);
         } else {
