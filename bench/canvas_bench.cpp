@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/alloc_count.h"
+#include "bench/clear_time.h"
 #include "bench/busy_scene.h"
 #include "render/canvas_cpu.h"
 
@@ -15,18 +16,6 @@ namespace bw {
 namespace {
 
 constexpr int kW = 1920, kH = 1080;
-
-double ClearMs(std::vector<u32>& px) {
-    constexpr int kRounds = 40;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRounds; ++i) {
-        std::fill(px.begin(), px.end(), 0u);
-        benchmark::DoNotOptimize(px.data());
-        benchmark::ClobberMemory();
-    }
-    const std::chrono::duration<double, std::milli> d = std::chrono::steady_clock::now() - start;
-    return d.count() / kRounds;
-}
 
 void BM_CanvasBusyScene(benchmark::State& state) {
     std::vector<u32> px(static_cast<size_t>(kW) * kH);
@@ -36,7 +25,7 @@ void BM_CanvasBusyScene(benchmark::State& state) {
     bench::PrepareBusyScene(canvas, scene);
     float t = 0;
     bench::DrawBusyScene(canvas, scene, t);  // warm
-    const double clearMs = ClearMs(px);
+    const double clearMs = bench::ClearMs(px);
     // Heap use of ten steady frames, counted apart from the benchmark's own bookkeeping.
     const std::uint64_t before = bench::AllocationCount();
     for (int i = 0; i < 10; ++i) bench::DrawBusyScene(canvas, scene, t + 0.1f * float(i));

@@ -3,11 +3,11 @@
 // clear of the same buffer in the same run (x_clear is the ratio).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <vector>
 
 #include "bench/alloc_count.h"
+#include "bench/clear_time.h"
 #include "render/canvas_cpu.h"
 #include "tools/snapshot_stage.h"
 
@@ -15,18 +15,6 @@ namespace bw {
 namespace {
 
 constexpr int kW = 1920, kH = 1080;
-
-double ClearMs(std::vector<u32>& px) {
-    constexpr int kRounds = 40;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRounds; ++i) {
-        std::fill(px.begin(), px.end(), 0u);
-        benchmark::DoNotOptimize(px.data());
-        benchmark::ClobberMemory();
-    }
-    const std::chrono::duration<double, std::milli> d = std::chrono::steady_clock::now() - start;
-    return d.count() / kRounds;
-}
 
 void BM_ChaosScene(benchmark::State& state) {
     ToolOptions cmd;
@@ -36,7 +24,7 @@ void BM_ChaosScene(benchmark::State& state) {
     CpuCanvas canvas;
     canvas.SetTarget(px.data(), kW, kH, kW * 4);
     DrawSnapshot(*sc, cmd, canvas);  // the floor image and the sprites are made once
-    const double clearMs = ClearMs(px);
+    const double clearMs = bench::ClearMs(px);
     const std::uint64_t before = bench::AllocationCount();
     for (int i = 0; i < 5; ++i) DrawSnapshot(*sc, cmd, canvas);
     const std::uint64_t allocs = bench::AllocationCount() - before;
