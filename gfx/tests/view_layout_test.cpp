@@ -29,6 +29,7 @@ TEST(ViewLayout, SingleMonitorChoices) {
     } cases[] = {
         {u"", {}},
         {u"\\\\.\\DISPLAY1", {1}},
+        {u"\\\\.\\DISPLAY2", {0}},  // the first in the list
         {u"\\\\.\\display1", {}},  // exact, case-sensitive
         {u"\\\\.\\DISPLAY9", {}},  // not connected
     };

@@ -353,6 +353,24 @@ TEST(CpuCanvas, StrokedRectangleWithMiterCornersIsAFrame) {
     EXPECT_EQ(s.Alpha(20, 10), 255);
 }
 
+TEST(CpuCanvas, TurnedFramesGetTheirCornersFromTheJoins) {
+    // Turned, a stroked rectangle goes through the stroker: miter joins square its outer
+    // corners, round ones round them with the pen's radius.
+    struct Case {
+        bool round;
+        double area;  // in the rectangle's own units
+    };
+    const double w = 4, frame = 2 * w * (40 + 24);
+    for (const Case c : {Case{false, frame}, Case{true, frame - 4 * (w / 2) * (w / 2) * (1 - kPi / 4)}}) {
+        SCOPED_TRACE(c.round);
+        Surface s(160, 140);
+        s.canvas.SetTransform(Mat32::Rotate(30) * Mat32::Scale(1.5f) * Mat32::Translate(70, 10));
+        s.canvas.StrokeRect({10, 10, 50, 34}, 4, kOpaqueWhite, c.round);
+        EXPECT_NEAR(s.Area(), c.area * 2.25, 0.004 * c.area * 2.25);
+        EXPECT_TRUE(s.GuardsIntact());
+    }
+}
+
 TEST(CpuCanvas, EvenOddLeavesTheHoleNonZeroFillsIt) {
     const Vec2 outer[] = {{2, 2}, {30, 2}, {30, 30}, {2, 30}};
     const Vec2 inner[] = {{10, 10}, {22, 10}, {22, 22}, {10, 22}};  // same direction
