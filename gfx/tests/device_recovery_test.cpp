@@ -106,6 +106,7 @@ TEST(DeviceRecovery, Scripts) {
          {{P, false, 0, true, true, true},
           {D, false, 100, false, true, true},
           {R, false, 100, false, false, true},  // failed: still lost
+          {D, false, 100, false, false, true},  // not again in the same instant
           {D, false, 100.5, false, false, true},
           {D, false, 100.999, false, false, true},
           {D, false, 101.0, false, true, true},
