@@ -37,6 +37,11 @@ TEST(ViewResize, FishKeepTheirPlaceInTheirView) {
         {"grow: in the strip, same height above the floor", {small}, {large}, {700, 550}, {1680, 1030}},
         {"shrink: at the right edge, kept inside", {large}, {small}, {1910, 500}, {790, 252.57732f}},
         {"shrink: in the strip", {large}, {small}, {960, 1040}, {400, 560}},
+        {"shrink: near the left edge and the top, kept inside", {large}, {small}, {12, 8}, {10, 10}},
+        {"grow from a view two pixels wide", {View({0, 0, 2, 600})}, {View({0, 0, 1920, 600})},
+         {1.5f, 300}, {1440, 300}},
+        {"grow from a view one pixel wide: to the middle", {View({0, 0, 1, 600})},
+         {View({0, 0, 1920, 600})}, {0.5f, 300}, {960, 300}},
         {"shrink at 1.5: open water", {big15}, {mid15}, {1440, 727.5f}, {960, 457.5f}},
         {"shrink at 1.5: in the strip", {big15}, {mid15}, {2000, 1550}, {1333.3334f, 1010}},
         {"shrink at 1.5: low in the strip, above the floor", {big15}, {mid15}, {100, 1599}, {66.666664f, 1039.5f}},
@@ -67,7 +72,7 @@ TEST(ViewResize, CallTargetsFollowAndBrokenFishAreLeftAlone) {
     SetTankViews(t, {View({0, 0, 800, 600}, 1, 110)});
     t.fish.resize(3);
     t.fish[0].position = {200, 100};
-    t.fish[0].callTime = 2;
+    t.fish[0].callTime = 0.5f;
     t.fish[0].callTarget = {600, 245};
     t.fish[1].position = {NAN, 100};
     t.fish[2].position = {400, 245};
