@@ -31,6 +31,14 @@ TEST(FishReport, CutAfterTheFishThatFit) {
     // "fish 40:" then " 1000,500" (9) twice fit in 31 characters, a third does not.
     EXPECT_STREQ(buf, "fish 40: 1000,500 1001,500");
     EXPECT_EQ(n, 26u);
+    // Exactly at the edges: a fish needs room for itself and the terminating zero.
+    char edge[18];
+    EXPECT_EQ(FishPositionsLine(t, edge, 17), 8u);
+    EXPECT_STREQ(edge, "fish 40:");
+    EXPECT_EQ(FishPositionsLine(t, edge, 18), 17u);
+    EXPECT_STREQ(edge, "fish 40: 1000,500");
+    EXPECT_EQ(FishPositionsLine(t, edge, 8), 7u);
+    EXPECT_STREQ(edge, "fish 40");
     char tiny[4];
     EXPECT_EQ(FishPositionsLine(t, tiny, sizeof tiny), 3u);
     EXPECT_STREQ(tiny, "fis");
@@ -43,7 +51,8 @@ TEST(FishReport, DueEveryPeriod) {
         double at;
         bool due;
     } steps[] = {{0, true},     {0.9, false}, {1.0, true}, {1.5, false},
-                 {1.999, false}, {2.0, true},  {100, true}, {50, true}};  // a clock set back
+                 {1.999, false}, {2.0, true},  {2.0, false}, {100, true},
+                 {50, true}};  // a clock set back
     for (const Step& s : steps) EXPECT_EQ(FishReportDue(s.at, last), s.due) << s.at;
     EXPECT_EQ(last, 50);
 }
