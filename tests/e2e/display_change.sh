@@ -7,8 +7,8 @@
 # new bottom edge (after the growth, the bottom of the work area the program is told: Wine
 # keeps the previous mode's there). The fish (twelve of a known save; the profile mode writes where they
 # are once a second) follow each time: after the shrink none is left past the new edge and
-# they are not piled against it, after the growth they are found across the whole grown
-# view within a few seconds, not only in its old 800-pixel part. The run logs no failure
+# they are not piled against it, after the growth they have moved out with the view within
+# a second, not stayed in its old 800-pixel part. The run logs no failure
 # for it and the program ends on --quit (the exit code seen is that of the desktop
 # process).
 . "$(dirname "$0")/lib.sh"
@@ -78,9 +78,9 @@ fish_at() {
     fi
 }
 # Checks where the fish are in a w x h view: every one inside it, at most two within 15 px
-# of its left or right edge; after a growth ($4 = the positions before it, in the old
-# width $5), found in at least three of the new width's four quarters and reaching past
-# the old part (the farthest at least 1.8 times as far right as before, and past 1000).
+# of its left or right edge; after a growth ($4 = the positions before it), their mean x
+# at least 1.8 times what it was (the view grew 2.4 times) and 150 px further right, and
+# their spread at least 1.5 times as wide.
 check_fish() {
     python3 - "$@" <<'PY' || exit 1
 import sys
@@ -102,13 +102,17 @@ if len(edge) > 2:
     fail(f"FAIL: {w} x {h}: {len(edge)} fish piled at an edge: {now}")
 xs = sorted(p[0] for p in fish)
 if before:
-    old = parse(before)
-    quarters = {min(int(x * 4 // w), 3) for x in xs}
-    if len(quarters) < 3:
-        fail(f"FAIL: {w} x {h}: fish in only {len(quarters)} quarters of the width: {now}")
-    if xs[-1] < max(1000, 1.8 * max(p[0] for p in old)):
-        fail(f"FAIL: {w} x {h}: the fish stayed in the old part (farthest {xs[-1]:.0f}, "
-             f"before {max(p[0] for p in old):.0f}): {now}")
+    # The fish may be gathered anywhere (round a resting cursor, in a school): what must
+    # follow the growth is where they are relative to the view, not an even spread.
+    old = sorted(p[0] for p in parse(before))
+    mean_old, mean_new = sum(old) / len(old), sum(xs) / len(xs)
+    spread_old, spread_new = old[-1] - old[0], xs[-1] - xs[0]
+    if mean_new < 1.8 * mean_old or mean_new - mean_old < 150:
+        fail(f"FAIL: {w} x {h}: the fish stayed in the old part (mean x {mean_old:.0f} before, "
+             f"{mean_new:.0f} after): {now}")
+    if spread_new < 1.5 * spread_old:
+        fail(f"FAIL: {w} x {h}: the fish did not spread with the view (x over {spread_old:.0f} "
+             f"before, {spread_new:.0f} after): {now}")
 print(f"fish x {xs[0]:.0f}..{xs[-1]:.0f}")
 PY
 }
