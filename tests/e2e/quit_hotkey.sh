@@ -5,13 +5,20 @@
 trap cleanup_instance EXIT
 
 rcfile=$(mktemp)
+# Always day: the pellets' colour follows the hour, and from 17:30 to 19:30 (and at dawn)
+# it is neither the day's nor the night's.
+appdata=$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
+[ -n "$appdata" ] || fail "no roaming application-data folder"
+folder="$(winepath -u "$appdata" 2>/dev/null)/Brinewick"
+rm -rf "$folder" && mkdir -p "$folder"
+printf '[settings]\ndayNight=1\n' | python3 "$(dirname "$0")/ini16.py" write "$folder/save.ini"
 # Wine hands keys (hotkeys included) to its programs only while one of its windows has the
 # X focus, which follows the pointer here; the overlay itself lets the pointer through, so
 # an ordinary window stands under it, as the user's own windows would.
 twdir=$(mktemp -d)
 : > "$twdir/cmd"
 twPid=""
-trap 'stop_helper "$twdir/cmd" "$twPid"; cleanup_instance; rm -rf "$twdir"' EXIT
+trap 'stop_helper "$twdir/cmd" "$twPid"; cleanup_instance; rm -rf "$twdir" "$folder"' EXIT
 wrun "$BW_BIN/tests/testwindows.exe" "$(winepath -w "$twdir/cmd")" "$(winepath -w "$twdir/status")" \
     "Desk@100,100,500,400" >/dev/null &
 twPid=$!
@@ -21,10 +28,10 @@ wait_for "helper wincheck window" 30 || fail "no BrinewickOverlay window appeare
 xdotool mousemove 300 250
 sleep 1
 # Feeding drops pellets under the pointer: below the window (into the strip, or sinking out
-# of the window's rectangle) pellets of 0xC9772E (0.7 of it at night) show in a band around
+# of the window's rectangle) pellets of 0xC9772E (by day) show in a band around
 # the pointer's x where the screenshot before had none. A frame under Wine takes a while.
 png="python3 $(dirname "$0")/pngread.py"
-band=240,380,360,1080,C9772E/8D5320
+band=240,380,360,1080,C9772E
 import -window root PNG24:"$twdir/before.png" || fail "no screenshot"
 before=$($png "$twdir/before.png" count 8 "$band")
 xdotool key ctrl+alt+f
