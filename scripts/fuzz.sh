@@ -93,6 +93,9 @@ report() {
     done
     if [ "$rc" -eq 0 ]; then
         printf '%-9s %10s inputs  %7s inputs/s  %6s s  clean\n' "$t" "$units" "$rate" "$time"
+    elif [ "$rc" -eq 72 ] && ! grep -q -E "^==[0-9]+==ERROR|runtime error|fuzz property broken|deadly signal" "${logs[@]}"; then
+        # libFuzzer's exit code when it is interrupted (Ctrl+C): stopped early, nothing found.
+        printf '%-9s %10s inputs  %7s inputs/s  %6s s  stopped early, clean so far\n' "$t" "$units" "$rate" "$time"
     else
         printf '%-9s CRASH after %s inputs (exit %s), log %s\n' "$t" "$units" "$rc" "${logs[*]}"
         for l in "${logs[@]}"; do
