@@ -6,7 +6,6 @@
 #include "base/win_util.h"
 #include "gfx/graphics_win.h"
 #include "desktop/monitors_win.h"
-#include "diag/diagfile_win.h"
 #include "gfx/presenter_win.h"
 #include "gfx/view_layout.h"
 #include "save/records.h"
@@ -37,16 +36,14 @@ RectI WorkAreaOf(HMONITOR monitor, const RectI& fallback) {
 }
 
 // The program's own toolbar calls make the shell send these too; they are ignored then.
-void DebouncedRebuild(const wchar_t* what) {
-    const bool rebuild = StripNoticeRebuilds();
-    if (rebuild) gOverlay.viewsRebuildRequest = true;
-    DiagLine(L"%ls: %ls", what, rebuild ? L"rebuild" : L"ignored (own toolbar call)");
+void DebouncedRebuild() {
+    if (StripNoticeRebuilds()) gOverlay.viewsRebuildRequest = true;
 }
 
 // A view window answers only the toolbars-moved notification.
 LRESULT CALLBACK SubOverlayProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == kMsgStripNotify && wp == ABN_POSCHANGED) {
-        DebouncedRebuild(L"strip notice");
+        DebouncedRebuild();
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
@@ -253,18 +250,17 @@ void RemoveAllStrips() {
 
 std::optional<i64> OnDisplayChange(const WindowMessage&) {
     gOverlay.viewsRebuildRequest = true;
-    DiagLine(L"display change: rebuild");
     return 0;
 }
 
 std::optional<i64> OnStripNotify(const WindowMessage& m) {
-    if (m.wParam == ABN_POSCHANGED) DebouncedRebuild(L"strip notice");
+    if (m.wParam == ABN_POSCHANGED) DebouncedRebuild();
     return 0;
 }
 
 std::optional<i64> OnWorkAreaChange(const WindowMessage& m) {
     if (m.wParam != SPI_SETWORKAREA) return std::nullopt;
-    DebouncedRebuild(L"work area change");
+    DebouncedRebuild();
     return 0;
 }
 
