@@ -7,6 +7,7 @@
 #include "app/progress_win.h"
 #include "app/app_effects.h"
 #include "app/crab_report.h"
+#include "app/fish_report.h"
 #include "app/pacing.h"
 #include "app/scene_link_win.h"
 #include "app/win_app_win.h"
@@ -116,6 +117,18 @@ void ReportCrabs(const Tank& tank) {
     });
 }
 
+// Profile mode: where the fish are, every few seconds, for checks of a display that
+// changes size under the tank.
+void ReportFish(const Tank& tank) {
+    static double lastAt = -1;
+    if (!FishReportDue(tank.runTime, lastAt)) return;
+    char line[1000];
+    const size_t n = FishPositionsLine(tank, line, sizeof line);
+    wchar_t wide[1000];
+    for (size_t i = 0; i <= n; ++i) wide[i] = static_cast<wchar_t>(line[i]);
+    DiagLine(L"%ls", wide);
+}
+
 // Step 3: the views and the strips follow the monitors, the work areas and the settings.
 void ResizeOverlay() {
     const AppState& app = App();
@@ -192,7 +205,10 @@ int RunMainLoop() {
         // Messages served while waiting may have changed what the gate reads.
         RefreshSoundGate(app, LiveRecords().settings.sound, tank.unionRect);
         UpdateTank(tank, CappedFrameTime(frameTime));
-        if (app.profile) ReportCrabs(tank);
+        if (app.profile) {
+            ReportCrabs(tank);
+            ReportFish(tank);
+        }
         PrepareOverlayScene(tank);
         PresentViews(visible);
         NoteFrameDrawn();

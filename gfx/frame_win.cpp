@@ -16,6 +16,7 @@ void LayOutOverlay(HINSTANCE instance, HWND mainWindow, const Records* records, 
 }
 
 bool StartOverlayGraphics(DeviceResourcesFn makeResources) {
+    ReadDeviceLostKnob();
     // The layered presenter draws on the CPU and needs no graphics device; under a software
     // GPU a device alone holds hundreds of megabytes and several threads.
     if (ChoosePresenter() == PresenterKind::Layered) {

@@ -41,18 +41,24 @@ Graphics& Gfx() {
     return gGraphics;
 }
 
+void ReportGraphicsError(std::u16string_view message, long code) {
+    if (!gGraphics.quietReports)
+        Report(ReportLevel::Error, ReportArea::Graphics, message, static_cast<ResultCode>(code));
+}
+
 bool StartGraphicsDevice(DeviceResourcesFn makeResources) {
     Graphics& g = gGraphics;
+    g.makeResources = makeResources;
     g.d3d.Reset();
     HRESULT hr = CreateD3DDevice(g.d3d.ReleaseAndGetAddressOf());
     if (FAILED(hr)) {
-        Report(ReportLevel::Error, ReportArea::Graphics, u"InitDevice failed", hr);
+        ReportGraphicsError(u"InitDevice failed", hr);
         return false;
     }
     g.dxgi.Reset();
     hr = g.d3d.As(&g.dxgi);
     if (FAILED(hr)) {
-        Report(ReportLevel::Error, ReportArea::Graphics, u"InitDevice failed", hr);
+        ReportGraphicsError(u"InitDevice failed", hr);
         return false;
     }
 
@@ -66,18 +72,18 @@ bool StartGraphicsDevice(DeviceResourcesFn makeResources) {
     hr = D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory1), &options,
                            reinterpret_cast<void**>(g.factory.ReleaseAndGetAddressOf()));
     if (FAILED(hr)) {
-        Report(ReportLevel::Error, ReportArea::Graphics, u"D2D1CreateFactory failed", hr);
+        ReportGraphicsError(u"D2D1CreateFactory failed", hr);
         return false;
     }
     hr = g.factory->CreateDevice(g.dxgi.Get(), g.device.ReleaseAndGetAddressOf());
     if (FAILED(hr)) {
-        Report(ReportLevel::Error, ReportArea::Graphics, u"D2D1 CreateDevice failed", hr);
+        ReportGraphicsError(u"D2D1 CreateDevice failed", hr);
         return false;
     }
     hr = g.device->CreateDeviceContext(D2D1_DEVICE_CONTEXT_OPTIONS_NONE,
                                        g.dc.ReleaseAndGetAddressOf());
     if (FAILED(hr)) {
-        Report(ReportLevel::Error, ReportArea::Graphics, u"CreateDeviceContext failed", hr);
+        ReportGraphicsError(u"CreateDeviceContext failed", hr);
         return false;
     }
     g.dc->SetDpi(96.0f, 96.0f);

@@ -34,6 +34,12 @@ struct Graphics {
 
     // The view being drawn; null outside a present and in the offscreen tools.
     View* currentView = nullptr;
+
+    // What the last start built the shared resources with; a re-created device gets them
+    // again from it.
+    void (*makeResources)(ID2D1Factory1* factory, ID2D1DeviceContext* dc) = nullptr;
+    // Set while a re-creation that failed before is tried again: its failures were reported.
+    bool quietReports = false;
 };
 
 Graphics& Gfx();
@@ -41,6 +47,9 @@ Graphics& Gfx();
 // Builds the drawing resources that live on the device (the scene's, Res()); gfx knows
 // nothing of them and only calls what it is given, once the device context exists.
 using DeviceResourcesFn = void (*)(ID2D1Factory1* factory, ID2D1DeviceContext* dc);
+
+// An error of the graphics area, unless Gfx().quietReports is set.
+void ReportGraphicsError(std::u16string_view message, long code);
 
 // Creates the device objects, then the shared resources through makeResources (null: none;
 // each start replaces them). Also used on its own by the offscreen tools. Failures are

@@ -44,6 +44,8 @@ public:
 
     // The window holds the last frame given (of this size, and its showing did not fail).
     bool HoldsFrame() const { return Ready() && !whole_; }
+    // The frame ended last was not given to the window: the next one goes whole.
+    void ForgetShown() { whole_ = true; }
 
     // Hands the DIB to the window with per-pixel alpha, only `dirty` being new.
     [[nodiscard]] HRESULT Show(HWND hwnd, POINT windowPos, const RectI& dirty);

@@ -42,8 +42,7 @@ public:
         const HRESULT hr = factory->CreateSwapChainForComposition(g.dxgi.Get(), &desc, nullptr,
                                                                   v.swapChain.GetAddressOf());
         if (FAILED(hr)) {
-            Report(ReportLevel::Error, ReportArea::Graphics,
-                   u"CreateSwapChainForComposition failed", hr);
+            ReportGraphicsError(u"CreateSwapChainForComposition failed", hr);
             return false;
         }
         ComPtr<IDXGISwapChain2> sc2;
@@ -81,14 +80,9 @@ public:
     bool CanPresent(const View& v) const override { return v.swapChain && v.targetBitmap; }
 
     HRESULT Present(View& v, bool first, HRESULT) override {
-        const HRESULT hr = v.swapChain->Present(first ? 1 : 0, 0);
-        // A lost device fails every present of every view from then on: one line (and one
-        // error event) per run of failures, not sixty a second.
-        if (hr == DXGI_ERROR_DEVICE_REMOVED || hr == DXGI_ERROR_DEVICE_RESET) {
-            ReportOnce(lostReported_, ReportLevel::Error, ReportArea::Graphics, u"Device lost on Present", hr);
-        } else if (SUCCEEDED(hr)) {
-            lostReported_ = false;
-        }
+        HRESULT hr = v.swapChain->Present(first ? 1 : 0, 0);
+        if (PresentTakenAsLost()) hr = DXGI_ERROR_DEVICE_REMOVED;
+        NotePresentResult(hr);
         return hr;
     }
 
@@ -103,9 +97,16 @@ public:
         v.swapChain.Reset();
     }
 
+    void ReleaseDevice() override {
+        Graphics& g = Gfx();
+        dcomp_.Reset();
+        // The waitable object belongs to the first view's old swap chain.
+        if (g.frameWaitHandle) CloseHandle(g.frameWaitHandle);
+        g.frameWaitHandle = nullptr;
+    }
+
 private:
     ComPtr<IDCompositionDevice> dcomp_;
-    bool lostReported_ = false;
 };
 
 }  // namespace

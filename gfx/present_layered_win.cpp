@@ -66,7 +66,7 @@ public:
     bool ResizeViewGraphics(View& v, u32 w, u32 h) override {
         const HRESULT hr = v.layered.Create(w, h);
         if (FAILED(hr)) {
-            Report(ReportLevel::Error, ReportArea::Graphics, u"layered surface failed", hr);
+            ReportGraphicsError(u"layered surface failed", hr);
             return false;
         }
         v.bufferWidth = w;
@@ -82,6 +82,8 @@ public:
     void Commit() override {}
 
     void ReleaseViewGraphics(View& v) override { v.layered.Release(); }
+
+    void ReleaseDevice() override {}
 
 private:
     bool started_ = false;
@@ -126,6 +128,13 @@ void PresentLayeredView(View& v, bool active, ViewDrawFn draw, ViewChangedFn cha
         ++gStats.unchanged;
         return;
     }
+    // The test fault takes the present as failed the way a lost device fails it: the window
+    // is not given the frame, and the surfaces are made again before the next one.
+    if (PresentTakenAsLost()) {
+        s.ForgetShown();
+        NotePresentResult(DXGI_ERROR_DEVICE_REMOVED);
+        return;
+    }
     const HRESULT hr = s.Show(v.hwnd, {v.windowRect.left, v.windowRect.top}, dirty);
     gStats.showSeconds += Seconds() - t2;
     if (FAILED(hr)) {
@@ -136,6 +145,7 @@ void PresentLayeredView(View& v, bool active, ViewDrawFn draw, ViewChangedFn cha
         return;
     }
     gShowFailing = false;
+    NotePresentResult(hr);
     ++gStats.presented;
     gStats.dirtyPixels += static_cast<u64>(dirty.Width()) * static_cast<u64>(dirty.Height());
     gStats.lastDirty = dirty;

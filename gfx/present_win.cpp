@@ -2,7 +2,11 @@
 #include <dcomp.h>
 #include <dxgi1_3.h>
 
+#include <string>
+#include <string_view>
+
 #include "base/report.h"
+#include "gfx/device_recovery.h"
 #include "gfx/graphics_win.h"
 #include "gfx/presenter_win.h"
 #include "gfx/views_win.h"
@@ -17,6 +21,31 @@ namespace {
 
 bool gChosen = false;
 PresenterKind gKind = PresenterKind::Composition;
+DeviceRecovery gRecovery;
+
+double SteadySeconds() {
+    return static_cast<double>(GetTickCount64()) / 1000.0;
+}
+
+// After a lost device: re-creates when it is due; true when the views can be drawn again.
+bool Recover() {
+    const double now = SteadySeconds();
+    if (!gRecovery.RecreateDue(now)) return false;
+    Graphics& g = Gfx();
+    // One report of what failed per run, not one a second.
+    const bool quiet = gRecovery.RetryingAfterFailure();
+    g.quietReports = quiet;
+    const bool ok = RecreateGraphics();
+    g.quietReports = false;
+    gRecovery.Recreated(ok, now);
+    if (ok)
+        Report(ReportLevel::Info, ReportArea::Graphics, u"graphics re-created after a lost device",
+               kNoResultCode);
+    else if (!quiet)
+        Report(ReportLevel::Error, ReportArea::Graphics,
+               u"graphics re-creation failed; retrying every second", kNoResultCode);
+    return ok;
+}
 
 // Composition needs both a composition device and a swap chain for composition; some
 // systems (Wine) answer E_NOTIMPL. S_OK when composition works, else the refusing call's
@@ -107,8 +136,59 @@ bool StartComposition() {
     return true;
 }
 
+void ReadDeviceLostKnob() {
+    static bool read = false;
+    if (read) return;
+    read = true;
+    wchar_t text[32];
+    SetLastError(ERROR_SUCCESS);
+    const DWORD n = GetEnvironmentVariableW(L"BRINEWICK_TEST_DEVICE_LOST", text, 32);
+    if (n == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND) return;
+    // A value too long for the buffer is no number of ours either.
+    const std::optional<u64> from =
+        n < 32 ? ParseDeviceLostAfter(std::u16string_view(reinterpret_cast<const char16_t*>(text), n))
+               : std::nullopt;
+    if (!from) {
+        Report(ReportLevel::Warn, ReportArea::Graphics,
+               u"BRINEWICK_TEST_DEVICE_LOST ignored: digits only, from 1", kNoResultCode);
+        return;
+    }
+    gRecovery = DeviceRecovery(*from);
+    Report(ReportLevel::Info, ReportArea::Graphics,
+           u"test fault: presents fail as a lost device from present " +
+               std::u16string(reinterpret_cast<const char16_t*>(text), n) + u" on",
+           kNoResultCode);
+}
+
+bool PresentTakenAsLost() {
+    return gRecovery.CountPresent();
+}
+
+void NotePresentResult(HRESULT hr) {
+    const bool lost = hr == DXGI_ERROR_DEVICE_REMOVED || hr == DXGI_ERROR_DEVICE_RESET;
+    if (!lost && FAILED(hr)) return;  // another failure neither starts nor ends a run
+    if (gRecovery.PresentDone(lost))
+        Report(ReportLevel::Error, ReportArea::Graphics, u"Device lost on Present", hr);
+}
+
+bool RecreateGraphics() {
+    Graphics& g = Gfx();
+    Presenter& p = ThePresenter();
+    Overlay& o = TheOverlay();
+    if (g.dc) g.dc->SetTarget(nullptr);
+    g.primaryTarget.Reset();
+    g.primarySwapChain.Reset();
+    for (View& v : o.views) v.ReleaseGraphics();
+    p.ReleaseDevice();
+    // The layered presenter draws on the CPU: it has no device to make again.
+    if (p.Kind() == PresenterKind::Composition && !StartGraphicsDevice(g.makeResources))
+        return false;
+    return StartComposition();
+}
+
 void PresentView(View& view, bool active) {
     Presenter& p = ThePresenter();
+    if (gRecovery.Lost() && !Recover()) return;
     if (!p.CanPresent(view)) return;
     Graphics& g = Gfx();
     Overlay& o = TheOverlay();

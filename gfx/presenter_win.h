@@ -48,6 +48,9 @@ public:
     virtual HRESULT Present(View& view, bool firstView, HRESULT endDrawResult) = 0;
     virtual void Commit() = 0;
     virtual void ReleaseViewGraphics(View& view) = 0;
+    // Lets go of the device-wide objects (after every view's graphics), so that Start
+    // makes them anew.
+    virtual void ReleaseDevice() = 0;
 };
 
 Presenter& ThePresenter();
@@ -75,7 +78,24 @@ struct LayeredFrameStats {
 const LayeredFrameStats& LayeredStats();
 
 // Draws one frame of the view (the scene when active, else a transparent frame) and
-// presents it. Views without buffers are skipped.
+// presents it. Views without buffers are skipped. After a lost device nothing is drawn
+// until the graphics are re-created, which is tried here: at once, then at most once a
+// second while it fails.
 void PresentView(View& view, bool active);
+
+// The test fault: BRINEWICK_TEST_DEVICE_LOST=N makes the Nth present and every one after
+// it fail as a lost device until the graphics have been re-created. Read once, at the
+// graphics start; anything but digits is ignored with one log line.
+void ReadDeviceLostKnob();
+// Counts one present (called right at it); true when the test fault takes it as lost.
+bool PresentTakenAsLost();
+// A present's result: a lost device (DXGI_ERROR_DEVICE_REMOVED or _RESET) is reported once
+// per run of failures ("Device lost on Present") and starts the re-creation; a good present
+// ends the run.
+void NotePresentResult(HRESULT hr);
+// Releases and makes again everything the presenter presents with: composition: the
+// device, the Direct2D context, the shared resources and every view's swap chain and
+// target; layered: every view's DIB section. False when any step failed.
+[[nodiscard]] bool RecreateGraphics();
 
 }  // namespace bw

@@ -6,6 +6,7 @@
 #include "base/win_util.h"
 #include "gfx/graphics_win.h"
 #include "desktop/monitors_win.h"
+#include "diag/diagfile_win.h"
 #include "gfx/presenter_win.h"
 #include "gfx/view_layout.h"
 #include "save/records.h"
@@ -36,14 +37,16 @@ RectI WorkAreaOf(HMONITOR monitor, const RectI& fallback) {
 }
 
 // The program's own toolbar calls make the shell send these too; they are ignored then.
-void DebouncedRebuild() {
-    if (StripNoticeRebuilds()) gOverlay.viewsRebuildRequest = true;
+void DebouncedRebuild(const wchar_t* what) {
+    const bool rebuild = StripNoticeRebuilds();
+    if (rebuild) gOverlay.viewsRebuildRequest = true;
+    DiagLine(L"%ls: %ls", what, rebuild ? L"rebuild" : L"ignored (own toolbar call)");
 }
 
 // A view window answers only the toolbars-moved notification.
 LRESULT CALLBACK SubOverlayProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == kMsgStripNotify && wp == ABN_POSCHANGED) {
-        DebouncedRebuild();
+        DebouncedRebuild(L"strip notice");
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
@@ -250,17 +253,18 @@ void RemoveAllStrips() {
 
 std::optional<i64> OnDisplayChange(const WindowMessage&) {
     gOverlay.viewsRebuildRequest = true;
+    DiagLine(L"display change: rebuild");
     return 0;
 }
 
 std::optional<i64> OnStripNotify(const WindowMessage& m) {
-    if (m.wParam == ABN_POSCHANGED) DebouncedRebuild();
+    if (m.wParam == ABN_POSCHANGED) DebouncedRebuild(L"strip notice");
     return 0;
 }
 
 std::optional<i64> OnWorkAreaChange(const WindowMessage& m) {
     if (m.wParam != SPI_SETWORKAREA) return std::nullopt;
-    DebouncedRebuild();
+    DebouncedRebuild(L"work area change");
     return 0;
 }
 

@@ -237,7 +237,17 @@ void CreateSceneResources(ID2D1Factory1* factory, ID2D1DeviceContext* dc) {
     for (auto& b : gRes.madeLinearBrushes) b.Reset();
     for (auto& b : gRes.madeRadialBrushes) b.Reset();
     for (auto& i : gRes.images) i.Reset();
-    // The floor images are made again, empty, on first use: draw them anew.
+    // So do the realizations and the cached floor; they are made again when next wanted.
+    gRes.fishTailRealization.Reset();
+    gRes.fishDorsalRealization.Reset();
+    gRes.fishVentralRealization.Reset();
+    gRes.jellyBellRealization.Reset();
+    gRes.realizationScale = 0;
+    gRes.waveRealization.Reset();
+    gRes.floorBitmap.Reset();
+    gRes.floorNight = -1;
+    // The floor images are made again, empty, on first use: draw them anew. Their slots are
+    // keyed by the device's one image store, not a canvas serial, so they must go here.
     ForgetFloorCaches();
 }
 

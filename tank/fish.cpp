@@ -164,6 +164,9 @@ bool Gather(const Tank& t, Fish& f, float s, float U, float dt, Steer& st) {
     if (!(t.cursorRestTime > 0.8f - 0.1f * level)) return false;
     if (!(Dist(t.cursorPos, f.position) <= (280.0f + 45.0f * level) * s)) return false;
     if (Covered(t.windows, t.cursorPos)) return false;
+    // A cursor off every view (the display just shrank under it) would pin the fish
+    // against the edge nearest to it.
+    if (!t.unionRect.ToF().Contains(t.cursorPos)) return false;
     f.orbitAngle += 0.25f * dt;
     const float G = (f.size * 2.0f + 55.0f) * s;
     const Vec2 place =

@@ -72,8 +72,66 @@ const ViewGeom& RandomView(const Tank& t) {
 
 float Scale0(const Tank& t) { return ViewAtIndex(t, 0).scale; }
 
+namespace {
+
+// v mapped from [a0, a1] onto [b0, b1]; a degenerate source maps to the middle.
+float Remap(float v, float a0, float a1, float b0, float b1) {
+    if (!(a1 - a0 > 1)) return (b0 + b1) / 2;
+    return b0 + (v - a0) * (b1 - b0) / (a1 - a0);
+}
+
+// Where a point of the old view lies in the same view resized: x across the window; y
+// above the strip across the open water, in the strip at its distance from the floor (the
+// strip keeps its height while the display changes size).
+Vec2 FitPoint(Vec2 p, const ViewGeom& from, const ViewGeom& to) {
+    const RectI& a = from.window;
+    const RectI& b = to.window;
+    Vec2 q;
+    q.x = Remap(p.x, static_cast<float>(a.left), static_cast<float>(a.right),
+                static_cast<float>(b.left), static_cast<float>(b.right));
+    const float fromFloor = from.Floor(), toFloor = to.Floor();
+    const float fromWater = from.HasStrip() ? static_cast<float>(from.strip.top) : fromFloor;
+    const float toWater = to.HasStrip() ? static_cast<float>(to.strip.top) : toFloor;
+    if (from.HasStrip() && to.HasStrip() && p.y >= fromWater)
+        q.y = toFloor - (fromFloor - p.y) * to.scale / (from.scale > 0 ? from.scale : 1);
+    else
+        q.y = Remap(p.y, static_cast<float>(a.top), fromWater, static_cast<float>(b.top), toWater);
+    q.x = Clamp(q.x, static_cast<float>(b.left) + 10, static_cast<float>(b.right) - 10);
+    q.y = Clamp(q.y, static_cast<float>(b.top) + 10, toFloor - 15.0f * to.scale);
+    return q;
+}
+
+bool SameWindows(const std::vector<ViewGeom>& a, const std::vector<ViewGeom>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!(a[i].window == b[i].window) || !(a[i].strip == b[i].strip)) return false;
+    return true;
+}
+
+}  // namespace
+
+void FitFishToResizedViews(Tank& t, const std::vector<ViewGeom>& before) {
+    // A changed set of views resets the population instead.
+    if (before.empty() || before.size() != t.views.size() || SameWindows(before, t.views)) return;
+    for (Fish& f : t.fish) {
+        if (!std::isfinite(f.position.x) || !std::isfinite(f.position.y)) continue;
+        const int i = ViewIndexAtX(before, f.position.x,
+                                   [](const ViewGeom& v) -> const RectI& { return v.window; });
+        if (i < 0) continue;
+        const ViewGeom& from = before[static_cast<size_t>(i)];
+        const ViewGeom& to = t.views[static_cast<size_t>(i)];
+        f.position = FitPoint(f.position, from, to);
+        if (f.callTime > 0 && std::isfinite(f.callTarget.x) && std::isfinite(f.callTarget.y))
+            f.callTarget = FitPoint(f.callTarget, from, to);
+    }
+}
+
 void SetTankViews(Tank& t, const std::vector<ViewGeom>& views) {
+    // Fish keep their place in the water relative to the view's size, so a display that
+    // grows is swum across at once and one that shrinks does not pile them at its edge.
+    const std::vector<ViewGeom> before = t.views;
     t.views = views;
+    FitFishToResizedViews(t, before);
     RectI u;
     for (const ViewGeom& v : views) u = UnionRect(u, v.window);
     if (!views.empty()) t.unionRect = u;

@@ -315,8 +315,15 @@ const ViewGeom& ViewAtX(const Tank& t, float x);
 const ViewGeom& RandomView(const Tank& t);
 // The DPI scale of view 0.
 float Scale0(const Tank& t);
-// Sets the views and their union; with no views the union stands in with scale 1.
+// Sets the views and their union; with no views the union stands in with scale 1. When
+// the same views changed size (a display mode change), every fish keeps its place
+// relative to its view: see FitFishToResizedViews.
 void SetTankViews(Tank& t, const std::vector<ViewGeom>& views);
+// After t.views replaced `before` with views of the same count: each fish moves from the
+// view at its x to the same view resized, x in proportion across the window, y in
+// proportion across the open water above the strip, or, in the strip, at the same
+// (scaled) height above the floor; kept 10 px inside the window and above the floor.
+void FitFishToResizedViews(Tank& t, const std::vector<ViewGeom>& before);
 
 // --- Operations ----------------------------------------------------------------------
 

@@ -686,6 +686,33 @@ TEST(FishGather, RestingCursorGathersByFriendship) {
     }
 }
 
+TEST(FishGather, ACursorOutsideTheTankGathersNone) {
+    // After the display shrinks the cursor can rest where no view is any more; fish would
+    // press against the edge nearest to it. Scale 1.5: the tank is 2880 x 1620.
+    struct Case {
+        Vec2 cursor, home;
+        bool gathers;
+    } cases[] = {
+        {{2879, 800}, {2700, 800}, true},   {{2881, 800}, {2700, 800}, false},
+        {{2700, 1619}, {2700, 1500}, true}, {{2700, 1621}, {2700, 1500}, false},
+        {{0, 300}, {100, 300}, true},       {{-1, 300}, {100, 300}, false},
+    };
+    for (const Case& c : cases) {
+        Scene sc(false, 1.5f);
+        sc.AddFish(u"sky", c.home, 0, 35);
+        sc.desktop.cursor = c.cursor;
+        sc.t.cursorPos = c.cursor;
+        bool gathered = false;
+        for (int i = 0; i < 40; ++i) {
+            sc.t.fish[0].position = c.home;
+            const float orbit = sc.t.fish[0].orbitAngle;
+            sc.Step(0.05f);
+            gathered = sc.t.fish[0].orbitAngle != orbit;
+        }
+        EXPECT_EQ(c.gathers, gathered) << c.cursor.x << "," << c.cursor.y;
+    }
+}
+
 TEST(FishGather, GatheredFishCircleTheCursor) {
     Scene sc(false);
     sc.desktop.cursor = {900, 500};
