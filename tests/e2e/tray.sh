@@ -16,9 +16,17 @@ cleanup() {
     stop_helper "$twCmd" "$twPid"
     cleanup_instance
     [ -n "${BW_KEEP:-}" ] || rm -rf "$work"
+    if [ -n "${folder:-}" ]; then rm -rf "$folder"; fi
 }
 trap cleanup EXIT
 rcfile="$work/rc"
+# Always day to begin with: the tank's colours follow the hour, and around dusk and dawn
+# they change from second to second even while the tank is paused.
+appdata=$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
+[ -n "$appdata" ] || fail "no roaming application-data folder"
+folder="$(winepath -u "$appdata" 2>/dev/null)/Brinewick"
+rm -rf "$folder" && mkdir -p "$folder"
+printf '[settings]\ndayNight=1\n' | python3 "$(dirname "$0")/ini16.py" write "$folder/save.ini"
 
 # Keys reach Wine's programs only while one of its windows is under the pointer; the menu
 # opens at the pointer, over this window.
