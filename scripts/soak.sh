@@ -10,14 +10,18 @@
 # minutes (60 by default), beside three windows of the project's test window helper. A
 # driver keeps moving, gliding and shaking those windows, types into one of them, drops
 # food with Ctrl+Alt+F, and opens the tray menu to pause and resume, add crabs, feed, switch
-# day and night and take the strip away and back. Every interval (60 s) the script samples
-# the program's resident memory (/proc of its Wine process), working set and private bytes,
-# handle count, GDI and USER objects (tests/helpers/procstats_win.cpp) and the frame rate
-# (frames drawn between two samples), writes soak.csv, draws soak.png with gnuplot and
-# prints both paths. "flat" means that after the first five minutes no resource figure
-# rose more than 5 %: the median of the last five samples against that of the first five
-# from minute five on (one sample caught mid-allocation is shown, not counted); the frame
-# rate is printed beside it. Exit 0 when flat, 1 otherwise.
+# day and night and take the strip away and back. Every interval (60 s) the driver is held
+# at its next step (no menu open, no window moving) and the script samples the program's
+# resident memory (/proc of its Wine process), working set and private bytes, handle count,
+# GDI and USER objects (tests/helpers/procstats_win.cpp) and the frame rate (frames drawn
+# between two samples), writes soak.csv, draws soak.png with gnuplot and prints both paths.
+# Each figure is the least of eight reads over one second: what the program holds between
+# frames. Under Wine every UpdateLayeredWindowIndirect call makes and frees a bitmap of the
+# whole window (8 MB at 1920 x 1080) and a DC for itself, so a single read taken during a
+# present is that much higher; the largest reads are kept in the CSV and drawn too.
+# "flat" means that no sample after the first five minutes is more than 5 % above the sample
+# at minute five, for every resource figure; the frame rate is printed beside it. Exit 0
+# when flat, 1 otherwise.
 set -u
 here=$(cd "$(dirname "$0")/.." && pwd)
 minutes=60 interval=60 out="" replot=""
@@ -27,7 +31,7 @@ while [ $# -gt 0 ]; do
         --interval) interval=${2:?}; shift 2 ;;
         --out) out=${2:?}; shift 2 ;;
         --replot) replot=${2:?}; shift 2 ;;
-        -h|--help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -47,11 +51,9 @@ out = []
 if len(late) < 2:
     out.append("too short to judge: fewer than two samples after minute five")
     flat = False
-# A rise that stays, not one sample caught mid-allocation: the median of the first five
-# samples from minute five on against the median of the last five.
-k = max(1, min(5, len(late) // 2))
 def fmt(v):
     return f"{v:.0f}" if v == int(v) else f"{v:.1f}"
+# Every sample after minute five against the one at minute five.
 for f in figures:
     vals = [int(r[f]) for r in rows]
     if min(vals) < 0:
@@ -60,17 +62,25 @@ for f in figures:
     line = f"{f}: start {vals[0]} end {vals[-1]}"
     if len(late) >= 2:
         lv = [int(r[f]) for r in late]
-        base = statistics.median(lv[:k])
-        last = statistics.median(lv[-k:])
-        top = max(lv)
-        growth = (last - base) / base * 100 if base else (0.0 if last == 0 else float("inf"))
-        peak = (top - base) / base * 100 if base else 0.0
-        line += (f", after minute 5: {fmt(base)} -> {fmt(last)} ({growth:+.1f} %),"
-                 f" highest sample {top} ({peak:+.1f} %)")
-        if growth > 5.0:
+        base = lv[0]
+        top = max(lv[1:])
+        worst = (top - base) / base * 100 if base else (0.0 if top == 0 else float("inf"))
+        end = (lv[-1] - base) / base * 100 if base else 0.0
+        line += (f", minute 5: {base}, end {lv[-1]} ({end:+.1f} %),"
+                 f" highest later sample {top} ({worst:+.1f} %)")
+        if worst > 5.0:
             flat = False
             line += "  GROWS"
     out.append(line)
+# The largest single reads (presents in flight), shown and not judged.
+for f in ["anon_peak_kb", "gdi_peak", "user_peak"]:
+    if rows and f in rows[0] and rows[0][f] not in ("", None):
+        vals = [int(r[f]) for r in rows if r[f] not in ("", None)]
+        out.append(f"{f} (largest read, not judged): lowest {min(vals)} highest {max(vals)}")
+if rows and "at_rest" in rows[0]:
+    busy = sum(1 for r in rows if r["at_rest"] != "1")
+    if busy:
+        out.append(f"samples taken without the driver at rest: {busy}")
 fps = [float(r["fps"]) for r in rows if r["fps"]]
 if fps:
     out.append(f"fps: first {fps[0]:.1f} last {fps[-1]:.1f} min {min(fps):.1f} max {max(fps):.1f} "
@@ -95,12 +105,15 @@ set yrange [0:*]
 plot "$csv" using 1:(\$2/1024) with linespoints title "resident (/proc VmRSS)", \
      "" using 1:(\$3/1024) with linespoints title "anonymous resident (/proc RssAnon)", \
      "" using 1:(\$5/1024) with linespoints title "working set", \
+     "" using 1:(column(11) > 0 ? \$11/1024 : NaN) with lines dt 2 title "anonymous, largest read (a present in flight)", \
      "" using 1:(\$6 < 0 ? NaN : \$6/1024) with linespoints title "private bytes (none under Wine)"
 set title "address space (MB, /proc VmSize)"
 plot "$csv" using 1:(\$4/1024) with linespoints title "virtual"
 set title "handles, GDI and USER objects\n($how)"
 plot "$csv" using 1:7 with linespoints title "handles", "" using 1:8 with linespoints title "GDI", \
-     "" using 1:9 with linespoints title "USER"
+     "" using 1:9 with linespoints title "USER", \
+     "" using 1:(column(12) > 0 ? \$12 : NaN) with lines dt 2 title "GDI, largest read", \
+     "" using 1:(column(13) > 0 ? \$13 : NaN) with lines dt 2 title "USER, largest read"
 set title "frame rate (frames/s between samples)"
 plot "$csv" using 1:10 with linespoints title "fps"
 unset multiplot
@@ -140,7 +153,9 @@ done
 BW_BIN=$out/bin
 BW_EXE=$BW_BIN/BrinewickDemo.exe
 csv=$out/soak.csv png=$out/soak.png dlog=$out/driver.log
+hold=$out/hold held=$out/held
 : > "$dlog"
+rm -f "$hold" "$held"
 
 bw_start_desktop
 . tests/e2e/lib.sh
@@ -187,7 +202,13 @@ lpid=$(linux_pid) || fail "the program's Linux process was not found"
 drive() {
     local cmds=0 menus=0 round=0 pick=0
     note() { echo "$(date -u +%H:%M:%S) $*" >> "$dlog"; }
+    # While the sampler reads the figures the driver waits here, between two steps.
+    rest() {
+        while [ -e "$hold" ]; do : > "$held"; sleep 0.2; done
+        rm -f "$held"
+    }
     send() {
+        rest
         cmds=$((cmds + 1))
         echo "$1" >> "$twCmd"
         wait_for "grep -qx 'done $cmds' '$twStatus'" 60 || note "helper did not finish '$1'"
@@ -195,6 +216,7 @@ drive() {
     # Opens the tray menu over the Editor window, presses the keys and waits for the
     # command's note; returns 1 when the menu or the command did not come.
     choose() {
+        rest
         xdotool mousemove 400 300
         local before; before=$(grep -c 'tray command' "$diag")
         menus=$((menus + 1))
@@ -248,18 +270,36 @@ drive &
 driverPid=$!
 
 # ---- the sampler ---------------------------------------------------------------------
-echo "minute,rss_kb,anon_kb,virtual_kb,workingset_kb,private_kb,handles,gdi,user,fps" > "$csv"
+echo "minute,rss_kb,anon_kb,virtual_kb,workingset_kb,private_kb,handles,gdi,user,fps,anon_peak_kb,gdi_peak,user_peak,at_rest" > "$csv"
 start=$(date +%s)
 end=$((start + minutes * 60))
 prevFrames="" prevTime=""
 echo "soak: $minutes min, a sample every $interval s, output in $out"
+# Eight reads of /proc over about a second, as "least largest" per figure.
+proc_reads() {
+    local i
+    for i in 1 2 3 4 5 6 7 8; do
+        awk '$1 == "VmRSS:" { r = $2 } $1 == "RssAnon:" { a = $2 } $1 == "VmSize:" { v = $2 }
+             END { print r, a, v }' "/proc/$lpid/status" 2>/dev/null
+        sleep 0.125
+    done | awk 'NF == 3 { for (k = 1; k <= 3; k++) { if (!(k in lo) || $k < lo[k]) lo[k] = $k;
+                                                      if ($k > hi[k]) hi[k] = $k } }
+                END { print lo[1], lo[2], lo[3], hi[1], hi[2], hi[3] }'
+}
 while :; do
     now=$(date +%s)
-    line=$(helper procstats 2>/dev/null) || fail "the program is gone (minute $(((now - start) / 60)))"
+    rm -f "$held"
+    : > "$hold"
+    atRest=1
+    wait_for "[ -e '$held' ]" 120 || { atRest=0; echo "$(date -u +%H:%M:%S) driver did not come to rest" >> "$dlog"; }
+    kill -0 "$lpid" 2>/dev/null || fail "the program is gone (minute $(((now - start) / 60)))"
+    mem=$(proc_reads)
+    line=$(helper procstats 8 125 2>/dev/null) || fail "the program is gone (minute $(((now - start) / 60)))"
+    rm -f "$hold"
     t=$(date +%s.%N)
-    proc() { awk -v k="$1:" '$1 == k { print $2 }' "/proc/$lpid/status" 2>/dev/null; }
-    rss=$(proc VmRSS) anon=$(proc RssAnon) virt=$(proc VmSize)
+    read -r rss anon virt rssTop anonTop virtTop <<<"$mem"
     get() { echo "$line" | sed -E "s/.* $1 (-?[0-9]+).*/\1/"; }
+    peak() { echo "$line" | sed -E "s/.* peak .*$1 (-?[0-9]+).*/\1/"; }
     frames=$(get frames) ws=$(get workingset) priv=$(get private)
     fps=""
     if [ -n "$prevFrames" ] && [ "$frames" -ge 0 ]; then
@@ -267,14 +307,14 @@ while :; do
               'BEGIN { printf "%.2f", (b - a) / (e - s) }')
     fi
     prevFrames=$frames prevTime=$t
-    minute=$(awk -v s="$start" -v n="$now" 'BEGIN { printf "%.2f", (n - s) / 60 }')
-    row="$minute,${rss:--1},${anon:--1},${virt:--1},$((ws < 0 ? -1 : ws / 1024)),$((priv < 0 ? -1 : priv / 1024)),$(get handles),$(get gdi),$(get user),$fps"
+    minute=$(awk -v s="$start" -v n="$t" 'BEGIN { printf "%.2f", (n - s) / 60 }')
+    row="$minute,${rss:--1},${anon:--1},${virt:--1},$((ws < 0 ? -1 : ws / 1024)),$((priv < 0 ? -1 : priv / 1024)),$(get handles),$(get gdi),$(get user),$fps,${anonTop:--1},$(peak gdi),$(peak user),$atRest"
     echo "$row" >> "$csv"
     echo "  $row"
     # Where the figures came from: the documented calls, or (under Wine, which answers them
     # with 0) the system's handle list, the GDI handle table and the windows of the process.
     [ -n "${how:-}" ] || {
-        how=$(echo "$line" | sed -E 's/.* from //; s/^count/handles: GetProcessHandleCount/;
+        how=$(echo "$line" | sed -E 's/ peak .*//; s/.* from //; s/^count/handles: GetProcessHandleCount/;
             s/^list/handles: system handle list/; s/,gui,/, GDI: GetGuiResources,/;
             s/,table,/, GDI: handle table,/; s/,gui$/, USER: GetGuiResources/;
             s/,windows$/, USER: windows of the process/')

@@ -1,6 +1,11 @@
 // Reads the running Brinewick's resource figures from the outside, as a monitor would:
 //   procstats   one line: pid <n> handles <n> gdi <n> user <n> workingset <bytes>
 //               private <bytes> frames <n> from <how handles>,<how gdi>,<how user>
+//   procstats READS GAP_MS
+//               the figures READS times, GAP_MS apart: each figure is the least of its
+//               reads (what the program holds between frames: a present in flight holds a
+//               bitmap and a DC of its own for a moment), followed by
+//               "peak handles <n> gdi <n> user <n> workingset <bytes>", the largest reads
 // frames is the number of frames the program has drawn so far (its "Brinewick.FrameCount"
 // message); a figure that cannot be read is -1. Exit 1 when no instance runs.
 //
@@ -132,45 +137,93 @@ long long FrameCount(HWND w) {
     return static_cast<long long>(answer);
 }
 
+struct Figures {
+    long long handles = -1, gdi = -1, user = -1, workingSet = -1, privateBytes = -1;
+    const char* how[3] = {"count", "gui", "gui"};
+};
+
+Figures Read(HANDLE p, DWORD pid) {
+    Figures f;
+    DWORD n = 0;
+    if (GetProcessHandleCount(p, &n) && n > 0) f.handles = n;
+    if (f.handles <= 0) {
+        f.handles = HandlesFromSystemList(pid);
+        f.how[0] = "list";
+    }
+    // A process with a window always holds some GDI and USER objects: 0 means the
+    // call is not there.
+    f.gdi = GetGuiResources(p, GR_GDIOBJECTS);
+    if (f.gdi <= 0) {
+        f.gdi = GdiFromTable(p, pid);
+        f.how[1] = "table";
+    }
+    f.user = GetGuiResources(p, GR_USEROBJECTS);
+    if (f.user <= 0) {
+        f.user = WindowsOf(pid);
+        f.how[2] = "windows";
+    }
+    PROCESS_MEMORY_COUNTERS_EX pmc{};
+    pmc.cb = sizeof(pmc);
+    if (GetProcessMemoryInfo(p, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof(pmc))) {
+        f.workingSet = static_cast<long long>(pmc.WorkingSetSize);
+        f.privateBytes = pmc.PrivateUsage > 0 ? static_cast<long long>(pmc.PrivateUsage) : -1;
+    }
+    return f;
+}
+
+// -1 (unreadable) only when every read was.
+long long Least(long long a, long long b) {
+    return a < 0 ? b : b < 0 ? a : std::min(a, b);
+}
+
 }  // namespace
 
-int wmain() {
+int wmain(int argc, wchar_t** argv) {
+    int reads = 1, gapMs = 0;
+    if (argc == 3) {
+        reads = _wtoi(argv[1]);
+        gapMs = _wtoi(argv[2]);
+        if (reads < 1 || reads > 100 || gapMs < 0 || gapMs > 10000) {
+            std::fprintf(stderr, "usage: procstats [READS(1-100) GAP_MS(0-10000)]\n");
+            return 2;
+        }
+    } else if (argc != 1) {
+        std::fprintf(stderr, "usage: procstats [READS GAP_MS]\n");
+        return 2;
+    }
     HWND w = FindWindowW(L"BrinewickOverlay", nullptr);
     if (!w) return 1;
     DWORD pid = 0;
     GetWindowThreadProcessId(w, &pid);
     HANDLE p = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
-    long long handles = -1, gdi = -1, user = -1, workingSet = -1, privateBytes = -1;
-    const char* how[3] = {"count", "gui", "gui"};
+    Figures least, peak;
     if (p) {
-        DWORD n = 0;
-        if (GetProcessHandleCount(p, &n) && n > 0) handles = n;
-        if (handles <= 0) {
-            handles = HandlesFromSystemList(pid);
-            how[0] = "list";
-        }
-        // A process with a window always holds some GDI and USER objects: 0 means the
-        // call is not there.
-        gdi = GetGuiResources(p, GR_GDIOBJECTS);
-        if (gdi <= 0) {
-            gdi = GdiFromTable(p, pid);
-            how[1] = "table";
-        }
-        user = GetGuiResources(p, GR_USEROBJECTS);
-        if (user <= 0) {
-            user = WindowsOf(pid);
-            how[2] = "windows";
-        }
-        PROCESS_MEMORY_COUNTERS_EX pmc{};
-        pmc.cb = sizeof(pmc);
-        if (GetProcessMemoryInfo(p, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof(pmc))) {
-            workingSet = static_cast<long long>(pmc.WorkingSetSize);
-            privateBytes = pmc.PrivateUsage > 0 ? static_cast<long long>(pmc.PrivateUsage) : -1;
+        for (int i = 0; i < reads; ++i) {
+            if (i > 0) Sleep(static_cast<DWORD>(gapMs));
+            const Figures f = Read(p, pid);
+            if (i == 0) {
+                least = peak = f;
+                continue;
+            }
+            least.handles = Least(least.handles, f.handles);
+            least.gdi = Least(least.gdi, f.gdi);
+            least.user = Least(least.user, f.user);
+            least.workingSet = Least(least.workingSet, f.workingSet);
+            least.privateBytes = Least(least.privateBytes, f.privateBytes);
+            peak.handles = std::max(peak.handles, f.handles);
+            peak.gdi = std::max(peak.gdi, f.gdi);
+            peak.user = std::max(peak.user, f.user);
+            peak.workingSet = std::max(peak.workingSet, f.workingSet);
         }
         CloseHandle(p);
     }
-    std::printf("pid %lu handles %lld gdi %lld user %lld workingset %lld private %lld frames %lld from %s,%s,%s\n",
-                static_cast<unsigned long>(pid), handles, gdi, user, workingSet, privateBytes,
-                FrameCount(w), how[0], how[1], how[2]);
+    std::printf("pid %lu handles %lld gdi %lld user %lld workingset %lld private %lld frames %lld from %s,%s,%s",
+                static_cast<unsigned long>(pid), least.handles, least.gdi, least.user,
+                least.workingSet, least.privateBytes, FrameCount(w), least.how[0], least.how[1],
+                least.how[2]);
+    if (reads > 1)
+        std::printf(" peak handles %lld gdi %lld user %lld workingset %lld", peak.handles, peak.gdi,
+                    peak.user, peak.workingSet);
+    std::printf("\n");
     return 0;
 }
