@@ -273,8 +273,8 @@ TEST(SaveFormat, TextsTheReaderWouldChangeAreQuoted) {
         if (e.key == u"monitor") monitor = e.value;
     }
     const std::vector<std::u16string> expected = {u"\"\"Bubbles\"\"", u"\"'Jo'\"", u"\"Half",
-                                                  u"\" Mo\"", u"Mo", u"M o",  // a tab is a control character
-                                                  u"\"\"\"\"", u"\"''\"", u"\""};
+                                                  u"\" Mo\"", u"Mo",  // a tab is a control character
+                                                  u"M o", u"\"\"\"\"", u"\"''\"", u"\""};
     EXPECT_EQ(names, expected);
     EXPECT_EQ(monitor, u"\"  quoted  \"");
 }

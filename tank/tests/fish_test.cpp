@@ -395,7 +395,8 @@ TEST(FishSpots, ClownfishAimJustAboveTheCoral) {
     const float dt = 0.05f;
     for (const float s : {1.0f, 1.5f}) {
         const Vec2 aim{1920 * s * DecorPosX(u"coral"), (1080 - 12 - 28) * s};
-        for (const Vec2 off : {Vec2{300, -200}, Vec2{-250, -120}, Vec2{100, -60}, Vec2{-400, -150}}) {
+        for (const Vec2 off :
+             {Vec2{300, -200}, Vec2{-250, -120}, Vec2{100, -60}, Vec2{-400, -150}}) {
             const Vec2 start = aim + off * s;
             auto velocity = [&](int coralState) {
                 Scene sc(false, s, 65);
@@ -405,7 +406,8 @@ TEST(FishSpots, ClownfishAimJustAboveTheCoral) {
                 return sc.t.fish[0].velocity;
             };
             const Vec2 pull = velocity(1) - velocity(2);
-            const Vec2 expected = (aim - start) * (1 / (aim - start).Length()) * (0.42f * 60 * s * 1.8f * dt);
+            const Vec2 expected =
+                (aim - start) * (1 / (aim - start).Length()) * (0.42f * 60 * s * 1.8f * dt);
             EXPECT_NEAR(expected.x, pull.x, 2e-3f) << s << " " << off.x;
             EXPECT_NEAR(expected.y, pull.y, 2e-3f) << s << " " << off.x;
         }

@@ -454,7 +454,8 @@ TEST_F(TankFixture, CoinBubbleRisesFromTheSandEveryTwoToThreeMinutes) {
 TEST_F(TankFixture, CoinBubbleDrawsItsTimeViewPlaceAndSize) {
     RecordingEffects fx;
     tank.env.effects = &fx;
-    const std::vector<ViewGeom> views = {View({0, 0, 1920, 1080}), View({1920, 0, 4800, 1620}, 1.5f, 165)};
+    const std::vector<ViewGeom> views = {View({0, 0, 1920, 1080}),
+                                         View({1920, 0, 4800, 1620}, 1.5f, 165)};
     SetTankViews(tank, views);
     int picked[2] = {0, 0};
     for (u32 seed = 1; seed <= 8; ++seed) {
