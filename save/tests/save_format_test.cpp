@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 #include "base/text.h"
 #include "save/save_format.h"
@@ -64,6 +65,10 @@ TEST(SaveFormat, AmountsParseFromTheStartOfTheText) {
         {u"abc", 4, 4},       {u"", 4, 4},          {u".5", 0, 0.5},     {u"1e308", 0, 1e308},
         {u"+2.25", 0, 2.25},  {u"12,5", 0, 12},     {u"１２", 9, 9},     // full-width digits
         {u"-", 9, 9},
+        // A character past ASCII ends the number even when its low byte is a digit or a
+        // point (U+0130, U+0135, U+012E would read as "0", "5" and ".").
+        {u"1\u0130", 0, 1},  {u"\u0135", 9, 9},  {u"7\u012e5", 0, 7},
+        {u"2\u0165\u0132", 0, 2},                  // U+0165 U+0132: "e2"
     };
     for (const Case& c : cases) EXPECT_EQ(ParseAmount(c.text, c.fallback), c.expected);
     EXPECT_TRUE(std::isnan(ParseAmount(u"NaN", 1)));
@@ -85,6 +90,15 @@ TEST(SaveFormat, IntegersParseLikeTheCLibraryAndSaturate) {
         {u"-999999999999999999999999999999", -2147483647 - 1},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseDecimal(c.text), c.expected) << c.expected;
+    // A view that stops short of the text: what lies beyond it is not read (a sanitizer
+    // build notices a look one character past an exactly sized buffer).
+    for (const auto& [text, length, expected] :
+         {std::tuple{u"  +5", 2, 0}, {u" -", 1, 0}, {u"-7", 1, 0}, {u"", 0, 0}, {u"42", 1, 4}}) {
+        const std::u16string_view whole(text);
+        const std::vector<char16_t> exact(whole.begin(), whole.begin() + length);
+        EXPECT_EQ(ParseDecimal(std::u16string_view(exact.data(), exact.size())), expected);
+        EXPECT_EQ(ParseDecimal(whole.substr(0, static_cast<size_t>(length))), expected);
+    }
 }
 
 TEST(SaveFormat, AmountsAreWrittenWithThreeDecimals) {
@@ -248,6 +262,9 @@ TEST(SaveFormat, TextsTheReaderWouldChangeAreQuoted) {
     r.fish.push_back({u"tangerine", 0, u" Mo", 0, false});
     r.fish.push_back({u"tangerine", 0, u"Mo\t", 0, false});
     r.fish.push_back({u"tangerine", 0, u"M o", 0, false});
+    r.fish.push_back({u"tangerine", 0, u"\"\"", 0, false});  // the shortest quoted name
+    r.fish.push_back({u"tangerine", 0, u"''", 0, false});
+    r.fish.push_back({u"tangerine", 0, u"\"", 0, false});    // one quote is no pair
     r.settings.monitor = u"  quoted  ";
     std::vector<std::u16string> names;
     std::u16string monitor;
@@ -256,7 +273,8 @@ TEST(SaveFormat, TextsTheReaderWouldChangeAreQuoted) {
         if (e.key == u"monitor") monitor = e.value;
     }
     const std::vector<std::u16string> expected = {u"\"\"Bubbles\"\"", u"\"'Jo'\"", u"\"Half",
-                                                  u"\" Mo\"", u"Mo", u"M o"};  // a tab is a control character
+                                                  u"\" Mo\"", u"Mo",  // a tab is a control character
+                                                  u"M o", u"\"\"\"\"", u"\"''\"", u"\""};
     EXPECT_EQ(names, expected);
     EXPECT_EQ(monitor, u"\"  quoted  \"");
 }
@@ -366,14 +384,18 @@ TEST(SaveFormat, EntriesFollowTheTableOrder) {
         u"[decor]coral=2\n[decor]rock=1\n[decor]zz_custom=9\n";
     EXPECT_EQ(flat, expected);
 
-    // shinySpecies only when not empty, [daily] only with a day.
-    Records r = FullTank();
-    r.progress.shinySpecies = u"moon";
-    r.progress.daily.day = 0;
-    std::vector<std::u16string> keys;
-    for (const ProfileEntry& p : SaveEntries(r)) keys.push_back(std::u16string(p.section) + p.key);
-    EXPECT_NE(std::find(keys.begin(), keys.end(), u"metashinySpecies"), keys.end());
-    EXPECT_EQ(std::find(keys.begin(), keys.end(), u"dailyday"), keys.end());
+    // shinySpecies only when not empty, [daily] only with a day above 0.
+    for (const auto& [day, daily] : {std::pair{0, false}, {1, true}, {20261231, true}}) {
+        Records r = FullTank();
+        r.progress.shinySpecies = u"moon";
+        r.progress.daily.day = day;
+        std::vector<std::u16string> keys;
+        for (const ProfileEntry& p : SaveEntries(r))
+            keys.push_back(std::u16string(p.section) + p.key);
+        EXPECT_NE(std::find(keys.begin(), keys.end(), u"metashinySpecies"), keys.end());
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), u"dailyday"), daily ? 1 : 0) << day;
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), u"dailyclaimed"), daily ? 1 : 0) << day;
+    }
 }
 
 // What is saved loads back as the same records.

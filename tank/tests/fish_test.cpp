@@ -59,6 +59,24 @@ TEST(FishFood, LemonSeesFurtherAndSwimsFaster) {
     }
 }
 
+// A pellet is eaten when it is closer than 0.9 x size (scaled); exactly that far is not
+// yet close enough. The fish stands its reach from the left edge so the distances are exact.
+TEST(FishFood, APelletIsEatenOnlyWithinTheMouthsReach) {
+    for (const float s : {1.0f, 1.5f}) {
+        for (const bool closer : {false, true}) {
+            Scene sc(false, s);
+            Fish& f = sc.AddFish(u"sky", {0, 500 * s});
+            const float reach = 0.9f * f.size * s;
+            f.position.x = reach;
+            const float x = closer ? std::nextafter(2 * reach, 0.0f) : 2 * reach;
+            sc.AddPellet({x, 500 * s});
+            UpdateFish(sc.t, 0, 0.05f);
+            EXPECT_EQ(closer, sc.t.pellets[0].taken) << s;
+            EXPECT_EQ(closer, sc.t.fish[0].fullTime > 0) << s;
+        }
+    }
+}
+
 TEST(FishFood, OneGrowingMealPer600Seconds) {
     Scene sc(false);
     sc.Record(true);
@@ -371,6 +389,31 @@ TEST(FishSpots, ClownfishVisitTheCoralWhileItIsShown) {
     EXPECT_EQ(run(0, distant), run(1, distant));
 }
 
+// The coral's pull over one step from rest: 0.42 U towards the point 28 px (scaled) above
+// the coral's place on the floor line, seen as the difference the shown coral makes.
+TEST(FishSpots, ClownfishAimJustAboveTheCoral) {
+    const float dt = 0.05f;
+    for (const float s : {1.0f, 1.5f}) {
+        const Vec2 aim{1920 * s * DecorPosX(u"coral"), (1080 - 12 - 28) * s};
+        for (const Vec2 off :
+             {Vec2{300, -200}, Vec2{-250, -120}, Vec2{100, -60}, Vec2{-400, -150}}) {
+            const Vec2 start = aim + off * s;
+            auto velocity = [&](int coralState) {
+                Scene sc(false, s, 65);
+                sc.records.decor.Set(u"coral", coralState);
+                sc.AddFish(u"clown", start).wanderAngle = 0.3f;
+                UpdateFish(sc.t, 0, dt);
+                return sc.t.fish[0].velocity;
+            };
+            const Vec2 pull = velocity(1) - velocity(2);
+            const Vec2 expected =
+                (aim - start) * (1 / (aim - start).Length()) * (0.42f * 60 * s * 1.8f * dt);
+            EXPECT_NEAR(expected.x, pull.x, 2e-3f) << s << " " << off.x;
+            EXPECT_NEAR(expected.y, pull.y, 2e-3f) << s << " " << off.x;
+        }
+    }
+}
+
 TEST(FishWhale, FishNearTheWhaleSwimAlongBehindIt) {
     auto run = [](bool whale, bool resident, float flee) {
         Scene sc(true, 1, 63);
@@ -402,9 +445,10 @@ TEST(FishEffects, MouthBubblesAndBestFriendSparkles) {
     sc.AddFish(u"sky", {600, 500}, 0, 35);
     sc.AddFish(u"tangerine", {1300, 500}, 0, 20);
     using Kind = RecordingEffects::Kind;
-    size_t sparkles = 0, bubbles = 0, seen = 0;
+    size_t sparkles = 0, golds = 0, bubbles = 0, seen = 0;
     Vec2 widest;  // the largest sparkle offsets, as fractions of the fish's size
-    float biggest = 0, fastest = 0;
+    float biggest = 0, smallest = 1e9f, fastest = 0;
+    const Color gold{1.0f, 0.878f, 0.4f, 0.9f}, pink{1.0f, 0.561f, 0.722f, 0.9f};
     for (int i = 0; i < 20000; ++i) {  // 1000 s
         UpdateAllFish(sc.t, 0.05f);
         for (; seen < sc.fx.events.size(); ++seen) {
@@ -424,6 +468,10 @@ TEST(FishEffects, MouthBubblesAndBestFriendSparkles) {
                 ASSERT_GE(e.size, 1.6f * s);
                 ASSERT_LT(e.size, 2.5f * s);
                 biggest = std::max(biggest, e.size);
+                smallest = std::min(smallest, e.size);
+                ASSERT_TRUE(e.colour == gold || e.colour == pink)
+                    << e.colour.r << "," << e.colour.g << "," << e.colour.b;
+                golds += e.colour == gold ? 1 : 0;
                 ASSERT_LE(std::fabs(e.velocity.x), 8 * s);
                 ASSERT_LE(e.velocity.y, -10 * s);
                 ASSERT_GT(e.velocity.y, -22 * s);
@@ -450,6 +498,9 @@ TEST(FishEffects, MouthBubblesAndBestFriendSparkles) {
     EXPECT_GT(widest.x, 0.65f);
     EXPECT_GT(widest.y, 0.45f);
     EXPECT_GT(biggest, 2.4f * s);
+    EXPECT_LT(smallest, 1.7f * s);
+    // Gold or pink with even chance.
+    EXPECT_NEAR(0.5, static_cast<double>(golds) / static_cast<double>(sparkles), 0.07);
     EXPECT_GT(fastest, 21 * s);
 }
 
@@ -469,6 +520,8 @@ TEST(FishWater, TurnsBackOnlyWhenHeadingOutOfItsWater) {
     const EdgeCase cases[] = {
         {{74, 700}, false, kPi, 1},         // 50 px (scaled) from the left, heading out
         {{76, 700}, false, kPi, 0},         // just inside that margin
+        {{75, 700}, false, kPi, 0},         // on it
+        {{2805, 700}, false, 0, 0},
         {{74, 700}, false, 0, 0},           // heading in already
         {{2806, 700}, false, 0, 2},         // the right margin
         {{2804, 700}, false, 0, 0},
@@ -557,6 +610,29 @@ TEST(FishHide, LingeringBehindAWindowSendsTheFishIntoTheStrip) {
     EXPECT_FALSE(sc.t.fish[0].hiding);
 }
 
+// One step from rest of a fish that hides, still behind a window: across at half the
+// cruise along its wander angle, and 1.3 U towards the middle of the strip (1528.5 at scale
+// 1.5: strip top 1455, floor line 1602).
+TEST(FishHide, AHidingFishHeadsForTheMiddleOfTheStrip) {
+    const float s = 1.5f, dt = 0.05f;
+    for (const auto& [y, down] : {std::pair{1500.0f, true}, {1528.0f, true}, {1529.0f, false},
+                                  {1560.0f, false}}) {
+        Scene sc(true, s, 73);
+        sc.t.windows = {MakeWindow(7, 1000, 1000, 1800, 1620)};
+        Fish& f = sc.AddFish(u"sky", {1400, y});
+        f.hiding = true;
+        f.wanderAngle = -0.8f;
+        UpdateFish(sc.t, 0, dt);
+        Rng ref(73);
+        const float w = -0.8f + (2 * ref.Uniform() - 1) * 2.2f * dt;
+        const float U = 60 * s;
+        const Vec2 expected = Vec2{std::cos(w) * 0.5f * U, (down ? 1.3f : -1.3f) * U} * (1.8f * dt);
+        EXPECT_TRUE(sc.t.fish[0].hiding);
+        EXPECT_FLOAT_EQ(expected.x, sc.t.fish[0].velocity.x) << y;
+        EXPECT_FLOAT_EQ(expected.y, sc.t.fish[0].velocity.y) << y;
+    }
+}
+
 TEST(FishHide, WithoutAStripTheFishStaysWhereItIs) {
     Scene sc(false);
     sc.t.scriptedWindows = std::vector<WindowInfo>{MakeWindow(7, 500, 100, 1400, 800)};
@@ -592,6 +668,9 @@ TEST(FishStartle, FastWindowNearbyScaresTheFish) {
     const WindowStartleCase cases[] = {
         {1, 500, 160, true},  {1, 500, 180, false},  {1, 400, 100, false},
         {2, 1000, 330, true}, {2, 1000, 350, false}, {2, 850, 100, false},
+        // Exactly 170 px (scaled) away is no longer near.
+        {1, 500, 170, false}, {1, 500, 169, true}, {1.5f, 750, 255, false}, {1.5f, 750, 254, true},
+        {2, 1000, 340, false},
     };
     for (const WindowStartleCase& c : cases) {
         Scene sc(false, c.scale);
@@ -713,6 +792,36 @@ TEST(FishGather, ACursorOutsideTheTankGathersNone) {
     }
 }
 
+// One step from rest towards the fish's place on the ring around the cursor: twice the
+// distance, at most 1.3 U, nothing within 8 px (scaled).
+TEST(FishGather, PullIsTwiceTheDistanceUpToItsCap) {
+    const float dt = 0.05f;
+    struct Case {
+        float scale, distance, speed;  // distance and wished speed unscaled
+    } cases[] = {
+        {1, 20, 40}, {1, 30, 60}, {1, 38, 76}, {1, 50, 78}, {1, 6, 0}, {1, 10, 20},
+        {1.5f, 20, 40}, {1.5f, 35, 70}, {1.5f, 120, 78}, {1.5f, 7, 0},
+    };
+    for (const Case& c : cases) {
+        const float s = c.scale;
+        Scene sc(false, s, 66);
+        const Vec2 cursor{900 * s, 500 * s};
+        sc.t.cursorPos = cursor;
+        sc.t.cursorRestTime = 5;
+        Fish& f = sc.AddFish(u"sky", {0, 0});
+        f.orbitAngle = 0;
+        const float orbit = 0.25f * dt;
+        const float G = (f.size * 2 + 55) * s;
+        const Vec2 place = cursor + Vec2{std::cos(orbit) * G, std::sin(orbit) * G * 0.6f};
+        f.position = place + Vec2{0.6f, -0.8f} * (c.distance * s);
+        UpdateFish(sc.t, 0, dt);
+        const Vec2 expected = Vec2{-0.6f, 0.8f} * (c.speed * s * 1.8f * dt);
+        SCOPED_TRACE(testing::Message() << "s " << s << " d " << c.distance);
+        EXPECT_NEAR(expected.x, sc.t.fish[0].velocity.x, 2e-3f);
+        EXPECT_NEAR(expected.y, sc.t.fish[0].velocity.y, 2e-3f);
+    }
+}
+
 TEST(FishGather, GatheredFishCircleTheCursor) {
     Scene sc(false);
     sc.desktop.cursor = {900, 500};
@@ -790,6 +899,23 @@ TEST(FishCall, CalledFishTooFarAwayGivesUpAfterEightSeconds) {
     EXPECT_GT((sc.t.fish[0].position - sc.t.fish[0].callTarget).Length(), 24.0f);
     EXPECT_EQ(1u, sc.fx.Count(RecordingEffects::Kind::Heart));
     EXPECT_NEAR(4.0f, sc.t.fish[0].happyTime, 0.06f);
+}
+
+TEST(FishCall, ACallEndsTheFrameItsTimeReachesZero) {
+    Scene sc(false);
+    Fish& f = sc.AddFish(u"sky", {300, 500});
+    f.callTarget = {1500, 500};
+    f.callTime = 0.5f;
+    UpdateFish(sc.t, 0, 0.25f);
+    EXPECT_EQ(0.25f, sc.t.fish[0].callTime);
+    EXPECT_EQ(0u, sc.fx.Count(RecordingEffects::Kind::Heart));
+    UpdateFish(sc.t, 0, 0.25f);  // now exactly 0: the call is over, far from its target
+    EXPECT_EQ(0.0f, sc.t.fish[0].callTime);
+    EXPECT_EQ(1u, sc.fx.Count(RecordingEffects::Kind::Heart));
+    EXPECT_EQ(4.0f, sc.t.fish[0].happyTime);
+    EXPECT_EQ(0.6f, sc.t.fish[0].gulpTime);
+    UpdateFish(sc.t, 0, 0.25f);
+    EXPECT_EQ(1u, sc.fx.Count(RecordingEffects::Kind::Heart));
 }
 
 TEST(FishCall, TargetAvoidsWindowsAndFallsBackToTheMiddle) {

@@ -449,6 +449,39 @@ TEST_F(TankFixture, CoinBubbleRisesFromTheSandEveryTwoToThreeMinutes) {
     }
 }
 
+// The draws of one coin bubble, in their order: time, view, x, radius. Two views of
+// scales 1 and 1.5 so the margins are seen scaled.
+TEST_F(TankFixture, CoinBubbleDrawsItsTimeViewPlaceAndSize) {
+    RecordingEffects fx;
+    tank.env.effects = &fx;
+    const std::vector<ViewGeom> views = {View({0, 0, 1920, 1080}),
+                                         View({1920, 0, 4800, 1620}, 1.5f, 165)};
+    SetTankViews(tank, views);
+    int picked[2] = {0, 0};
+    for (u32 seed = 1; seed <= 8; ++seed) {
+        fx.events.clear();
+        tank.coinBubbleTime = 0.01f;
+        TheRng().Seed(seed);
+        UpdateTank(tank, 0.05f);
+        ASSERT_EQ(1u, fx.Count(RecordingEffects::Kind::Bubble)) << seed;
+        const auto* b = fx.Last(RecordingEffects::Kind::Bubble);
+        Rng ref(seed);
+        EXPECT_FLOAT_EQ(ref.Uniform(120, 180), tank.coinBubbleTime);
+        const size_t i = ref.Next() % 2;
+        ++picked[i];
+        const ViewGeom& v = views[i];
+        const float s = v.scale;
+        const float left = static_cast<float>(v.window.left) + 80 * s;
+        const float right = static_cast<float>(v.window.right) - 80 * s;
+        EXPECT_FLOAT_EQ(ref.Uniform(left, right), b->position.x) << seed;
+        EXPECT_FLOAT_EQ(ref.Uniform(7.5f, 9.5f) * s, b->size) << seed;
+        EXPECT_FLOAT_EQ(static_cast<float>(v.window.bottom) - 24 * s, b->position.y) << seed;
+        EXPECT_TRUE(b->flag);
+    }
+    EXPECT_GT(picked[0], 0);
+    EXPECT_GT(picked[1], 0);
+}
+
 TEST_F(TankFixture, SeaweedBreathesBubblesFromItsTip) {
     RecordingEffects fx;
     tank.env.effects = &fx;
