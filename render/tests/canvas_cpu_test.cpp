@@ -187,6 +187,7 @@ TEST(CpuCanvas, DiscsAndLinesFromDistancesMatchTheirPolygons) {
         {"ring", Mat32::Scale(1.5f), false, false, {30.3f, 30.6f}, {6.0f, 6.0f}, 1.3f},
         {"turned oval ring", turned, false, false, {40.0f, 30.0f}, {20.0f, 12.0f}, 2.0f},
         {"mirrored thin ring", mirrored, false, false, {40.0f, 30.0f}, {15.0f, 25.0f}, 0.6f},
+        {"hairline ring", Mat32::Identity(), false, false, {40.4f, 30.2f}, {20.0f, 20.0f}, 0.3f},
         // A pen under a squashing transform is no longer round: the polygons draw these.
         {"squashed line", Mat32::Scale(2.0f, 1.2f), true, true, {10, 10}, {60, 70}, 3.0f},
         {"squashed ring", Mat32::Scale(1.2f, 2.0f), false, false, {50, 28}, {30, 20}, 3.0f},
@@ -234,13 +235,17 @@ TEST(CpuCanvas, DiscsAndLinesFromDistancesMatchTheirPolygons) {
             exact = kPi * c.b.x * c.b.y;
         }
         exact *= 0.8 * std::fabs(c.m.m11 * c.m.m22 - c.m.m12 * c.m.m21);
-        EXPECT_NEAR(field.Area(), exact, 0.01 * exact + 0.25);
-        int worst = 0, full = 0;
+        int worst = 0, full = 0, touched = 0;
         for (int y = 0; y < 120; ++y)
             for (int x = 0; x < 160; ++x) {
                 worst = std::max(worst, std::abs(field.Alpha(x, y) - polygon.Alpha(x, y)));
                 full += polygon.Alpha(x, y) == 204 && field.Alpha(x, y) == 204;
+                touched += field.Alpha(x, y) > 0;
             }
+        // Each pixel may round by a level (its coverage, then the blend); along a hairline
+        // most pixels hold the same coverage and round the same way.
+        EXPECT_NEAR(field.Area(), exact, 0.01 * exact + 0.25 + touched / 255.0)
+            << "polygon " << polygon.Area();
         // Along the rim the two differ by the polygons' shortfall (at most 0.2 pixels of
         // coverage, 41 levels of this paint) plus the estimate's error near round caps.
         EXPECT_LE(worst, 72);
@@ -884,6 +889,40 @@ TEST(CpuCanvas, ShapesCrossingTheTargetsEdgesKeepTheirInsideArea) {
         p.Polygon(c.pts);
         s.canvas.FillPath(p, FillMode::NonZero, kOpaqueWhite);
         EXPECT_NEAR(s.Area(), c.area, 0.2);
+    }
+    // The shapes covered from their distances, cut by either side of the target: a row that
+    // ends at the target's last column ends in the middle of four pixels taken at once.
+    struct FieldCase {
+        const char* what;
+        Vec2 a, b;  // a line's ends, or a disc's or ring's centre and (radius, pen)
+        int kind;   // 0 flat line, 1 disc, 2 ring
+        double area;
+    };
+    const FieldCase fields[] = {
+        {"line out of the right", {21.3f, 20}, {70, 20}, 0, 18.7 * 4},
+        {"line out of the left", {-30, 12.5f}, {9.6f, 12.5f}, 0, 9.6 * 4},
+        {"line across", {-10, 30}, {60, 30}, 0, 40 * 4},
+        {"disc on the right edge", {40, 20}, {10, 0}, 1, kPi * 100 / 2},
+        {"disc on the left edge", {0, 20}, {13, 0}, 1, kPi * 169 / 2},
+        {"ring on the right edge", {40, 20}, {12, 2}, 2, kPi * 12 * 2},
+    };
+    for (const FieldCase& f : fields) {
+        SCOPED_TRACE(f.what);
+        Surface s(40, 40);
+        if (f.kind == 0) s.canvas.DrawLine(f.a, f.b, 4, kOpaqueWhite, false);
+        if (f.kind == 1) s.canvas.FillEllipse(f.a, f.b.x, f.b.x, kOpaqueWhite);
+        if (f.kind == 2) s.canvas.StrokeEllipse(f.a, f.b.x, f.b.x, f.b.y, kOpaqueWhite);
+        EXPECT_NEAR(s.Area(), f.area, 0.005 * f.area + 0.2);
+        EXPECT_TRUE(s.GuardsIntact());
+    }
+    // Across a target as wide as the canvas's working rows (1024 at the least), every
+    // pixel of the row is the line's and nothing past it is touched.
+    {
+        Surface s(1024, 16);
+        s.canvas.DrawLine({-10, 8}, {1100, 8}, 4, kOpaqueWhite, false);
+        EXPECT_NEAR(s.Area(), 1024 * 4, 0.5);
+        EXPECT_EQ(255, s.Alpha(1023, 7));
+        EXPECT_TRUE(s.GuardsIntact());
     }
     // Inside a clip the same holds at the clip's edges.
     Surface s(40, 40);
