@@ -17,7 +17,7 @@
 # between two samples), writes soak.csv, draws soak.png with gnuplot and prints both paths.
 # Each figure is the least of eight reads over one second: what the program holds between
 # frames. Under Wine every UpdateLayeredWindowIndirect call makes and frees a bitmap of the
-# whole window (8 MB at 1920 x 1080) and a DC for itself, so a single read taken during a
+# whole window (8 MB at 1920 x 1080) for itself, so a single read taken during a
 # present is that much higher; the largest reads are kept in the CSV and drawn too.
 # "flat" means that no sample after the first five minutes is more than 5 % above the sample
 # at minute five, for every resource figure; the frame rate is printed beside it. Exit 0

@@ -3,8 +3,8 @@
 //               private <bytes> frames <n> from <how handles>,<how gdi>,<how user>
 //   procstats READS GAP_MS
 //               the figures READS times, GAP_MS apart: each figure is the least of its
-//               reads (what the program holds between frames: a present in flight holds a
-//               bitmap and a DC of its own for a moment), followed by
+//               reads (what the program holds between frames: a present in flight can hold
+//               memory of its own for a moment), followed by
 //               "peak handles <n> gdi <n> user <n> workingset <bytes>", the largest reads
 // frames is the number of frames the program has drawn so far (its "Brinewick.FrameCount"
 // message); a figure that cannot be read is -1. Exit 1 when no instance runs.
