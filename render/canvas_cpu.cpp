@@ -105,14 +105,16 @@ void OverMasked4(u32* dst, u32 src, const u8* cov) {
     int c4;
     std::memcpy(&c4, cov, 4);
     __m128i c = _mm_unpacklo_epi8(_mm_cvtsi32_si128(c4), zero);  // c0 c1 c2 c3 (16-bit)
-    c = _mm_unpacklo_epi16(c, c);                                 // c0 c0 c1 c1 ...
+    c = _mm_unpacklo_epi16(c, c);                                // c0 c0 c1 c1 ...
     const __m128i cl = _mm_unpacklo_epi32(c, c), ch = _mm_unpackhi_epi32(c, c);
     __m128i sl = _mm_add_epi16(_mm_mullo_epi16(s16, cl), half);
     __m128i sh = _mm_add_epi16(_mm_mullo_epi16(s16, ch), half);
     sl = _mm_srli_epi16(_mm_add_epi16(sl, _mm_srli_epi16(sl, 8)), 8);
     sh = _mm_srli_epi16(_mm_add_epi16(sh, _mm_srli_epi16(sh, 8)), 8);
-    const __m128i al = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(sl, 0xFF), 0xFF));
-    const __m128i ah = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(sh, 0xFF), 0xFF));
+    const __m128i al =
+        _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(sl, 0xFF), 0xFF));
+    const __m128i ah =
+        _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(sh, 0xFF), 0xFF));
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
     __m128i vl = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), al), half);
     __m128i vh = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), ah), half);
@@ -151,7 +153,6 @@ RectI Intersect(const RectI& a, const RectI& b) {
     if (r.Empty()) return {};
     return r;
 }
-
 
 void BuildRamp(std::span<const GradientStop> stops, std::array<u32, 256>& ramp) {
     // Stops sorted by position (ties keep their order) and clamped to 0..1; colours are
@@ -239,7 +240,6 @@ u32 PremultipliedPixel(Color c) {
     return (Byte(a) << 24) | (Byte(Unit(c.r) * a) << 16) | (Byte(Unit(c.g) * a) << 8) |
            Byte(Unit(c.b) * a);
 }
-
 
 CpuCanvas::CpuCanvas(TextRasterizer* text)
     : text_(text), gradients_(std::make_unique<std::array<Gradient, kMaxGradients>>()) {
@@ -394,7 +394,8 @@ void CpuCanvas::BlendSpan(const PaintSetup& s, int y, int x0, int x1, const u8* 
         while (x < x1) {
             const u8 c = cov[x - x0];
 #if defined(__SSE2__)
-            if (x + 4 <= x1 && !(x + 8 <= x1 && RunEnd(cov, x + 1 - x0, x + 8 - x0, c) == x + 8 - x0)) {
+            if (x + 4 <= x1 &&
+                !(x + 8 <= x1 && RunEnd(cov, x + 1 - x0, x + 8 - x0, c) == x + 8 - x0)) {
                 OverMasked4(row + x, src, cov + (x - x0));
                 x += 4;
                 continue;

@@ -62,16 +62,15 @@ struct RimCoverage {
         const __m128 fillTop = _mm_set1_ps(0.5f - shift);
         const __m128 ringTop = _mm_set1_ps(ring + 0.5f), ringMax = _mm_set1_ps(2 * ring);
         for (; x + 4 <= x1; x += 4) {
-            const __m128 px =
-                _mm_add_ps(_mm_set1_ps(static_cast<float>(x) + 0.5f - cx), step);
+            const __m128 px = _mm_add_ps(_mm_set1_ps(static_cast<float>(x) + 0.5f - cx), step);
             const __m128 u1 = _mm_add_ps(_mm_mul_ps(va1, px), vb1py);
             const __m128 u2 = _mm_add_ps(_mm_mul_ps(va2, px), vb2py);
             const __m128 k0 = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(u1, u1), _mm_mul_ps(u2, u2)));
             const __m128 g1 = _mm_add_ps(_mm_mul_ps(va1, u1), _mm_mul_ps(va2, u2));
             const __m128 g2 = _mm_add_ps(_mm_mul_ps(vb1, u1), _mm_mul_ps(vb2, u2));
             // At the very centre the gradient vanishes; it is deep inside anyway.
-            const __m128 gl = _mm_max_ps(
-                _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(g1, g1), _mm_mul_ps(g2, g2))), tiny);
+            const __m128 gl =
+                _mm_max_ps(_mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(g1, g1), _mm_mul_ps(g2, g2))), tiny);
             const __m128 d = _mm_div_ps(_mm_mul_ps(_mm_sub_ps(k0, one), k0), gl);
             __m128 v = ring > 0 ? _mm_min_ps(_mm_sub_ps(ringTop, _mm_andnot_ps(sign, d)), ringMax)
                                 : _mm_sub_ps(fillTop, d);
@@ -81,8 +80,8 @@ struct RimCoverage {
         for (; x < x1; ++x) {
             const float px = static_cast<float>(x) + 0.5f - cx;
             const float u1 = a1 * px + b1 * py, u2 = a2 * px + b2 * py;
-            out[x - x0] = static_cast<u8>(
-                Byte(Unit(Of(u1, u2, a1 * u1 + a2 * u2, b1 * u1 + b2 * u2))));
+            out[x - x0] =
+                static_cast<u8>(Byte(Unit(Of(u1, u2, a1 * u1 + a2 * u2, b1 * u1 + b2 * u2))));
         }
     }
 };
@@ -134,8 +133,10 @@ struct SegmentCoverage {
             } else {
                 const __m128 da = _mm_andnot_ps(sign, _mm_sub_ps(along, h));
                 const __m128 dc = _mm_andnot_ps(sign, across);
-                const __m128 cx = _mm_min_ps(_mm_max_ps(_mm_min_ps(_mm_sub_ps(hh, da), vlen), zero), one);
-                const __m128 cy = _mm_min_ps(_mm_max_ps(_mm_min_ps(_mm_sub_ps(rr, dc), twoR), zero), one);
+                const __m128 cx =
+                    _mm_min_ps(_mm_max_ps(_mm_min_ps(_mm_sub_ps(hh, da), vlen), zero), one);
+                const __m128 cy =
+                    _mm_min_ps(_mm_max_ps(_mm_min_ps(_mm_sub_ps(rr, dc), twoR), zero), one);
                 v = _mm_mul_ps(cx, cy);
             }
             StoreCoverage4(v, out + (x - x0));
@@ -177,7 +178,8 @@ bool CpuCanvas::EllipseField(Vec2 centre, float rx, float ry, float width, const
     const Vec2 c = m.Apply(centre);
     // u = J (p - c) maps the device ellipse to the unit circle; |J| is at most 1 / minor.
     const float a1 = e22 / det, b1 = -e21 / det, a2 = -e12 / det, b2 = e11 / det;
-    const float hx = std::sqrt(e11 * e11 + e21 * e21) + hw, hy = std::sqrt(e12 * e12 + e22 * e22) + hw;
+    const float hx = std::sqrt(e11 * e11 + e21 * e21) + hw,
+                hy = std::sqrt(e12 * e12 + e22 * e22) + hw;
     PaintSetup setup;
     RectI box;
     if (!PrepareBox({c.x - hx, c.y - hy, c.x + hx, c.y + hy}, paint, setup, box)) return true;
@@ -259,7 +261,7 @@ bool CpuCanvas::DrawLineField(Vec2 a, Vec2 b, float width, const Paint& paint, b
     if (!(r > 0) || !(r < 1e5f) || !(len2 < 1e12f) || !raster::Finite(A) || !raster::Finite(B))
         return false;
     if (!round && !(len2 > 0)) return true;  // flat caps on no length: nothing
-    const float reach = r + 1;  // beyond this from the segment nothing is covered
+    const float reach = r + 1;               // beyond this from the segment nothing is covered
     PaintSetup setup;
     RectI box;
     if (!PrepareBox({std::min(A.x, B.x) - reach, std::min(A.y, B.y) - reach,

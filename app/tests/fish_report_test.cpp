@@ -50,9 +50,8 @@ TEST(FishReport, DueEveryPeriod) {
     struct Step {
         double at;
         bool due;
-    } steps[] = {{0, true},     {0.9, false}, {1.0, true}, {1.5, false},
-                 {1.999, false}, {2.0, true},  {2.0, false}, {100, true},
-                 {50, true}};  // a clock set back
+    } steps[] = {{0, true},   {0.9, false}, {1.0, true}, {1.5, false}, {1.999, false},
+                 {2.0, true}, {2.0, false}, {100, true}, {50, true}};  // a clock set back
     for (const Step& s : steps) EXPECT_EQ(FishReportDue(s.at, last), s.due) << s.at;
     EXPECT_EQ(last, 50);
 }

@@ -30,8 +30,8 @@ TEST(ViewLayout, SingleMonitorChoices) {
         {u"", {}},
         {u"\\\\.\\DISPLAY1", {1}},
         {u"\\\\.\\DISPLAY2", {0}},  // the first in the list
-        {u"\\\\.\\display1", {}},  // exact, case-sensitive
-        {u"\\\\.\\DISPLAY9", {}},  // not connected
+        {u"\\\\.\\display1", {}},   // exact, case-sensitive
+        {u"\\\\.\\DISPLAY9", {}},   // not connected
     };
     for (const Case& c : cases) {
         const LayoutChoice got = ChooseMonitors(mons, c.setting);

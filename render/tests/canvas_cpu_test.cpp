@@ -163,12 +163,13 @@ TEST(CpuCanvas, DiscsAndLinesFromDistancesMatchTheirPolygons) {
         const char* what;
         Mat32 m;
         bool line, round;
-        Vec2 a, b;     // a line's ends, or an ellipse's centre and radii
-        float width;   // a line's, or an ellipse's outline (0: filled)
+        Vec2 a, b;    // a line's ends, or an ellipse's centre and radii
+        float width;  // a line's, or an ellipse's outline (0: filled)
     };
     const Mat32 turned = Mat32::Rotate(33) * Mat32::Scale(1.5f) * Mat32::Translate(40, 8);
     const Mat32 mirrored = Mat32::Scale(-1.5f, 1.5f) * Mat32::Translate(150, 4);
     const Mat32 squashed = Mat32::Rotate(20) * Mat32::Scale(2.0f, 1.2f) * Mat32::Translate(20, 10);
+    // clang-format off
     const Case cases[] = {
         {"small disc", Mat32::Identity(), false, false, {20.3f, 17.6f}, {2.4f, 2.4f}, 0},
         {"disc at 1.5", Mat32::Scale(1.5f), false, false, {30.5f, 25.2f}, {9.3f, 9.3f}, 0},
@@ -179,7 +180,8 @@ TEST(CpuCanvas, DiscsAndLinesFromDistancesMatchTheirPolygons) {
         {"level line", Mat32::Identity(), true, true, {10.2f, 20.5f}, {90.7f, 20.5f}, 3.0f},
         {"thin level line", Mat32::Identity(), true, true, {10.0f, 20.3f}, {90.0f, 20.3f}, 0.5f},
         {"upright flat line", Mat32::Identity(), true, false, {30.5f, 5.0f}, {30.5f, 70.0f}, 1.7f},
-        {"slanted round line", Mat32::Scale(1.5f), true, true, {10.0f, 10.0f}, {70.0f, 45.0f}, 2.2f},
+        {"slanted round line", Mat32::Scale(1.5f), true, true, {10.0f, 10.0f}, {70.0f, 45.0f},
+         2.2f},
         {"slanted flat line", turned, true, false, {5.0f, 5.0f}, {60.0f, 30.0f}, 3.0f},
         {"mirrored line", mirrored, true, true, {10.0f, 10.0f}, {60.0f, 40.0f}, 1.0f},
         {"a dot", Mat32::Scale(1.5f), true, true, {40.0f, 30.0f}, {40.0f, 30.0f}, 6.0f},
@@ -195,6 +197,7 @@ TEST(CpuCanvas, DiscsAndLinesFromDistancesMatchTheirPolygons) {
         {"thick ring", Mat32::Scale(1.5f), false, false, {40, 30}, {8, 8}, 5.0f},
         {"needle", Mat32::Scale(1.5f), false, false, {50.3f, 40.6f}, {40, 2.5f}, 0},
     };
+    // clang-format on
     const Paint paint = Paint::Solid(Rgb(0x66CCFF, 0.8f));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -249,7 +252,9 @@ TEST(CpuCanvas, DiscsAndLinesFromDistancesMatchTheirPolygons) {
         // Along the rim the two differ by the polygons' shortfall (at most 0.2 pixels of
         // coverage, 41 levels of this paint) plus the estimate's error near round caps.
         EXPECT_LE(worst, 72);
-        const float thin = c.width > 0 ? c.width * std::sqrt(std::fabs(c.m.m11 * c.m.m22 - c.m.m12 * c.m.m21)) : 99;
+        const float thin =
+            c.width > 0 ? c.width * std::sqrt(std::fabs(c.m.m11 * c.m.m22 - c.m.m12 * c.m.m21))
+                        : 99;
         if (thin >= 2.5f) {
             EXPECT_GT(full, exact * 0.25);  // the insides agree exactly
         }
@@ -366,7 +371,8 @@ TEST(CpuCanvas, TurnedFramesGetTheirCornersFromTheJoins) {
         double area;  // in the rectangle's own units
     };
     const double w = 4, frame = 2 * w * (40 + 24);
-    for (const Case c : {Case{false, frame}, Case{true, frame - 4 * (w / 2) * (w / 2) * (1 - kPi / 4)}}) {
+    for (const Case c :
+         {Case{false, frame}, Case{true, frame - 4 * (w / 2) * (w / 2) * (1 - kPi / 4)}}) {
         SCOPED_TRACE(c.round);
         Surface s(160, 140);
         s.canvas.SetTransform(Mat32::Rotate(30) * Mat32::Scale(1.5f) * Mat32::Translate(70, 10));

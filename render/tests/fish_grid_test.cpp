@@ -91,7 +91,8 @@ TEST(FishGrid, EverySpeciesShowsItsBodyColourOnTheCpuCanvas) {
 
 TEST(FishGrid, NightLightsDotsAlongTheBelly) {
     const Grid day = DrawGrid(0), night = DrawGrid(1);
-    ASSERT_TRUE(testpng::WriteTestPng("brinewick_fish_species_grid_night.png", night.pixels, kW, kH));
+    ASSERT_TRUE(
+        testpng::WriteTestPng("brinewick_fish_species_grid_night.png", night.pixels, kW, kH));
     // The sky fish's belly dots (0x9FF6FF) make its lower half bluer and brighter at night.
     int index = 0;
     for (int i = 0; i < kSpeciesCount; ++i)

@@ -19,7 +19,8 @@ struct Picture {
     std::vector<u32> px;
     CpuCanvas canvas;
 
-    Picture(int width, int height, u32 fill) : w(width), h(height), px(size_t(width) * height, fill) {
+    Picture(int width, int height, u32 fill)
+        : w(width), h(height), px(size_t(width) * height, fill) {
         EXPECT_TRUE(canvas.SetTarget(px.data(), w, h, w * 4));
     }
     u32 At(int x, int y) const { return px[size_t(y) * w + x]; }
@@ -43,10 +44,18 @@ struct Staged {
     }
 };
 
-u32 Alpha(u32 p) { return p >> 24; }
-u32 Red(u32 p) { return (p >> 16) & 255; }
-u32 Green(u32 p) { return (p >> 8) & 255; }
-u32 Blue(u32 p) { return p & 255; }
+u32 Alpha(u32 p) {
+    return p >> 24;
+}
+u32 Red(u32 p) {
+    return (p >> 16) & 255;
+}
+u32 Green(u32 p) {
+    return (p >> 8) & 255;
+}
+u32 Blue(u32 p) {
+    return p & 255;
+}
 
 TEST(Scene, TheTankIsErasedWhereTheWindowsStand) {
     Staged s;

@@ -56,6 +56,7 @@ public:
 
 
 TEST(SaveFormat, AmountsParseFromTheStartOfTheText) {
+    // clang-format off
     struct Case {
         const char16_t* text;
         double fallback;
@@ -70,6 +71,7 @@ TEST(SaveFormat, AmountsParseFromTheStartOfTheText) {
         {u"1\u0130", 0, 1},  {u"\u0135", 9, 9},  {u"7\u012e5", 0, 7},
         {u"2\u0165\u0132", 0, 2},                  // U+0165 U+0132: "e2"
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(ParseAmount(c.text, c.fallback), c.expected);
     EXPECT_TRUE(std::isnan(ParseAmount(u"NaN", 1)));
     EXPECT_TRUE(std::isinf(ParseAmount(u"inf", 1)));
@@ -229,9 +231,9 @@ TEST(SaveFormat, TextsLoadAsTheyCanBeSaved) {
     src.Put(u"fish", u"s0", nul + u"tangerine");
     src.Put(u"fish", u"s1", u"tangerine");
     src.Put(u"fish", u"n1", u"Mo" + nul + u"x");
-    src.Put(u"fish", u"s2", u"\x01");          // nothing left of the species: no fish
+    src.Put(u"fish", u"s2", u"\x01");  // nothing left of the species: no fish
     src.Put(u"fish", u"s3", u"tan\x07gerine");
-    src.Put(u"fish", u"n3", u"\x11\x0c");      // nothing left of the name: no name
+    src.Put(u"fish", u"n3", u"\x11\x0c");  // nothing left of the name: no name
     const Records r = LoadRecords(src);
     EXPECT_EQ(r.progress.shinySpecies, u"");
     EXPECT_EQ(r.progress.achievements, u"ACH_FIRST_FEED");
@@ -264,7 +266,7 @@ TEST(SaveFormat, TextsTheReaderWouldChangeAreQuoted) {
     r.fish.push_back({u"tangerine", 0, u"M o", 0, false});
     r.fish.push_back({u"tangerine", 0, u"\"\"", 0, false});  // the shortest quoted name
     r.fish.push_back({u"tangerine", 0, u"''", 0, false});
-    r.fish.push_back({u"tangerine", 0, u"\"", 0, false});    // one quote is no pair
+    r.fish.push_back({u"tangerine", 0, u"\"", 0, false});  // one quote is no pair
     r.settings.monitor = u"  quoted  ";
     std::vector<std::u16string> names;
     std::u16string monitor;
@@ -272,9 +274,12 @@ TEST(SaveFormat, TextsTheReaderWouldChangeAreQuoted) {
         if (e.key.size() == 2 && e.key[0] == u'n') names.push_back(e.value);
         if (e.key == u"monitor") monitor = e.value;
     }
-    const std::vector<std::u16string> expected = {u"\"\"Bubbles\"\"", u"\"'Jo'\"", u"\"Half",
-                                                  u"\" Mo\"", u"Mo",  // a tab is a control character
-                                                  u"M o", u"\"\"\"\"", u"\"''\"", u"\""};
+    // clang-format off
+    const std::vector<std::u16string> expected = {
+        u"\"\"Bubbles\"\"", u"\"'Jo'\"", u"\"Half", u"\" Mo\"",
+        u"Mo",  // a tab is a control character
+        u"M o", u"\"\"\"\"", u"\"''\"", u"\""};
+    // clang-format on
     EXPECT_EQ(names, expected);
     EXPECT_EQ(monitor, u"\"  quoted  \"");
 }

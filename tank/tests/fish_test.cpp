@@ -518,15 +518,15 @@ struct EdgeCase {
 TEST(FishWater, TurnsBackOnlyWhenHeadingOutOfItsWater) {
     const float s = 1.5f, dt = 0.05f;
     const EdgeCase cases[] = {
-        {{74, 700}, false, kPi, 1},         // 50 px (scaled) from the left, heading out
-        {{76, 700}, false, kPi, 0},         // just inside that margin
-        {{75, 700}, false, kPi, 0},         // on it
+        {{74, 700}, false, kPi, 1},  // 50 px (scaled) from the left, heading out
+        {{76, 700}, false, kPi, 0},  // just inside that margin
+        {{75, 700}, false, kPi, 0},  // on it
         {{2805, 700}, false, 0, 0},
-        {{74, 700}, false, 0, 0},           // heading in already
-        {{2806, 700}, false, 0, 2},         // the right margin
+        {{74, 700}, false, 0, 0},    // heading in already
+        {{2806, 700}, false, 0, 2},  // the right margin
         {{2804, 700}, false, 0, 0},
         {{2806, 700}, false, kPi, 0},
-        {{1400, 74}, false, -kPi / 2, 3},   // below the top by less than 50 px (scaled)
+        {{1400, 74}, false, -kPi / 2, 3},  // below the top by less than 50 px (scaled)
         {{1400, 76}, false, -kPi / 2, 0},
         {{1400, 74}, false, kPi / 2, 0},
         {{1400, 1535}, false, kPi / 2, 4},  // within 45 px (scaled) of the floor line
@@ -615,8 +615,8 @@ TEST(FishHide, LingeringBehindAWindowSendsTheFishIntoTheStrip) {
 // 1.5: strip top 1455, floor line 1602).
 TEST(FishHide, AHidingFishHeadsForTheMiddleOfTheStrip) {
     const float s = 1.5f, dt = 0.05f;
-    for (const auto& [y, down] : {std::pair{1500.0f, true}, {1528.0f, true}, {1529.0f, false},
-                                  {1560.0f, false}}) {
+    for (const auto& [y, down] :
+         {std::pair{1500.0f, true}, {1528.0f, true}, {1529.0f, false}, {1560.0f, false}}) {
         Scene sc(true, s, 73);
         sc.t.windows = {MakeWindow(7, 1000, 1000, 1800, 1620)};
         Fish& f = sc.AddFish(u"sky", {1400, y});
@@ -665,6 +665,7 @@ struct WindowStartleCase {
 };
 
 TEST(FishStartle, FastWindowNearbyScaresTheFish) {
+    // clang-format off
     const WindowStartleCase cases[] = {
         {1, 500, 160, true},  {1, 500, 180, false},  {1, 400, 100, false},
         {2, 1000, 330, true}, {2, 1000, 350, false}, {2, 850, 100, false},
@@ -672,6 +673,7 @@ TEST(FishStartle, FastWindowNearbyScaresTheFish) {
         {1, 500, 170, false}, {1, 500, 169, true}, {1.5f, 750, 255, false}, {1.5f, 750, 254, true},
         {2, 1000, 340, false},
     };
+    // clang-format on
     for (const WindowStartleCase& c : cases) {
         Scene sc(false, c.scale);
         const float s = c.scale;
@@ -799,8 +801,8 @@ TEST(FishGather, PullIsTwiceTheDistanceUpToItsCap) {
     struct Case {
         float scale, distance, speed;  // distance and wished speed unscaled
     } cases[] = {
-        {1, 20, 40}, {1, 30, 60}, {1, 38, 76}, {1, 50, 78}, {1, 6, 0}, {1, 10, 20},
-        {1.5f, 20, 40}, {1.5f, 35, 70}, {1.5f, 120, 78}, {1.5f, 7, 0},
+        {1, 20, 40}, {1, 30, 60},    {1, 38, 76},    {1, 50, 78},     {1, 6, 0},
+        {1, 10, 20}, {1.5f, 20, 40}, {1.5f, 35, 70}, {1.5f, 120, 78}, {1.5f, 7, 0},
     };
     for (const Case& c : cases) {
         const float s = c.scale;

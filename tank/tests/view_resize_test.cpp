@@ -31,30 +31,38 @@ TEST(ViewResize, FishKeepTheirPlaceInTheirView) {
     const ViewGeom big15 = View({0, 0, 2880, 1620}, 1.5f, 165);  // floor 1602, strip 1455
     const ViewGeom mid15 = View({0, 0, 1920, 1080}, 1.5f, 165);  // floor 1062, strip 915
     const ViewGeom left = View({0, 0, 1920, 1080});
+    // clang-format off
     const Case cases[] = {
         {"grow: open water", {small}, {large}, {400, 245}, {960, 485}},
         {"grow: near the old right edge", {small}, {large}, {790, 100}, {1896, 197.95918f}},
-        {"grow: in the strip, same height above the floor", {small}, {large}, {700, 550}, {1680, 1030}},
-        {"shrink: at the right edge, kept inside", {large}, {small}, {1910, 500}, {790, 252.57732f}},
+        {"grow: in the strip, same height above the floor", {small}, {large},
+         {700, 550}, {1680, 1030}},
+        {"shrink: at the right edge, kept inside", {large}, {small},
+         {1910, 500}, {790, 252.57732f}},
         {"shrink: in the strip", {large}, {small}, {960, 1040}, {400, 560}},
-        {"shrink: near the left edge and the top, kept inside", {large}, {small}, {12, 8}, {10, 10}},
+        {"shrink: near the left edge and the top, kept inside", {large}, {small},
+         {12, 8}, {10, 10}},
         {"grow from a view two pixels wide", {View({0, 0, 2, 600})}, {View({0, 0, 1920, 600})},
          {1.5f, 300}, {1440, 300}},
         {"grow from a view one pixel wide: to the middle", {View({0, 0, 1, 600})},
          {View({0, 0, 1920, 600})}, {0.5f, 300}, {960, 300}},
         {"shrink at 1.5: open water", {big15}, {mid15}, {1440, 727.5f}, {960, 457.5f}},
         {"shrink at 1.5: in the strip", {big15}, {mid15}, {2000, 1550}, {1333.3334f, 1010}},
-        {"shrink at 1.5: low in the strip, above the floor", {big15}, {mid15}, {100, 1599}, {66.666664f, 1039.5f}},
+        {"shrink at 1.5: low in the strip, above the floor", {big15}, {mid15},
+         {100, 1599}, {66.666664f, 1039.5f}},
         {"second view grows, no strip", {left, View({1920, 0, 3200, 1024})},
          {left, View({1920, 0, 3840, 1080})}, {2560, 512}, {2880, 540.3321f}},
         {"the first view of two is unchanged", {left, View({1920, 0, 3200, 1024})},
          {left, View({1920, 0, 3840, 1080})}, {700, 300}, {700, 300}},
-        {"the strip is turned on", {left}, {View({0, 0, 1920, 1080}, 1, 110)}, {500, 1000}, {500, 908.23970f}},
-        {"same windows: untouched, even out of the water", {small}, {small}, {900, -40}, {900, -40}},
-        {"a view more: the population is reset instead", {left}, {left, View({1920, 0, 3840, 1080})},
-         {2000, 700}, {2000, 700}},
+        {"the strip is turned on", {left}, {View({0, 0, 1920, 1080}, 1, 110)},
+         {500, 1000}, {500, 908.23970f}},
+        {"same windows: untouched, even out of the water", {small}, {small},
+         {900, -40}, {900, -40}},
+        {"a view more: the population is reset instead", {left},
+         {left, View({1920, 0, 3840, 1080})}, {2000, 700}, {2000, 700}},
         {"first views: untouched", {}, {small}, {1500, 900}, {1500, 900}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Tank t;

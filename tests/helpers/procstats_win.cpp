@@ -217,10 +217,11 @@ int wmain(int argc, wchar_t** argv) {
         }
         CloseHandle(p);
     }
-    std::printf("pid %lu handles %lld gdi %lld user %lld workingset %lld private %lld frames %lld from %s,%s,%s",
-                static_cast<unsigned long>(pid), least.handles, least.gdi, least.user,
-                least.workingSet, least.privateBytes, FrameCount(w), least.how[0], least.how[1],
-                least.how[2]);
+    std::printf(
+        "pid %lu handles %lld gdi %lld user %lld workingset %lld private %lld frames %lld from "
+        "%s,%s,%s",
+        static_cast<unsigned long>(pid), least.handles, least.gdi, least.user, least.workingSet,
+        least.privateBytes, FrameCount(w), least.how[0], least.how[1], least.how[2]);
     if (reads > 1)
         std::printf(" peak handles %lld gdi %lld user %lld workingset %lld", peak.handles, peak.gdi,
                     peak.user, peak.workingSet);
