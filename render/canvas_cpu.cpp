@@ -393,15 +393,14 @@ void CpuCanvas::BlendSpan(const PaintSetup& s, int y, int x0, int x1, const u8* 
         int x = x0;
         while (x < x1) {
             const u8 c = cov[x - x0];
+            const int end = x0 + RunEnd(cov, x + 1 - x0, x1 - x0, c);
 #if defined(__SSE2__)
-            if (x + 4 <= x1 &&
-                !(x + 8 <= x1 && RunEnd(cov, x + 1 - x0, x + 8 - x0, c) == x + 8 - x0)) {
+            if (end - x < 8 && x + 4 <= x1) {
                 OverMasked4(row + x, src, cov + (x - x0));
                 x += 4;
                 continue;
             }
 #endif
-            const int end = x0 + RunEnd(cov, x + 1 - x0, x1 - x0, c);
             if (c) {
                 const u32 scaled = c == 255 ? src : ScalePixel(src, c);
                 const u32 keep = 255 - (scaled >> 24);

@@ -15,7 +15,7 @@
 # inputs run and inputs per second per target, and for a crash the input's saved path.
 # Exits non-zero when any target crashed, leaked or broke a property.
 set -u
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 . scripts/prereqs.sh
 
 runs=10000000

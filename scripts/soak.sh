@@ -275,16 +275,18 @@ start=$(date +%s)
 end=$((start + minutes * 60))
 prevFrames="" prevTime=""
 echo "soak: $minutes min, a sample every $interval s, output in $out"
-# Eight reads of /proc over about a second, as "least largest" per figure.
+# Eight reads of /proc over about a second: the least resident, anonymous and virtual
+# figures, and the largest anonymous one.
 proc_reads() {
-    local i
-    for i in 1 2 3 4 5 6 7 8; do
-        awk '$1 == "VmRSS:" { r = $2 } $1 == "RssAnon:" { a = $2 } $1 == "VmSize:" { v = $2 }
-             END { print r, a, v }' "/proc/$lpid/status" 2>/dev/null
+    local _
+    for _ in 1 2 3 4 5 6 7 8; do
+        cat "/proc/$lpid/status" 2>/dev/null
         sleep 0.125
-    done | awk 'NF == 3 { for (k = 1; k <= 3; k++) { if (!(k in lo) || $k < lo[k]) lo[k] = $k;
-                                                      if ($k > hi[k]) hi[k] = $k } }
-                END { print lo[1], lo[2], lo[3], hi[1], hi[2], hi[3] }'
+    done | awk 'function low(k, v) { if (!(k in lo) || v < lo[k]) lo[k] = v }
+                $1 == "VmRSS:" { low("r", $2) }
+                $1 == "VmSize:" { low("v", $2) }
+                $1 == "RssAnon:" { low("a", $2); if ($2 > top) top = $2 }
+                END { print lo["r"], lo["a"], lo["v"], top }'
 }
 while :; do
     now=$(date +%s)
@@ -297,7 +299,7 @@ while :; do
     line=$(helper procstats 8 125 2>/dev/null) || fail "the program is gone (minute $(((now - start) / 60)))"
     rm -f "$hold"
     t=$(date +%s.%N)
-    read -r rss anon virt rssTop anonTop virtTop <<<"$mem"
+    read -r rss anon virt anonTop <<<"$mem"
     get() { echo "$line" | sed -E "s/.* $1 (-?[0-9]+).*/\1/"; }
     peak() { echo "$line" | sed -E "s/.* peak .*$1 (-?[0-9]+).*/\1/"; }
     frames=$(get frames) ws=$(get workingset) priv=$(get private)

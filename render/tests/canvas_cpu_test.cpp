@@ -143,16 +143,21 @@ TEST(CpuCanvas, StrokeWidthAndCaps) {
     EXPECT_NEAR(col / 255, 6.0, 0.01);
 }
 
-// The same ellipse as a path of four cubics, which takes the polygon rasterizer.
-Path EllipsePath(Vec2 c, float rx, float ry) {
+// The same ellipse as a figure of four cubics, which takes the polygon rasterizer; a
+// negative ry winds it the other way.
+void AddEllipse(Path& p, Vec2 c, float rx, float ry) {
     constexpr float k = 0.5522847498f;
-    Path p;
     p.BeginFigure({c.x + rx, c.y});
     p.CubicTo({c.x + rx, c.y + k * ry}, {c.x + k * rx, c.y + ry}, {c.x, c.y + ry});
     p.CubicTo({c.x - k * rx, c.y + ry}, {c.x - rx, c.y + k * ry}, {c.x - rx, c.y});
     p.CubicTo({c.x - rx, c.y - k * ry}, {c.x - k * rx, c.y - ry}, {c.x, c.y - ry});
     p.CubicTo({c.x + k * rx, c.y - ry}, {c.x + rx, c.y - k * ry}, {c.x + rx, c.y});
     p.EndFigure(true);
+}
+
+Path EllipsePath(Vec2 c, float rx, float ry) {
+    Path p;
+    AddEllipse(p, c, rx, ry);
     return p;
 }
 
@@ -218,16 +223,10 @@ TEST(CpuCanvas, DiscsAndLinesFromDistancesMatchTheirPolygons) {
         } else if (c.width > 0) {
             field.canvas.StrokeEllipse(c.a, c.b.x, c.b.y, c.width, paint);
             // The ring between the ellipse grown and shrunk by half the pen, the inner one
-            // mirrored so that it winds the other way and cuts the hole.
+            // wound the other way so that it cuts the hole.
             const float h = 0.5f * c.width;
             Path ring = EllipsePath(c.a, c.b.x + h, c.b.y + h);
-            const Path inner = EllipsePath({-c.a.x, c.a.y}, c.b.x - h, c.b.y - h);
-            for (const Path::Command& k : inner.Commands()) {
-                const auto flip = [](Vec2 v) { return Vec2{-v.x, v.y}; };
-                if (k.op == Path::Op::Begin) ring.BeginFigure(flip(k.p[0]));
-                if (k.op == Path::Op::Cubic) ring.CubicTo(flip(k.p[0]), flip(k.p[1]), flip(k.p[2]));
-                if (k.op == Path::Op::End) ring.EndFigure(true);
-            }
+            AddEllipse(ring, c.a, c.b.x - h, -(c.b.y - h));
             polygon.canvas.FillPath(ring, FillMode::NonZero, paint);
             // The outline's length (Ramanujan) times the pen's width.
             const double x = c.b.x, y = c.b.y, e = (x - y) * (x - y) / ((x + y) * (x + y));
