@@ -459,6 +459,47 @@ TEST(CpuCanvas, RadialGlowFadesToNothingAtItsRim) {
     }
 }
 
+TEST(CpuCanvas, OvalRadialFadesAlongBothRadii) {
+    // White at the centre to nothing at the rim, radii 20 x 8, over a rectangle much larger
+    // than the oval: every pixel is 255 (1 - t) with t the pixel centre's oval distance.
+    for (float scale : {1.0f, 1.5f}) {
+        Surface s(96, 64);
+        const GradientStop fade[] = {{0, Rgb(0xFFFFFF)}, {1, Rgb(0xFFFFFF, 0)}};
+        const GradientId g = s.canvas.MakeGradient(fade);
+        s.canvas.SetTransform(Mat32::Scale(scale));
+        s.canvas.FillRect({0, 0, 64, 42}, Paint::Radial(g, {30, 20}, 20, 8));
+        for (const auto& [x, y] : {std::pair{44, 30}, {22, 30}, {45, 35}, {31, 30}, {45, 38}}) {
+            const float ux = (x + 0.5f) / scale - 30, uy = (y + 0.5f) / scale - 20;
+            const float t = std::sqrt(ux * ux / 400 + uy * uy / 64);
+            EXPECT_NEAR(s.Alpha(x, y), 255 * std::max(0.0f, 1 - t), 1.5) << scale << " " << x
+                                                                          << "," << y;
+        }
+        EXPECT_EQ(s.Alpha(45, 45), 0);  // below the oval
+    }
+}
+
+TEST(CpuCanvas, TurnedImageKeepsItsHalvesAndArea) {
+    // A 4 x 4 image, red on the left and blue on the right, drawn 8 x 8 under a turn: each
+    // half lands where the transform takes it, and the whole covers 64 scaled units.
+    Surface s(48, 48);
+    const ImageId img = s.canvas.MakeImage(4, 4);
+    ASSERT_NE(img, 0u);
+    s.canvas.BeginImage(img);
+    s.canvas.FillRect({0, 0, 2, 4}, Paint::Solid(Rgb(0xFF0000)));
+    s.canvas.FillRect({2, 0, 4, 4}, Paint::Solid(Rgb(0x0000FF)));
+    s.canvas.EndImage();
+    const Mat32 m = Mat32::Rotate(30) * Mat32::Scale(1.5f) * Mat32::Translate(20, 6);
+    s.canvas.SetTransform(m);
+    s.canvas.DrawImage(img, {0, 0, 8, 8}, 1, Sampling::Nearest);
+    EXPECT_NEAR(s.Area(), 64 * 1.5 * 1.5, 0.5);
+    for (const auto& [at, colour] : {std::pair{Vec2{2, 2}, 0xFFFF0000u}, {Vec2{2, 6}, 0xFFFF0000u},
+                                     {Vec2{6, 2}, 0xFF0000FFu}, {Vec2{6, 6}, 0xFF0000FFu}}) {
+        const Vec2 d = m.Apply(at);
+        EXPECT_EQ(s.At(static_cast<int>(d.x), static_cast<int>(d.y)), colour) << at.x << "," << at.y;
+    }
+    EXPECT_TRUE(s.GuardsIntact());
+}
+
 TEST(CpuCanvas, ClipEdgesFollowTheTransform) {
     Surface s(64, 64);
     s.canvas.SetTransform(Mat32::Scale(1.5f) * Mat32::Translate(4, 2));
