@@ -471,8 +471,8 @@ TEST(CpuCanvas, OvalRadialFadesAlongBothRadii) {
         for (const auto& [x, y] : {std::pair{44, 30}, {22, 30}, {45, 35}, {31, 30}, {45, 38}}) {
             const float ux = (x + 0.5f) / scale - 30, uy = (y + 0.5f) / scale - 20;
             const float t = std::sqrt(ux * ux / 400 + uy * uy / 64);
-            EXPECT_NEAR(s.Alpha(x, y), 255 * std::max(0.0f, 1 - t), 1.5) << scale << " " << x
-                                                                          << "," << y;
+            EXPECT_NEAR(s.Alpha(x, y), 255 * std::max(0.0f, 1 - t), 1.5)
+                << scale << " " << x << "," << y;
         }
         EXPECT_EQ(s.Alpha(45, 45), 0);  // below the oval
     }
@@ -492,10 +492,13 @@ TEST(CpuCanvas, TurnedImageKeepsItsHalvesAndArea) {
     s.canvas.SetTransform(m);
     s.canvas.DrawImage(img, {0, 0, 8, 8}, 1, Sampling::Nearest);
     EXPECT_NEAR(s.Area(), 64 * 1.5 * 1.5, 0.5);
-    for (const auto& [at, colour] : {std::pair{Vec2{2, 2}, 0xFFFF0000u}, {Vec2{2, 6}, 0xFFFF0000u},
-                                     {Vec2{6, 2}, 0xFF0000FFu}, {Vec2{6, 6}, 0xFF0000FFu}}) {
+    for (const auto& [at, colour] : {std::pair{Vec2{2, 2}, 0xFFFF0000u},
+                                     {Vec2{2, 6}, 0xFFFF0000u},
+                                     {Vec2{6, 2}, 0xFF0000FFu},
+                                     {Vec2{6, 6}, 0xFF0000FFu}}) {
         const Vec2 d = m.Apply(at);
-        EXPECT_EQ(s.At(static_cast<int>(d.x), static_cast<int>(d.y)), colour) << at.x << "," << at.y;
+        EXPECT_EQ(s.At(static_cast<int>(d.x), static_cast<int>(d.y)), colour)
+            << at.x << "," << at.y;
     }
     EXPECT_TRUE(s.GuardsIntact());
 }
