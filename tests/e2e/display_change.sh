@@ -125,6 +125,9 @@ xrect() {
         awk '{print $1, $2, $1 + $3, $2 + $4}'
 }
 
+# The strip of the last layout, as "(left,top)-(right,bottom)".
+last_strip() { grep 'view 0 strip' "$diag" | tail -1 | tr -d '\r' | sed -E 's/.*strip //'; }
+
 # change_to W H [grow]
 change_to() {
     local w=$1 h=$2 strip_top=$(( $2 - 110 )) n rect mark before after layout_line
@@ -140,7 +143,7 @@ change_to() {
         # sends no work-area notice: the view takes the new width and the work area it is
         # told, with the strip along that bottom.
         sleep 2
-        strip=$(grep 'view 0 strip' "$diag" | tail -1 | tr -d '\r' | sed -E 's/.*strip //')
+        strip=$(last_strip)
         local sl st sr sb
         read -r sl st sr sb < <(echo "$strip" | sed -E 's/\((-?[0-9]+),(-?[0-9]+)\)-\((-?[0-9]+),(-?[0-9]+)\)/\1 \2 \3 \4/')
         [ "$sl" = 0 ] && [ "$sr" = "$w" ] && [ $(( sb - st )) = 110 ] && [ "$sb" -le "$h" ] ||
@@ -152,7 +155,7 @@ change_to() {
     else
         wait_for "[ \"\$(din '$BW_BIN/tests/wincheck.exe' rect)\" = '0 0 $w $h' ]" 20 ||
             fail "$w x $h: the view window is $(din "$BW_BIN/tests/wincheck.exe" rect)"
-        strip=$(grep 'view 0 strip' "$diag" | tail -1 | tr -d '\r' | sed -E 's/.*strip //')
+        strip=$(last_strip)
         [ "$strip" = "(0,$strip_top)-($w,$h)" ] || fail "$w x $h: the strip is $strip"
     fi
     # The first fish line after the layout that reached this size.
