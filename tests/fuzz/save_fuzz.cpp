@@ -155,9 +155,27 @@ void CheckRanges(const bw::Records& r) {
     for (const auto& [id, state] : r.decor.states) BW_FUZZ_CHECK(!id.empty());
 }
 
+// What the profile functions are documented to do with a value, checked once so that the
+// reader above stays a model of them: blanks around it and one pair of matching quotes go,
+// names match whatever their case, the first of two equal keys wins, and a line may end
+// in a bare line feed.
+void CheckReaderModel() {
+    Source ini(
+        ReadIni(u"[Fish]\r\nName =  \"  Bo \" \r\nA='x'\r\nB=\"x'\r\nC=\"\"\n"
+                u"D=\"\r\nname=second\r\n  E  =  5  \r\n"));
+    const struct {
+        const char16_t* key;
+        const char16_t* value;
+    } known[] = {{u"name", u"  Bo "}, {u"a", u"x"},  {u"b", u"\"x'"},
+                 {u"c", u""},         {u"d", u"\""}, {u"E", u"5"}};
+    for (const auto& k : known) BW_FUZZ_CHECK(ini.Text(u"FISH", k.key, 64) == k.value);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool modelChecked = (CheckReaderModel(), true);
+    (void)modelChecked;
     std::u16string text;
     if (size >= 2 && data[0] == 0xFF && data[1] == 0xFE)
         text = bw::fuzz::Units(data + 2, size - 2);
