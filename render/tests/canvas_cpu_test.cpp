@@ -478,6 +478,25 @@ TEST(CpuCanvas, OvalRadialFadesAlongBothRadii) {
     }
 }
 
+TEST(CpuCanvas, RadialWithAnOriginOffsetFadesFromItsFocus) {
+    // Radius 10 about (30, 20), the origin 4 right and 3 up: a pixel's t is how far along the
+    // ray from the focus through it the pixel lies, the end circle at 1.
+    Surface s(64, 48);
+    const GradientStop fade[] = {{0, Rgb(0xFFFFFF)}, {1, Rgb(0xFFFFFF, 0)}};
+    const GradientId g = s.canvas.MakeGradient(fade);
+    s.canvas.FillRect({0, 0, 64, 48}, Paint::Radial(g, {30, 20}, 10, 10, 1, {4, -3}));
+    for (const auto& [x, y] : {std::pair{36, 20}, {24, 20}, {30, 25}, {38, 17}, {21, 23}}) {
+        const double fx = 0.4, fy = -0.3;
+        const double dx = (x + 0.5 - 30) / 10 - fx, dy = (y + 0.5 - 20) / 10 - fy;
+        // |f + l d| = 1 for l > 0; the pixel is at l = 1 of that, so t = 1 / l.
+        const double qa = dx * dx + dy * dy, qb = 2 * (fx * dx + fy * dy);
+        const double qc = fx * fx + fy * fy - 1;
+        const double l = (-qb + std::sqrt(qb * qb - 4 * qa * qc)) / (2 * qa);
+        EXPECT_NEAR(s.Alpha(x, y), 255 * std::max(0.0, 1 - 1 / l), 1.5) << x << "," << y;
+    }
+    EXPECT_EQ(s.Alpha(45, 20), 0);  // past the end circle
+}
+
 TEST(CpuCanvas, TurnedImageKeepsItsHalvesAndArea) {
     // A 4 x 4 image, red on the left and blue on the right, drawn 8 x 8 under a turn: each
     // half lands where the transform takes it, and the whole covers 64 scaled units.
