@@ -207,7 +207,7 @@ TEST(JsonReader, PublicSuiteVerdictsAsRecorded) {
     const std::filesystem::path dir =
         std::filesystem::path(BW_TESTDATA_DIR) / "json-test-suite" / "test_parsing";
     ASSERT_TRUE(std::filesystem::is_directory(dir))
-        << "test data not found; configure with -DBW_TESTDATA_DIR=<shared>/testdata";
+        << "test data not found: tests/data/json-test-suite is part of the checkout";
     std::istringstream expected(
         ReadBytes(std::filesystem::path(BW_SOURCE_DIR) / "diag/tests/json_suite_expected.txt"));
     std::string verdict, name;
