@@ -1,4 +1,5 @@
-# Shared by the end-to-end scripts: run Windows programs under the prefix ./test made.
+# Shared by the end-to-end scripts: run Windows programs under the prefix and display the
+# script was given (tests/wine-sandbox.sh makes a private pair for each script).
 set -u
 BW_EXE=${BW_EXE:?BW_EXE is the path of BrinewickDemo.exe}
 BW_BIN=${BW_BIN:?BW_BIN is the windows build folder}
@@ -24,6 +25,29 @@ wait_for() {
     return 1
 }
 
+# Waits until the running program has drawn at least $1 frames since its start ("+N": N more
+# than now), at most $2 seconds (default 60); prints the count reached.
+wait_frames() {
+    helper wincheck frames "$1" "${2:-60}"
+}
+
+# Waits up to $3 seconds (default 20) until file $1 has a line matching the extended regular
+# expression $2.
+wait_line() {
+    wait_for "grep -qE -- '$2' '$1'" "${3:-20}"
+}
+
+# The Linux process ids of this prefix's Windows programs whose command line matches the
+# extended regular expression $1: other scripts' programs, in other prefixes, are not ours.
+own_pids() {
+    local d
+    for d in /proc/[0-9]*; do
+        tr '\0' '\n' 2>/dev/null < "$d/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
+        tr '\0' ' ' 2>/dev/null < "$d/cmdline" | grep -qE -- "$1" && echo "${d#/proc/}"
+    done
+    return 0
+}
+
 # Makes sure no instance and no helper program is left behind, whatever happened: a
 # program still running holds the test's output open, and the test would never end.
 cleanup_instance() {
@@ -31,7 +55,6 @@ cleanup_instance() {
     # An instance started by the program itself (a relaunch) is no job of this script:
     # wait until its mutex is gone, so the next script starts with nothing running.
     wait_for "! helper wincheck mutex" 20
-    sleep 1
     local p
     for p in $(jobs -p); do
         for _ in $(seq 25); do kill -0 "$p" 2>/dev/null || break; sleep 0.2; done

@@ -10,6 +10,10 @@
 //   wincheck untray   removes the program's tray icon, as a restarting shell loses it
 //   wincheck taskbar  posts "TaskbarCreated" to the window, as a restarted shell does
 //   wincheck ping     exit 0 when the main window answers a message (its thread is pumping)
+//   wincheck frames N [SECONDS]
+//                     waits until the program has drawn at least N frames since it started
+//                     ("+N": N more than when asked), at most SECONDS (default 60); prints
+//                     the count reached; exit 1 on time out or when there is no program
 #include <windows.h>
 #include <shellapi.h>
 
@@ -94,6 +98,41 @@ int Ping() {
     return SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer) ? 0 : 1;
 }
 
+// The number of frames drawn so far, as the program answers its registered message; -1
+// when there is no window or it does not answer.
+long long FrameCount() {
+    HWND w = FindWindowW(L"BrinewickOverlay", nullptr);
+    const UINT id = RegisterWindowMessageW(L"Brinewick.FrameCount");
+    DWORD_PTR answer = 0;
+    if (!w || !id || !SendMessageTimeoutW(w, id, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer)) return -1;
+    return static_cast<long long>(answer);
+}
+
+// Polls in this one process: a Wine start per poll would cost more than the frames.
+int Frames(int argc, wchar_t** argv) {
+    if (argc < 3) return 2;
+    const bool more = argv[2][0] == L'+';
+    const long long n = std::wcstoll(argv[2] + (more ? 1 : 0), nullptr, 10);
+    const double seconds = argc > 3 ? std::wcstod(argv[3], nullptr) : 60.0;
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(seconds * 1000.0);
+    long long target = n, count = -1;
+    bool based = !more;
+    do {
+        count = FrameCount();
+        if (count >= 0 && !based) {
+            target = count + n;
+            based = true;
+        }
+        if (based && count >= target) {
+            std::printf("%lld\n", count);
+            return 0;
+        }
+        Sleep(50);
+    } while (GetTickCount64() < deadline);
+    std::printf("%lld\n", count);
+    return 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -107,5 +146,6 @@ int wmain(int argc, wchar_t** argv) {
     if (!std::wcscmp(argv[1], L"untray")) return Untray();
     if (!std::wcscmp(argv[1], L"taskbar")) return Taskbar();
     if (!std::wcscmp(argv[1], L"ping")) return Ping();
+    if (!std::wcscmp(argv[1], L"frames")) return Frames(argc, argv);
     return 2;
 }

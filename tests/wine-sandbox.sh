@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Runs one command on a Windows desktop of its own: a private Xvfb with xcompmgr (so
+# layered windows show over the ones below, as on Windows), a fresh copy of the template
+# Wine prefix and that copy's own wineserver. Commands run this way can run side by side:
+# none sees another's data folder, HKCU, single-instance mutex or system32.
+#
+#   wine-sandbox.sh --template DIR          makes the template prefix DIR (once per run)
+#   wine-sandbox.sh [--screen WxHxD] COMMAND...
+#                                           runs COMMAND in a copy of $BW_WINE_TEMPLATE
+#
+# COMMAND's exit code is the sandbox's; with BW_SANDBOX_TIMEOUT (seconds, ctest's limit)
+# it is stopped 20 s before that limit (exit 124). BW_KEEP=1 keeps the prefix copy (its path is
+# printed). Without BW_WINE_TEMPLATE (ctest by hand) the template is made in the build
+# folder's wine-template the first time.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+export WINEARCH=win64
+
+xvfb_pid="" xcompmgr_pid="" prefix=""
+
+# A private X server; Xvfb picks a free display number itself (-displayfd), so servers
+# started side by side never race for one.
+start_display() {
+    local screen=$1 fifo n
+    fifo=$(mktemp -u /tmp/brinewick-xfd.XXXXXX)
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$fifo" </dev/null >/dev/null 2>&1 &
+    xvfb_pid=$!
+    n=$(timeout 30 head -n 1 "$fifo")
+    rm -f "$fifo"
+    [ -n "$n" ] || { echo "wine-sandbox: Xvfb did not start" >&2; return 1; }
+    export DISPLAY=":$n"
+    xcompmgr </dev/null >/dev/null 2>&1 &
+    xcompmgr_pid=$!
+}
+
+stop_all() {
+    if [ -n "$prefix" ]; then
+        WINEPREFIX=$prefix wineserver -k 2>/dev/null
+        WINEPREFIX=$prefix timeout 20 wineserver -w 2>/dev/null
+    fi
+    [ -n "$xcompmgr_pid" ] && kill "$xcompmgr_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    if [ -n "$prefix" ]; then
+        if [ -n "${BW_KEEP:-}" ]; then echo "wine-sandbox: prefix kept in $prefix"
+        else rm -rf "$prefix"; fi
+    fi
+    return 0
+}
+
+make_template() {
+    local dir=$1 tmp
+    mkdir -p "$(dirname "$dir")"
+    tmp=$(mktemp -d "$dir.new.XXXXXX")
+    trap 'WINEPREFIX=$tmp wineserver -k 2>/dev/null; stop_all; rm -rf "$tmp"' EXIT
+    start_display 1920x1080x24 || return 1
+    export WINEPREFIX=$tmp
+    wineboot -i </dev/null >/dev/null 2>&1 || { echo "wine-sandbox: wineboot failed" >&2; return 1; }
+    # Xvfb has no window manager: left "managed", Wine's X11 driver waits for one twice
+    # for 2 s at every program's exit.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+        </dev/null >/dev/null 2>&1 || { echo "wine-sandbox: registry setting failed" >&2; return 1; }
+    # The registry is written out when the server ends on its own.
+    timeout 60 wineserver -w || wineserver -k
+    rm -rf "$dir"
+    mv "$tmp" "$dir" || return 1
+    trap stop_all EXIT
+    echo "wine-sandbox: template prefix in $dir"
+}
+
+if [ "${1:-}" = "--template" ]; then
+    make_template "${2:?the template folder}"
+    exit $?
+fi
+
+screen=1920x1080x24
+if [ "${1:-}" = "--screen" ]; then screen=$2; shift 2; fi
+[ $# -gt 0 ] || { echo "usage: wine-sandbox.sh [--screen WxHxD] COMMAND..." >&2; exit 2; }
+
+template=${BW_WINE_TEMPLATE:-}
+if [ -z "$template" ]; then
+    template=${BW_BIN:-$here/../build/windows}/wine-template
+    # One maker at a time when tests started by hand find no template yet.
+    exec 9>"$template.lock"
+    flock 9
+    [ -f "$template/system.reg" ] || "$0" --template "$template" || exit 1
+    flock -u 9
+fi
+[ -f "$template/system.reg" ] || { echo "wine-sandbox: no template prefix in $template" >&2; exit 1; }
+
+trap stop_all EXIT
+trap 'exit 130' INT TERM
+start_display "$screen" || exit 1
+prefix=$(mktemp -d /tmp/brinewick-wine.XXXXXX)
+cp -a "$template/." "$prefix/" || { echo "wine-sandbox: cannot copy the template" >&2; exit 1; }
+export WINEPREFIX=$prefix
+# One server and Wine's desktop process for the whole command, started with no terminal or
+# pipe attached: a program started while a server winds down can fail to come up, and
+# services started by the command would hold its output open.
+wineserver -p </dev/null >/dev/null 2>&1
+if [ -n "${BW_BIN:-}" ] && [ -f "$BW_BIN/tests/wincheck.exe" ]; then
+    wine "$BW_BIN/tests/wincheck.exe" warm </dev/null >/dev/null 2>&1
+fi
+# Under ctest the command ends a little before the test's own time limit, so that this
+# script still stops the display and the server of a command that hangs.
+if [ -n "${BW_SANDBOX_TIMEOUT:-}" ] && [ "$BW_SANDBOX_TIMEOUT" -gt 30 ]; then
+    timeout -k 5 $((BW_SANDBOX_TIMEOUT - 20)) "$@"
+else
+    "$@"
+fi
