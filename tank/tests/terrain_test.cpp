@@ -333,7 +333,8 @@ TEST(BuildLedges, BadInputNeverLeavesTheViews) {
             w.push_back(Win(h++, a, b, b, a));  // inverted or empty
             w.push_back(Win(h++, a, a, b, b));
         }
-    for (i32 a : big) w.push_back(Win(h++, a, 300, a + 600, 700));
+    for (i32 a : big)  // 600 wide, cut at the largest coordinate
+        w.push_back(Win(h++, a, 300, static_cast<i32>(std::min<i64>(i64{a} + 600, INT_MAX)), 700));
     // Giant windows in front would hide everything behind them; put them at the back.
     std::reverse(w.begin(), w.end());
     for (const auto& views : viewSets) {
