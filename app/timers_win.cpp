@@ -8,14 +8,13 @@
 #include "desktop/power_win.h"
 #include "shell/app_hooks.h"
 #include "tank/season.h"
+#include "update/news_win.h"
 
 namespace bw {
 
 namespace {
 
 constexpr UINT kWelcomeDelayMs = 1500;
-constexpr UINT kFirstFetchMs = 30000;
-constexpr UINT kFetchEveryMs = 300000;
 constexpr UINT kHousekeepingMs = 60000;
 
 void OnWelcome(HWND window) {
@@ -26,8 +25,9 @@ void OnWelcome(HWND window) {
 void OnManifestTimer(HWND window) {
     const AppHooks& hooks = Hooks();
     if (hooks.startManifestFetch) hooks.startManifestFetch(FromHwnd(window));
-    // From now on every five minutes (SetTimer on the same id replaces the period).
-    SetTimer(window, kTimerManifest, kFetchEveryMs, nullptr);
+    // From now on at the period, five minutes unless [dev] shortens it (SetTimer on the
+    // same id replaces the period, so each fetch starts the next wait afresh).
+    SetTimer(window, kTimerManifest, ManifestFetchEveryMs(), nullptr);
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ void OnManifestTimer(HWND window) {
 void StartWelcomeTimer(HWND window) { SetTimer(window, kTimerWelcome, kWelcomeDelayMs, nullptr); }
 
 void StartHousekeepingTimers(HWND window) {
-    SetTimer(window, kTimerManifest, kFirstFetchMs, nullptr);
+    SetTimer(window, kTimerManifest, ManifestFirstFetchMs(), nullptr);
     SetTimer(window, kTimerHousekeeping, kHousekeepingMs, nullptr);
 }
 

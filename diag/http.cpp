@@ -1,5 +1,7 @@
 #include "diag/http.h"
 
+#include "save/dev_settings.h"
+
 namespace bw {
 namespace {
 
@@ -130,6 +132,11 @@ std::u16string_view EndpointCheckName(EndpointCheck check) {
         case EndpointCheck::InsecureHost: return u"http only to localhost";
     }
     return u"bad address";
+}
+
+HttpTimeouts ChooseHttpTimeouts(const HttpTimeouts& builtIn, std::u16string_view devText) {
+    const std::optional<int> seconds = DevSeconds(devText, 1, kMaxHttpTimeoutSeconds);
+    return seconds ? EveryStepWithin(*seconds * 1000) : builtIn;
 }
 
 }  // namespace bw

@@ -43,4 +43,26 @@ EndpointCheck ParseEndpoint(std::u16string_view address, HttpEndpoint& out);
 // A short English word for a refusal, for the log ("ok", "empty", "too long", ...).
 std::u16string_view EndpointCheckName(EndpointCheck check);
 
+// How long each step of one request may take, in milliseconds; waiting for the answer's
+// head counts as receiving (WinHTTP's own limit for it is 90 s, or none at all).
+struct HttpTimeouts {
+    int resolveMs = 0;
+    int connectMs = 0;
+    int sendMs = 0;
+    int receiveMs = 0;
+    bool operator==(const HttpTimeouts&) const = default;
+};
+constexpr HttpTimeouts EveryStepWithin(int ms) { return {ms, ms, ms, ms}; }
+
+// The built-in limits: the GETs of the manifest and the archives, and the telemetry POST.
+constexpr HttpTimeouts kGetTimeouts{10000, 10000, 10000, 20000};
+constexpr int kHttpTimeoutMs = 8000;
+constexpr HttpTimeouts kPostTimeouts = EveryStepWithin(kHttpTimeoutMs);
+// The longest of the built-in limits, in seconds.
+constexpr int kMaxHttpTimeoutSeconds = 20;
+
+// The save file's [dev] httpTimeoutSeconds (save/dev_settings.h): 1 to 20 whole seconds
+// put every step of the request at that; anything else leaves the built-in limits.
+HttpTimeouts ChooseHttpTimeouts(const HttpTimeouts& builtIn, std::u16string_view devText);
+
 }  // namespace bw

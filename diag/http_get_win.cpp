@@ -6,11 +6,12 @@
 
 #include "base/win_util.h"
 #include "diag/http_win.h"
+#include "save/dev_settings.h"
+#include "save/save_file_win.h"
 
 namespace bw {
 namespace {
 
-constexpr int kResolveMs = 10000, kConnectMs = 10000, kSendMs = 10000, kReceiveMs = 20000;
 constexpr DWORD kChunk = 65536;
 
 class Internet {
@@ -43,7 +44,8 @@ bool Fail(HttpGetResult& r, HttpGetStep step, DWORD error = GetLastError()) {
     return false;
 }
 
-bool Get(std::u16string_view address, size_t limit, Sink sink, HttpGetResult& r) {
+bool Get(std::u16string_view address, size_t limit, Sink sink, const HttpTimeouts& t,
+         HttpGetResult& r) {
     HttpEndpoint endpoint;
     r.check = ParseEndpoint(address, endpoint);
     if (r.check != EndpointCheck::Ok) return Fail(r, HttpGetStep::Refused, ERROR_INVALID_PARAMETER);
@@ -55,7 +57,7 @@ bool Get(std::u16string_view address, size_t limit, Sink sink, HttpGetResult& r)
         session.Reset(WinHttpOpen(kHttpUserAgent, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
                                   WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
     if (!session.Get()) return Fail(r, HttpGetStep::Connect);
-    if (!WinHttpSetTimeouts(session.Get(), kResolveMs, kConnectMs, kSendMs, kReceiveMs))
+    if (!WinHttpSetTimeouts(session.Get(), t.resolveMs, t.connectMs, t.sendMs, t.receiveMs))
         return Fail(r, HttpGetStep::Connect);
     Internet connection(WinHttpConnect(session.Get(), WStr(endpoint.host), endpoint.port, 0));
     if (!connection.Get()) return Fail(r, HttpGetStep::Connect);
@@ -63,11 +65,11 @@ bool Get(std::u16string_view address, size_t limit, Sink sink, HttpGetResult& r)
     Internet request(WinHttpOpenRequest(connection.Get(), L"GET", WStr(endpoint.path), nullptr,
                                         WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
     if (!request.Get()) return Fail(r, HttpGetStep::Connect);
-    (void)WinHttpSetTimeouts(request.Get(), kResolveMs, kConnectMs, kSendMs, kReceiveMs);
+    (void)WinHttpSetTimeouts(request.Get(), t.resolveMs, t.connectMs, t.sendMs, t.receiveMs);
     // Waiting for the answer's head has a timeout of its own (90 s by default, and none at
     // all in some WinHTTP versions): a server that takes the request and stays silent must
     // end the GET within the receive time too.
-    DWORD responseMs = kReceiveMs;
+    DWORD responseMs = DWORD(t.receiveMs);
     (void)WinHttpSetOption(request.Get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &responseMs,
                            sizeof(responseMs));
     if (!WinHttpSendRequest(request.Get(), L"Cache-Control: no-cache\r\n", DWORD(-1),
@@ -132,14 +134,14 @@ bool Get(std::u16string_view address, size_t limit, Sink sink, HttpGetResult& r)
 }  // namespace
 
 bool HttpGetToMemory(std::u16string_view address, size_t limit, std::string& body,
-                     HttpGetResult* result) {
+                     HttpGetResult* result, const HttpTimeouts& timeouts) {
     HttpGetResult local;
     HttpGetResult& r = result ? *result : local;
     r = {};
     body.clear();
     Sink sink;
     sink.memory = &body;
-    const bool ok = Get(address, limit, sink, r);
+    const bool ok = Get(address, limit, sink, timeouts, r);
     if (!ok) {
         body.clear();
         body.shrink_to_fit();
@@ -148,7 +150,7 @@ bool HttpGetToMemory(std::u16string_view address, size_t limit, std::string& bod
 }
 
 bool HttpGetToFile(std::u16string_view address, size_t limit, const std::u16string& path,
-                   HttpGetResult* result) {
+                   HttpGetResult* result, const HttpTimeouts& timeouts) {
     HttpGetResult local;
     HttpGetResult& r = result ? *result : local;
     r = {};
@@ -161,10 +163,14 @@ bool HttpGetToFile(std::u16string_view address, size_t limit, const std::u16stri
     if (!file.Valid()) return Fail(r, HttpGetStep::CreateFile);
     Sink sink;
     sink.file = file.Get();
-    const bool ok = Get(address, limit, sink, r);
+    const bool ok = Get(address, limit, sink, timeouts, r);
     file.Reset();
     if (!ok) DeleteFileW(WStr(path));
     return ok;
+}
+
+HttpTimeouts GetTimeoutsFromSaveFile() {
+    return ChooseHttpTimeouts(kGetTimeouts, ReadDevSetting(SaveFilePath(), kDevHttpTimeoutSeconds));
 }
 
 std::u16string_view HttpGetStepName(HttpGetStep step) {

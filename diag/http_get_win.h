@@ -36,12 +36,16 @@ struct HttpGetResult {
 
 // The answer's body into memory; on failure body is left empty.
 bool HttpGetToMemory(std::u16string_view address, size_t limit, std::string& body,
-                     HttpGetResult* result = nullptr);
+                     HttpGetResult* result = nullptr, const HttpTimeouts& timeouts = kGetTimeouts);
 // The answer's body into the file (created, not shared, replacing an old one); on failure
 // a partly written file is deleted.
 bool HttpGetToFile(std::u16string_view address, size_t limit, const std::u16string& path,
-                   HttpGetResult* result = nullptr);
+                   HttpGetResult* result = nullptr, const HttpTimeouts& timeouts = kGetTimeouts);
 
 std::u16string_view HttpGetStepName(HttpGetStep step);
+
+// The GET's timeouts with the save file's [dev] httpTimeoutSeconds (ChooseHttpTimeouts).
+// It reads the save file: on the UI thread, before a worker is handed its copy.
+HttpTimeouts GetTimeoutsFromSaveFile();
 
 }  // namespace bw

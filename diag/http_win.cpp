@@ -8,9 +8,9 @@
 namespace bw {
 namespace {
 
-bool SendJson(const HttpEndpoint& endpoint, std::string_view body, int timeoutMs) {
+bool SendJson(const HttpEndpoint& endpoint, std::string_view body, const HttpTimeouts& timeouts) {
     HttpRequest request;
-    if (!OpenHttpRequest(endpoint, L"POST", timeoutMs, request)) return false;
+    if (!OpenHttpRequest(endpoint, L"POST", timeouts, request)) return false;
     const DWORD length = static_cast<DWORD>(body.size());
     if (!WinHttpSendRequest(request.Handle(), kJsonContentType, static_cast<DWORD>(-1),
                             const_cast<char*>(body.data()), length, length, 0))
@@ -21,11 +21,12 @@ bool SendJson(const HttpEndpoint& endpoint, std::string_view body, int timeoutMs
 struct DetachedPost {
     HttpEndpoint endpoint;
     std::string body;
+    HttpTimeouts timeouts;
 };
 
 DWORD WINAPI PostThread(void* param) {
     DetachedPost* post = static_cast<DetachedPost*>(param);
-    (void)SendJson(post->endpoint, post->body, kHttpTimeoutMs);
+    (void)SendJson(post->endpoint, post->body, post->timeouts);
     delete post;
     return 0;
 }
@@ -39,8 +40,8 @@ void HttpRequest::Close() {
     request_ = connection_ = session_ = nullptr;
 }
 
-bool OpenHttpRequest(const HttpEndpoint& endpoint, const wchar_t* verb, int timeoutMs,
-                     HttpRequest& out) {
+bool OpenHttpRequest(const HttpEndpoint& endpoint, const wchar_t* verb,
+                     const HttpTimeouts& timeouts, HttpRequest& out) {
     out.Close();
     if (endpoint.host.empty()) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -54,7 +55,8 @@ bool OpenHttpRequest(const HttpEndpoint& endpoint, const wchar_t* verb, int time
                                    WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
     if (!out.session_) return false;
     // Set on the session before connecting, so resolving and connecting obey them too.
-    if (!WinHttpSetTimeouts(out.session_, timeoutMs, timeoutMs, timeoutMs, timeoutMs)) {
+    if (!WinHttpSetTimeouts(out.session_, timeouts.resolveMs, timeouts.connectMs, timeouts.sendMs,
+                            timeouts.receiveMs)) {
         const DWORD error = GetLastError();
         out.Close();
         SetLastError(error);
@@ -78,8 +80,9 @@ bool OpenHttpRequest(const HttpEndpoint& endpoint, const wchar_t* verb, int time
     }
     // The request handle takes its own copy of the timeouts; waiting for the answer's head
     // has a limit of its own (90 s unless set).
-    (void)WinHttpSetTimeouts(out.request_, timeoutMs, timeoutMs, timeoutMs, timeoutMs);
-    DWORD headWait = static_cast<DWORD>(timeoutMs);
+    (void)WinHttpSetTimeouts(out.request_, timeouts.resolveMs, timeouts.connectMs, timeouts.sendMs,
+                             timeouts.receiveMs);
+    DWORD headWait = static_cast<DWORD>(timeouts.receiveMs);
     (void)WinHttpSetOption(out.request_, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &headWait,
                            sizeof(headWait));
     return true;
@@ -88,15 +91,17 @@ bool OpenHttpRequest(const HttpEndpoint& endpoint, const wchar_t* verb, int time
 bool PostJsonNow(std::u16string_view address, std::string_view utf8Body, int timeoutMs) {
     HttpEndpoint endpoint;
     if (ParseEndpoint(address, endpoint) != EndpointCheck::Ok) return false;
-    return SendJson(endpoint, utf8Body, timeoutMs);
+    return SendJson(endpoint, utf8Body, EveryStepWithin(timeoutMs));
 }
 
-bool PostJsonDetached(std::u16string_view address, std::string utf8Body, EndpointCheck* check) {
+bool PostJsonDetached(std::u16string_view address, std::string utf8Body, EndpointCheck* check,
+                      const HttpTimeouts& timeouts) {
     HttpEndpoint endpoint;
     const EndpointCheck verdict = ParseEndpoint(address, endpoint);
     if (check) *check = verdict;
     if (verdict != EndpointCheck::Ok) return false;
-    DetachedPost* post = new (std::nothrow) DetachedPost{std::move(endpoint), std::move(utf8Body)};
+    DetachedPost* post =
+        new (std::nothrow) DetachedPost{std::move(endpoint), std::move(utf8Body), timeouts};
     if (!post) return false;
     HANDLE thread = CreateThread(nullptr, 0, PostThread, post, 0, nullptr);
     if (!thread) {

@@ -21,8 +21,6 @@
 namespace bw {
 
 constexpr wchar_t kHttpUserAgent[] = L"Brinewick/0.3.0";
-// Resolving, connecting, sending and receiving each give up after this long.
-constexpr int kHttpTimeoutMs = 8000;
 constexpr wchar_t kJsonContentType[] = L"Content-Type: application/json; charset=utf-8\r\n";
 
 // The three handles of one request, closed newest first.
@@ -37,27 +35,31 @@ public:
     void Close();
 
 private:
-    friend bool OpenHttpRequest(const HttpEndpoint&, const wchar_t*, int, HttpRequest&);
+    friend bool OpenHttpRequest(const HttpEndpoint&, const wchar_t*, const HttpTimeouts&,
+                                HttpRequest&);
     HINTERNET session_ = nullptr;
     HINTERNET connection_ = nullptr;
     HINTERNET request_ = nullptr;
 };
 
 // Opens the session, the connection and a request with the verb ("GET", "POST") for the
-// endpoint's path, the secure flag for https, and every timeout at timeoutMs. On failure
-// it returns false with GetLastError set by the failing call and out closed.
+// endpoint's path, the secure flag for https, and the timeouts (the answer's head within
+// the receive time). On failure it returns false with GetLastError set by the failing
+// call and out closed.
 [[nodiscard]] bool OpenHttpRequest(const HttpEndpoint& endpoint, const wchar_t* verb,
-                                   int timeoutMs, HttpRequest& out);
+                                   const HttpTimeouts& timeouts, HttpRequest& out);
 
 // Posts a UTF-8 JSON body and waits for the answer's head. True when an answer (any
-// status) arrived; false on a refused address, no connection or a timeout.
+// status) arrived; false on a refused address, no connection or a timeout (every step
+// within timeoutMs).
 bool PostJsonNow(std::u16string_view address, std::string_view utf8Body,
                  int timeoutMs = kHttpTimeoutMs);
 
-// The address is checked here, at once; the post runs on a detached thread. True when the
-// thread has started with its own copies; a refused address (its reason in *check) or a
-// thread that cannot start drops the body.
+// The address is checked here, at once; the post runs on a detached thread with the
+// timeouts given. True when the thread has started with its own copies; a refused address
+// (its reason in *check) or a thread that cannot start drops the body.
 bool PostJsonDetached(std::u16string_view address, std::string utf8Body,
-                      EndpointCheck* check = nullptr);
+                      EndpointCheck* check = nullptr,
+                      const HttpTimeouts& timeouts = kPostTimeouts);
 
 }  // namespace bw

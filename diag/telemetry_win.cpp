@@ -10,6 +10,7 @@
 #include "diag/http_win.h"
 #include "diag/log.h"
 #include "diag/log_win.h"
+#include "save/dev_settings.h"
 
 namespace bw {
 namespace {
@@ -31,14 +32,21 @@ std::optional<std::u16string> ReadBuildNumber() {
     return FromW(value);
 }
 
-std::u16string ReadDevAddress(const std::u16string& saveFile) {
+// A [dev] value of the save file (save/dev_settings.h).
+std::u16string ReadDevText(const std::u16string& saveFile, const char16_t* key) {
     if (saveFile.empty()) return {};
     // Room for more than the longest accepted address, so a longer one is seen and refused
     // whole instead of being cut into a different address.
     wchar_t value[kMaxEndpointLength + 64] = {};
-    const DWORD n = GetPrivateProfileStringW(L"dev", L"telemetryUrl", L"", value,
-                                             static_cast<DWORD>(std::size(value)), WStr(saveFile));
+    const DWORD n = GetPrivateProfileStringW(L"dev", reinterpret_cast<const wchar_t*>(key), L"",
+                                             value, static_cast<DWORD>(std::size(value)),
+                                             WStr(saveFile));
     return FromW(value, n);
+}
+
+std::u16string CurrentSaveFile() {
+    DiagnosticsLock lock;
+    return gSaveFile;
 }
 
 }  // namespace
@@ -72,19 +80,19 @@ StartupFacts CurrentStartupFacts() {
 }
 
 std::u16string CurrentTelemetryEndpoint() {
-    std::u16string saveFile;
-    {
-        DiagnosticsLock lock;
-        saveFile = gSaveFile;
-    }
-    return TelemetryEndpoint(ReadDevAddress(saveFile), BuiltInTelemetryHost());
+    return TelemetryEndpoint(ReadDevText(CurrentSaveFile(), kDevTelemetryUrl), BuiltInTelemetryHost());
 }
 
 bool SendTelemetry(std::u16string_view json) {
-    const std::u16string endpoint = CurrentTelemetryEndpoint();
+    const std::u16string saveFile = CurrentSaveFile();
+    const std::u16string endpoint =
+        TelemetryEndpoint(ReadDevText(saveFile, kDevTelemetryUrl), BuiltInTelemetryHost());
     if (endpoint.empty()) return false;
+    // Read here with the address, so the posting thread gets a copy and never the file.
+    const HttpTimeouts timeouts =
+        ChooseHttpTimeouts(kPostTimeouts, ReadDevText(saveFile, kDevHttpTimeoutSeconds));
     EndpointCheck check = EndpointCheck::Ok;
-    if (PostJsonDetached(endpoint, Utf16ToUtf8(json), &check)) return true;
+    if (PostJsonDetached(endpoint, Utf16ToUtf8(json), &check, timeouts)) return true;
     if (check != EndpointCheck::Ok) {
         // Said once per run: a developer's typo should show, but not fill the log.
         static bool said = false;

@@ -12,8 +12,11 @@
 #include "diag/http.h"
 #include "diag/http_get_win.h"
 #include "save/data_folder_win.h"
+#include "save/dev_settings.h"
+#include "save/save_file_win.h"
 #include "shell/app_hooks.h"
 #include "shell/tray_win.h"
+#include "update/fetch_schedule.h"
 #include "update/update_win.h"
 
 namespace bw {
@@ -24,6 +27,7 @@ struct FetchJob {
     UINT message = 0;
     std::u16string address;
     std::u16string cachePath;  // found on the UI thread: the thread reports nothing
+    HttpTimeouts timeouts;     // read on the UI thread: the thread never reads the save file
 };
 
 // Replaces the cache with the exact bytes of a good answer. Through a temporary file and a
@@ -41,7 +45,8 @@ void WriteCache(const std::u16string& path, const std::string& bytes) {
 DWORD WINAPI FetchThread(void* param) {
     FetchJob* job = static_cast<FetchJob*>(param);
     FetchFailure failure;
-    if (std::optional<Manifest> m = FetchAndCache(job->address, job->cachePath, &failure)) {
+    std::optional<Manifest> m = FetchAndCache(job->address, job->cachePath, &failure, job->timeouts);
+    if (m) {
         const i64 token = DepositNew(PostedKind::Manifest, new (std::nothrow) Manifest(std::move(*m)));
         if (token && !PostMessageW(job->window, job->message, 0, static_cast<LPARAM>(token)))
             (void)WithdrawRecord(PostedKind::Manifest, token);  // freed as it leaves
@@ -72,6 +77,14 @@ const Manifest& CurrentManifest() { return TheNews().current; }
 
 std::u16string ManifestCachePath() { return DataFolderPath() + u"\\manifest.json"; }
 
+u32 ManifestFirstFetchMs() {
+    return FirstFetchDelayMs(ReadDevSetting(SaveFilePath(), kDevManifestFirstFetchSeconds));
+}
+
+u32 ManifestFetchEveryMs() {
+    return FetchPeriodMs(ReadDevSetting(SaveFilePath(), kDevManifestEverySeconds));
+}
+
 std::u16string ManifestAddress() {
     const std::u16string ini = DataFolderPath() + u"\\save.ini";
     wchar_t buffer[kMaxManifestAddress + 2] = {};
@@ -98,12 +111,12 @@ Manifest LoadCachedManifest() {
 }
 
 std::optional<Manifest> FetchAndCache(const std::u16string& address, const std::u16string& cachePath,
-                                      FetchFailure* failure) {
+                                      FetchFailure* failure, const HttpTimeouts& timeouts) {
     FetchFailure local;
     FetchFailure& f = failure ? *failure : local;
     f = {};
     std::string body;
-    if (!HttpGetToMemory(address, kManifestSizeLimit, body, &f.http)) return std::nullopt;
+    if (!HttpGetToMemory(address, kManifestSizeLimit, body, &f.http, timeouts)) return std::nullopt;
     Manifest m = ParseManifest(body);
     if (!m.valid) {
         f.notManifest = true;
@@ -146,7 +159,8 @@ bool FetchManifest(HWND window, UINT message) {
     const std::u16string address = ManifestAddress();
     if (address.empty()) return false;
     FetchJob* job = new (std::nothrow)
-        FetchJob{window, message, WithCacheBreaker(address, GetTickCount64()), ManifestCachePath()};
+        FetchJob{window, message, WithCacheBreaker(address, GetTickCount64()), ManifestCachePath(),
+                 GetTimeoutsFromSaveFile()};
     HANDLE thread = job ? CreateThread(nullptr, 0, FetchThread, job, 0, nullptr) : nullptr;
     if (!thread) {
         delete job;

@@ -41,6 +41,10 @@ std::u16string ManifestCachePath();
 // [dev] manifestUrl of the save file (at most 511 characters, a longer one is refused),
 // else the built-in address; empty when there is none.
 std::u16string ManifestAddress();
+// The fetch's delay after the start and its period: the save file's [dev] values, else the
+// built-in ones (update/fetch_schedule.h). They read the save file: UI thread only.
+u32 ManifestFirstFetchMs();
+u32 ManifestFetchEveryMs();
 
 // The cache file, when it holds 1 to 65536 bytes; the defaults otherwise.
 Manifest LoadCachedManifest();
@@ -57,7 +61,8 @@ struct FetchFailure {
     bool notManifest = false;
 };
 std::optional<Manifest> FetchAndCache(const std::u16string& address, const std::u16string& cachePath,
-                                      FetchFailure* failure = nullptr);
+                                      FetchFailure* failure = nullptr,
+                                      const HttpTimeouts& timeouts = kGetTimeouts);
 
 // The failure as the message's wParam (never 0), and back.
 u64 PackFetchFailure(const FetchFailure& failure);

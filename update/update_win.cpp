@@ -27,6 +27,7 @@ struct DownloadJob {
     HWND window = nullptr;
     UINT message = 0;
     std::u16string version, address, hash, executable;
+    HttpTimeouts timeouts;  // read on the UI thread: the thread never reads the save file
 };
 
 void ReportUpdate(ReportLevel level, std::u16string_view message, ResultCode code) {
@@ -94,7 +95,8 @@ PsRun RunPowerShell(std::u16string_view script, bool wait, DWORD waitMs) {
 DWORD WINAPI DownloadThread(void* param) {
     DownloadJob* job = static_cast<DownloadJob*>(param);
     DownloadResult* result = new (std::nothrow)
-        DownloadResult(DownloadAndStage(job->version, job->address, job->hash, job->executable));
+        DownloadResult(DownloadAndStage(job->version, job->address, job->hash, job->executable,
+                                        job->timeouts));
     const i64 token = DepositNew(PostedKind::Download, result);
     if (token && !PostMessageW(job->window, job->message, 0, static_cast<LPARAM>(token)))
         (void)WithdrawRecord(PostedKind::Download, token);  // freed as it leaves
@@ -153,7 +155,8 @@ std::u16string PowerShellPath() {
 }
 
 DownloadResult DownloadAndStage(std::u16string_view version, std::u16string_view address,
-                                std::u16string_view hash, std::u16string_view executable) {
+                                std::u16string_view hash, std::u16string_view executable,
+                                const HttpTimeouts& timeouts) {
     DownloadResult r;
     r.version = version;
     const std::u16string staging = StagingFolderPath();
@@ -165,7 +168,7 @@ DownloadResult DownloadAndStage(std::u16string_view version, std::u16string_view
     const std::u16string archive = staging + u"\\update.zip";
     const std::u16string files = staging + u"\\files";
     HttpGetResult get;
-    if (!HttpGetToFile(address, kArchiveSizeLimit, archive, &get)) {
+    if (!HttpGetToFile(address, kArchiveSizeLimit, archive, &get, timeouts)) {
         DeleteFileW(WStr(archive));
         r.failure = u"update: download failed (" + std::u16string(HttpGetStepName(get.step));
         if (get.step == HttpGetStep::Refused) r.failure += u": " + std::u16string(EndpointCheckName(get.check));
@@ -208,7 +211,8 @@ bool StartUpdateDownload(HWND window, UINT message, std::u16string_view version,
     if (!u.download.Begin(version)) return false;
     DownloadJob* job = new (std::nothrow) DownloadJob{window, message, std::u16string(version),
                                                       std::u16string(address), std::u16string(hash),
-                                                      std::u16string(executable)};
+                                                      std::u16string(executable),
+                                                      GetTimeoutsFromSaveFile()};
     HANDLE thread = job ? CreateThread(nullptr, 0, DownloadThread, job, 0, nullptr) : nullptr;
     if (!thread) {
         ReportUpdate(ReportLevel::Warn, u"update: the download thread cannot start",

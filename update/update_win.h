@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/report.h"
+#include "diag/http.h"
 #include "save/records.h"
 #include "update/update_rules.h"
 
@@ -60,7 +61,8 @@ bool ApplyDownloadResult(const DownloadResult& result);
 
 // The blocking steps of the download thread (the tests run them directly).
 DownloadResult DownloadAndStage(std::u16string_view version, std::u16string_view address,
-                                std::u16string_view hash, std::u16string_view executable);
+                                std::u16string_view hash, std::u16string_view executable,
+                                const HttpTimeouts& timeouts = kGetTimeouts);
 
 // Launches the hidden apply script without waiting; true when the process was created.
 bool ApplyUpdate(u32 processId, bool relaunch, std::u16string_view executable);

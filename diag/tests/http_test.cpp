@@ -131,5 +131,46 @@ TEST(ParseEndpoint, RefusalsHaveNames) {
     EXPECT_EQ(EndpointCheckName(EndpointCheck::BadScheme), u"scheme not allowed");
 }
 
+TEST(HttpTimeouts, BuiltInLimits) {
+    EXPECT_EQ(kGetTimeouts, (HttpTimeouts{10000, 10000, 10000, 20000}));
+    EXPECT_EQ(kPostTimeouts, (HttpTimeouts{8000, 8000, 8000, 8000}));
+    EXPECT_EQ(kMaxHttpTimeoutSeconds, 20);
+}
+
+TEST(HttpTimeouts, DeveloperSecondsSetEveryStepElseTheBuiltIn) {
+    struct Case {
+        std::u16string text;
+        int everyMs;  // 0: the built-in limits
+    } cases[] = {
+        {u"", 0},
+        {u"1", 1000},
+        {u"2", 2000},
+        {u"8", 8000},
+        {u"19", 19000},
+        {u"20", 20000},
+        {u"21", 0},
+        {u"0", 0},
+        {u"00", 0},
+        {u"-3", 0},
+        {u"+3", 0},
+        {u"3.0", 0},
+        {u"3ms", 0},
+        {u"3 ", 3000},
+        {u" 3", 3000},
+        {u"3 3", 0},
+        {u"x", 0},
+        {u"2147483648", 0},
+        {u"4294967299", 0},  // 2^32 + 3: no wrap to 3 s
+        {std::u16string(100, u'9'), 0},
+    };
+    for (const Case& c : cases) {
+        for (const HttpTimeouts& builtIn : {kGetTimeouts, kPostTimeouts}) {
+            const HttpTimeouts want = c.everyMs ? HttpTimeouts{c.everyMs, c.everyMs, c.everyMs, c.everyMs}
+                                                : builtIn;
+            EXPECT_EQ(ChooseHttpTimeouts(builtIn, c.text), want) << Utf16ToUtf8(c.text);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace bw

@@ -2,7 +2,7 @@
 # The program's HTTP post against real loopback servers: the body and the headers arrive
 # as sent; hostile or outside http addresses are refused before any connection; a server
 # that accepts and never answers holds only the detached thread, which gives up when its
-# timeouts run out.
+# timeouts run out (the built-in 8 s: the helper reads no save file).
 . "$(dirname "$0")/lib.sh"
 work=$(mktemp -d)
 pids=()
@@ -43,11 +43,20 @@ assert bytes.fromhex(e["body_hex"]) == sys.argv[2].encode("utf-8"), e
 print("post ok:", e["path"], headers["user-agent"], headers["content-type"])
 PY
 
-# The same through the detached thread.
-out=$(helper httppost detached "$url" '{"n":2}' 3)
-[ "$out" = "returned started ok" ] || fail "detached post: $out"
+# Ends a helper started in the background (its shell's pid): the Windows program, then
+# the shell.
+end_helper() { pkill -P "$1" 2>/dev/null; kill "$1" 2>/dev/null; wait "$1" 2>/dev/null; }
+
+# The same through the detached thread; the helper stays until the post has arrived.
+wrun "$BW_BIN/tests/httppost.exe" detached "$url" '{"n":2}' 30 > "$work/ok.out" &
+okPid=$!
+pids+=($okPid)
 wait_for "[ \$(grep -c '\"event\": \"request\"' '$work/ok.log') -eq 2 ]" 10 ||
     fail "the detached post did not arrive"
+wait_for "grep -q '^returned' '$work/ok.out'" 10
+end_helper "$okPid"
+out=$(tr -d '\r' < "$work/ok.out")
+[ "$out" = "returned started ok" ] || fail "detached post: $out"
 grep -q '"body": "{\\"n\\":2}"' "$work/ok.log" || fail "the detached body is not as sent"
 
 # Refused before any connection; the server sees nothing more, the helper returns.
@@ -68,7 +77,7 @@ $long|too long
 EOT
 out=$(helper httppost now "http://example.invalid/v1/event" '{}' 5000)
 [ "$out" = "no answer" ] || fail "an outside http address was not refused: $out"
-sleep 1
+sleep 1  # a request that should not be would come on its own: nothing marks that none will
 n=$(grep -c '"event": "request"' "$work/ok.log")
 [ "$n" -eq 2 ] || fail "a refused address reached the server ($n requests)"
 
@@ -87,6 +96,13 @@ wait_for "grep -q '\"event\": \"request\"' '$work/slow.log'" 10 ||
     fail "the slow server never got the request"
 wait_for "grep -q '\"event\": \"closed\"' '$work/slow.log'" 30 ||
     fail "the thread never gave up on the silent server"
+python3 - "$work/slow.log" <<'PY' || fail "the thread did not give up after the built-in 8 s"
+import json, sys
+e = [json.loads(l) for l in open(sys.argv[1], encoding="utf-8")]
+held = [x for x in e if x["event"] == "closed"][0]["time"] - e[0]["time"]
+print(f"post given up {held:.1f} s after the request arrived")
+assert e[0]["event"] == "request" and 7.5 <= held <= 20, e
+PY
 # Given up by the thread itself: the helper that started it is still there.
 kill -0 "$slowPid" 2>/dev/null || fail "the connection ended only with the helper"
 echo "PASS"

@@ -6,18 +6,20 @@
 Listens on 127.0.0.1 on a free port, writes the port to PORTFILE, and appends one JSON
 line per event to LOGFILE: {"event": "request", "method", "path", "headers" (in order),
 "body"} when a request has been read whole, and, in hang mode, {"event": "closed"} when
-the client gives up on a request that is never answered.
+the client gives up on a request that is never answered; each with "time", Unix seconds.
 """
 import http.server
 import json
 import socketserver
 import sys
+import time
 
 port_file, log_file = sys.argv[1], sys.argv[2]
 mode = sys.argv[3] if len(sys.argv) > 3 else "answer"
 
 
 def record(entry):
+    entry["time"] = time.time()
     with open(log_file, "a", encoding="utf-8") as f:
         f.write(json.dumps(entry, ensure_ascii=False) + "\n")
 

@@ -3,7 +3,8 @@
 # answers, it closes half-way through its answer, or it streams 10 MB without announcing a
 # length. Each time the program keeps running, its cached manifest stays byte for byte,
 # app.log says once why the fetch failed, and the run ends the ordinary way with 0; a quit
-# while the fetch still hangs ends at once.
+# while the fetch still hangs ends at once. The save file's [dev] section brings the first
+# fetch to 1 s after the start, and the waited-out hang to a 2 s timeout.
 . "$(dirname "$0")/lib.sh"
 here=$(dirname "$0")
 work=$(mktemp -d)
@@ -40,12 +41,14 @@ rm -rf "$folder"; mkdir -p "$folder"
 log="$folder/app.log"
 cache="$folder/manifest.json"
 
-# One run against a route: the first fetch comes 30 s after the start.
+# One run against a route, the first fetch 1 s after the start; $2: more [dev] lines.
 run_against() {
-    local route=$1
+    local route=$1 more=${2:-}
     python3 "$here/ini16.py" write "$folder/save.ini" <<INI
 [dev]
 manifestUrl=$base/$route
+manifestFirstFetchSeconds=1
+$more
 [meta]
 welcomeDone=1
 INI
@@ -55,14 +58,15 @@ INI
     ( wrun "$BW_EXE"; echo $? > "$work/rc" ) &
     rm -f "$work/rc"
     wait_for "helper wincheck window" 30 || fail "$route: the program did not start"
-    wait_for "[ -s '$work/requests.log' ]" 60 || fail "$route: no manifest fetch within 60 s"
-    grep -q "\"/$route?t=" "$work/requests.log" || fail "$route: fetched $(cat "$work/requests.log")"
+    # Well within the built-in 30 s, so the [dev] delay is the one in force.
+    wait_line "$work/requests.log" '^\{"path": ' 20 || fail "$route: no manifest fetch within 20 s"
+    grep -q "^{\"path\": \"/$route?t=" "$work/requests.log" || fail "$route: fetched $(cat "$work/requests.log")"
 }
 quit_run() {
     local route=$1 started
     started=$(date +%s)
     wrun "$BW_EXE" --quit
-    for _ in $(seq 100); do [ -s "$work/rc" ] && break; sleep 0.2; done
+    wait_for "[ -s '$work/rc' ]" 20
     [ "$(cat "$work/rc" 2>/dev/null)" = 0 ] || fail "$route: the run did not end with 0"
     echo "$route: ended $(( $(date +%s) - started )) s after --quit"
     [ $(( $(date +%s) - started )) -le 10 ] || fail "$route: the quit waited for the fetch"
@@ -72,6 +76,8 @@ quit_run() {
 fetch_line() {
     local route=$1 want=$2 n
     wait_for "grep -q 'manifest fetch failed' '$log'" 40 || fail "$route: no line for the failed fetch: $(cat "$log")"
+    # A second line would come from a second failure of the same run: nothing marks that
+    # none is coming, so it is given a second.
     sleep 1
     n=$(grep -c 'manifest' "$log")
     [ "$n" = 1 ] || fail "$route: $n manifest lines: $(cat "$log")"
@@ -80,17 +86,30 @@ fetch_line() {
     case "$line" in $want) ;; *) fail "$route: the line is: $line" ;; esac
 }
 
-# 1. No answer at all, and a quit while the fetch waits for it.
+# 1. No answer at all, and a quit while the fetch waits for it (the built-in timeouts, 20 s
+# for the answer): the program keeps drawing meanwhile.
 run_against hang
-sleep 3
+wait_frames +30 20 >/dev/null || fail "hang: the program stopped drawing while the fetch waited"
 helper wincheck window >/dev/null || fail "hang: the program is gone"
+grep -q '"event": "closed"' "$work/requests.log" && fail "hang: the fetch gave up before the quit"
 quit_run hang
 grep -q 'manifest' "$log" && fail "hang: a line before the fetch gave up: $(cat "$log")"
 
-# 2. No answer at all, waited out: the fetch gives up by itself.
-run_against hang
+# 2. No answer at all, waited out: the fetch gives up by itself, after the [dev] timeout of
+# 2 s (the built-in one is 20 s).
+run_against hang httpTimeoutSeconds=2
 fetch_line hang-waited "\[WARN\] \[app\] manifest fetch failed: no answer (hr=0x8007*)"
 helper wincheck window >/dev/null || fail "hang: the program is gone after the fetch gave up"
+wait_line "$work/requests.log" '"event": "closed"' 10 || fail "hang-waited: the server saw no close"
+python3 - "$work/requests.log" <<'PY' || fail "hang-waited: the fetch did not give up after the [dev] timeout"
+import json, sys
+e = [json.loads(l) for l in open(sys.argv[1], encoding="utf-8")]
+asked = [x for x in e if "event" not in x][0]
+closed = [x for x in e if x.get("event") == "closed" and x["time"] >= asked["time"]][0]
+held = closed["time"] - asked["time"]
+print(f"hang-waited: given up {held:.1f} s after the request")
+assert 1.5 <= held <= 10, e
+PY
 quit_run hang-waited
 
 # 3. Half the answer, then the connection closes.

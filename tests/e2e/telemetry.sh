@@ -4,7 +4,8 @@
 # with its keys in order; a test program that installs the crash handler and faults
 # leaves crash.log, which the next start moves aside and posts once; an outside http host
 # gets nothing and holds nothing up; the fourth graphics error is logged, not sent; a
-# server that never answers leaves the main window answering.
+# server that never answers leaves the main window answering, and the post gives up after
+# the save file's [dev] httpTimeoutSeconds.
 . "$(dirname "$0")/lib.sh"
 here=$(dirname "$0")
 work=$(mktemp -d)
@@ -28,7 +29,7 @@ start_sink() {  # name mode
     wait_for "[ -s '$work/$1.port' ]" 10 || fail "the $1 server did not start"
     : >> "$work/$1.log"
 }
-set_url() { printf '[dev]\r\ntelemetryUrl=%s\r\n' "$1" > "$data/save.ini"; }
+set_url() { printf '[dev]\r\ntelemetryUrl=%s\r\n%s' "$1" "${2:-}" > "$data/save.ini"; }
 requests() { grep -c '"event": "request"' "$work/$1.log"; }
 
 # Starts the program, waits for its window, and leaves it running.
@@ -51,7 +52,7 @@ set_url "http://127.0.0.1:$okPort/v1/event"
 # 1. A normal run: the start line, the startup event.
 rm -f "$work/rc"; start_program
 wait_for "[ \$(requests ok) -ge 1 ]" 30 || fail "the startup event did not arrive"
-sleep 1
+sleep 1  # a second event must not come: nothing marks that none will, so it gets a second
 quit_program
 python3 - "$work/ok.log" "$data" <<'PY' || fail "startup event or log not as documented"
 import json, re, sys, collections
@@ -120,7 +121,7 @@ quit_program
 [ -s "$data/crash.log.sent" ] || fail "no crash.log.sent"
 rm -f "$work/rc"; start_program
 wait_for "[ \$(requests ok) -ge 4 ]" 30 || fail "the third start's startup event did not arrive"
-sleep 1
+sleep 1  # a second crash event must not come: nothing marks that none will
 quit_program
 python3 - "$work/ok.log" "$data" <<'PY' || fail "the crash was not reported exactly once"
 import json, sys, collections
@@ -206,7 +207,9 @@ quit_program
 n0=$(requests ok)
 set_url "http://example.invalid:$okPort/v1/event"
 rm -f "$work/rc"; start_program
-sleep 5
+# The startup event has been dealt with once its refusal is in the log.
+wait_line "$data/app.log" 'telemetry address refused: http only to localhost' 30 ||
+    fail "the refusal is not in the log"
 helper wincheck ping || fail "the main window does not answer"
 quit_program
 [ "$(requests ok)" -eq "$n0" ] || fail "something was sent for an outside http host"
@@ -214,9 +217,10 @@ grep -q 'telemetry address refused: http only to localhost' "$data/app.log" ||
     fail "the refusal is not in the log"
 
 # 6. A server that takes the event and never answers: the main window answers while the
-# post is still held, and the post gives up on its own.
+# post is still held, and the post gives up on its own, after the [dev] timeout of 3 s
+# (the built-in one is 8 s).
 start_sink slow hang
-set_url "http://127.0.0.1:$(cat "$work/slow.port")/v1/event"
+set_url "http://127.0.0.1:$(cat "$work/slow.port")/v1/event" $'httpTimeoutSeconds=3\r\n'
 rm -f "$work/rc"; start_program
 wait_for "[ \$(requests slow) -ge 1 ]" 30 || fail "the slow server got no event"
 helper wincheck ping || fail "the main window did not answer while the post was held"
@@ -224,6 +228,13 @@ grep -q '"event": "closed"' "$work/slow.log" &&
     fail "the main window answered only after the post gave up"
 wait_for "grep -q '\"event\": \"closed\"' '$work/slow.log'" 30 ||
     fail "the post never gave up on the silent server"
+python3 - "$work/slow.log" <<'PY' || fail "the post did not give up after the [dev] timeout"
+import json, sys
+e = [json.loads(l) for l in open(sys.argv[1], encoding="utf-8")]
+held = [x for x in e if x["event"] == "closed"][0]["time"] - e[0]["time"]
+print(f"post given up {held:.1f} s after the event arrived")
+assert e[0]["event"] == "request" and 2.5 <= held <= 7, e
+PY
 helper wincheck ping || fail "the main window stopped answering"
 quit_program
 
@@ -231,7 +242,7 @@ quit_program
 # the program runs as usual.
 rm -rf "$data"; echo "not a folder" > "$data"
 rm -f "$work/rc"; start_program
-sleep 3
+wait_frames +60 30 >/dev/null || fail "the program does not draw without a data folder"
 helper wincheck ping || fail "the main window does not answer without a data folder"
 quit_program
 [ "$(cat "$data")" = "not a folder" ] || fail "the file in the data folder's place was changed"

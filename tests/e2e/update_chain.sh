@@ -62,7 +62,9 @@ echo "$out" | grep -qx 'download ok ready 1 at exit 1' || fail "the download was
 echo "$out" | grep -qx 'exit applies' || fail "the exit did not apply the update: $out"
 wait_for '[ -f "$prog/NEW.txt" ]' 40 || fail "the update was not applied at exit"
 cmp -s "$prog/BrinewickDemo.exe" "$BW_BIN/tests/markstart.exe" || fail "the new executable was not copied"
-sleep 2
+# A restart would be started by the apply script: once it and anything it started are
+# gone, started.txt would be there.
+wait_for '[ -z "$(own_pids "powershell|BrinewickDemo")" ]' 30 || fail "the apply script did not end"
 [ -e "$prog/started.txt" ] && fail "the program was restarted after an update at exit"
 cmp -s "$data/manifest.json" "$work/srv/m.json" || fail "the fetched manifest was not cached as sent"
 grep -q '"path": "/files/good.zip"' "$work/requests.log" || fail "the archive was not fetched"
@@ -75,7 +77,8 @@ echo "$out" | grep -q "report: update: the archive's SHA-256 differs from the ma
     fail "the wrong hash was not reported: $out"
 echo "$out" | grep -qx 'download failed ready 0 at exit 0' || fail "wrong hash: $out"
 echo "$out" | grep -q 'exit applies' && fail "a refused archive was applied: $out"
-sleep 2
+# An apply script would have been started before the helper ended: wait until none runs.
+wait_for '[ -z "$(own_pids "powershell|BrinewickDemo")" ]' 30 || fail "an apply script did not end"
 [ -e "$prog/NEW.txt" ] || [ -e "$prog/BrinewickDemo.exe" ] && fail "files of a refused archive reached the program"
 
 # The running version, and a hash one character short: no download at all.

@@ -83,9 +83,19 @@ for address in "http://example.invalid/a.zip" "file:///C:/windows/win.ini" "$lon
 done
 [ "$(wc -l < "$work/requests.log")" = "$n0" ] || fail "a refused address reached the server"
 
-# A server that never answers: the receive timeout ends the GET.
+# A server that never answers: the receive timeout ends the GET. The helper reads no save
+# file, so this is the built-in 20 s (the program's [dev] timeout: manifest_faults.sh).
 out=$(timeout 60 bash -c ". '$here/lib.sh'; helper updatecheck get '$base/hang' 65536" | grep -v '^peak')
 [ "$out" = "fail no answer 0" ] || fail "the silent server: $out"
+wait_line "$work/requests.log" '"event": "closed"' 10 || fail "the server saw no close"
+python3 - "$work/requests.log" <<'PY' || fail "the GET did not give up after the built-in 20 s"
+import json, sys
+e = [json.loads(l) for l in open(sys.argv[1], encoding="utf-8")]
+asked = [x for x in e if "event" not in x and x["path"] == "/hang"][0]
+held = [x for x in e if x.get("event") == "closed"][0]["time"] - asked["time"]
+print(f"GET given up {held:.1f} s after the request arrived")
+assert 19 <= held <= 40, e
+PY
 
 # Headers of the GET.
 python3 - "$work/requests.log" <<'PY' || fail "the GET did not carry its headers"
@@ -189,7 +199,9 @@ rm -f "$prog/started.txt"
 out=$(wrun "$prog/updatecheck.exe" apply self 0 | tr -d '\r')
 [ "$(echo "$out" | tail -n 1)" = "launched" ] || fail "apply without relaunch: $out"
 wait_for '[ ! -e "$staging/files" ]' 20 || fail "the release folder was not removed"
-sleep 1
+# A relaunch would be started by the apply script: once it and anything it started are
+# gone, started.txt would be there.
+wait_for '[ -z "$(own_pids "powershell|BrinewickDemo")" ]' 30 || fail "the apply script did not end"
 [ -e "$prog/started.txt" ] && fail "the program was started without relaunch"
 # A program folder that cannot be written (here a folder stands where the write check's
 # file would go): nothing is launched, the staged release stays, the reason is reported.

@@ -2,7 +2,9 @@
 # The news manifest against a real loopback server: the program fetches 30 s after its
 # start with the cache breaker and no-cache, writes manifest.json with the exact bytes of
 # a good answer, and keeps it after a bad one; the fetch's own rules by table through the
-# helper (truncated, oversized, nested, not UTF-8, wrong types, error statuses).
+# helper (truncated, oversized, nested, not UTF-8, wrong types, error statuses). With the
+# save file's [dev] timings the first fetch comes after 1 s and the next ones at the
+# period given.
 . "$(dirname "$0")/lib.sh"
 here=$(dirname "$0")
 work=$(mktemp -d)
@@ -78,14 +80,37 @@ printf '[dev]\r\nmanifestUrl=%s\r\n' "$long" > "$ini"
 printf '[dev]\r\nmanifestUrl=%s\r\n' "$base/files/good.json" > "$ini"
 [ "$(helper updatecheck address)" = "[$base/files/good.json]" ] || fail "manifestUrl not read"
 
-# The program: the first fetch comes 30 s after the start.
+# Starts the program and sets $shown to when its window appeared, in Unix seconds: the
+# middle of the first check that found it. The checks run back to back, so the window
+# came after the previous one looked: this is off by about half a check either way.
+start_program() {
+    wrun "$BW_EXE" &
+    local began ended limit=$(( $(date +%s) + 30 ))
+    shown=""
+    while [ "$(date +%s)" -le "$limit" ]; do
+        began=$(date +%s.%N)
+        if helper wincheck window >/dev/null; then
+            ended=$(date +%s.%N)
+            shown=$(python3 -c "print(($began + $ended) / 2)")
+            echo "window found by a check of $(python3 -c "print(f'{$ended - $began:.2f}')") s"
+            return 0
+        fi
+    done
+    fail "the program did not start"
+}
+# Seconds from the window's appearance to the first request's arrival at the server.
+first_after() {
+    python3 -c "import json,sys; print(f'{json.loads(open(sys.argv[1]).readline())[\"time\"] - $shown:.1f}')" \
+        "$work/requests.log"
+}
+
+# The program without [dev] timings: the built-in first fetch, 30 s after the start.
 : > "$work/requests.log"
-wrun "$BW_EXE" &
-started=$(date +%s)
-wait_for "helper wincheck window" 30 || fail "the program did not start"
-wait_for "[ -s '$work/requests.log' ]" 60 || fail "no manifest fetch within 60 s"
-after=$(( $(date +%s) - started ))
-[ "$after" -ge 25 ] || fail "the first fetch came after only $after s"
+start_program
+wait_line "$work/requests.log" '"path": ' 60 || fail "no manifest fetch within 60 s"
+after=$(first_after)
+python3 -c "import sys; sys.exit(not 29 <= $after <= 40)" ||
+    fail "the first fetch came $after s after the window appeared, not 30 s"
 python3 - "$work/requests.log" <<'PY' || fail "the fetch's address or headers"
 import json, re, sys
 e = json.loads(open(sys.argv[1], encoding="utf-8").readline())
@@ -96,18 +121,46 @@ assert h["user-agent"] == "Brinewick/0.3.0", h
 print("fetched", e["path"])
 PY
 wait_for "cmp -s '$cache' '$work/srv/good.json'" 10 || fail "the program did not cache the manifest"
-echo "first fetch after $after s"
+echo "first fetch $after s after the window appeared"
 wrun "$BW_EXE" --quit
 wait_for "! helper wincheck window" 20 || fail "the program did not quit"
+wait_for "! helper wincheck mutex" 20 || fail "the program did not end"
+
+# [dev] timings: the first fetch after 1 s, then every 4 s; each fetch starts the next
+# wait, so the gaps are the period and a little, never much less.
+printf '[dev]\r\nmanifestUrl=%s\r\nmanifestFirstFetchSeconds=1\r\nmanifestEverySeconds=4\r\n' \
+    "$base/files/good.json" > "$ini"
+: > "$work/requests.log"
+start_program
+wait_for "[ \$(grep -c '\"path\": ' '$work/requests.log') -ge 4 ]" 40 ||
+    fail "fewer than four fetches within 40 s: $(grep -c '"path": ' "$work/requests.log")"
+after=$(first_after)
+python3 -c "import sys; sys.exit(not $after <= 10)" ||
+    fail "the first fetch came $after s after the window appeared, not after the [dev] 1 s"
+python3 - "$work/requests.log" <<'PY' || fail "the fetches are not 4 s apart"
+import json, sys
+times = [json.loads(l)["time"] for l in open(sys.argv[1], encoding="utf-8")][:4]
+gaps = [b - a for a, b in zip(times, times[1:])]
+print("gaps between fetches:", " ".join(f"{g:.2f}" for g in gaps), "s")
+assert all(3.0 <= g <= 8.0 for g in gaps), gaps
+PY
+echo "first fetch $after s after the window appeared"
+wrun "$BW_EXE" --quit
+wait_for "! helper wincheck window" 20 || fail "the program did not quit"
+wait_for "! helper wincheck mutex" 20 || fail "the program did not end"
 
 # A bad answer at the next start: the cache stays.
 cp "$work/srv/nested.json" "$work/srv/good.json.new"
 cp "$work/srv/good.json" "$work/good.saved"
 mv "$work/srv/good.json.new" "$work/srv/good.json"
+printf '[dev]\r\nmanifestUrl=%s\r\nmanifestFirstFetchSeconds=1\r\n' "$base/files/good.json" > "$ini"
 : > "$work/requests.log"
+: > "$data/app.log"
 wrun "$BW_EXE" &
 wait_for "helper wincheck window" 30 || fail "the program did not start again"
-wait_for "[ -s '$work/requests.log' ]" 60 || fail "no second fetch"
-sleep 3
+wait_for "[ -s '$work/requests.log' ]" 20 || fail "no second fetch"
+# The answer has been read and refused once this line is written.
+wait_line "$data/app.log" 'manifest fetch failed: not a manifest' 20 ||
+    fail "the nested manifest's refusal is not in the log: $(cat "$data/app.log")"
 cmp -s "$cache" "$work/good.saved" || fail "a nested manifest replaced the cache"
 echo "PASS"

@@ -4,12 +4,14 @@
   updateserver.py PORTFILE LOGFILE FOLDER
 
 Listens on 127.0.0.1 on a free port, writes the port to PORTFILE and appends one JSON line
-per request to LOGFILE ({"path", "headers"}). Routes (the query string is ignored):
+per request to LOGFILE ({"path", "headers", "time"}: the request's arrival, Unix seconds,
+so scripts can measure the program's timings). Routes (the query string is ignored):
   /files/NAME    the file with its Content-Length
   /chunked/NAME  the file in chunks, no length announced
   /short/NAME    announces the file's length, sends half of it and closes
   /status/CODE   that status with a small body
-  /hang          reads the request and never answers
+  /hang          reads the request and never answers; when the client gives up, one more
+                 line: {"event": "closed", "path", "time"}
 """
 import http.server
 import json
@@ -30,19 +32,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
     def do_GET(self):
+        arrived = time.time()
         try:
-            self.answer()
+            self.answer(arrived)
         except (BrokenPipeError, ConnectionResetError):
             pass  # the client gave up on a body it refused: expected
 
-    def answer(self):
-        record({"path": self.path, "headers": [[k, v] for k, v in self.headers.items()]})
+    def answer(self, arrived):
+        record({"path": self.path, "headers": [[k, v] for k, v in self.headers.items()],
+                "time": arrived})
         route = self.path.split("?", 1)[0]
         parts = route.strip("/").split("/", 1)
         kind, arg = parts[0], (parts[1] if len(parts) > 1 else "")
         if kind == "hang":
-            while self.connection.recv(4096):
-                pass
+            try:
+                while self.connection.recv(4096):
+                    pass
+            except OSError:
+                pass  # a reset is a close too
+            record({"event": "closed", "path": self.path, "time": time.time()})
             self.close_connection = True
             return
         if kind == "status":
