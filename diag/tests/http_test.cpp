@@ -30,6 +30,7 @@ TEST(ParseEndpoint, AcceptedAddressesSplitIntoTheirParts) {
         {"https://a-b.c9.example/%20x", true, "a-b.c9.example", 443, "/%20x"},
         {"https://zz.ZZ9.example:8080/", true, "zz.ZZ9.example", 8080, "/"},
         {"http://127.0.0.1:10000/", false, "127.0.0.1", 10000, "/"},
+        {"http://127.0.0.1:9999/", false, "127.0.0.1", 9999, "/"},  // every digit a port may hold
     };
     for (const Accepted& c : cases) {
         SCOPED_TRACE(c.address);

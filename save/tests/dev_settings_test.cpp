@@ -47,6 +47,8 @@ TEST(DevSeconds, WholeSecondsInRangeElseNothing) {
         {u"0xA", std::nullopt},
         {u"10,000", std::nullopt},
         {u"ten", std::nullopt},
+        {u"A", std::nullopt},  // 'A' - '0' is 17: a letter must not count as a digit
+        {u"1:", std::nullopt},
         {u"nan", std::nullopt},
         {u"\uFF11\uFF10", std::nullopt},  // full-width digits
         {u"\u0661\u0660", std::nullopt},  // Arabic-Indic digits
@@ -67,6 +69,8 @@ TEST(DevSeconds, RangeEdgesAreTheCallers) {
     EXPECT_EQ(DevSeconds(u"1", 1, 1), 1);
     EXPECT_EQ(DevSeconds(u"2", 1, 1), std::nullopt);
     EXPECT_EQ(DevSeconds(u"0", 0, 3), 0);
+    EXPECT_EQ(DevSeconds(u"", 0, 3), std::nullopt);  // nothing is not zero
+    EXPECT_EQ(DevSeconds(u"  ", 0, 3), std::nullopt);
     EXPECT_EQ(DevSeconds(u"2147483647", 1, 2147483647), 2147483647);
     EXPECT_EQ(DevSeconds(u"2147483648", 1, 2147483647), std::nullopt);
     EXPECT_EQ(DevSeconds(u"5", 10, 1), std::nullopt);  // an empty range accepts nothing
