@@ -16,7 +16,20 @@ diag=$(ls "$WINEPREFIX"/drive_c/users/*/Temp/Brinewick-profile.txt | head -1)
 grep 'tray icon' "$diag"
 grep -q 'tray icon added, balloon: Brinewick を起動しました / デスクトップが見える場所で魚が泳ぎます。終了は Ctrl+Alt+Q' "$diag" ||
     fail "the balloon is not the Japanese one"
-sleep 3
+# The balloon is a window of the shell's own, below its tray window at the top left: wait
+# until one is shown and painted (its icon and text on the plain ground, so more than a
+# couple of colours in it).
+balloon_shown() {
+    local id geo
+    for id in $(xwininfo -root -tree | grep '("explorer.exe"' | grep -v '"Wine System Tray"' | awk '{print $1}'); do
+        xwininfo -id "$id" | grep -q 'Map State: IsViewable' || continue
+        geo=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+            /Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h "+" x "+" y}')
+        [ "$(import -window root -crop "$geo" +repage -format '%k' info: 2>/dev/null)" -gt 2 ] 2>/dev/null && return 0
+    done
+    return 1
+}
+wait_for balloon_shown 20 || fail "the shell shows no balloon"
 import -window root PNG24:"$work/after.png"
 # The shell's tray and balloon sit at the top left of this bare desktop: something appeared
 # there that was not there before.

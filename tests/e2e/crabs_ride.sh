@@ -29,7 +29,9 @@ wait_for "grep -q '^ready 1' '$twStatus'" 30 || fail "the helper window did not 
 ( wrun "$BW_EXE" --profile >/dev/null; echo $? > "$work/rc" ) &
 wait_for "grep -q 'lands on window' '$diag'" 120 || {
     snapshot; sed 's/^/    /' "$lines"; fail "no crab landed on the window"; }
-sleep 3  # the other crabs land too
+# The other crabs land too: each of a new user's three has a landing.
+landed() { tr -d '\r' < "$diag" | grep -oE '^crab [0-9]+: lands on' | sort -u | wc -l; }
+wait_for "[ \$(landed) -ge 3 ]" 30 || echo "only $(landed) crabs landed"
 snapshot
 before=$(wc -l < "$lines")
 
@@ -40,11 +42,14 @@ send() {
     wait_for "grep -qx 'done $cmds' '$twStatus'" 120 || fail "the helper did not carry out '$1'"
 }
 send "glide 0 2 0 150"      # 300 px to the right, slowly
-sleep 2
+# The tank looks at the windows every 0.1 s of its time: a second of frames and it has
+# seen the glide's end and its crabs have followed.
+wait_frames +30 20 >/dev/null
 snapshot
 glided=$(wc -l < "$lines")
 send "shake 0 60 90 9"      # to and fro, 540 px each way
-sleep 4
+# The crabs thrown off are noted as the tank sees the shake: a second of frames after it.
+wait_frames +30 20 >/dev/null
 snapshot
 sed 's/^/    /' "$lines" | grep crab
 

@@ -37,12 +37,18 @@ wrun "$BW_BIN/tests/testwindows.exe" "$(winepath -w "$twCmd")" "$(winepath -w "$
     "Rock@600,300,1200,750" >/dev/null &
 twPid=$!
 wait_for "grep -q '^ready 1' '$twStatus'" 30 || fail "the helper window did not open"
-sleep 2
+# Its inside, the part compared below, is painted plain white before the first screenshot.
+inside_white() {
+    [ "$(import -window root -crop 560x380+620+350 +repage -format '%k %[pixel:p{0,0}]' info: 2>/dev/null)" = "1 srgb(255,255,255)" ]
+}
+wait_for inside_white 20 || fail "the helper window was not painted"
 import -window root "$work/before.png" || fail "no screenshot"
 
 ( wrun "$BW_EXE" >/dev/null; echo $? > "$rcfile" ) &
 wait_for "helper wincheck window" 60 || fail "no BrinewickOverlay window appeared"
-sleep 25  # under Wine a frame takes a while; let the fish swim in
+# The fish are in the water from the first frame; a second of frames at the idle 30/s
+# (measured: all seven show from about frame 10), so the picture is the running tank's.
+wait_frames 30 >/dev/null || fail "the tank drew no frames"
 import -window root "$work/after.png" || fail "no screenshot"
 
 # The shell's own windows (the tray Wine shows on a bare desktop, the program's balloon in

@@ -25,8 +25,11 @@ twPid=$!
 wait_for "grep -q '^ready 1' '$twdir/status'" 30 || fail "the helper window did not open"
 ( wrun "$BW_EXE"; echo $? > "$rcfile" ) &
 wait_for "helper wincheck window" 30 || fail "no BrinewickOverlay window appeared"
+# Keys go where the pointer is: wait until Windows programs see it there, and for the
+# hotkeys, taken at start-up before the first frame.
 xdotool mousemove 300 250
-sleep 1
+wait_for "[ \"\$(helper wincheck cursor)\" = '300 250' ]" 20 || fail "the pointer did not reach 300 250"
+wait_frames 1 >/dev/null || fail "the tank drew no frames"
 # Feeding drops pellets under the pointer: below the window (into the strip, or sinking out
 # of the window's rectangle) pellets of 0xC9772E (by day) show in a band around
 # the pointer's x where the screenshot before had none. A frame under Wine takes a while.
@@ -36,8 +39,10 @@ import -window root PNG24:"$twdir/before.png" || fail "no screenshot"
 before=$($png "$twdir/before.png" count 8 "$band")
 xdotool key ctrl+alt+f
 after=0
-for _ in $(seq 20); do
-    sleep 1
+# Looked at again after every few frames drawn, for at most 20 s.
+deadline=$((SECONDS + 20))
+while [ "$SECONDS" -lt "$deadline" ]; do
+    wait_frames +3 5 >/dev/null
     import -window root PNG24:"$twdir/after.png" || fail "no screenshot"
     after=$($png "$twdir/after.png" count 8 "$band")
     [ "$after" -ge $((before + 12)) ] && break

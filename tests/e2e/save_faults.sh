@@ -62,21 +62,37 @@ wait_for "ls '$WINEPREFIX'/drive_c/users/*/Temp/Brinewick-profile.txt" 20 || fai
 diag=$(ls "$WINEPREFIX"/drive_c/users/*/Temp/Brinewick-profile.txt | head -1)
 wait_for "[ -s '$save' ]" 20 || fail "the first tank was not saved"
 wait_for "grep -q 'tray icon' '$diag'" 20 || fail "no tray icon"
-xdotool mousemove 300 250
-sleep 6  # the first frames under Wine
+# Waits until Windows programs see the pointer at $1 $2: the menu opens there, and keys go
+# where it is.
+pointer_at() {
+    xdotool mousemove "$1" "$2"
+    wait_for "[ \"\$(helper wincheck cursor)\" = '$1 $2' ]" 20 || fail "the pointer did not reach $1 $2"
+}
+pointer_at 300 250
+# The hotkeys and the tray are taken at start-up, before the first frame.
+wait_frames 1 >/dev/null || fail "the tank drew no frames"
 
-commands=0
-# Add a crab from the tray menu; waits until the command ran.
+commands=0 feeds=0
+# Add a crab from the tray menu; waits until the command ran and its save was tried (the
+# frame loop writes the saves asked for at the top of its next pass, before it draws).
 add_crab() {
     commands=$((commands + 1))
     helper wincheck post 0x8001 1 0x205 || fail "the tray callback could not be posted"
     wait_for "[ \$(grep -c 'tray menu:' '$diag') -ge $commands ]" 20 || fail "the menu did not open"
-    sleep 1
+    helper wincheck menu 20 >/dev/null || fail "the menu was not shown"
     xdotool key Down Down Down Return
     wait_for "[ \$(grep -c 'tray command' '$diag') -ge $commands ]" 20 || fail "the crab was not added"
-    sleep 1
+    wait_frames +2 20 >/dev/null || fail "no frame after the crab was added"
 }
-feed() { local i; for i in $(seq "$1"); do xdotool key ctrl+alt+f; sleep 0.5; done; sleep 1; }
+# Ctrl+Alt+F $1 times, each waited for: the day's feeding counter goes up as the food drops.
+feed() {
+    local i
+    for i in $(seq "$1"); do
+        feeds=$((feeds + 1))
+        xdotool key ctrl+alt+f
+        wait_for "[ \$(grep -c 'feed at' '$diag') -ge $feeds ]" 20 || fail "Ctrl+Alt+F dropped no food"
+    done
+}
 
 # 1. A good save to start from.
 feed 1

@@ -15,11 +15,13 @@ RANDOM=4711
 for round in $(seq 200); do
     wine "$BW_BIN/tests/savetool.exe" loop "$winsave" >/dev/null 2>&1 &
     pid=$!
-    # The first save of a round may not have happened yet: wait until the loop runs.
+    # The kill's moment is the test: random, 0.05 to 0.34 s after the start, so it may come
+    # before the round's first save, in the middle of a save or between two.
     sleep 0.$(printf '%02d' $((RANDOM % 30 + 5)))
     if [ "$round" -eq 1 ]; then
-        wait_for "[ -s '$save' ]" 20 || fail "the loop never saved"
-        sleep 0.1
+        # The first round runs until the loop is past its first save.
+        wait_for "[ \"\$(python3 '$here/ini16.py' check-kill '$save' 0)\" -ge 2 ]" 20 ||
+            fail "the loop never saved twice"
     fi
     kill -9 "$pid" 2>/dev/null && kills=$((kills + 1))
     wait "$pid" 2>/dev/null

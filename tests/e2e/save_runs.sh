@@ -24,7 +24,10 @@ run_once() {
         # A new user's first tank is saved at start-up, not only at exit.
         wait_for "[ -s '$save' ]" 20 || fail "the first start-up did not save"
     fi
-    sleep 2
+    # Started all the way: the frame loop runs.
+    wait_frames 1 >/dev/null || fail "the run drew no frames"
+    # The stamp counts whole seconds: the exit's save must fall in a later one.
+    [ "$before" = none ] || wait_for "[ \$(date +%s) -gt ${before%%.*} ]" 5
     wrun "$BW_EXE" --quit
     for _ in $(seq 100); do [ -s "$rcfile" ] && break; sleep 0.2; done
     [ "$(cat "$rcfile")" = 0 ] || fail "the run did not end with 0"
@@ -124,10 +127,14 @@ wait_for "grep -q '^ready 1' '$twdir/status'" 30 || fail "the helper window did 
 rcfile=$(mktemp)
 ( wrun "$BW_EXE"; echo $? > "$rcfile" ) &
 wait_for "helper wincheck window" 30 || fail "no overlay window appeared"
+# Keys go where the pointer is: wait until Windows programs see it there, and for the
+# hotkeys, taken at start-up before the first frame.
 xdotool mousemove 300 250
-sleep 2
-for _ in 1 2 3 4 5; do xdotool key ctrl+alt+f; sleep 0.5; done
-sleep 5
+wait_for "[ \"\$(helper wincheck cursor)\" = '300 250' ]" 20 || fail "the pointer did not reach 300 250"
+wait_frames 1 >/dev/null || fail "the run drew no frames"
+for _ in 1 2 3 4 5; do xdotool key ctrl+alt+f; done
+# The fifth feeding completes the day's task, which saves at once.
+wait_for "[ \"\$(value daily.claimed)\" = 1 ]" 20
 wrun "$BW_EXE" --quit
 for _ in $(seq 100); do [ -s "$rcfile" ] && break; sleep 0.2; done
 [ "$(cat "$rcfile")" = 0 ] || fail "the feeding run did not end with 0"

@@ -34,6 +34,9 @@ wrun "$BW_BIN/tests/testwindows.exe" "$(winepath -w "$twCmd")" "$(winepath -w "$
     "Desk@100,100,700,500" >/dev/null &
 twPid=$!
 wait_for "grep -q '^ready 1' '$twStatus'" 30 || fail "the helper window did not open"
+# The bottom rows of the screen before the tank is there, for the paused tank below.
+bottom() { import -window root -crop 1920x40+0+1040 +repage PNG24:"$1"; }
+bottom "$work/bare.png"
 rm -f "$WINEPREFIX"/drive_c/users/*/Temp/Brinewick-profile.txt
 ( wrun "$BW_EXE" --profile >/dev/null; echo $? > "$rcfile" ) &
 wait_for "helper wincheck window" 60 || fail "no BrinewickOverlay window appeared"
@@ -43,8 +46,14 @@ wait_for "grep -q '^.*tray icon' '$diag'" 20 || fail "no note of the tray icon"
 grep -q 'tray icon added, balloon: Brinewick is running / Fish swim wherever your desktop shows through. Press Ctrl+Alt+Q to quit.' "$diag" ||
     fail "the icon or its balloon is not as expected: $(grep 'tray icon' "$diag")"
 xwininfo -root -tree | grep -q '"Wine System Tray"' || fail "the shell shows no tray"
-xdotool mousemove 300 250
-sleep 8  # the first frames under Wine
+# Waits until Windows programs see the pointer at $1 $2: the menu opens there, and keys go
+# where it is.
+pointer_at() {
+    xdotool mousemove "$1" "$2"
+    wait_for "[ \"\$(helper wincheck cursor)\" = '$1 $2' ]" 20 || fail "the pointer did not reach $1 $2"
+}
+pointer_at 300 250
+wait_frames 30 >/dev/null || fail "the tank drew no frames"
 
 # Opens the menu, presses the keys, waits for the command's note and prints it.
 menus=0 commands=0
@@ -52,7 +61,7 @@ choose() {
     menus=$((menus + 1)) commands=$((commands + 1))
     helper wincheck post 0x8001 1 0x205 || fail "the callback could not be posted"
     wait_for "[ \$(grep -c 'tray menu:' '$diag') -ge $menus ]" 20 || fail "the menu did not open"
-    sleep 1
+    helper wincheck menu 20 >/dev/null || fail "the menu was not shown"
     xdotool key "$@"
     wait_for "[ \$(grep -c 'tray command' '$diag') -ge $commands ]" 20 ||
         fail "no command after the keys $*"
@@ -60,14 +69,18 @@ choose() {
 }
 field() { echo "$1" | sed -E "s/.* $2 ([0-9]+).*/\1/"; }
 lastmenu() { grep 'tray menu:' "$diag" | tail -1; }
-still() {  # pixels that differ between two screenshots a second apart
-    import -window root PNG24:"$work/a.png"; sleep 1; import -window root PNG24:"$work/b.png"
+apart() {  # pixels that differ between two screenshots, the command $@ run between them
+    import -window root PNG24:"$work/a.png"; "$@" >/dev/null; import -window root PNG24:"$work/b.png"
     compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1
 }
+# Stillness is a span of time with nothing drawn: no frame count to wait for.
+still() { apart sleep 1; }
+# Motion is drawn frames: half a second of them at the idle 30 frames/s.
+moved() { apart wait_frames +15 20; }
 
 # The fish swim: two screenshots differ.
-moving=$(still)
-echo "running: $moving pixels changed in a second"
+moving=$(moved)
+echo "running: $moving pixels changed in 15 frames"
 [ "${moving%%.*}" -gt 100 ] || fail "the tank does not move before Pause ($moving)"
 
 # Unknown callback events, a timer that is not ours, garbage worker records: answered,
@@ -77,22 +90,26 @@ helper wincheck post 0x113 77 0
 helper wincheck post 0x8003 0 0x1234560
 helper wincheck post 0x8004 0 0
 helper wincheck post 0x218 10 0
-sleep 2
+# Each pass of the frame loop first handles every message waiting: a few frames more and
+# all of these have been answered (one that stopped the loop is caught below).
+wait_frames +3 20 >/dev/null
 [ "$(grep -c 'tray menu:' "$diag")" -eq 0 ] || fail "an event other than the right button opened the menu"
 helper wincheck window >/dev/null || fail "an unknown message ended the program"
 
 # Pause (third line of the menu) and the stillness; then Resume.
 line=$(choose Down Down Return)
 [ "$(field "$line" paused)" = 1 ] || fail "Pause did not pause: $line"
-sleep 1
+# A paused tank is taken off the screen: wait until the bottom rows are the bare desktop.
+wait_for "bottom '$work/now.png' && [ \"\$(compare -metric AE '$work/bare.png' '$work/now.png' null: 2>&1)\" = 0 ]" 20 ||
+    fail "the tank was not taken off the screen when paused"
 frozen=$(still)
 echo "paused: $frozen pixels changed in a second"
 [ "$frozen" = 0 ] || fail "the tank moved while paused ($frozen pixels)"
 line=$(choose Down Down Return)
 [ "$(field "$line" paused)" = 0 ] || fail "Resume did not resume: $line"
-sleep 2
-moving=$(still)
-echo "resumed: $moving pixels changed in a second"
+wait_frames +2 20 >/dev/null || fail "no frames were drawn after Resume"
+moving=$(moved)
+echo "resumed: $moving pixels changed in 15 frames"
 [ "${moving%%.*}" -gt 100 ] || fail "the tank did not move again after Resume ($moving)"
 
 # Add a crab: 3 by default, up to 10 and no further.
@@ -167,8 +184,7 @@ now=$(echo "$line" | sed -E 's/^.*tray command [0-9]+://; s/ pellets.*//')
 
 # Ctrl+Alt+F drops food under the pointer (behind a window it falls from the strip's
 # water straight below).
-xdotool mousemove 420 300
-sleep 1
+pointer_at 420 300
 xdotool key ctrl+alt+f
 wait_for "grep -q 'feed at (420,300)' '$diag'" 20 || fail "Ctrl+Alt+F dropped no food at the pointer"
 feed=$(grep 'feed at (420,300)' "$diag" | tail -1)
@@ -178,10 +194,10 @@ fx=$(echo "$feed" | sed -E 's/.*around \(([0-9-]+),.*/\1/')
 [ "$fx" -ge 404 ] && [ "$fx" -le 436 ] || fail "the food fell at x $fx, not under the pointer (420)"
 
 # Quit, the last item.
-xdotool mousemove 300 250
+pointer_at 300 250
 helper wincheck post 0x8001 1 0x205
 wait_for "[ \$(grep -c 'tray menu:' '$diag') -ge $((menus + 1)) ]" 20 || fail "the menu did not open"
-sleep 1
+helper wincheck menu 20 >/dev/null || fail "the menu was not shown"
 xdotool key Down Down Down Down Down Down Down Return
 for _ in $(seq 100); do [ -s "$rcfile" ] && break; sleep 0.2; done
 [ -s "$rcfile" ] || fail "Quit did not end the program"

@@ -26,31 +26,36 @@ wait_for "grep -q 'tray icon' '$WINEPREFIX'/drive_c/users/*/Temp/Brinewick-profi
     fail "no diagnostic file"
 diag=$(ls "$WINEPREFIX"/drive_c/users/*/Temp/Brinewick-profile.txt | head -1)
 presses() { grep -c 'typing: key press' "$diag"; }
-xdotool mousemove 300 250
-sleep 6
+# Waits until Windows programs see the pointer at $1 $2: keys go where it is.
+pointer_at() {
+    xdotool mousemove "$1" "$2"
+    wait_for "[ \"\$(helper wincheck cursor)\" = '$1 $2' ]" 20 || fail "the pointer did not reach $1 $2"
+}
+pointer_at 300 250
+# Raw input is taken at start-up, before the first frame.
+wait_frames 1 >/dev/null || fail "the tank drew no frames"
 
 # Five keys typed into another program's window: five presses, no releases.
 xdotool type --delay 150 hello
 wait_for "[ \$(presses) -ge 5 ]" 20 || fail "only $(presses) key presses reached the program"
-sleep 2
+sleep 2  # a release counted would be a line more; nothing marks its absence but time
 [ "$(presses)" -eq 5 ] || fail "$(presses) presses for five keys (releases counted?)"
 # A key held down and let go: one press.
-xdotool keydown shift; sleep 0.3; xdotool keyup shift
+xdotool keydown shift; sleep 0.3; xdotool keyup shift  # held: the time down is the test
 wait_for "[ \$(presses) -ge 6 ]" 20 || fail "a held key gave no press"
-sleep 1
+sleep 1  # as above: only time shows that no second press follows
 [ "$(presses)" -eq 6 ] || fail "$(presses) presses after one held key"
 
 # Paused from the tray: typing reaches nothing.
 helper wincheck post 0x8001 1 0x205
 wait_for "grep -q 'tray menu:' '$diag'" 20 || fail "the menu did not open"
-sleep 1
+helper wincheck menu 20 >/dev/null || fail "the menu was not shown"
 xdotool key Down Down Return
 wait_for "grep -q 'tray command 1001: paused 1' '$diag'" 20 || fail "Pause did not pause"
-xdotool mousemove 300 250
-sleep 1
+pointer_at 300 250
 n=$(presses)
 xdotool type --delay 150 abc
-sleep 2
+sleep 2  # presses that must not come: only time shows their absence
 [ "$(presses)" -eq "$n" ] || fail "$(( $(presses) - n )) presses reached the reaction while paused"
 
 wrun "$BW_EXE" --quit

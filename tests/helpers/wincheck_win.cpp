@@ -14,6 +14,10 @@
 //                     waits until the program has drawn at least N frames since it started
 //                     ("+N": N more than when asked), at most SECONDS (default 60); prints
 //                     the count reached; exit 1 on time out or when there is no program
+//   wincheck cursor   prints the pointer's position as Windows programs see it: x y
+//   wincheck menu [SECONDS]
+//                     waits until a popup menu is shown, at most SECONDS (default 0: looks
+//                     once); prints its handle; exit 1 when there is none
 #include <windows.h>
 #include <shellapi.h>
 
@@ -133,6 +137,42 @@ int Frames(int argc, wchar_t** argv) {
     return 1;
 }
 
+int Cursor() {
+    POINT pt{};
+    if (!GetCursorPos(&pt)) return 1;
+    std::printf("%ld %ld\n", pt.x, pt.y);
+    return 0;
+}
+
+// The shown popup menu window ("#32768"), of any program on this desktop; null when none.
+HWND ShownMenu() {
+    HWND found = nullptr;
+    EnumWindows(
+        [](HWND w, LPARAM out) -> BOOL {
+            wchar_t cls[16] = {};
+            if (GetClassNameW(w, cls, 16) && !std::wcscmp(cls, L"#32768") && IsWindowVisible(w)) {
+                *reinterpret_cast<HWND*>(out) = w;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+int Menu(int argc, wchar_t** argv) {
+    const double seconds = argc > 2 ? std::wcstod(argv[2], nullptr) : 0.0;
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(seconds * 1000.0);
+    for (;;) {
+        if (HWND m = ShownMenu()) {
+            std::printf("%p\n", static_cast<void*>(m));
+            return 0;
+        }
+        if (GetTickCount64() >= deadline) return 1;
+        Sleep(20);
+    }
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -147,5 +187,7 @@ int wmain(int argc, wchar_t** argv) {
     if (!std::wcscmp(argv[1], L"taskbar")) return Taskbar();
     if (!std::wcscmp(argv[1], L"ping")) return Ping();
     if (!std::wcscmp(argv[1], L"frames")) return Frames(argc, argv);
+    if (!std::wcscmp(argv[1], L"cursor")) return Cursor();
+    if (!std::wcscmp(argv[1], L"menu")) return Menu(argc, argv);
     return 2;
 }
