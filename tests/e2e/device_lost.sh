@@ -84,13 +84,44 @@ wait_for "grep -q 'graphics re-created after a lost device' '$log'" 20 ||
     fail "the graphics were not re-created: $(cat "$log")"
 wait_frames +30 >/dev/null || fail "no frames drawn after the recovery"
 helper wincheck window >/dev/null || fail "the program is gone after the lost device"
-shell_windows
-import -window root "$work/after1.png" || fail "no screenshot"
-shell_windows
+# Fish-sized changes against the bare desktop in screenshot $1, the mask as it is now on
+# both; a change larger than any fish fails at once. Sets now_fish to the fish-sized ones.
+fish_patches() {
+    convert "$work/bare.png" "${mask[@]}" "$work/bare-now.png"
+    convert "$work/$1.png" "${mask[@]}" "$work/$1-now.png"
+    compare -metric AE -fuzz 2% "$work/bare-now.png" "$work/$1-now.png" \
+        -compose src -highlight-color white -lowlight-color black "$work/$1-now-changed.png" >/dev/null 2>&1
+    convert "$work/$1-now-changed.png" -colorspace gray -threshold 50% \
+        -define connected-components:verbose=true -define connected-components:area-threshold=30 \
+        -connected-components 8 null: > "$work/$1-now-patches.txt" 2>&1 || fail "no patches measured"
+    local n=0 box area colour w h rest
+    while read -r _ box _ area colour; do
+        [ "$colour" = "gray(255)" ] || continue
+        w=${box%%x*} rest=${box#*x} h=${rest%%+*}
+        [ "$w" -le 160 ] && [ "$h" -le 120 ] && [ "$area" -le 2500 ] ||
+            fail "$1: a change of $area pixels over $box is larger than any fish"
+        [ "$area" -ge 300 ] && n=$((n + 1))
+    done < <(grep -E '^ +[0-9]+:' "$work/$1-now-patches.txt")
+    now_fish=$n
+}
+# Screenshot $1 once a fish shows in it: the fish start in the strip, which is masked, and
+# one may be turning, seen edge on; every screenshot taken is checked for larger changes.
+shot_with_fish() {
+    local try
+    for try in $(seq 40); do
+        shell_windows
+        import -window root "$work/$1.png" || fail "no screenshot"
+        shell_windows
+        fish_patches "$1"
+        [ "$now_fish" -ge 1 ] && return 0
+        wait_frames +15 >/dev/null || fail "the frames stopped after the recovery"
+    done
+    fail "$1 shows no fish after the recovery"
+}
+shot_with_fish after1
 # A second of frames at Wine's 60 a second, so the fish have moved.
 wait_frames +60 >/dev/null || fail "the frames stopped after the recovery"
-shell_windows
-import -window root "$work/after2.png" || fail "no screenshot"
+shot_with_fish after2
 shell_windows
 cp "$work/after1.png" "$BW_BIN/device-lost-after1.png" 2>/dev/null
 cp "$work/after2.png" "$BW_BIN/device-lost-after2.png" 2>/dev/null
