@@ -27,6 +27,7 @@ din() {
     wait_for "[ -s '$out.rc' ]" 120 || { echo "din: $prog $* did not end" >&2; rm -f "$out"; return 124; }
     rc=$(cat "$out.rc")
     tr -d '\r' < "$out"
+    [ "$rc" = 127 ] && tr -d '\r' < "$out" >&2
     rm -f "$out" "$out.rc"
     return "$rc"
 }

@@ -4,7 +4,7 @@
 // The program's output and errors go into OUTFILE; when it has ended, its exit code is
 // written to OUTFILE.rc, last and whole (written beside it, then renamed), so a script that
 // sees the .rc file knows the output is complete. runin's own exit code is the program's,
-// or 127 when it could not be started (then OUTFILE.rc holds 127 too).
+// or 127 when it could not be started (then OUTFILE.rc holds 127 too, OUTFILE the reason).
 #include <windows.h>
 
 #include <cstdio>
@@ -75,6 +75,12 @@ int wmain(int argc, wchar_t** argv) {
     CloseHandle(file);
     if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
     if (!started) {
+        const DWORD err = GetLastError();
+        if (FILE* f = _wfopen(out.c_str(), L"ab")) {
+            std::fprintf(f, "runin: CreateProcessW failed (error %lu): %ls\n", static_cast<unsigned long>(err),
+                         line.c_str());
+            std::fclose(f);
+        }
         WriteCode(out, 127);
         return 127;
     }
