@@ -38,6 +38,20 @@ species=(tangerine sky lemon mint lavender)
 } | python3 "$here/ini16.py" write "$save"
 value() { python3 "$here/ini16.py" dump "$save" | grep -m1 -x "$1=.*" | cut -d= -f2-; }
 
+# The mask of the screenshots: the helper's window, the strip and the shell's windows seen
+# at any screenshot (the balloon comes and goes).
+mask=(-fill black -draw "rectangle 100,100 799,599" -draw "rectangle 0,960 1919,1079")
+shell_windows() {
+    local id geo
+    while read -r id; do
+        xwininfo -id "$id" | grep -q 'Map State: IsViewable' || continue
+        geo=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+            /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, x + w - 1, y + h - 1}')
+        set -- $geo
+        mask+=(-draw "rectangle $1,$2 $3,$4")
+    done < <(xwininfo -root -tree | grep '("explorer.exe"' | awk '{print $1}')
+}
+
 # Keys reach Wine's programs only while one of its windows is under the pointer; the tray
 # menu opens at the pointer, over this window.
 wrun "$BW_BIN/tests/testwindows.exe" "$(winepath -w "$twCmd")" "$(winepath -w "$twStatus")" \
@@ -45,8 +59,16 @@ wrun "$BW_BIN/tests/testwindows.exe" "$(winepath -w "$twCmd")" "$(winepath -w "$
 twPid=$!
 wait_for "grep -q '^ready 1' '$twStatus'" 30 || fail "the helper window did not open"
 xdotool mousemove 300 250
-sleep 2
+# The bare desktop once it has settled: two screenshots in a row the same.
 import -window root "$work/bare.png" || fail "no screenshot"
+settled() {
+    import -window root "$work/bare-next.png" || return 1
+    local d; d=$(compare -metric AE "$work/bare.png" "$work/bare-next.png" null: 2>&1)
+    mv "$work/bare-next.png" "$work/bare.png"
+    [ "$d" = 0 ]
+}
+wait_for settled 20 || fail "the desktop did not settle before the start"
+shell_windows
 
 rm -f "$WINEPREFIX"/drive_c/users/*/Temp/Brinewick-profile.txt
 ( BRINEWICK_TEST_DEVICE_LOST=60 wrun "$BW_EXE" --profile >/dev/null; echo $? > "$rcfile" ) &
@@ -60,11 +82,47 @@ wait_for "grep -q 'test fault: presents fail as a lost device from present 60 on
 wait_for "grep -q 'Device lost on Present' '$log'" 90 || fail "no lost device was reported: $(cat "$log")"
 wait_for "grep -q 'graphics re-created after a lost device' '$log'" 20 ||
     fail "the graphics were not re-created: $(cat "$log")"
-sleep 5
+wait_frames +30 >/dev/null || fail "no frames drawn after the recovery"
 helper wincheck window >/dev/null || fail "the program is gone after the lost device"
-import -window root "$work/after1.png" || fail "no screenshot"
-sleep 3
-import -window root "$work/after2.png" || fail "no screenshot"
+# Fish-sized changes against the bare desktop in screenshot $1, the mask as it is now on
+# both; a change larger than any fish fails at once. Sets now_fish to the fish-sized ones.
+fish_patches() {
+    convert "$work/bare.png" "${mask[@]}" "$work/bare-now.png"
+    convert "$work/$1.png" "${mask[@]}" "$work/$1-now.png"
+    compare -metric AE -fuzz 2% "$work/bare-now.png" "$work/$1-now.png" \
+        -compose src -highlight-color white -lowlight-color black "$work/$1-now-changed.png" >/dev/null 2>&1
+    convert "$work/$1-now-changed.png" -colorspace gray -threshold 50% \
+        -define connected-components:verbose=true -define connected-components:area-threshold=30 \
+        -connected-components 8 null: > "$work/$1-now-patches.txt" 2>&1 || fail "no patches measured"
+    local n=0 box area colour w h rest
+    while read -r _ box _ area colour; do
+        [ "$colour" = "gray(255)" ] || continue
+        w=${box%%x*} rest=${box#*x} h=${rest%%+*}
+        [ "$w" -le 160 ] && [ "$h" -le 120 ] && [ "$area" -le 2500 ] ||
+            fail "$1: a change of $area pixels over $box is larger than any fish"
+        [ "$area" -ge 300 ] && n=$((n + 1))
+    done < <(grep -E '^ +[0-9]+:' "$work/$1-now-patches.txt")
+    now_fish=$n
+}
+# Screenshot $1 once a fish shows in it: the fish start in the strip, which is masked, and
+# one may be turning, seen edge on; every screenshot taken is checked for larger changes.
+shot_with_fish() {
+    local try
+    for try in $(seq 40); do
+        shell_windows
+        import -window root "$work/$1.png" || fail "no screenshot"
+        shell_windows
+        fish_patches "$1"
+        [ "$now_fish" -ge 1 ] && return 0
+        wait_frames +15 >/dev/null || fail "the frames stopped after the recovery"
+    done
+    fail "$1 shows no fish after the recovery"
+}
+shot_with_fish after1
+# A second of frames at Wine's 60 a second, so the fish have moved.
+wait_frames +60 >/dev/null || fail "the frames stopped after the recovery"
+shot_with_fish after2
+shell_windows
 cp "$work/after1.png" "$BW_BIN/device-lost-after1.png" 2>/dev/null
 cp "$work/after2.png" "$BW_BIN/device-lost-after2.png" 2>/dev/null
 
@@ -77,14 +135,7 @@ echo "log: $(grep -E 'test fault|Device lost|re-created' "$log" | sed 's/^\[[^]]
 
 # The shell's own windows (Wine's tray on a bare desktop, the balloon in it), the helper's
 # window and the strip are left out; what stays is water where fish swim.
-mask=(-fill black -draw "rectangle 100,100 799,599" -draw "rectangle 0,960 1919,1079")
-while read -r id; do
-    xwininfo -id "$id" | grep -q 'Map State: IsViewable' || continue
-    geo=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, x + w - 1, y + h - 1}')
-    set -- $geo
-    mask+=(-draw "rectangle $1,$2 $3,$4")
-done < <(xwininfo -root -tree | grep '("explorer.exe"' | awk '{print $1}')
+shell_windows
 for shot in bare after1 after2; do convert "$work/$shot.png" "${mask[@]}" "$work/$shot-m.png"; done
 moved=$(compare -metric AE -fuzz 2% "$work/after1-m.png" "$work/after2-m.png" null: 2>&1)
 echo "pixels changed between the two screenshots after the recovery: $moved"
@@ -113,7 +164,9 @@ done
 menus=$(grep -c 'tray menu:' "$diag")
 helper wincheck post 0x8001 1 0x205 || fail "the tray callback could not be posted"
 wait_for "[ \$(grep -c 'tray menu:' '$diag') -gt $menus ]" 20 || fail "the menu did not open"
-sleep 1
+# The menu's own window, at the pointer, before the keys.
+wait_for "xwininfo -root -tree | grep -qE '\(has no name\): \(\"brinewickdemo.exe\" .* [0-9]+x[0-9]+\+300\+250 '" 10 ||
+    fail "the menu window did not show"
 xdotool key Down Down Down Down Down Down Down Return
 for _ in $(seq 100); do [ -s "$rcfile" ] && break; sleep 0.2; done
 [ -s "$rcfile" ] || fail "Quit did not end the program"

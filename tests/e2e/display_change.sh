@@ -9,25 +9,34 @@
 # are once a second) follow each time: after the shrink none is left past the new edge and
 # they are not piled against it, after the growth they have moved out with the view within
 # a second, not stayed in its old 800-pixel part. The run logs no failure
-# for it and the program ends on --quit (the exit code seen is that of the desktop
-# process).
+# for it and the program ends on --quit with exit code 0.
 . "$(dirname "$0")/lib.sh"
 work=$(mktemp -d)
 desk="wine explorer /desktop=brinewick-display"
-# A program run inside the desktop. Its output goes through a file: the desktop's own
-# process can outlive the program and would hold a pipe open.
+runin=$(winepath -w "$BW_BIN/tests/runin.exe" 2>/dev/null)
+exe=$(winepath -w "$BW_EXE" 2>/dev/null)
+# A program run inside the desktop. The desktop's launcher returns before the program has
+# run, with an exit code of its own, and its process can outlive the program (a pipe would
+# stay open): runin waits for the program, puts its output in a file and its exit code in
+# the file's .rc, last. After the growth a start in the desktop takes Wine some 20 s.
 din() {
-    local rc
-    $desk "$@" </dev/null >"$work/din.out" 2>/dev/null
-    rc=$?
-    tr -d '\r' < "$work/din.out"
-    return $rc
+    local out rc prog
+    out=$(mktemp "$work/din.XXXXXX")
+    prog=$(winepath -w "$1" 2>/dev/null); shift
+    $desk "$runin" "$(winepath -w "$out" 2>/dev/null)" "$prog" "$@" </dev/null >/dev/null 2>&1
+    wait_for "[ -s '$out.rc' ]" 120 || { echo "din: $prog $* did not end" >&2; rm -f "$out"; return 124; }
+    rc=$(cat "$out.rc")
+    tr -d '\r' < "$out"
+    [ "$rc" = 127 ] && tr -d '\r' < "$out" >&2
+    rm -f "$out" "$out.rc"
+    return "$rc"
 }
+runrc="$work/run.out.rc"
 cleanup() {
-    # Back to the desktop's own size, so later programs of the prefix start on it.
-    [ -s "$work/rc" ] || { din "$BW_BIN/tests/displaymode.exe" set 1920 1080 >/dev/null 2>&1
-                           din "$BW_EXE" --quit >/dev/null; }
-    sleep 2
+    if [ ! -s "$runrc" ]; then
+        $desk "$exe" --quit </dev/null >/dev/null 2>&1
+        wait_for "[ -s '$runrc' ]" 10
+    fi
     local p
     for p in $(jobs -p); do pkill -P "$p" 2>/dev/null; kill "$p" 2>/dev/null; done
     [ -n "${BW_KEEP:-}" ] || rm -rf "$work"
@@ -49,7 +58,7 @@ rm -rf "$folder" && mkdir -p "$folder"
 } | python3 "$(dirname "$0")/ini16.py" write "$folder/save.ini"
 rm -f "$WINEPREFIX"/drive_c/users/*/Temp/Brinewick-profile.txt
 
-( $desk,1920x1080 "$BW_EXE" --profile </dev/null >/dev/null 2>&1; echo $? > "$work/rc" ) &
+( $desk,1920x1080 "$runin" "$(winepath -w "$work/run.out" 2>/dev/null)" "$exe" --profile </dev/null >/dev/null 2>&1 ) &
 # The program's start makes the desktop; a helper started in it any earlier would make it
 # first, and the program's start would then only hand over to it.
 wait_for "xwininfo -root -tree | grep -q '\"brinewick-display - Wine desktop\"'" 60 ||
@@ -58,7 +67,8 @@ wait_for "din '$BW_BIN/tests/wincheck.exe' window" 60 || fail "no overlay window
 wait_for "ls '$WINEPREFIX'/drive_c/users/*/Temp/Brinewick-profile.txt" 20 || fail "no diagnostic file"
 diag=$(ls "$WINEPREFIX"/drive_c/users/*/Temp/Brinewick-profile.txt | head -1)
 wait_for "grep -q 'tray icon' '$diag'" 30 || fail "the start-up did not get to the tray icon"
-sleep 6
+# The tank runs: its first report of where the fish are.
+wait_line "$diag" 'fish [0-9]+:' 30 || fail "no fish report in the diagnostic file"
 # Asked until it holds: under load one answer may come while the strip is still being laid out.
 wait_for "[ \"\$(din '$BW_BIN/tests/wincheck.exe' rect)\" = '0 0 1920 1080' ]" 20 ||
     fail "the view starts at $(din "$BW_BIN/tests/wincheck.exe" rect)"
@@ -142,10 +152,14 @@ change_to() {
         # bottom in a running process (a program started afterwards is told the new one) and
         # sends no work-area notice: the view takes the new width and the work area it is
         # told, with the strip along that bottom.
-        sleep 2
-        strip=$(last_strip)
         local sl st sr sb
-        read -r sl st sr sb < <(echo "$strip" | sed -E 's/\((-?[0-9]+),(-?[0-9]+)\)-\((-?[0-9]+),(-?[0-9]+)\)/\1 \2 \3 \4/')
+        strip_parts() {
+            strip=$(last_strip)
+            read -r sl st sr sb < <(echo "$strip" | sed -E 's/\((-?[0-9]+),(-?[0-9]+)\)-\((-?[0-9]+),(-?[0-9]+)\)/\1 \2 \3 \4/')
+        }
+        # Until the window has followed the last layout (a second one may come).
+        wait_for "strip_parts; [ \"\$(xrect)\" = \"0 0 $w \$sb\" ]" 20
+        strip_parts
         [ "$sl" = 0 ] && [ "$sr" = "$w" ] && [ $(( sb - st )) = 110 ] && [ "$sb" -le "$h" ] ||
             fail "$w x $h: the strip is $strip"
         rect=$(xrect)
@@ -172,7 +186,10 @@ change_to() {
     else
         fishnote=$(check_fish "$w" "$h" "$after") || fail "${fishnote#FAIL: }"
     fi
-    sleep 3
+    # Two more reports: the tank has run on and drawn at this size for a second.
+    local reports; reports=$(grep -c -E 'fish [0-9]+:' "$diag")
+    wait_for "[ \$(grep -c -E 'fish [0-9]+:' '$diag') -ge $((reports + 2)) ]" 20 ||
+        fail "$w x $h: the tank stopped reporting"
     import -window root PNG24:"$work/$w.png"
     cp "$work/$w.png" "$BW_BIN/display-change-$w.png" 2>/dev/null
     # The strip's water is drawn along the new bottom, across the whole new width; above it
@@ -190,7 +207,7 @@ change_to 800 600
 change_to 1920 1080 grow
 new=$(tail -n +$(( lines_before + 1 )) "$log" | grep -E 'WARN|ERROR')
 [ -z "$new" ] || fail "the display change logged failures: $new"
-din "$BW_EXE" --quit >/dev/null
-for _ in $(seq 100); do [ -s "$work/rc" ] && break; sleep 0.2; done
-[ -s "$work/rc" ] || fail "the run did not end"
+din "$BW_EXE" --quit >/dev/null || fail "--quit exited $?"
+wait_for "[ -s '$runrc' ]" 20 || fail "the run did not end"
+[ "$(cat "$runrc")" = 0 ] || fail "the run ended with exit code $(cat "$runrc")"
 echo "PASS"

@@ -96,7 +96,7 @@ for bad in 'rel\dir' 'Z:\does\not\exist' '%NO_SUCH_VARIABLE%\x'; do
     ( cd "$cwd" && wrun "$BW_EXE" >/dev/null; echo $? > "$rcfile" ) &
     wait_for "helper wincheck window" 60 || fail "no overlay window with the known folders at [$bad]"
     wait_for "[ -s '$cwd/save/save.ini' ]" 30 || fail "no save in the fallback folder for [$bad]: $(ls -R "$cwd" | head)"
-    sleep 2
+    wait_frames +10 >/dev/null || fail "the program stopped drawing with the known folders at [$bad]"
     helper wincheck ping || fail "the program stopped answering with the known folders at [$bad]"
     wrun "$BW_EXE" --quit
     for _ in $(seq 100); do [ -s "$rcfile" ] && break; sleep 0.2; done

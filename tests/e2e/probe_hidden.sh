@@ -16,7 +16,8 @@ wrun "$BW_BIN/tests/testwindows.exe" "$(winepath -w "$work/cmd")" "$(winepath -w
 twPid=$!
 wait_for "grep -q '^ready 1' '$work/status'" 30 || fail "the full-screen window did not open"
 xdotool mousemove $((w / 2)) $((h / 2)) click 1  # makes it the foreground window
-sleep 1
+wait_for "[ \"\$(xdotool getwindowfocus getwindowname 2>/dev/null)\" = Game ]" 10 ||
+    fail "the full-screen window did not take the focus"
 
 rm -f "$diag"
 timeout 120 wine "$BW_EXE" --probe 2>/dev/null

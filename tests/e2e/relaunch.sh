@@ -9,6 +9,7 @@ wait_for "helper wincheck window" 30 || fail "no instance started"
 first=$(helper wincheck pid) || fail "no process id"
 
 ( wrun "$BW_EXE" --relaunch "$first"; echo $? > /tmp/bw-relaunch.$$ ) &
+# The span is the check: three seconds on, --relaunch must still be waiting.
 sleep 3
 [ -s /tmp/bw-relaunch.$$ ] && fail "--relaunch did not wait for process $first"
 [ "$(helper wincheck pid)" = "$first" ] || fail "a second instance appeared while the first ran"

@@ -47,7 +47,7 @@ ask() {
     import -window root "$BW_BIN/settings-page-missing.png" 2>/dev/null || true
     helper msgbox press "Brinewick Demo" 1 || fail "cannot press OK"
     wait_for "! helper msgbox text 'Brinewick Demo'" 10 || fail "OK did not close the box"
-    sleep 1
+    wait_frames +5 >/dev/null || fail "the aquarium stopped drawing after the box"
     helper wincheck window >/dev/null || fail "the aquarium ended after the box"
 }
 ask

@@ -33,17 +33,21 @@ import -window root "$BW_BIN/settings-runtime-question.png" 2>/dev/null || true
 buttons=$(helper msgbox buttons "Brinewick Demo" | sort | tr '\n' ' ')
 [ "$buttons" = "6 7 " ] || fail "the box's buttons are not Yes and No: $buttons"
 
-# No, from the keyboard: the box goes, nothing is opened, the aquarium stays.
+# No, from the keyboard: the box goes, nothing is opened, the aquarium stays. A real key
+# press (XTEST) with the pointer over the box and the focus on it: one sent to the window
+# (XSendEvent) closes this box but leaves Wine's next box of the program closing unseen.
 wid=$(xdotool search --name '^Brinewick Demo$' | head -1)
 [ -n "$wid" ] || fail "xdotool cannot see the question box"
-xdotool windowactivate --sync "$wid" 2>/dev/null || true
-xdotool key --window "$wid" n
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+xdotool key n
 if ! wait_for "! helper msgbox text 'Brinewick Demo'" 10; then
     echo "the N key did not reach the box; pressing its No button"
     helper msgbox press "Brinewick Demo" 7
 fi
 wait_for "! helper msgbox text 'Brinewick Demo'" 10 || fail "No did not close the question"
-sleep 1
+wait_frames +5 >/dev/null || fail "the aquarium stopped drawing after No"
 helper wincheck window || fail "the aquarium ended after No"
 [ -s "$shell_log" ] && fail "No opened something: $(cat "$shell_log")"
 

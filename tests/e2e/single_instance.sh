@@ -25,13 +25,23 @@ done
 timeout 60 wine "$BW_EXE" 2>/dev/null; rc=$?
 [ $rc -eq 0 ] || fail "second start exited $rc"
 helper wincheck window || fail "first instance is gone after the second start"
+# The first instance was asked for its settings: without the WebView2 Runtime (Wine has
+# none) it asks whether to install it, and draws nothing while the box is open. No.
+wait_for "helper msgbox text 'Brinewick Demo'" 20 || fail "the second start did not reach the first"
+helper msgbox press "Brinewick Demo" 7 || fail "cannot answer the install question"
+wait_for "! helper msgbox text 'Brinewick Demo'" 10 || fail "the install question stayed open"
 
 # CPU time is read from Linux (Wine's GetProcessTimes for another process is not reliable):
 # the main thread of the program, in clock ticks over four seconds.
-linux_pid=$(pgrep -f -n "$BW_EXE\$") || fail "cannot find the program's Linux process"
+# The one in this script's own prefix: other scripts' programs may run beside it.
+linux_pid=$(own_pids "^$(printf '%s' "$BW_EXE" | sed 's/[][\\.*^$+?(){}|]/\\&/g') *\$")
+[ -n "$linux_pid" ] || fail "cannot find the program's Linux process"
+[ "$(echo "$linux_pid" | wc -l)" = 1 ] || fail "more than one program in this prefix: $linux_pid"
 main_ticks() { awk '{print $14 + $15}' "/proc/$linux_pid/task/$linux_pid/stat"; }
 hz=$(getconf CLK_TCK)
 
+wait_frames +10 >/dev/null || fail "the program does not draw"
+# The span measured: four seconds of CPU.
 t0=$(main_ticks); sleep 4; t1=$(main_ticks)
 echo "main thread CPU over 4 s while drawing: $(( (t1 - t0) * 1000 / hz )) ms"
 
@@ -44,7 +54,9 @@ wrun "$BW_BIN/tests/testwindows.exe" "$(winepath -w "$work/cmd")" "$(winepath -w
 twPid=$!
 wait_for "grep -q '^ready 1' '$work/status'" 30 || fail "the full-screen window did not open"
 xdotool mousemove $((w / 2)) $((h / 2)) click 1  # makes it the foreground window
-sleep 2
+# Hidden, the loop draws nothing: until a second passes without a frame.
+wait_for "! helper wincheck frames +1 1" 20 || fail "the program still draws behind the full-screen window"
+# The span measured: four seconds of CPU.
 t0=$(main_ticks); sleep 4; t1=$(main_ticks)
 hidden_ms=$(( (t1 - t0) * 1000 / hz ))
 echo "main thread CPU over 4 s while hidden: ${hidden_ms} ms"

@@ -29,13 +29,27 @@ wait_for "grep -q '^ready 1' '$work/tw.status'" 30 || fail "the helper window di
 run_without() {
     local what=$1 overrides=$2 want=$3 also=${4:-$3} n line
     mkdir -p "$folder"; : > "$log"
-    ( WINEDLLOVERRIDES="$overrides" wine "$BW_EXE" 2>/dev/null; echo $? > "$work/rc" ) &
+    rm -f "$WINEPREFIX"/drive_c/users/*/Temp/Brinewick-profile.txt
+    # The profile mode notes each feeding in its diagnostic file.
+    ( WINEDLLOVERRIDES="$overrides" wine "$BW_EXE" --profile 2>/dev/null; echo $? > "$work/rc" ) &
     rm -f "$work/rc"
     wait_for "helper wincheck window" 30 || fail "$what: no overlay window appeared"
+    wait_for "ls '$WINEPREFIX'/drive_c/users/*/Temp/Brinewick-profile.txt" 20 || fail "$what: no diagnostic file"
+    local diag; diag=$(ls "$WINEPREFIX"/drive_c/users/*/Temp/Brinewick-profile.txt | head -1)
+    wait_line "$diag" 'tray icon' 30 || fail "$what: the start-up did not get to the tray icon"
     xdotool mousemove 300 250
-    sleep 4
-    for _ in 1 2 3 4; do xdotool key ctrl+alt+f; sleep 0.7; done
-    sleep 2
+    # Four feedings, each seen in the file before the next; a key sent before Wine has
+    # seen the pointer over its window is lost, so a feeding not seen is asked for again.
+    local fed try
+    for fed in 1 2 3 4; do
+        for try in 1 2 3; do
+            xdotool key ctrl+alt+f
+            wait_for "[ \$(grep -c 'feed at' '$diag') -ge $fed ]" 3 && break
+        done
+        [ "$(grep -c 'feed at' "$diag")" -ge "$fed" ] || fail "$what: feeding $fed did not happen"
+    done
+    # Frames after the last feeding: its sound has been asked for.
+    wait_frames +10 >/dev/null || fail "$what: the program stopped drawing"
     helper wincheck window >/dev/null || fail "$what: the program is gone"
     helper wincheck ping || fail "$what: the main window does not answer"
     n=$(grep -c '\[sound\]' "$log")
