@@ -17,7 +17,8 @@ each (count: one per rectangle), so the picture is decoded once:
     pngread.py FILE size -- minalpha -- pixel 3 4
 
 With BW_PNG_CACHE naming a folder, decoded pixels are kept there under the SHA-1 of the
-file's bytes, so a picture read by several calls of a run is decoded once.
+file's bytes, so a picture read by several calls of a run is decoded once. Queries that
+look only at the top of a picture not yet kept decode only the rows down to there.
 """
 import hashlib
 import os
@@ -76,7 +77,7 @@ def unfilter(raw, w, h, bpp):
     return rows
 
 
-def _parse(data):
+def _parse(data, upto=None):
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise SystemExit("not a PNG")
     pos, idat, ihdr = 8, [], None
@@ -97,17 +98,25 @@ def _parse(data):
     if depth != 8 or interlace != 0 or colour not in (2, 6):
         raise SystemExit("unsupported PNG layout %r" % (ihdr,))
     bpp = 4 if colour == 6 else 3
+    if upto is not None and upto < h:
+        # Rows depend only on the rows above them: the top of the picture is enough.
+        n = max(upto, 0)
+        raw = zlib.decompressobj().decompress(b"".join(idat), n * (w * bpp + 1)) if n else b""
+        if len(raw) != n * (w * bpp + 1):
+            raise SystemExit("image data cut short")
+        return w, h, bpp, unfilter(raw, w, n, bpp)
     raw = zlib.decompress(b"".join(idat))
     if len(raw) != h * (w * bpp + 1):
         raise SystemExit("image data of %d bytes, not %d" % (len(raw), h * (w * bpp + 1)))
     return w, h, bpp, unfilter(raw, w, h, bpp)
 
 
-def decode(path):
+def decode(path, upto=None):
+    """(width, height, bytes a pixel, rows); with upto, at least the rows above upto."""
     data = open(path, "rb").read()
     cache = os.environ.get("BW_PNG_CACHE")
     if not cache:
-        return _parse(data)
+        return _parse(data, upto)
     kept = os.path.join(cache, hashlib.sha1(data).hexdigest())
     try:
         blob = open(kept, "rb").read()
@@ -118,6 +127,8 @@ def decode(path):
                                for y in range(h)]
     except (OSError, struct.error):
         pass
+    if upto is not None:
+        return _parse(data, upto)
     img = _parse(data)
     os.makedirs(cache, exist_ok=True)
     tmp = "%s.%d.tmp" % (kept, os.getpid())
@@ -193,16 +204,34 @@ def answer(img, cmd, args):
     raise SystemExit("unknown query " + cmd)
 
 
+def rows_needed(cmd, args):
+    """How many rows from the top a query reads; None for all of them."""
+    if cmd == "size":
+        return 0
+    if cmd == "pixel":
+        return int(args[1]) + 1
+    if cmd == "mode":
+        return int(args[3])
+    if cmd == "count":
+        return max([int(q.split(",")[3]) for q in args[1:]], default=0)
+    return None
+
+
 def main():
-    img = decode(sys.argv[1])
-    query = []
+    queries, query = [], []
     for word in sys.argv[2:] + ["--"]:
         if word != "--":
             query.append(word)
-            continue
-        if query:
-            print("\n".join(answer(img, query[0], query[1:])))
-        query = []
+        elif query:
+            queries.append(query)
+            query = []
+    upto = 0
+    for q in queries:
+        n = rows_needed(q[0], q[1:])
+        upto = None if n is None or upto is None else max(upto, n)
+    img = decode(sys.argv[1], upto)
+    for q in queries:
+        print("\n".join(answer(img, q[0], q[1:])))
 
 
 if __name__ == "__main__":
