@@ -10,12 +10,16 @@ trap 'rm -rf "$dir"' EXIT
 # Each picture is decoded once, however many reads it gets.
 export BW_PNG_CACHE="$dir/.decoded"
 
-# Jobs side by side, at most $par at once, each with its own log; join_jobs waits for all,
-# prints their logs in order and fails when any failed.
-par=4 job_pids=() job_logs=()
+# Jobs side by side, each with its own log: at most $par at once, and one at a time while
+# the machine has less than 2 GB free (a Direct2D snapshot takes some 400 MB); join_jobs
+# waits for all, prints their logs in order and fails when any failed.
+par=3 job_pids=() job_logs=()
 spawn() {  # spawn <log> <command...>
     local log=$1; shift
-    while [ "$(jobs -rp | wc -l)" -ge "$par" ]; do wait -n; done
+    while [ "$(jobs -rp | wc -l)" -ge "$par" ] || { [ -n "$(jobs -rp)" ] &&
+        [ "$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo)" -lt 2000 ]; }; do
+        wait -n
+    done
     "$@" >"$log" 2>&1 &
     job_pids+=("$!") job_logs+=("$log")
 }
