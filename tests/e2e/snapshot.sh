@@ -11,13 +11,20 @@ trap 'rm -rf "$dir"' EXIT
 export BW_PNG_CACHE="$dir/.decoded"
 
 # Jobs side by side, each with its own log: at most $par at once, and one at a time while
-# the machine has less than 2 GB free (a Direct2D snapshot takes some 400 MB); join_jobs
-# waits for all, prints their logs in order and fails when any failed.
+# the machine is short of memory (a Direct2D snapshot takes some 400 MB) or has more
+# runnable processes than cores (there, Wine programs started together were seen to die
+# of SIGKILL); join_jobs waits for all, prints their logs in order and fails when any
+# failed.
 par=3 job_pids=() job_logs=()
+crowded() {
+    local runnable
+    read -r _ _ _ runnable _ < /proc/loadavg
+    [ "${runnable%/*}" -gt "$(nproc)" ] ||
+        [ "$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo)" -lt 2000 ]
+}
 spawn() {  # spawn <log> <command...>
     local log=$1; shift
-    while [ "$(jobs -rp | wc -l)" -ge "$par" ] || { [ -n "$(jobs -rp)" ] &&
-        [ "$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo)" -lt 2000 ]; }; do
+    while [ "$(jobs -rp | wc -l)" -ge "$par" ] || { [ -n "$(jobs -rp)" ] && crowded; }; do
         wait -n
     done
     "$@" >"$log" 2>&1 &
