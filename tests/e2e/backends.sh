@@ -13,6 +13,38 @@ cmp_py="python3 $(dirname "$0")/pngcompare.py"
 png="python3 $(dirname "$0")/pngread.py"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+# Each picture is decoded once, however many reads it gets.
+export BW_PNG_CACHE="$dir/.decoded"
+
+# Jobs side by side, each with its own log: at most $par at once, and one at a time while
+# the machine is short of memory (a Direct2D snapshot takes some 400 MB) or has more
+# runnable processes than cores (there, Wine programs started together were seen to die
+# of SIGKILL); join_jobs waits for all, prints their logs in order and fails when any
+# failed.
+par=3 job_pids=() job_logs=()
+crowded() {
+    local runnable
+    read -r _ _ _ runnable _ < /proc/loadavg
+    [ "${runnable%/*}" -gt "$(nproc)" ] ||
+        [ "$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo)" -lt 2000 ]
+}
+spawn() {  # spawn <log> <command...>
+    local log=$1; shift
+    while [ "$(jobs -rp | wc -l)" -ge "$par" ] || { [ -n "$(jobs -rp)" ] && crowded; }; do
+        wait -n
+    done
+    "$@" >"$log" 2>&1 &
+    job_pids+=("$!") job_logs+=("$log")
+}
+join_jobs() {
+    local i bad=0
+    for i in "${!job_pids[@]}"; do
+        wait "${job_pids[$i]}" || bad=1
+        cat "${job_logs[$i]}"
+    done
+    job_pids=() job_logs=()
+    [ "$bad" -eq 0 ] || fail "$1"
+}
 
 snap() {  # snap <file> <options...>
     local f=$1; shift
@@ -32,18 +64,23 @@ check() {  # check <name>: compares <name>-d2d.png with <name>-cpu.png
     [ "$worst" -le 32 ] || fail "$name: a pixel away from edges differs by $worst"
 }
 
-for scene in "default" "all --all" "night --hour 23" "dusk --hour 18.5" \
+scene() {  # scene <name> <options...>: both back ends, then their checks
+    local name=$1 shape
+    shift
+    snap "$name-d2d.png" "$@"
+    snap "$name-cpu.png" "$@" --cpu
+    mapfile -t shape < <($png "$dir/$name-cpu.png" size -- minalpha)
+    [ "${shape[0]:-}" = "1280 720" ] || fail "$name: the CPU image is not 1280 x 720"
+    [ "${shape[1]:-}" = "255" ] || fail "$name: the CPU image has transparent pixels"
+    check "$name"
+}
+for s in "default" "all --all" "night --hour 23" "dusk --hour 18.5" \
     "whale --whale --mock-apps" "allnight --all --hour 23" "chaos --chaos --hour 12" \
     "poke --poke --hour 12" "feed --feed --hour 12"; do
-    read -r name opts <<< "$scene"
     # shellcheck disable=SC2086
-    snap "$name-d2d.png" $opts
-    # shellcheck disable=SC2086
-    snap "$name-cpu.png" $opts --cpu
-    [ "$($png "$dir/$name-cpu.png" size)" = "1280 720" ] || fail "$name: the CPU image is not 1280 x 720"
-    [ "$($png "$dir/$name-cpu.png" minalpha)" = "255" ] || fail "$name: the CPU image has transparent pixels"
-    check "$name"
+    spawn "$dir/${s%% *}.log" scene $s
 done
+join_jobs "the back ends disagree"
 
 # The CPU image holds the fish: along the bottom of the water, where the snapshot's fish
 # swim, their body colours show.

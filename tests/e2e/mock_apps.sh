@@ -7,43 +7,89 @@ png="python3 $(dirname "$0")/pngread.py"
 dir=$(mktemp -d)
 trap '[ -n "${BW_KEEP_SHOTS:-}" ] && cp "$dir"/*.png "$BW_KEEP_SHOTS"/; rm -rf "$dir"' EXIT
 
+# Each picture is decoded once, however many reads it gets.
+export BW_PNG_CACHE="$dir/.decoded"
+
+# Jobs side by side, each with its own log: at most $par at once, and one at a time while
+# the machine is short of memory (a Direct2D snapshot takes some 400 MB) or has more
+# runnable processes than cores (there, Wine programs started together were seen to die
+# of SIGKILL); join_jobs waits for all, prints their logs in order and fails when any
+# failed.
+par=3 job_pids=() job_logs=()
+crowded() {
+    local runnable
+    read -r _ _ _ runnable _ < /proc/loadavg
+    [ "${runnable%/*}" -gt "$(nproc)" ] ||
+        [ "$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo)" -lt 2000 ]
+}
+spawn() {  # spawn <log> <command...>
+    local log=$1; shift
+    while [ "$(jobs -rp | wc -l)" -ge "$par" ] || { [ -n "$(jobs -rp)" ] && crowded; }; do
+        wait -n
+    done
+    "$@" >"$log" 2>&1 &
+    job_pids+=("$!") job_logs+=("$log")
+}
+join_jobs() {
+    local i bad=0
+    for i in "${!job_pids[@]}"; do
+        wait "${job_pids[$i]}" || bad=1
+        cat "${job_logs[$i]}"
+    done
+    job_pids=() job_logs=()
+    [ "$bad" -eq 0 ] || fail "$1"
+}
+
 snap() {  # snap <file> <options...>
     local f=$1; shift
     wrun "$BW_EXE" --snapshot "$(winepath -w "$dir/$f")" --mock-apps "$@"
+}
+snap_or_fail() {  # snap_or_fail <what fails> <file> <options...>
+    local what=$1
+    shift
+    snap "$@" || fail "$what exited $?"
 }
 
 for backend in d2d cpu; do
     extra=()
     [ "$backend" = cpu ] && extra=(--cpu)
+    spawn "$dir/day-$backend.log" snap_or_fail "$backend: snapshot --mock-apps" \
+        "day-$backend.png" --hour 12 --seconds 2 "${extra[@]}"
+    spawn "$dir/night-$backend.log" snap_or_fail "$backend: night snapshot" \
+        "night-$backend.png" --hour 0 --seconds 2 "${extra[@]}"
+done
+spawn "$dir/again.log" snap_or_fail "second snapshot" again.png --hour 12 --seconds 2
+join_jobs "a snapshot failed"
+
+for backend in d2d cpu; do
     f="day-$backend.png"
-    snap "$f" --hour 12 --seconds 2 "${extra[@]}" || fail "$backend: snapshot --mock-apps exited $?"
-    [ "$($png "$dir/$f" size)" = "1280 720" ] || fail "$backend: size $($png "$dir/$f" size)"
-    [ "$($png "$dir/$f" minalpha)" = "255" ] || fail "$backend: transparent pixels"
+    mapfile -t a < <($png "$dir/$f" size -- minalpha -- count 2 560,0,720,3,3F7FC4 \
+        -- mode 560 405 640 411 -- mode 900 88 1000 94 -- mode 120 136 300 142 \
+        -- mode 400 280 460 300 -- mode 1150 132 1200 140 -- pixel 440 461 \
+        -- count 40 804,92,1000,112,202124)
+    [ "${a[0]:-}" = "1280 720" ] || fail "$backend: size ${a[0]:-}"
+    [ "${a[1]:-}" = "255" ] || fail "$backend: transparent pixels"
     # The sky of the wallpaper at noon, not the plain water colour.
-    n=$($png "$dir/$f" count 2 560,0,720,3,3F7FC4)
-    [ "$n" -ge 400 ] || fail "$backend: no day sky ($n pixels)"
+    [ "${a[2]:-0}" -ge 400 ] || fail "$backend: no day sky (${a[2]:-0} pixels)"
     # Title bars: chat (415,422)-(840,592) teal (the front window has risen by 19 pixels
     # in the 120 frames), browser (768,86)-(1236,412) grey, editor (42,134)-(472,558) light
     # grey.
-    [ "$($png "$dir/$f" mode 560 405 640 411)" = "43 138 126 255" ] || fail "$backend: no chat title bar"
-    [ "$($png "$dir/$f" mode 900 88 1000 94)" = "222 225 230 255" ] || fail "$backend: no browser title bar"
-    [ "$($png "$dir/$f" mode 120 136 300 142)" = "238 240 243 255" ] || fail "$backend: no editor title bar"
+    [ "${a[3]:-}" = "43 138 126 255" ] || fail "$backend: no chat title bar"
+    [ "${a[4]:-}" = "222 225 230 255" ] || fail "$backend: no browser title bar"
+    [ "${a[5]:-}" = "238 240 243 255" ] || fail "$backend: no editor title bar"
     # The editor's white page, the browser's address field, a chat avatar.
-    [ "$($png "$dir/$f" mode 400 280 460 300)" = "255 255 255 255" ] || fail "$backend: no editor page"
-    [ "$($png "$dir/$f" mode 1150 132 1200 140)" = "232 234 237 255" ] || fail "$backend: no address field"
-    [ "$($png "$dir/$f" pixel 440 461)" = "245 101 101 255" ] || fail "$backend: no chat avatar"
+    [ "${a[6]:-}" = "255 255 255 255" ] || fail "$backend: no editor page"
+    [ "${a[7]:-}" = "232 234 237 255" ] || fail "$backend: no address field"
+    [ "${a[8]:-}" = "245 101 101 255" ] || fail "$backend: no chat avatar"
     # The windows' text is drawn: dark pixels in the browser's title where the text goes.
-    n=$($png "$dir/$f" count 40 804,92,1000,112,202124)
-    [ "$n" -ge 40 ] || fail "$backend: no title text in the browser's bar ($n pixels)"
+    [ "${a[9]:-0}" -ge 40 ] || fail "$backend: no title text in the browser's bar (${a[9]:-0} pixels)"
 
     f="night-$backend.png"
-    snap "$f" --hour 0 --seconds 2 "${extra[@]}" || fail "$backend: night snapshot exited $?"
     # Night: the sky's near-black navy (the night amount at midnight is nearly 1).
     n=$($png "$dir/$f" count 4 560,0,720,3,050B1C)
-    [ "$n" -ge 400 ] || fail "$backend: no night sky ($n pixels)"
+    [ "${n:-0}" -ge 400 ] || fail "$backend: no night sky (${n:-0} pixels)"
 done
 
 # The same options give the same picture.
-snap again.png --hour 12 --seconds 2 || fail "second snapshot exited $?"
 cmp -s "$dir/day-d2d.png" "$dir/again.png" || fail "the same options gave different images"
 echo "PASS"

@@ -12,59 +12,44 @@ compared channel by channel (R, G, B, A). Prints one line:
 
 with N pixels compared, M masked as edges, K compared pixels differing by more than TOL in
 some channel, and D the largest difference among the compared pixels.
+
+The work is done on whole images at once (byte strings, and integers holding one byte per
+pixel as masks), not pixel by pixel in Python.
 """
+import operator
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pngread import decode  # noqa: E402
+from pngread import decode, rgba  # noqa: E402
 
 
-def rgba_rows(img):
-    w, h, bpp, rows = img
-    if bpp == 4:
-        return [bytes(r) for r in rows]
-    out = []
-    for r in rows:
-        line = bytearray(w * 4)
-        for x in range(w):
-            line[4 * x:4 * x + 3] = r[3 * x:3 * x + 3]
-            line[4 * x + 3] = 255
-        out.append(bytes(line))
-    return out
+def diffs(x, y, table):
+    """table[x[i] - y[i]] for every byte; table is indexed by the signed difference."""
+    return bytes(map(table.__getitem__, map(operator.sub, x, y)))
 
 
-def steps(rows, w, h, step):
-    """Per row, a bytearray with 1 where a pixel sits on a step towards right or below."""
-    marks = [bytearray(w) for _ in range(h)]
-    for y in range(h):
-        row, below, m = rows[y], rows[y + 1] if y + 1 < h else None, marks[y]
-        for x in range(w):
-            i = 4 * x
-            p = row[i:i + 4]
-            if x + 1 < w:
-                q = row[i + 4:i + 8]
-                if max(abs(p[0] - q[0]), abs(p[1] - q[1]), abs(p[2] - q[2]), abs(p[3] - q[3])) > step:
-                    m[x] = 1
-                    m[x + 1] = 1
-            if below is not None:
-                q = below[i:i + 4]
-                if max(abs(p[0] - q[0]), abs(p[1] - q[1]), abs(p[2] - q[2]), abs(p[3] - q[3])) > step:
-                    m[x] = 1
-                    marks[y + 1][x] = 1
-    return marks
+def signed_table(f):
+    """A 511-entry tuple t with t[d] = f(|d|) for d in -255..255 (negative d from the end)."""
+    return tuple(f(d) for d in range(256)) + tuple(f(256 - i) for i in range(1, 256))
 
 
-def dilate(marks, w, h):
-    out = [bytearray(w) for _ in range(h)]
-    for y in range(h):
-        for x in range(w):
-            if marks[y][x]:
-                for yy in range(max(0, y - 1), min(h, y + 2)):
-                    o = out[yy]
-                    for xx in range(max(0, x - 1), min(w, x + 2)):
-                        o[xx] = 1
-    return out
+def per_pixel_any(flags, n):
+    """flags holds one 0/1 byte per channel; the pixels with any channel set, as an int."""
+    m = 0
+    for c in range(4):
+        m |= int.from_bytes(flags[c::4], "big")
+    return m
+
+
+def steps(px, w, h, step, not_last_col):
+    """The pixels on a step towards their right or lower neighbour, and those neighbours."""
+    n = w * h
+    over = signed_table(lambda d: 1 if d > step else 0)
+    right = per_pixel_any(diffs(px[:-4], px[4:], over) + bytes(4), n) & not_last_col
+    down = per_pixel_any(diffs(px[:-4 * w], px[4 * w:], over) + bytes(4 * w), n)
+    # One byte a pixel, first pixel most significant: >> 8 names the pixel to the right.
+    return right | right >> 8 | down | down >> (8 * w)
 
 
 def main():
@@ -73,25 +58,27 @@ def main():
     if a[:2] != b[:2]:
         raise SystemExit("sizes differ: %dx%d and %dx%d" % (a[0], a[1], b[0], b[1]))
     w, h = a[0], a[1]
-    ra, rb = rgba_rows(a), rgba_rows(b)
-    ma, mb = steps(ra, w, h, step), steps(rb, w, h, step)
-    both = [bytearray(x | y for x, y in zip(ma[r], mb[r])) for r in range(h)]
-    mask = dilate(both, w, h)
-    compared = masked = over = worst = 0
-    for y in range(h):
-        pa, pb, m = ra[y], rb[y], mask[y]
-        for x in range(w):
-            if m[x]:
-                masked += 1
-                continue
-            i = 4 * x
-            d = max(abs(pa[i + c] - pb[i + c]) for c in range(4))
-            compared += 1
-            if d > tol:
-                over += 1
-            if d > worst:
-                worst = d
-    print("compared %d masked %d over %d worst %d" % (compared, masked, over, worst))
+    n = w * h
+    pa, pb = rgba(a, 0, 0, w, h), rgba(b, 0, 0, w, h)
+    ones = int.from_bytes(b"\x01" * n, "big")
+    not_last_col = int.from_bytes((b"\x01" * (w - 1) + b"\x00") * h, "big")
+    not_first_col = int.from_bytes((b"\x00" + b"\x01" * (w - 1)) * h, "big")
+    edges = steps(pa, w, h, step, not_last_col) | steps(pb, w, h, step, not_last_col)
+    # Grown by one pixel every way, without wrapping from one row's end to the next.
+    grown = edges | (edges >> 8) & not_first_col | (edges << 8) & not_last_col
+    mask = (grown | grown >> (8 * w) | grown << (8 * w)) & ones
+    masked = mask.bit_count()
+    keep = mask ^ ones
+    delta = diffs(pa, pb, signed_table(lambda d: d))
+    over = (per_pixel_any(delta.translate(bytes(1 if d > tol else 0 for d in range(256))), n)
+            & keep).bit_count()
+    keep4 = bytearray(4 * n)
+    kept = (keep * 255).to_bytes(n, "big")
+    for c in range(4):
+        keep4[c::4] = kept
+    worst = max((int.from_bytes(delta, "big") & int.from_bytes(keep4, "big")).to_bytes(4 * n, "big"),
+                default=0)
+    print("compared %d masked %d over %d worst %d" % (n - masked, masked, over, worst))
 
 
 if __name__ == "__main__":

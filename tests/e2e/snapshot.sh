@@ -7,39 +7,100 @@ png="python3 $(dirname "$0")/pngread.py"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
+# Each picture is decoded once, however many reads it gets.
+export BW_PNG_CACHE="$dir/.decoded"
+
+# Jobs side by side, each with its own log: at most $par at once, and one at a time while
+# the machine is short of memory (a Direct2D snapshot takes some 400 MB) or has more
+# runnable processes than cores (there, Wine programs started together were seen to die
+# of SIGKILL); join_jobs waits for all, prints their logs in order and fails when any
+# failed.
+par=3 job_pids=() job_logs=()
+crowded() {
+    local runnable
+    read -r _ _ _ runnable _ < /proc/loadavg
+    [ "${runnable%/*}" -gt "$(nproc)" ] ||
+        [ "$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo)" -lt 2000 ]
+}
+spawn() {  # spawn <log> <command...>
+    local log=$1; shift
+    while [ "$(jobs -rp | wc -l)" -ge "$par" ] || { [ -n "$(jobs -rp)" ] && crowded; }; do
+        wait -n
+    done
+    "$@" >"$log" 2>&1 &
+    job_pids+=("$!") job_logs+=("$log")
+}
+join_jobs() {
+    local i bad=0
+    for i in "${!job_pids[@]}"; do
+        wait "${job_pids[$i]}" || bad=1
+        cat "${job_logs[$i]}"
+    done
+    job_pids=() job_logs=()
+    [ "$bad" -eq 0 ] || fail "$1"
+}
+
 snap() {  # snap <file> <options...>
     local f=$1; shift
     wrun "$BW_EXE" --snapshot "$(winepath -w "$dir/$f")" "$@"
 }
+snap_or_fail() {  # snap_or_fail <what fails> <file> <options...>
+    local what=$1
+    shift
+    snap "$@" || fail "$what exited $?"
+}
+shot() { spawn "$dir/$2.log" snap_or_fail "$@"; }  # shot <what fails> <file> <options...>
+unwritable() {
+    wrun "$BW_EXE" --snapshot 'Q:\no\such\folder\x.png' && fail "an unwritable path reported success"
+    return 0
+}
+# q <file> <query> [-- <query>...]: the answers, one a line, into the array "a".
+q() { mapfile -t a < <($png "$dir/$1" "${@:2}"); }
 
-snap a.png --seconds 4 || fail "snapshot exited $?"
-snap b.png --seconds 4 || fail "second snapshot exited $?"
+# The snapshots are independent of one another: all of them first, a few at a time.
+shot "snapshot" a.png --seconds 4
+shot "second snapshot" b.png --seconds 4
+shot "snapshot --seconds 6" c.png --seconds 6
+shot "--maximized" max.png --maximized --seconds 1
+for v in --feed --all --poke --chaos --whale; do
+    shot "snapshot $v" "v$v.png" $v --seconds 3
+done
+shot "--debug" dbg.png --debug --seconds 2
+shot "snapshot --seconds 2" two.png --seconds 2
+shot "snapshot --all --debug" all.png --all --debug --seconds 3
+shot "--hour 12" noon.png --hour 12 --seconds 2
+shot "--hour 23" midnight.png --hour 23 --seconds 2
+shot "--all --hour 12" deco.png --all --hour 12 --seconds 3
+shot "--whale --mock-apps" whale.png --whale --mock-apps --hour 12 --seconds 3
+shot "--mock-apps" nowhale.png --mock-apps --hour 12 --seconds 3
+# A path that cannot be written gives 1 and no crash.
+spawn "$dir/unwritable.log" unwritable
+join_jobs "a snapshot failed"
+
 [ -s "$dir/a.png" ] || fail "no image written"
 cmp -s "$dir/a.png" "$dir/b.png" || fail "the same options gave different images"
 
-[ "$($png "$dir/a.png" size)" = "1280 720" ] || fail "size $($png "$dir/a.png" size)"
-[ "$($png "$dir/a.png" minalpha)" = "255" ] || fail "the snapshot has transparent pixels"
+q a.png size -- minalpha -- pixel 1000 160 -- pixel 1000 300 -- pixel 248 300 -- mode 0 0 1280 140
+[ "${a[0]:-}" = "1280 720" ] || fail "size ${a[0]:-}"
+[ "${a[1]:-}" = "255" ] || fail "the snapshot has transparent pixels"
 # The second window (248,150)-(1200,470): its title bar and its body, right of the front one.
-[ "$($png "$dir/a.png" pixel 1000 160)" = "218 221 227 255" ] || fail "no title bar at (1000,160)"
-[ "$($png "$dir/a.png" pixel 1000 300)" = "243 243 243 255" ] || fail "no window body at (1000,300)"
-[ "$($png "$dir/a.png" pixel 248 300)" = "154 160 170 255" ] || fail "no window outline at (248,300)"
+[ "${a[2]:-}" = "218 221 227 255" ] || fail "no title bar at (1000,160)"
+[ "${a[3]:-}" = "243 243 243 255" ] || fail "no window body at (1000,300)"
+[ "${a[4]:-}" = "154 160 170 255" ] || fail "no window outline at (248,300)"
 # Above the windows the water shows.
-[ "$($png "$dir/a.png" mode 0 0 1280 140)" = "35 57 91 255" ] || fail "no water above the windows"
+[ "${a[5]:-}" = "35 57 91 255" ] || fail "no water above the windows"
 
 # A different length of time gives a different picture (the tank really runs).
-snap c.png --seconds 6 || fail "snapshot --seconds 6 exited $?"
 cmp -s "$dir/a.png" "$dir/c.png" && fail "4 s and 6 s gave the same image"
 
-snap max.png --maximized --seconds 1 || fail "--maximized exited $?"
-[ "$($png "$dir/max.png" pixel 640 300)" = "243 243 243 255" ] || fail "no maximized window"
-[ "$($png "$dir/max.png" pixel 640 15)" = "218 221 227 255" ] || fail "no maximized title bar"
+q max.png pixel 640 300 -- pixel 640 15
+[ "${a[0]:-}" = "243 243 243 255" ] || fail "no maximized window"
+[ "${a[1]:-}" = "218 221 227 255" ] || fail "no maximized title bar"
 
 for v in --feed --all --poke --chaos --whale; do
-    snap "v$v.png" $v --seconds 3 || fail "snapshot $v exited $?"
     [ "$($png "$dir/v$v.png" size)" = "1280 720" ] || fail "snapshot $v is not 1280 x 720"
 done
 
-snap dbg.png --debug --seconds 2 || fail "--debug exited $?"
 [ -s "$dir/dbg.png.txt" ] || fail "--debug wrote no text file"
 lines=$(grep -c -E '^fish p=\(-?[0-9]+,-?[0-9]+\) v=\(-?[0-9]+,-?[0-9]+\) resident=[01] seeking=[01] hidden=[0-9.]+ flee=[0-9.]+$' "$dir/dbg.png.txt")
 [ "$lines" -eq 7 ] || fail "debug text has $lines well-formed fish lines, not 7"
@@ -52,7 +113,6 @@ fish_boxes() {
 }
 # The same run without --debug draws no ledges: around each fish in the open there is more
 # than water and window.
-snap two.png --seconds 2 || fail "snapshot --seconds 2 exited $?"
 mapfile -t open < <(fish_boxes "$dir/dbg.png.txt")
 [ "${#open[@]}" -ge 3 ] || fail "only ${#open[@]} of 7 fish in the open"
 queries=()
@@ -64,7 +124,6 @@ done
 # With --all fish i is of species i: each fish in the open shows its species' body colour
 # (the shiny 5th and 10th shimmer gold and are left out).
 bodies=(FF8A3D 4FA3FF FFD23F FF7EB6 3DD6C6 A78BFA FF7A1A 38BDF8 E5E7EB FDE68A F0442E DCE7F5)
-snap all.png --all --debug --seconds 3 || fail "snapshot --all --debug exited $?"
 [ "$(grep -c '^fish ' "$dir/all.png.txt")" -eq 12 ] || fail "--all does not show 12 fish"
 mapfile -t open < <(fish_boxes "$dir/all.png.txt" | grep -v -E '^(4|9) ')
 [ "${#open[@]}" -ge 6 ] || fail "only ${#open[@]} of the plain fish in the open"
@@ -77,31 +136,33 @@ done
 
 # The bottom of the tank: the strip (its top at 720 - 110) holds water that darkens towards
 # the bottom, the floor rows hold sand, clearly darker at night.
-snap noon.png --hour 12 --seconds 2 || fail "--hour 12 exited $?"
-snap midnight.png --hour 23 --seconds 2 || fail "--hour 23 exited $?"
-[ "$($png "$dir/noon.png" count 6 "0,718,1280,720,DBC99B")" -ge 2000 ] || fail "no sand in the floor rows by day"
-[ "$($png "$dir/midnight.png" count 6 "0,718,1280,720,655B47")" -ge 2000 ] || fail "no darker sand at night"
-[ "$($png "$dir/midnight.png" count 12 "0,718,1280,720,DBC99B")" -eq 0 ] || fail "day sand at night"
+q noon.png count 6 "0,718,1280,720,DBC99B" -- count 3 "10,611,60,614,233B5E" \
+    -- count 4 "10,690,60,700,224E7E" "1102,684,1107,689,9AA5B1" -- mode 0 0 1280 140
+noon=("${a[@]}")
+q midnight.png count 6 "0,718,1280,720,655B47" -- count 12 "0,718,1280,720,DBC99B" \
+    -- count 4 "10,690,60,700,12203D"
+night=("${a[@]}")
+[ "${noon[0]:-0}" -ge 2000 ] || fail "no sand in the floor rows by day"
+[ "${night[0]:-0}" -ge 2000 ] || fail "no darker sand at night"
+[ "${night[1]:-1}" -eq 0 ] || fail "day sand at night"
 # Left of the first light shaft: clear at the strip's top, the day gradient's blue lower down.
-[ "$($png "$dir/noon.png" count 3 "10,611,60,614,233B5E")" -ge 120 ] || fail "the strip's top is not nearly clear"
-[ "$($png "$dir/noon.png" count 4 "10,690,60,700,224E7E")" -ge 400 ] || fail "no day water gradient in the strip"
-[ "$($png "$dir/midnight.png" count 4 "10,690,60,700,12203D")" -ge 400 ] || fail "no night water gradient in the strip"
+[ "${noon[1]:-0}" -ge 120 ] || fail "the strip's top is not nearly clear"
+[ "${noon[2]:-0}" -ge 400 ] || fail "no day water gradient in the strip"
+[ "${night[2]:-0}" -ge 400 ] || fail "no night water gradient in the strip"
 # The strip stays clear of the sky above it.
-[ "$($png "$dir/noon.png" mode 0 0 1280 140)" = "35 57 91 255" ] || fail "water drawn above the strip"
+[ "${noon[4]:-}" = "35 57 91 255" ] || fail "water drawn above the strip"
 
 # Every decoration of --all stands on the floor in its colour (rock, coral, chest, castle).
-snap deco.png --all --hour 12 --seconds 3 || fail "--all --hour 12 exited $?"
-for d in "rock 189,689,194,694,7C8794" "coral 461,699,463,704,FF7F9E" \
-         "chest 797,705,802,709,8B5A2B" "castle 1102,684,1107,689,9AA5B1"; do
-    read -r name box <<< "$d"
-    [ "$($png "$dir/deco.png" count 4 "$box")" -ge 8 ] || fail "no $name in --all"
+q deco.png count 4 189,689,194,694,7C8794 461,699,463,704,FF7F9E 797,705,802,709,8B5A2B \
+    1102,684,1107,689,9AA5B1
+names=(rock coral chest castle)
+for i in 0 1 2 3; do
+    [ "${a[$i]:-0}" -ge 8 ] || fail "no ${names[$i]} in --all"
 done
-[ "$($png "$dir/noon.png" count 4 "1102,684,1107,689,9AA5B1")" -eq 0 ] || fail "a castle without --all"
+[ "${noon[3]:-1}" -eq 0 ] || fail "a castle without --all"
 
 # The whale placed at (552, 274) swims behind the windows; between the mock desktop's
 # windows its body shows.
-snap whale.png --whale --mock-apps --hour 12 --seconds 3 || fail "--whale --mock-apps exited $?"
-snap nowhale.png --mock-apps --hour 12 --seconds 3 || fail "--mock-apps exited $?"
 # The mock desktop's wallpaper is a gradient: count the pixels the whale changes there.
 changed=$(PYTHONPATH="$(dirname "$0")" python3 -c '
 import sys
@@ -111,6 +172,4 @@ print(sum(1 for y in range(220, 320) for x in range(560, 760)
           if max(abs(p - q) for p, q in zip(pixel(a, x, y)[:3], pixel(b, x, y)[:3])) > 8))' "$dir/whale.png" "$dir/nowhale.png")
 [ "$changed" -ge 18000 ] || fail "only $changed pixels of whale where it swims"
 
-# A path that cannot be written gives 1 and no crash.
-wrun "$BW_EXE" --snapshot 'Q:\no\such\folder\x.png' && fail "an unwritable path reported success"
 echo "PASS"

@@ -7,6 +7,39 @@ png="python3 $(dirname "$0")/pngread.py"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
+# Each picture is decoded once, however many reads it gets.
+export BW_PNG_CACHE="$dir/.decoded"
+
+# Jobs side by side, each with its own log: at most $par at once, and one at a time while
+# the machine is short of memory (a Direct2D snapshot takes some 400 MB) or has more
+# runnable processes than cores (there, Wine programs started together were seen to die
+# of SIGKILL); join_jobs waits for all, prints their logs in order and fails when any
+# failed.
+par=3 job_pids=() job_logs=()
+crowded() {
+    local runnable
+    read -r _ _ _ runnable _ < /proc/loadavg
+    [ "${runnable%/*}" -gt "$(nproc)" ] ||
+        [ "$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo)" -lt 2000 ]
+}
+spawn() {  # spawn <log> <command...>
+    local log=$1; shift
+    while [ "$(jobs -rp | wc -l)" -ge "$par" ] || { [ -n "$(jobs -rp)" ] && crowded; }; do
+        wait -n
+    done
+    "$@" >"$log" 2>&1 &
+    job_pids+=("$!") job_logs+=("$log")
+}
+join_jobs() {
+    local i bad=0
+    for i in "${!job_pids[@]}"; do
+        wait "${job_pids[$i]}" || bad=1
+        cat "${job_logs[$i]}"
+    done
+    job_pids=() job_logs=()
+    [ "$bad" -eq 0 ] || fail "$1"
+}
+
 snap() {  # snap <file> <options...>
     local f=$1; shift
     wrun "$BW_EXE" --snapshot "$(winepath -w "$dir/$f")" --seconds 3 "$@" || fail "snapshot $* exited $?"
@@ -14,24 +47,32 @@ snap() {  # snap <file> <options...>
 
 # The band above the scripted windows (rows 0 to 99 of 1280 x 720) holds only the night-blue
 # desktop unless something falls through it. Flakes are white; petals 0xFFB7CF at 0.95
-# over that blue.
+# over that blue. sky <file>: "flakes petals" of the picture, from one read of it.
 sky="0,0,1280,100"
-flakes() { $png "$1" count 40 "$sky,FFFFFF"; }
-petals() { $png "$1" count 30 "$sky,F4B1C9"; }
+sky() { $png "$1" count 40 "$sky,FFFFFF" -- count 30 "$sky,F4B1C9" | tr '\n' ' '; }
 
 for backend in "" --cpu; do
-    snap none.png $backend
-    snap snow.png --event snow $backend
-    snap sakura.png --event sakura $backend
-    snap unknown.png --event halloween $backend
-    echo "${backend:-d2d}: flakes none $(flakes "$dir/none.png") snow $(flakes "$dir/snow.png")" \
-        "petals none $(petals "$dir/none.png") sakura $(petals "$dir/sakura.png")"
-    [ "$(flakes "$dir/none.png")" -eq 0 ] || fail "flakes without an event ($backend)"
-    [ "$(petals "$dir/none.png")" -eq 0 ] || fail "petals without an event ($backend)"
-    [ "$(flakes "$dir/snow.png")" -ge 40 ] || fail "too few flakes with snow ($backend)"
-    [ "$(petals "$dir/snow.png")" -eq 0 ] || fail "petals with snow ($backend)"
-    [ "$(petals "$dir/sakura.png")" -ge 80 ] || fail "too few petals with sakura ($backend)"
-    [ "$(flakes "$dir/sakura.png")" -eq 0 ] || fail "flakes with sakura ($backend)"
-    cmp -s "$dir/none.png" "$dir/unknown.png" || fail "an unknown event changed the picture ($backend)"
+    b=${backend#--} && b=-${b:-d2d}
+    spawn "$dir/none$b.log" snap "none$b.png" $backend
+    spawn "$dir/snow$b.log" snap "snow$b.png" --event snow $backend
+    spawn "$dir/sakura$b.log" snap "sakura$b.png" --event sakura $backend
+    spawn "$dir/unknown$b.log" snap "unknown$b.png" --event halloween $backend
+done
+join_jobs "a snapshot failed"
+
+for backend in "" --cpu; do
+    b=${backend#--} && b=-${b:-d2d}
+    read -r none_flakes none_petals <<< "$(sky "$dir/none$b.png")"
+    read -r snow_flakes snow_petals <<< "$(sky "$dir/snow$b.png")"
+    read -r sakura_flakes sakura_petals <<< "$(sky "$dir/sakura$b.png")"
+    echo "${backend:-d2d}: flakes none $none_flakes snow $snow_flakes" \
+        "petals none $none_petals sakura $sakura_petals"
+    [ "${none_flakes:-1}" -eq 0 ] || fail "flakes without an event ($backend)"
+    [ "${none_petals:-1}" -eq 0 ] || fail "petals without an event ($backend)"
+    [ "${snow_flakes:-0}" -ge 40 ] || fail "too few flakes with snow ($backend)"
+    [ "${snow_petals:-1}" -eq 0 ] || fail "petals with snow ($backend)"
+    [ "${sakura_petals:-0}" -ge 80 ] || fail "too few petals with sakura ($backend)"
+    [ "${sakura_flakes:-1}" -eq 0 ] || fail "flakes with sakura ($backend)"
+    cmp -s "$dir/none$b.png" "$dir/unknown$b.png" || fail "an unknown event changed the picture ($backend)"
 done
 echo "PASS"

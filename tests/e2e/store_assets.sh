@@ -12,7 +12,8 @@ wrun "$BW_EXE" --make-store-assets "$(winepath -w "$dir/out")"
 rc=$?
 [ "$rc" -eq 0 ] || fail "store assets exited $rc"
 
-python3 - "$dir/out" <<'PY' || fail "store assets are not as listed"
+# The pictures are read in the background while the run without fonts goes on below.
+python3 - "$dir/out" >"$dir/listed.log" 2>&1 <<'PY' &
 import os, struct, sys
 sys.path.insert(0, os.environ["BW_SRC"] + "/tests/e2e")
 from pngread import decode, pixel
@@ -64,6 +65,7 @@ if sum(pixel(night, 960, 2)[:3]) >= sum(pixel(day, 960, 2)[:3]):
 print("\n".join(bad))
 sys.exit(1 if bad else 0)
 PY
+listed=$!
 # The community icon: a baseline JPEG of 184 x 184 (its SOF0 read here), the program
 # icon's transparent corner over the deep-water blue (11, 33, 64), the icon's water inside.
 jpg="$dir/out/store/community_icon_184x184.jpg"
@@ -100,12 +102,12 @@ pid=$!
 wait_for "xdotool search --name '^Brinewick\$'" 30 || { kill $pid; fail "no message box"; }
 wid=$(xdotool search --name '^Brinewick$' | head -1)
 xdotool key --window "$wid" Return
-for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
-kill -0 $pid 2>/dev/null && { kill $pid; fail "the generator did not end after its message"; }
+wait_for "! kill -0 $pid" 10 || { kill $pid; fail "the generator did not end after its message"; }
 wait $pid
 rc=$?
 [ "$rc" -eq 2 ] || fail "missing fonts gave $rc, not 2"
 grep -q 'third_party\\fonts\\fredoka\\Fredoka-Variable.ttf が見つかりません' "$dir/stderr" "$dir/stdout" ||
     fail "the message does not name the missing font: $(cat "$dir/stderr")"
 [ -e "$dir/nofonts" ] && fail "folders were made without the fonts"
+wait $listed || { cat "$dir/listed.log"; fail "store assets are not as listed"; }
 echo "PASS"

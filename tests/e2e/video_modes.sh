@@ -32,50 +32,89 @@ run() {
     [ "$got" -eq "$want" ] || { cat "$log"; fail "$* exited $got, wanted $want"; }
 }
 says() { grep -q -- "$2" "$1" || { cat "$1"; fail "no \"$2\" in the output"; }; }
+# Each picture is decoded once, however many reads it gets.
+export BW_PNG_CACHE="$dir/.decoded"
+
+# Jobs side by side, each with its own log: at most $par at once, and one at a time while
+# the machine is short of memory (a Direct2D snapshot takes some 400 MB) or has more
+# runnable processes than cores (there, Wine programs started together were seen to die
+# of SIGKILL); join_jobs waits for all, prints their logs in order and fails when any
+# failed.
+par=3 job_pids=() job_logs=()
+crowded() {
+    local runnable
+    read -r _ _ _ runnable _ < /proc/loadavg
+    [ "${runnable%/*}" -gt "$(nproc)" ] ||
+        [ "$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo)" -lt 2000 ]
+}
+spawn() {  # spawn <log> <command...>
+    local log=$1; shift
+    while [ "$(jobs -rp | wc -l)" -ge "$par" ] || { [ -n "$(jobs -rp)" ] && crowded; }; do
+        wait -n
+    done
+    "$@" >"$log" 2>&1 &
+    job_pids+=("$!") job_logs+=("$log")
+}
+join_jobs() {
+    local i bad=0
+    for i in "${!job_pids[@]}"; do
+        wait "${job_pids[$i]}" || bad=1
+        cat "${job_logs[$i]}"
+    done
+    job_pids=() job_logs=()
+    [ "$bad" -eq 0 ] || fail "$1"
+}
 
 # --- Bad output paths: code 3 before anything is drawn.
-run 3 "$dir/o1" --make-video "$(w "$dir")\\no such folder\\v.mp4"
-says "$dir/o1" "the output folder does not exist"
-long="$dir/$(printf 'a%.0s' $(seq 300)).mp4"
-run 3 "$dir/o2" --make-video "$(w "$dir")\\$(basename "$long")"
-says "$dir/o2" "the output path is too long"
-touch "$dir/ro.mp4"; chmod 444 "$dir/ro.mp4"
-run 3 "$dir/o3" --make-short "$(w "$dir/ro.mp4")" "$(w "$dir")"
-says "$dir/o3" "read-only"
-[ -s "$dir/ro.mp4" ] && fail "the read-only file was changed"
+bad_paths() {
+    run 3 "$dir/o1" --make-video "$(w "$dir")\\no such folder\\v.mp4"
+    says "$dir/o1" "the output folder does not exist"
+    long="$dir/$(printf 'a%.0s' $(seq 300)).mp4"
+    run 3 "$dir/o2" --make-video "$(w "$dir")\\$(basename "$long")"
+    says "$dir/o2" "the output path is too long"
+    touch "$dir/ro.mp4"; chmod 444 "$dir/ro.mp4"
+    run 3 "$dir/o3" --make-short "$(w "$dir/ro.mp4")" "$(w "$dir")"
+    says "$dir/o3" "read-only"
+    [ -s "$dir/ro.mp4" ] && fail "the read-only file was changed"
+    return 0
+}
 
 # --- The encoder: Wine 8 has none, so code 4 naming what is missing and nothing left
 # behind; with one, the file is read back by ffprobe.
-gen "$dir/e1" wine "$BW_EXE" --make-video "$(w "$dir/long.mp4")" vertical novoice
-code=$?
-if [ "$code" -eq 0 ]; then
-    command -v ffprobe >/dev/null || fail "ffprobe is needed to read the video back"
-    probe() { ffprobe -v error -select_streams "$1" -show_entries "$2" -of csv=p=0 "$dir/long.mp4"; }
-    [ "$(probe v:0 stream=codec_name,width,height,avg_frame_rate)" = "h264,1080,1920,60/1" ] ||
-        fail "video stream: $(probe v:0 stream=codec_name,width,height,avg_frame_rate)"
-    [ "$(probe a:0 stream=codec_name,sample_rate,channels)" = "aac,48000,2" ] ||
-        fail "audio stream: $(probe a:0 stream=codec_name,sample_rate,channels)"
-    dur=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$dir/long.mp4")
-    python3 -c "import sys; sys.exit(abs(float('$dur') - 50) > 0.1)" || fail "duration $dur"
-else
-    [ "$code" -eq 4 ] || { cat "$dir/e1"; fail "--make-video exited $code"; }
-    says "$dir/e1" "the video encoder is not available here"
-    says "$dir/e1" "H.264 video and AAC audio failed at MF"
-fi
-ls "$dir"/long.mp4.partial* >/dev/null 2>&1 && fail "a partial video was left behind"
-# The same reason in the log, with its code (which call fails first depends on the
-# Media Foundation pieces the machine has).
-appdata=$(wrun cmd /c echo %APPDATA% | tr -d '\r')
-log="$(winepath -u "$appdata\\Brinewick" 2>/dev/null)/app.log"
-[ "$code" -eq 0 ] || grep -a "ERROR" "$log" | grep -a "H.264 video and AAC audio failed at MF" |
-    grep -Eq "0x[0-9A-Fa-f]{8}" || fail "the encoder failure is not in $log"
+encoder() {
+    gen "$dir/e1" wine "$BW_EXE" --make-video "$(w "$dir/long.mp4")" vertical novoice
+    code=$?
+    if [ "$code" -eq 0 ]; then
+        command -v ffprobe >/dev/null || fail "ffprobe is needed to read the video back"
+        probe() { ffprobe -v error -select_streams "$1" -show_entries "$2" -of csv=p=0 "$dir/long.mp4"; }
+        [ "$(probe v:0 stream=codec_name,width,height,avg_frame_rate)" = "h264,1080,1920,60/1" ] ||
+            fail "video stream: $(probe v:0 stream=codec_name,width,height,avg_frame_rate)"
+        [ "$(probe a:0 stream=codec_name,sample_rate,channels)" = "aac,48000,2" ] ||
+            fail "audio stream: $(probe a:0 stream=codec_name,sample_rate,channels)"
+        dur=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$dir/long.mp4")
+        python3 -c "import sys; sys.exit(abs(float('$dur') - 50) > 0.1)" || fail "duration $dur"
+    else
+        [ "$code" -eq 4 ] || { cat "$dir/e1"; fail "--make-video exited $code"; }
+        says "$dir/e1" "the video encoder is not available here"
+        says "$dir/e1" "H.264 video and AAC audio failed at MF"
+    fi
+    ls "$dir"/long.mp4.partial* >/dev/null 2>&1 && fail "a partial video was left behind"
+    # The same reason in the log, with its code (which call fails first depends on the
+    # Media Foundation pieces the machine has).
+    appdata=$(wrun cmd /c echo %APPDATA% | tr -d '\r')
+    log="$(winepath -u "$appdata\\Brinewick" 2>/dev/null)/app.log"
+    [ "$code" -eq 0 ] || grep -a "ERROR" "$log" | grep -a "H.264 video and AAC audio failed at MF" |
+        grep -Eq "0x[0-9A-Fa-f]{8}" || fail "the encoder failure is not in $log"
+}
 
 # --- Fonts missing: the executable alone, without its third_party folder.
-mkdir "$dir/bare"; cp "$BW_EXE" "$dir/bare/"
-gen "$dir/f1" wine "$dir/bare/BrinewickDemo.exe" --make-short "$(w "$dir/s.mp4")" "$(w "$dir")"
-code=$?
-[ "$code" -eq 2 ] || { cat "$dir/f1"; fail "without fonts the short exited $code, wanted 2"; }
-says "$dir/f1" 'third_party\\fonts\\fredoka\\Fredoka-Variable.ttf が見つかりません'
+no_fonts() {
+    mkdir "$dir/bare"; cp "$BW_EXE" "$dir/bare/"
+    gen "$dir/f1" wine "$dir/bare/BrinewickDemo.exe" --make-short "$(w "$dir/s.mp4")" "$(w "$dir")"
+    code=$?
+    [ "$code" -eq 2 ] || { cat "$dir/f1"; fail "without fonts the short exited $code, wanted 2"; }
+    says "$dir/f1" 'third_party\\fonts\\fredoka\\Fredoka-Variable.ttf が見つかりません'
+}
 
 # --- Narration files, one per format, each with its own tone, read from the second path.
 v="$dir/voice/marketing/voice/en"; mkdir -p "$v"
@@ -89,84 +128,119 @@ tone "-r 44100 -c 1 -b 16 -e signed-integer" "$dir/y.wav" 5000
 $wav extensible "$dir/y.wav" "$v/05.wav"
 
 # --- Bad narration: code 5 with the reason, before anything is drawn.
-for bad in truncated:truncated zerochannels:"not 1 or 2 channels" onehertz:"sample rate" \
-    hugedata:truncated unknown:"not 16-bit PCM or 32-bit float"; do
-    kind=${bad%%:*} why=${bad#*:}
-    b="$dir/bad_$kind/marketing/voice/en"; mkdir -p "$b"
-    $wav bad "$kind" "$v/01.wav" "$b/01.wav"
-    run 5 "$dir/n_$kind" --make-short "$(w "$dir/s.mp4")" "$(w "$dir/bad_$kind")"
-    says "$dir/n_$kind" "$why"
-done
+bad_narration() {
+    for bad in truncated:truncated zerochannels:"not 1 or 2 channels" onehertz:"sample rate" \
+        hugedata:truncated unknown:"not 16-bit PCM or 32-bit float"; do
+        kind=${bad%%:*} why=${bad#*:}
+        b="$dir/bad_$kind/marketing/voice/en"; mkdir -p "$b"
+        $wav bad "$kind" "$v/01.wav" "$b/01.wav"
+        run 5 "$dir/n_$kind" --make-short "$(w "$dir/s.mp4")" "$(w "$dir/bad_$kind")"
+        says "$dir/n_$kind" "$why"
+    done
+}
 
-# --- The short drawn into the dump up to 1 s into its closing card.
-mkdir "$dir/dump" "$dir/dump2"
+# The runs above do not reach the encoder, so the one that does has the log to itself.
+for group in bad_paths encoder no_fonts bad_narration; do
+    spawn "$dir/$group.log" "$group"
+done
+join_jobs "a video mode did not end as it should"
+
+# --- The short drawn into the dump up to 1 s into its closing card; beside it a second
+# run of its first frames and the long video's first frames.
+mkdir "$dir/dump" "$dir/dump2" "$dir/dump3"
 export BW_VIDEO_DUMP_EVERY=30
-gen "$dir/d1" env BW_VIDEO_DUMP="$(w "$dir/dump")" BW_VIDEO_FRAMES=1260 \
-    wine "$BW_EXE" --make-short "$(w "$dir/short.mp4")" "$(w "$dir/voice")"
-code=$?
-cat "$dir/d1"
-[ "$code" -eq 4 ] || [ "$code" -eq 0 ] || fail "the dumped short exited $code"
-says "$dir/d1" "frames 1260,"
-sounds=$(sed -n 's/.*sounds \([0-9]*\).*/\1/p' "$dir/d1" | head -1)
-[ "${sounds:-0}" -ge 3 ] || fail "the scene asked for ${sounds:-no} sounds"
+dump_short() {
+    gen "$dir/d1" env BW_VIDEO_DUMP="$(w "$dir/dump")" BW_VIDEO_FRAMES=1260 \
+        wine "$BW_EXE" --make-short "$(w "$dir/short.mp4")" "$(w "$dir/voice")"
+    code=$?
+    cat "$dir/d1"
+    [ "$code" -eq 4 ] || [ "$code" -eq 0 ] || fail "the dumped short exited $code"
+    says "$dir/d1" "frames 1260,"
+    sounds=$(sed -n 's/.*sounds \([0-9]*\).*/\1/p' "$dir/d1" | head -1)
+    [ "${sounds:-0}" -ge 3 ] || fail "the scene asked for ${sounds:-no} sounds"
+}
+# Its own output file: two runs writing one file at once would get in each other's way.
+dump_again() {
+    gen "$dir/d2" env BW_VIDEO_DUMP="$(w "$dir/dump2")" BW_VIDEO_FRAMES=31 \
+        wine "$BW_EXE" --make-short "$(w "$dir/short2.mp4")" "$(w "$dir/voice")"
+    return 0
+}
+dump_long() {
+    gen "$dir/d3" env BW_VIDEO_DUMP="$(w "$dir/dump3")" BW_VIDEO_FRAMES=31 \
+        wine "$BW_EXE" --make-video "$(w "$dir/long.mp4")" ja novoice
+    return 0
+}
+spawn "$dir/dump_short.log" dump_short
+spawn "$dir/dump_again.log" dump_again
+spawn "$dir/dump_long.log" dump_long
+join_jobs "a dumped video failed"
 
 # Frames: size, the caption panel once faded in, the card over the end, the same twice.
-[ "$($png "$dir/dump/frame_00000.png" size)" = "1080 1920" ] || fail "frame size"
-[ -f "$dir/dump/frame_01230.png" ] || fail "frame 1230 missing"
-[ ! -f "$dir/dump/frame_01260.png" ] || fail "frames past the limit"
-before=$($png "$dir/dump/frame_00000.png" mode 90 300 200 340)
-panel=$($png "$dir/dump/frame_00030.png" mode 90 300 200 340)
-echo "panel region: $before -> $panel"
-[ "$before" = "35 57 91 255" ] || fail "the desktop colour under the panel is $before"
-set -- $panel
-[ "$1" -le 22 ] && [ "$1" -ge 17 ] && [ "$3" -le 67 ] && [ "$3" -ge 61 ] ||
-    fail "no caption panel at frame 30: $panel"
-card=$($png "$dir/dump/frame_01230.png" count 3 0,0,1080,150,0E2443)
-echo "closing card pixels in the top band: $card of 162000"
-[ "$card" -ge 150000 ] || fail "no closing card: $card"
-[ "$($png "$dir/dump/frame_01170.png" count 3 0,0,1080,150,0E2443)" -lt 1000 ] ||
-    fail "the card shows before its time"
-gen "$dir/d2" env BW_VIDEO_DUMP="$(w "$dir/dump2")" BW_VIDEO_FRAMES=31 \
-    wine "$BW_EXE" --make-short "$(w "$dir/short.mp4")" "$(w "$dir/voice")"
-for f in frame_00000.png frame_00030.png; do
-    cmp -s "$dir/dump/$f" "$dir/dump2/$f" || fail "$f differs between two runs ($dir)"
-done
-sha256sum "$dir"/dump/frame_00000.png "$dir"/dump/frame_00030.png "$dir"/dump/frame_01230.png 2>/dev/null
+check_frames() {
+    local first
+    mapfile -t first < <($png "$dir/dump/frame_00000.png" size -- mode 90 300 200 340)
+    [ "${first[0]:-}" = "1080 1920" ] || fail "frame size"
+    [ -f "$dir/dump/frame_01230.png" ] || fail "frame 1230 missing"
+    [ ! -f "$dir/dump/frame_01260.png" ] || fail "frames past the limit"
+    before=${first[1]:-}
+    panel=$($png "$dir/dump/frame_00030.png" mode 90 300 200 340)
+    echo "panel region: $before -> $panel"
+    [ "$before" = "35 57 91 255" ] || fail "the desktop colour under the panel is $before"
+    set -- $panel
+    [ "$1" -le 22 ] && [ "$1" -ge 17 ] && [ "$3" -le 67 ] && [ "$3" -ge 61 ] ||
+        fail "no caption panel at frame 30: $panel"
+    card=$($png "$dir/dump/frame_01230.png" count 3 0,0,1080,150,0E2443)
+    echo "closing card pixels in the top band: $card of 162000"
+    [ "$card" -ge 150000 ] || fail "no closing card: $card"
+    [ "$($png "$dir/dump/frame_01170.png" count 3 0,0,1080,150,0E2443)" -lt 1000 ] ||
+        fail "the card shows before its time"
+    for f in frame_00000.png frame_00030.png; do
+        cmp -s "$dir/dump/$f" "$dir/dump2/$f" || fail "$f differs between two runs ($dir)"
+    done
+    sha256sum "$dir"/dump/frame_00000.png "$dir"/dump/frame_00030.png "$dir"/dump/frame_01230.png 2>/dev/null
+    return 0
+}
 
-# Soundtrack: 24 s of 16-bit stereo at 48 kHz under full scale.
-t="$dir/dump/soundtrack.wav"
-info=$($wav info "$t")
-echo "soundtrack: $info"
-set -- $info
-[ "$1 $2 $3 $4" = "2 48000 16 1152000" ] || fail "soundtrack layout $info"
-python3 -c "import sys; sys.exit(not 0.2 < $5 < 1.0)" || fail "soundtrack peak $5"
-# The whooshes: noise far brighter than the music just before them.
-for at in 6.5 9 15; do
-    quiet=$($wav hf "$t" "$(python3 -c "print($at - 0.45)")" 0.4)
-    loud=$($wav hf "$t" "$(python3 -c "print($at + 0.05)")" 0.4)
-    echo "whoosh at $at: $quiet -> $loud"
-    python3 -c "import sys; sys.exit(not $loud > 4 * $quiet)" || fail "no whoosh at $at s"
-done
-# The fanfare's first bell (1046.5 Hz) starts at 20 s.
-onset=$($wav onset "$t" 1046.5 19.0 21.0 0.05)
-[ "$onset" = "20.00" ] || fail "fanfare onset at $onset s"
-# Each narration line at its cue (0.3 s after each cut), at 0.9 of the level sox wrote.
-i=0
-for cue in 0.3:2700 6.8:3100 9.3:3600 15.3:4300 20.3:5000; do
-    at=${cue%%:*} hz=${cue#*:}
-    on=$($wav tone "$t" "$hz" "$(python3 -c "print($at + 0.05)")" 0.4)
-    off=$($wav tone "$t" "$hz" "$(python3 -c "print($at - 0.3)")" 0.25)
-    echo "narration $hz Hz at $at s: $on (before: $off)"
-    python3 -c "import sys; sys.exit(not (0.40 < $on < 0.50 and $off < 0.03))" ||
-        fail "narration line at $at s"
-done
+check_soundtrack() {
+    # Soundtrack: 24 s of 16-bit stereo at 48 kHz under full scale.
+    t="$dir/dump/soundtrack.wav"
+    info=$($wav info "$t")
+    echo "soundtrack: $info"
+    set -- $info
+    [ "$1 $2 $3 $4" = "2 48000 16 1152000" ] || fail "soundtrack layout $info"
+    python3 -c "import sys; sys.exit(not 0.2 < $5 < 1.0)" || fail "soundtrack peak $5"
+    # The whooshes: noise far brighter than the music just before them.
+    for at in 6.5 9 15; do
+        quiet=$($wav hf "$t" "$(python3 -c "print($at - 0.45)")" 0.4)
+        loud=$($wav hf "$t" "$(python3 -c "print($at + 0.05)")" 0.4)
+        echo "whoosh at $at: $quiet -> $loud"
+        python3 -c "import sys; sys.exit(not $loud > 4 * $quiet)" || fail "no whoosh at $at s"
+    done
+    # The fanfare's first bell (1046.5 Hz) starts at 20 s.
+    onset=$($wav onset "$t" 1046.5 19.0 21.0 0.05)
+    [ "$onset" = "20.00" ] || fail "fanfare onset at $onset s"
+    # Each narration line at its cue (0.3 s after each cut), at 0.9 of the level sox wrote.
+    i=0
+    for cue in 0.3:2700 6.8:3100 9.3:3600 15.3:4300 20.3:5000; do
+        at=${cue%%:*} hz=${cue#*:}
+        on=$($wav tone "$t" "$hz" "$(python3 -c "print($at + 0.05)")" 0.4)
+        off=$($wav tone "$t" "$hz" "$(python3 -c "print($at - 0.3)")" 0.25)
+        echo "narration $hz Hz at $at s: $on (before: $off)"
+        python3 -c "import sys; sys.exit(not (0.40 < $on < 0.50 and $off < 0.03))" ||
+            fail "narration line at $at s"
+    done
+}
 
-# --- The long video's first frames: landscape, Japanese caption panel.
-mkdir "$dir/dump3"
-gen "$dir/d3" env BW_VIDEO_DUMP="$(w "$dir/dump3")" BW_VIDEO_FRAMES=31 \
-    wine "$BW_EXE" --make-video "$(w "$dir/long.mp4")" ja novoice
-[ "$($png "$dir/dump3/frame_00030.png" size)" = "1920 1080" ] || fail "long video frame size"
-set -- $($png "$dir/dump3/frame_00030.png" mode 150 150 300 190)
-[ "$1" -le 22 ] && [ "$3" -le 67 ] || fail "no caption panel above the windows: $*"
-$wav info "$dir/dump3/soundtrack.wav" | grep -q "^2 48000 16 2400000 " || fail "50 s soundtrack"
+# The long video's first frames: landscape, Japanese caption panel.
+check_long() {
+    mapfile -t first < <($png "$dir/dump3/frame_00030.png" size -- mode 150 150 300 190)
+    [ "${first[0]:-}" = "1920 1080" ] || fail "long video frame size"
+    set -- ${first[1]:-}
+    [ "${1:-99}" -le 22 ] && [ "${3:-99}" -le 67 ] || fail "no caption panel above the windows: $*"
+    $wav info "$dir/dump3/soundtrack.wav" | grep -q "^2 48000 16 2400000 " || fail "50 s soundtrack"
+}
+for check in check_frames check_soundtrack check_long; do
+    spawn "$dir/$check.log" "$check"
+done
+join_jobs "the dumped videos are not as they should be"
 echo "PASS"

@@ -15,6 +15,7 @@
 import math
 import struct
 import sys
+from array import array
 
 
 def chunks(data):
@@ -25,7 +26,7 @@ def chunks(data):
         pos += 8 + size + (size & 1)
 
 
-def read(path):
+def read(path, with_peak=False):
     data = open(path, "rb").read()
     assert data[:4] == b"RIFF" and data[8:12] == b"WAVE", "not a WAV file"
     fmt = pcm = None
@@ -37,10 +38,22 @@ def read(path):
     tag, channels, rate, _, align, bits = fmt
     assert tag == 1 and bits == 16, "only 16-bit PCM is read here"
     frames = len(pcm) // align
-    samples = struct.unpack("<%dh" % (frames * channels), pcm[:frames * align])
-    left = [s / 32767.0 for s in samples[0::channels]]
-    peak = max((abs(s) for s in samples), default=0) / 32767.0
-    return channels, rate, bits, frames, peak, left
+    samples = array("h", pcm[:frames * align])
+    if sys.byteorder != "little":
+        samples.byteswap()
+    # Only "info" reports the peak; the other reads need a slice of the left channel.
+    peak = max(max(samples, default=0), -min(samples, default=0)) / 32767.0 if with_peak else None
+    return channels, rate, bits, frames, peak, Left(samples[0::channels])
+
+
+class Left:
+    """The left channel as -1..1, made into floats only where a slice is asked for."""
+
+    def __init__(self, ints):
+        self.ints = ints
+
+    def __getitem__(self, span):
+        return [s / 32767.0 for s in self.ints[span]]
 
 
 def goertzel(x, rate, hz, start, count):
@@ -56,7 +69,7 @@ def goertzel(x, rate, hz, start, count):
 def main():
     cmd = sys.argv[1]
     if cmd == "info":
-        ch, rate, bits, frames, peak, _ = read(sys.argv[2])
+        ch, rate, bits, frames, peak, _ = read(sys.argv[2], with_peak=True)
         print(ch, rate, bits, frames, "%.4f" % peak)
     elif cmd == "tone":
         _, rate, _, _, _, x = read(sys.argv[2])
@@ -75,7 +88,8 @@ def main():
         _, rate, _, _, _, x = read(sys.argv[2])
         at, length = map(float, sys.argv[3:5])
         s, n = int(at * rate), int(length * rate)
-        d = [x[i + 1] - x[i] for i in range(s, s + n)]
+        v = x[s:s + n + 1]
+        d = [v[i + 1] - v[i] for i in range(n)]
         print("%.5f" % math.sqrt(sum(v * v for v in d) / len(d)))
     elif cmd == "extensible":
         data = bytearray(open(sys.argv[2], "rb").read())
