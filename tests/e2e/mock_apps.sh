@@ -10,36 +10,6 @@ trap '[ -n "${BW_KEEP_SHOTS:-}" ] && cp "$dir"/*.png "$BW_KEEP_SHOTS"/; rm -rf "
 # Each picture is decoded once, however many reads it gets.
 export BW_PNG_CACHE="$dir/.decoded"
 
-# Jobs side by side, each with its own log: at most $par at once, and one at a time while
-# the machine is short of memory (a Direct2D snapshot takes some 400 MB) or has more
-# runnable processes than cores (there, Wine programs started together were seen to die
-# of SIGKILL); join_jobs waits for all, prints their logs in order and fails when any
-# failed.
-par=3 job_pids=() job_logs=()
-crowded() {
-    local runnable
-    read -r _ _ _ runnable _ < /proc/loadavg
-    [ "${runnable%/*}" -gt "$(nproc)" ] ||
-        [ "$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo)" -lt 2000 ]
-}
-spawn() {  # spawn <log> <command...>
-    local log=$1; shift
-    while [ "$(jobs -rp | wc -l)" -ge "$par" ] || { [ -n "$(jobs -rp)" ] && crowded; }; do
-        wait -n
-    done
-    "$@" >"$log" 2>&1 &
-    job_pids+=("$!") job_logs+=("$log")
-}
-join_jobs() {
-    local i bad=0
-    for i in "${!job_pids[@]}"; do
-        wait "${job_pids[$i]}" || bad=1
-        cat "${job_logs[$i]}"
-    done
-    job_pids=() job_logs=()
-    [ "$bad" -eq 0 ] || fail "$1"
-}
-
 snap() {  # snap <file> <options...>
     local f=$1; shift
     wrun "$BW_EXE" --snapshot "$(winepath -w "$dir/$f")" --mock-apps "$@"
