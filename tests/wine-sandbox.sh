@@ -9,9 +9,9 @@
 #                                           runs COMMAND in a copy of $BW_WINE_TEMPLATE
 #
 # COMMAND's exit code is the sandbox's; with BW_SANDBOX_TIMEOUT (seconds, ctest's limit)
-# it is stopped 20 s before that limit (exit 124). BW_KEEP=1 keeps the prefix copy (its path is
-# printed). Without BW_WINE_TEMPLATE (ctest by hand) the template is made in the build
-# folder's wine-template the first time.
+# it is stopped 20 s before that limit (exit 124). BW_KEEP=1 keeps the prefix copy (its path
+# is printed), BW_KEEP_FAILED=1 only when the command failed. Without BW_WINE_TEMPLATE
+# (ctest by hand) the template is made in the build folder's wine-template the first time.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -38,6 +38,7 @@ start_display() {
 }
 
 stop_all() {
+    local rc=$?
     if [ -n "$prefix" ]; then
         WINEPREFIX=$prefix wineserver -k 2>/dev/null
         WINEPREFIX=$prefix timeout 20 wineserver -w 2>/dev/null
@@ -45,7 +46,8 @@ stop_all() {
     [ -n "$xcompmgr_pid" ] && kill "$xcompmgr_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     if [ -n "$prefix" ]; then
-        if [ -n "${BW_KEEP:-}" ]; then echo "wine-sandbox: prefix kept in $prefix"
+        if [ -n "${BW_KEEP:-}" ] || { [ -n "${BW_KEEP_FAILED:-}" ] && [ "$rc" -ne 0 ]; }; then
+            echo "wine-sandbox: prefix kept in $prefix"
         else rm -rf "$prefix"; fi
     fi
     return 0

@@ -87,15 +87,23 @@ saved_roaming=$(regval AppData)
 saved_local=$(regval 'Local AppData')
 [ -n "$saved_roaming" ] && [ -n "$saved_local" ] || fail "the known folders are not in the registry"
 for bad in 'rel\dir' 'Z:\does\not\exist' '%NO_SUCH_VARIABLE%\x'; do
-    wine reg add "$shellKey" /v AppData /t REG_EXPAND_SZ /d "$bad" /f >/dev/null 2>&1
-    wine reg add "$shellKey" /v "Local AppData" /t REG_EXPAND_SZ /d "$bad" /f >/dev/null 2>&1
+    # Both values must hold before the start, or the run would use the real folder: read
+    # back, and set again when a reg start did not take (seen once on a crowded machine).
+    for _ in 1 2 3; do
+        wine reg add "$shellKey" /v AppData /t REG_EXPAND_SZ /d "$bad" /f >/dev/null 2>&1
+        wine reg add "$shellKey" /v "Local AppData" /t REG_EXPAND_SZ /d "$bad" /f >/dev/null 2>&1
+        [ "$(regval AppData)" = "$bad" ] && [ "$(regval 'Local AppData')" = "$bad" ] && break
+    done
+    [ "$(regval AppData)" = "$bad" ] && [ "$(regval 'Local AppData')" = "$bad" ] ||
+        fail "the known folders could not be pointed at [$bad]: [$(regval AppData)]"
     cwd="$work/cwd-$(echo "$bad" | tr -c 'A-Za-z0-9' '_')"
     mkdir -p "$cwd"
     rcfile="$work/rc"
     rm -f "$rcfile"
     ( cd "$cwd" && wrun "$BW_EXE" >/dev/null; echo $? > "$rcfile" ) &
     wait_for "helper wincheck window" 60 || fail "no overlay window with the known folders at [$bad]"
-    wait_for "[ -s '$cwd/save/save.ini' ]" 30 || fail "no save in the fallback folder for [$bad]: $(ls -R "$cwd" | head)"
+    wait_for "[ -s '$cwd/save/save.ini' ]" 30 ||
+        fail "no save in the fallback folder for [$bad]: $(ls -R "$cwd" | head); in the real folder: $(ls -l "$(dirname "$realSave")" | tail -n +2 | head -5)"
     wait_frames +10 >/dev/null || fail "the program stopped drawing with the known folders at [$bad]"
     helper wincheck ping || fail "the program stopped answering with the known folders at [$bad]"
     wrun "$BW_EXE" --quit
