@@ -18,6 +18,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export WINEARCH=win64
+# The software GPU (Mesa's llvmpipe, under Direct3D and Direct2D) starts a drawing thread per
+# core in every process; with desktops side by side that is dozens per core, and on a
+# machine so overloaded Wine programs were seen to end by SIGKILL (exit 137).
+export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 
 xvfb_pid="" xcompmgr_pid="" prefix=""
 

@@ -9,10 +9,14 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 fail() { echo "FAIL: $*"; exit 1; }
 wrun() { wine "$@" 2>/dev/null; }
 # Console output of Windows programs ends lines with CR LF.
+# A helper that ends by a signal (128 + its number) says so on stderr: its output is lost
+# with it, and a check of that output would otherwise only say it was empty.
 helper() {
-    local h=$1; shift
+    local h=$1 rc; shift
     wrun "$BW_BIN/tests/$h.exe" "$@" | tr -d '\r'
-    return "${PIPESTATUS[0]}"
+    rc=${PIPESTATUS[0]}
+    [ "$rc" -gt 128 ] && echo "helper $h $* ended by signal $((rc - 128))" >&2
+    return "$rc"
 }
 
 # Waits up to $2 seconds (default 20) for a command to succeed.
