@@ -10,7 +10,8 @@
 //   commands: move <i> <left> <top> | size <i> <width> <height> | min <i> | restore <i> |
 //             hide <i> | show <i> | top <i> | below <i> <j> (i just behind j) |
 //             glide <i> <dx> <dy> <steps> (moves by dx, dy every 16 ms, steps times) |
-//             shake <i> <dx> <steps> <leg> (moves by dx every 16 ms, turning every leg steps) |
+//             shake <i> <dx> <steps> <leg> (moves by dx every 16 ms, turning every leg steps;
+//             both keep to the clock, taking several steps at once when late) |
 //             quit
 // Windows are created in order, each above the previous one. The status file gets
 // "ready <n>" when all exist and "done <k>" after the k-th command.
@@ -18,6 +19,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -197,13 +199,25 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int) {
                     in >> dx >> dy >> steps;
                 else
                     in >> dx >> steps >> leg;
-                for (int k = 0; k < steps; ++k) {
-                    if (leg > 0 && k > 0 && k % leg == 0) dx = -dx;
-                    RECT r{};
-                    GetWindowRect(h, &r);
-                    SetWindowPos(h, nullptr, r.left + dx, r.top + dy, 0, 0,
+                // Step k is due 16 ms after step k - 1 by the clock: a helper that gets the
+                // processor late moves further at once, so the window keeps its speed on a
+                // crowded machine as a user's hand would.
+                RECT start{};
+                GetWindowRect(h, &start);
+                const auto offset = [&](int k) {  // where step k puts the window
+                    int x = 0;
+                    for (int j = 0; j < k; ++j)
+                        x += (leg > 0 && (j / leg) % 2 == 1) ? -dx : dx;
+                    return x;
+                };
+                const ULONGLONG began = GetTickCount64();
+                for (int k = 1; k <= steps;) {
+                    SetWindowPos(h, nullptr, start.left + offset(k), start.top + dy * k, 0, 0,
                                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
                     PumpFor(16);
+                    if (k == steps) break;
+                    const int due = static_cast<int>((GetTickCount64() - began) / 16) + 1;
+                    k = std::min(steps, std::max(k + 1, due));
                 }
             } else if (cmd == "top") {
                 SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
