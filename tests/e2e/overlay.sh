@@ -49,7 +49,18 @@ wait_for "helper wincheck window" 60 || fail "no BrinewickOverlay window appeare
 # The fish are in the water from the first frame; a second of frames at the idle 30/s
 # (measured: all seven show from about frame 10), so the picture is the running tank's.
 wait_frames 30 >/dev/null || fail "the tank drew no frames"
-import -window root "$work/after.png" || fail "no screenshot"
+# The screen can show the new picture a little after it is drawn (the compositor): the
+# screenshot is taken again, for at most 20 s, until the strip has come in whole.
+convert "$work/before.png" -crop 1920x96+0+974 +repage "$work/before-strip0.png"
+strip_in() {
+    import -window root "$work/after.png" || return 1
+    local n
+    n=$(convert "$work/after.png" -crop 1920x96+0+974 +repage png:- |
+        compare -metric AE -fuzz 2% "$work/before-strip0.png" - null: 2>&1)
+    [ "${n%%.*}" -ge $((1920 * 96 * 8 / 10)) ] 2>/dev/null
+}
+wait_for strip_in 20 || echo "the strip did not come in whole within 20 s"
+[ -s "$work/after.png" ] || fail "no screenshot"
 
 # The shell's own windows (the tray Wine shows on a bare desktop, the program's balloon in
 # it) are not the overlay: they are left out of both screenshots.
