@@ -52,7 +52,9 @@ struct HttpTimeouts {
     int receiveMs = 0;
     bool operator==(const HttpTimeouts&) const = default;
 };
-constexpr HttpTimeouts EveryStepWithin(int ms) { return {ms, ms, ms, ms}; }
+constexpr HttpTimeouts EveryStepWithin(int ms) {
+    return {ms, ms, ms, ms};
+}
 
 // The built-in limits: the GETs of the manifest and the archives, and the telemetry POST.
 constexpr HttpTimeouts kGetTimeouts{10000, 10000, 10000, 20000};

@@ -59,7 +59,6 @@ bool PostJsonNow(std::u16string_view address, std::string_view utf8Body,
 // timeouts given. True when the thread has started with its own copies; a refused address
 // (its reason in *check) or a thread that cannot start drops the body.
 bool PostJsonDetached(std::u16string_view address, std::string utf8Body,
-                      EndpointCheck* check = nullptr,
-                      const HttpTimeouts& timeouts = kPostTimeouts);
+                      EndpointCheck* check = nullptr, const HttpTimeouts& timeouts = kPostTimeouts);
 
 }  // namespace bw

@@ -38,9 +38,9 @@ std::u16string ReadDevText(const std::u16string& saveFile, const char16_t* key) 
     // Room for more than the longest accepted address, so a longer one is seen and refused
     // whole instead of being cut into a different address.
     wchar_t value[kMaxEndpointLength + 64] = {};
-    const DWORD n = GetPrivateProfileStringW(L"dev", reinterpret_cast<const wchar_t*>(key), L"",
-                                             value, static_cast<DWORD>(std::size(value)),
-                                             WStr(saveFile));
+    const DWORD n =
+        GetPrivateProfileStringW(L"dev", reinterpret_cast<const wchar_t*>(key), L"", value,
+                                 static_cast<DWORD>(std::size(value)), WStr(saveFile));
     return FromW(value, n);
 }
 
@@ -80,7 +80,8 @@ StartupFacts CurrentStartupFacts() {
 }
 
 std::u16string CurrentTelemetryEndpoint() {
-    return TelemetryEndpoint(ReadDevText(CurrentSaveFile(), kDevTelemetryUrl), BuiltInTelemetryHost());
+    return TelemetryEndpoint(ReadDevText(CurrentSaveFile(), kDevTelemetryUrl),
+                             BuiltInTelemetryHost());
 }
 
 bool SendTelemetry(std::u16string_view json) {

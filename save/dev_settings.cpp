@@ -3,7 +3,9 @@
 namespace bw {
 namespace {
 
-bool Blank(char16_t c) { return c == u' ' || c == u'\t'; }
+bool Blank(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
 
 }  // namespace
 

@@ -45,7 +45,8 @@ void WriteCache(const std::u16string& path, const std::string& bytes) {
 DWORD WINAPI FetchThread(void* param) {
     FetchJob* job = static_cast<FetchJob*>(param);
     FetchFailure failure;
-    std::optional<Manifest> m = FetchAndCache(job->address, job->cachePath, &failure, job->timeouts);
+    std::optional<Manifest> m =
+        FetchAndCache(job->address, job->cachePath, &failure, job->timeouts);
     if (m) {
         const i64 token = DepositNew(PostedKind::Manifest, new (std::nothrow) Manifest(std::move(*m)));
         if (token && !PostMessageW(job->window, job->message, 0, static_cast<LPARAM>(token)))
@@ -110,8 +111,9 @@ Manifest LoadCachedManifest() {
     return ParseManifest(bytes);
 }
 
-std::optional<Manifest> FetchAndCache(const std::u16string& address, const std::u16string& cachePath,
-                                      FetchFailure* failure, const HttpTimeouts& timeouts) {
+std::optional<Manifest> FetchAndCache(const std::u16string& address,
+                                      const std::u16string& cachePath, FetchFailure* failure,
+                                      const HttpTimeouts& timeouts) {
     FetchFailure local;
     FetchFailure& f = failure ? *failure : local;
     f = {};
@@ -158,9 +160,9 @@ void ReportFetchFailure(u64 packed) {
 bool FetchManifest(HWND window, UINT message) {
     const std::u16string address = ManifestAddress();
     if (address.empty()) return false;
-    FetchJob* job = new (std::nothrow)
-        FetchJob{window, message, WithCacheBreaker(address, GetTickCount64()), ManifestCachePath(),
-                 GetTimeoutsFromSaveFile()};
+    FetchJob* job =
+        new (std::nothrow) FetchJob{window, message, WithCacheBreaker(address, GetTickCount64()),
+                                    ManifestCachePath(), GetTimeoutsFromSaveFile()};
     HANDLE thread = job ? CreateThread(nullptr, 0, FetchThread, job, 0, nullptr) : nullptr;
     if (!thread) {
         delete job;

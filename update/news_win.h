@@ -60,7 +60,8 @@ struct FetchFailure {
     HttpGetResult http;
     bool notManifest = false;
 };
-std::optional<Manifest> FetchAndCache(const std::u16string& address, const std::u16string& cachePath,
+std::optional<Manifest> FetchAndCache(const std::u16string& address,
+                                      const std::u16string& cachePath,
                                       FetchFailure* failure = nullptr,
                                       const HttpTimeouts& timeouts = kGetTimeouts);
 

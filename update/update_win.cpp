@@ -94,9 +94,8 @@ PsRun RunPowerShell(std::u16string_view script, bool wait, DWORD waitMs) {
 
 DWORD WINAPI DownloadThread(void* param) {
     DownloadJob* job = static_cast<DownloadJob*>(param);
-    DownloadResult* result = new (std::nothrow)
-        DownloadResult(DownloadAndStage(job->version, job->address, job->hash, job->executable,
-                                        job->timeouts));
+    DownloadResult* result = new (std::nothrow) DownloadResult(
+        DownloadAndStage(job->version, job->address, job->hash, job->executable, job->timeouts));
     const i64 token = DepositNew(PostedKind::Download, result);
     if (token && !PostMessageW(job->window, job->message, 0, static_cast<LPARAM>(token)))
         (void)WithdrawRecord(PostedKind::Download, token);  // freed as it leaves
@@ -209,8 +208,11 @@ bool StartUpdateDownload(HWND window, UINT message, std::u16string_view version,
     if (!DownloadArgumentsUsable(address, hash, executable)) return false;
     UpdateRun& u = TheUpdate();
     if (!u.download.Begin(version)) return false;
-    DownloadJob* job = new (std::nothrow) DownloadJob{window, message, std::u16string(version),
-                                                      std::u16string(address), std::u16string(hash),
+    DownloadJob* job = new (std::nothrow) DownloadJob{window,
+                                                      message,
+                                                      std::u16string(version),
+                                                      std::u16string(address),
+                                                      std::u16string(hash),
                                                       std::u16string(executable),
                                                       GetTimeoutsFromSaveFile()};
     HANDLE thread = job ? CreateThread(nullptr, 0, DownloadThread, job, 0, nullptr) : nullptr;

@@ -166,8 +166,8 @@ TEST(HttpTimeouts, DeveloperSecondsSetEveryStepElseTheBuiltIn) {
     };
     for (const Case& c : cases) {
         for (const HttpTimeouts& builtIn : {kGetTimeouts, kPostTimeouts}) {
-            const HttpTimeouts want = c.everyMs ? HttpTimeouts{c.everyMs, c.everyMs, c.everyMs, c.everyMs}
-                                                : builtIn;
+            const HttpTimeouts want =
+                c.everyMs ? HttpTimeouts{c.everyMs, c.everyMs, c.everyMs, c.everyMs} : builtIn;
             EXPECT_EQ(ChooseHttpTimeouts(builtIn, c.text), want) << Utf16ToUtf8(c.text);
         }
     }

@@ -52,17 +52,19 @@ TEST(DevSeconds, WholeSecondsInRangeElseNothing) {
         {u"nan", std::nullopt},
         {u"\uFF11\uFF10", std::nullopt},  // full-width digits
         {u"\u0661\u0660", std::nullopt},  // Arabic-Indic digits
-        {std::u16string(u"1\0" u"0", 3), std::nullopt},
+        {std::u16string(u"1\0"
+                        u"0",
+                        3),
+         std::nullopt},
         // Huge: past int and past 64 bits, no wrap-around into the range.
         {u"2147483647", std::nullopt},
         {u"2147483648", std::nullopt},
-        {u"4294967306", std::nullopt},  // 2^32 + 10
+        {u"4294967306", std::nullopt},            // 2^32 + 10
         {u"18446744073709551626", std::nullopt},  // 2^64 + 10
         {std::u16string(600, u'9'), std::nullopt},
         {std::u16string(600, u'0') + u"9", 9},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(DevSeconds(c.text, 5, 30), c.want) << Utf16ToUtf8(c.text);
+    for (const Case& c : cases) EXPECT_EQ(DevSeconds(c.text, 5, 30), c.want) << Utf16ToUtf8(c.text);
 }
 
 TEST(DevSeconds, RangeEdgesAreTheCallers) {

@@ -42,14 +42,8 @@ value() { python3 "$here/ini16.py" dump "$save" | grep -m1 -x "$1=.*" | cut -d= 
 # at any screenshot (the balloon comes and goes).
 mask=(-fill black -draw "rectangle 100,100 799,599" -draw "rectangle 0,960 1919,1079")
 shell_windows() {
-    local id geo
-    while read -r id; do
-        xwininfo -id "$id" | grep -q 'Map State: IsViewable' || continue
-        geo=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-            /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, x + w - 1, y + h - 1}')
-        set -- $geo
-        mask+=(-draw "rectangle $1,$2 $3,$4")
-    done < <(xwininfo -root -tree | grep '("explorer.exe"' | awk '{print $1}')
+    local x1 y1 x2 y2
+    while read -r x1 y1 x2 y2; do mask+=(-draw "rectangle $x1,$y1 $x2,$y2"); done < <(shell_window_rects)
 }
 
 # Keys reach Wine's programs only while one of its windows is under the pointer; the tray

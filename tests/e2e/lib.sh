@@ -52,6 +52,24 @@ own_pids() {
     return 0
 }
 
+# Waits until Windows programs see the pointer at $1 $2 (where menus open and keys go)
+# after moving it there.
+pointer_at() {
+    xdotool mousemove "$1" "$2"
+    wait_for "[ \"\$(helper wincheck cursor)\" = '$1 $2' ]" 20 || fail "the pointer did not reach $1 $2"
+}
+
+# The shown windows of Wine's shell (the tray it draws on a bare desktop, balloons), one
+# "left top right bottom" line each: not the program's, so screenshot checks leave them out.
+shell_window_rects() {
+    local id
+    while read -r id; do
+        xwininfo -id "$id" | grep -q 'Map State: IsViewable' || continue
+        xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+            /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, x + w - 1, y + h - 1}'
+    done < <(xwininfo -root -tree | grep '("explorer.exe"' | awk '{print $1}')
+}
+
 # Makes sure no instance and no helper program is left behind, whatever happened: a
 # program still running holds the test's output open, and the test would never end.
 cleanup_instance() {

@@ -65,13 +65,7 @@ wait_for strip_in 20 || echo "the strip did not come in whole within 20 s"
 # The shell's own windows (the tray Wine shows on a bare desktop, the program's balloon in
 # it) are not the overlay: they are left out of both screenshots.
 shellmask=()
-while read -r id; do
-    xwininfo -id "$id" | grep -q 'Map State: IsViewable' || continue
-    geo=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, x + w - 1, y + h - 1}')
-    set -- $geo
-    shellmask+=(-draw "rectangle $1,$2 $3,$4")
-done < <(xwininfo -root -tree | grep '("explorer.exe"' | awk '{print $1}')
+while read -r x1 y1 x2 y2; do shellmask+=(-draw "rectangle $x1,$y1 $x2,$y2"); done < <(shell_window_rects)
 echo "shell windows left out: ${shellmask[*]:-none}"
 
 # Pixels that changed: outside the window (the tank) and inside it (must be none).

@@ -27,8 +27,7 @@ wait_for "grep -q '^ready 1' '$twdir/status'" 30 || fail "the helper window did 
 wait_for "helper wincheck window" 30 || fail "no BrinewickOverlay window appeared"
 # Keys go where the pointer is: wait until Windows programs see it there, and for the
 # hotkeys, taken at start-up before the first frame.
-xdotool mousemove 300 250
-wait_for "[ \"\$(helper wincheck cursor)\" = '300 250' ]" 20 || fail "the pointer did not reach 300 250"
+pointer_at 300 250
 wait_frames 1 >/dev/null || fail "the tank drew no frames"
 # Feeding drops pellets under the pointer: below the window (into the strip, or sinking out
 # of the window's rectangle) pellets of 0xC9772E (by day) show in a band around

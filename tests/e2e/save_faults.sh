@@ -62,12 +62,6 @@ wait_for "ls '$WINEPREFIX'/drive_c/users/*/Temp/Brinewick-profile.txt" 20 || fai
 diag=$(ls "$WINEPREFIX"/drive_c/users/*/Temp/Brinewick-profile.txt | head -1)
 wait_for "[ -s '$save' ]" 20 || fail "the first tank was not saved"
 wait_for "grep -q 'tray icon' '$diag'" 20 || fail "no tray icon"
-# Waits until Windows programs see the pointer at $1 $2: the menu opens there, and keys go
-# where it is.
-pointer_at() {
-    xdotool mousemove "$1" "$2"
-    wait_for "[ \"\$(helper wincheck cursor)\" = '$1 $2' ]" 20 || fail "the pointer did not reach $1 $2"
-}
 pointer_at 300 250
 # The hotkeys and the tray are taken at start-up, before the first frame.
 wait_frames 1 >/dev/null || fail "the tank drew no frames"

@@ -129,8 +129,7 @@ rcfile=$(mktemp)
 wait_for "helper wincheck window" 30 || fail "no overlay window appeared"
 # Keys go where the pointer is: wait until Windows programs see it there, and for the
 # hotkeys, taken at start-up before the first frame.
-xdotool mousemove 300 250
-wait_for "[ \"\$(helper wincheck cursor)\" = '300 250' ]" 20 || fail "the pointer did not reach 300 250"
+pointer_at 300 250
 wait_frames 1 >/dev/null || fail "the run drew no frames"
 for _ in 1 2 3 4 5; do xdotool key ctrl+alt+f; done
 # The fifth feeding completes the day's task, which saves at once.

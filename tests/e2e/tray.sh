@@ -46,12 +46,6 @@ wait_for "grep -q '^.*tray icon' '$diag'" 20 || fail "no note of the tray icon"
 grep -q 'tray icon added, balloon: Brinewick is running / Fish swim wherever your desktop shows through. Press Ctrl+Alt+Q to quit.' "$diag" ||
     fail "the icon or its balloon is not as expected: $(grep 'tray icon' "$diag")"
 xwininfo -root -tree | grep -q '"Wine System Tray"' || fail "the shell shows no tray"
-# Waits until Windows programs see the pointer at $1 $2: the menu opens there, and keys go
-# where it is.
-pointer_at() {
-    xdotool mousemove "$1" "$2"
-    wait_for "[ \"\$(helper wincheck cursor)\" = '$1 $2' ]" 20 || fail "the pointer did not reach $1 $2"
-}
 pointer_at 300 250
 wait_frames 30 >/dev/null || fail "the tank drew no frames"
 

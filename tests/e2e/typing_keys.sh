@@ -26,11 +26,6 @@ wait_for "grep -q 'tray icon' '$WINEPREFIX'/drive_c/users/*/Temp/Brinewick-profi
     fail "no diagnostic file"
 diag=$(ls "$WINEPREFIX"/drive_c/users/*/Temp/Brinewick-profile.txt | head -1)
 presses() { grep -c 'typing: key press' "$diag"; }
-# Waits until Windows programs see the pointer at $1 $2: keys go where it is.
-pointer_at() {
-    xdotool mousemove "$1" "$2"
-    wait_for "[ \"\$(helper wincheck cursor)\" = '$1 $2' ]" 20 || fail "the pointer did not reach $1 $2"
-}
 pointer_at 300 250
 # Raw input is taken at start-up, before the first frame.
 wait_frames 1 >/dev/null || fail "the tank drew no frames"

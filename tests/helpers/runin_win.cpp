@@ -57,13 +57,14 @@ int wmain(int argc, wchar_t** argv) {
     for (int i = 2; i < argc; ++i) AppendQuoted(line, argv[i]);
 
     SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
-    HANDLE file = CreateFileW(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         WriteCode(out, 127);
         return 127;
     }
-    HANDLE nul = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, OPEN_EXISTING, 0, nullptr);
+    HANDLE nul = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa,
+                             OPEN_EXISTING, 0, nullptr);
     STARTUPINFOW si{};
     si.cb = sizeof(si);
     si.dwFlags = STARTF_USESTDHANDLES;
@@ -71,14 +72,15 @@ int wmain(int argc, wchar_t** argv) {
     si.hStdOutput = file;
     si.hStdError = file;
     PROCESS_INFORMATION pi{};
-    const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+    const BOOL started =
+        CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
     CloseHandle(file);
     if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
     if (!started) {
         const DWORD err = GetLastError();
         if (FILE* f = _wfopen(out.c_str(), L"ab")) {
-            std::fprintf(f, "runin: CreateProcessW failed (error %lu): %ls\n", static_cast<unsigned long>(err),
-                         line.c_str());
+            std::fprintf(f, "runin: CreateProcessW failed (error %lu): %ls\n",
+                         static_cast<unsigned long>(err), line.c_str());
             std::fclose(f);
         }
         WriteCode(out, 127);

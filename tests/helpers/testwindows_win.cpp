@@ -206,8 +206,7 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int) {
                 GetWindowRect(h, &start);
                 const auto offset = [&](int k) {  // where step k puts the window
                     int x = 0;
-                    for (int j = 0; j < k; ++j)
-                        x += (leg > 0 && (j / leg) % 2 == 1) ? -dx : dx;
+                    for (int j = 0; j < k; ++j) x += (leg > 0 && (j / leg) % 2 == 1) ? -dx : dx;
                     return x;
                 };
                 const ULONGLONG began = GetTickCount64();

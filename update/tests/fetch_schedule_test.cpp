@@ -33,7 +33,8 @@ TEST(FetchSchedule, FirstFetchShortenedFromOneToThirtySeconds) {
         {u"4294967297", 30000},  // 2^32 + 1: no wrap to 1 s
         {u"99999999999999999999999", 30000},
     };
-    for (const Case& c : cases) EXPECT_EQ(FirstFetchDelayMs(c.text), c.wantMs) << Utf16ToUtf8(c.text);
+    for (const Case& c : cases)
+        EXPECT_EQ(FirstFetchDelayMs(c.text), c.wantMs) << Utf16ToUtf8(c.text);
 }
 
 TEST(FetchSchedule, PeriodShortenedFromOneToThreeHundredSeconds) {
