@@ -207,6 +207,9 @@
     const mul = Number(state.liveCoinBonusMul);
     const x = mul.toFixed(mul % 1 ? 1 : 0);
     if (mul > 1 && !pageHidden.has('boost:' + x)) box.appendChild(banner('boost', T('boost', { x }), [hideButton('boost:' + x, 'hide-boost')]));
+    // The band scrolls in a short window: it takes the focus only while it has notices.
+    if (box.firstChild) box.tabIndex = 0;
+    else box.removeAttribute('tabindex');
   }
 
   function renderWelcome() {

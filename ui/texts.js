@@ -4,6 +4,7 @@
 window.BW_TEXTS = {
   ja: {
     loading: '読み込み中…',
+    notices: 'お知らせ',
     updateDownloading: 'バージョン {v} をダウンロードしています。PC を使っていないときに、自動で再起動して更新します。',
     updateReadyV: 'バージョン {v} の準備ができました。今すぐ再起動して更新できます。あとでにすると、次に水槽を終了したときに更新します。',
     updateRestart: '再起動して更新',
@@ -139,6 +140,7 @@ window.BW_TEXTS = {
   },
   en: {
     loading: 'Loading…',
+    notices: 'Notices',
     updateDownloading: 'Version {v} is being downloaded. It will restart and update by itself while you are away from the computer.',
     updateReadyV: 'Version {v} is ready. Restart now to update, or choose Later and it is installed when you next quit the aquarium.',
     updateRestart: 'Restart and update',
