@@ -78,7 +78,9 @@ bool IsTrue(std::u16string_view v) { return v == u"true"; }
 
 // The balance as the page shows it: whole coins, rounded down. A purchase needs the price
 // in coins, so a rounded-up figure would show a price as affordable that Buy refuses.
-double WholeCoins(double coins) { return std::isfinite(coins) ? std::floor(coins) : 0.0; }
+double WholeCoins(double coins) {
+    return std::isfinite(coins) ? std::floor(coins) : 0.0;
+}
 
 std::u16string NoticeText(const Records& r, const ManifestFacts& mf, Lang lang) {
     if (!mf.loaded || mf.noticeId == r.progress.dismissedNotice) return {};

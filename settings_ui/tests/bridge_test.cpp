@@ -148,6 +148,7 @@ std::string ValueOf(const std::string& s, const std::string& key) {
 
 TEST(BridgeState, KeysInTheirOrder) {
     Fixture f;
+    // clang-format off
     const std::vector<std::string> want = {
         "strip", "stripHeight", "dayNight", "feedHotkey", "fishCount", "crabCount",
         "autostart", "paused", "night", "language", "lang", "sound", "soundVolume", "stats",
@@ -157,6 +158,7 @@ TEST(BridgeState, KeysInTheirOrder) {
         "achievements", "steam", "telemetry", "streakDays", "dailyBonus", "daily",
         "shinyBuySeq", "lastBoughtShiny", "typingReact", "whaleActive", "whaleCooldown",
         "productSite", "progressRecorded"};
+    // clang-format on
     EXPECT_EQ(want.size(), 46u);
     EXPECT_EQ(TopKeys(f.State()), want);
 }

@@ -52,7 +52,8 @@ std::vector<u8> EncodePng(std::vector<u32> px, int size) {
     for (int y = 0; y < size; ++y) {
         raw.push_back(0);  // no filter
         for (int x = 0; x < size; ++x) {
-            const u32 p = px[static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)];
+            const u32 p =
+                px[static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)];
             raw.push_back(static_cast<u8>(p >> 16));
             raw.push_back(static_cast<u8>(p >> 8));
             raw.push_back(static_cast<u8>(p));
@@ -72,7 +73,8 @@ std::vector<u8> EncodePng(std::vector<u32> px, int size) {
         z.push_back(static_cast<u8>(n >> 8));
         z.push_back(static_cast<u8>(~n));
         z.push_back(static_cast<u8>(~n >> 8));
-        z.insert(z.end(), raw.begin() + static_cast<long>(at), raw.begin() + static_cast<long>(at + n));
+        z.insert(z.end(), raw.begin() + static_cast<long>(at),
+                 raw.begin() + static_cast<long>(at + n));
         at += n;
         if (n == 0) break;
     }
@@ -102,14 +104,16 @@ int Run(int argc, char** argv) {
         const AchievementInfo& a = AchievementAt(i);
         std::vector<u32> px(static_cast<size_t>(size) * static_cast<size_t>(size), 0);
         CpuCanvas c;
-        if (!c.SetTarget(px.data(), size, size, size * 4) || !DrawAchievementIcon(c, a.icon, size)) {
+        if (!c.SetTarget(px.data(), size, size, size * 4) ||
+            !DrawAchievementIcon(c, a.icon, size)) {
             std::fprintf(stderr, "achievement_pictures: %s could not be drawn\n", a.icon);
             return 1;
         }
         const std::string path = std::string(argv[1]) + "/" + a.icon + ".png";
         const std::vector<u8> png = EncodePng(px, size);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        out.write(reinterpret_cast<const char*>(png.data()),
+                  static_cast<std::streamsize>(png.size()));
         if (!out) {
             std::fprintf(stderr, "achievement_pictures: could not write %s\n", path.c_str());
             return 1;
@@ -121,4 +125,6 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace bw
 
-int main(int argc, char** argv) { return bw::Run(argc, argv); }
+int main(int argc, char** argv) {
+    return bw::Run(argc, argv);
+}

@@ -60,7 +60,8 @@ struct Host final : EconomyHost, settings_ui::BridgeHost {
         const Progress& p = rec.progress;
         out << "saves=" << saves << "\nupdatesStarted=" << updatesStarted
             << "\nupdatesPostponed=" << updatesPostponed << "\n";
-        for (size_t i = 0; i < opened.size(); ++i) out << "opened." << i << "=" << opened[i] << "\n";
+        for (size_t i = 0; i < opened.size(); ++i)
+            out << "opened." << i << "=" << opened[i] << "\n";
         out << "strip=" << s.strip << "\nstripHeight=" << s.stripHeight
             << "\ndayNight=" << s.dayNight << "\nfeedHotkey=" << s.feedHotkey
             << "\nfishCount=" << s.fishCount << "\ncrabCount=" << s.crabCount

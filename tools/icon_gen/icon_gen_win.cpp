@@ -24,7 +24,8 @@ int wmain(int argc, wchar_t** argv) {
         ++i;
     }
     if (argc != i + 1) {
-        std::fprintf(stderr, "usage: brinewick-icon-gen [--cpu] [--achievements FOLDER | OUT.ico]\n");
+        std::fprintf(stderr,
+                     "usage: brinewick-icon-gen [--cpu] [--achievements FOLDER | OUT.ico]\n");
         return 2;
     }
     options.path = bw::FromW(argv[i]);
