@@ -13,28 +13,17 @@ window.BW_FISH = (function () {
     g.appendChild(el('ellipse', { cx, cy, rx: Math.max(rx, 0), ry: Math.max(ry, 0), fill, 'fill-opacity': opacity === undefined ? 1 : opacity }));
   }
   function poly(g, pts, fill, opacity, edge) {
-      const attrs = {
-          points: pts.map(p => p[0].toFixed(3) + ',' + p[1].toFixed(3)).join(' '),
-          fill,
-          'fill-opacity': opacity === undefined ? 1 : opacity
-      };
-      if (edge)
-          Object.assign(attrs, {
-              stroke: edge,
-              'stroke-width': 0.06,
-              'stroke-linejoin': 'round',
-              'stroke-opacity': 0.7
-          });
-      g.appendChild(el('polygon', attrs));
+    const attrs = { points: pts.map(p => p[0].toFixed(3) + ',' + p[1].toFixed(3)).join(' '), fill, 'fill-opacity': opacity === undefined ? 1 : opacity };
+    if (edge) Object.assign(attrs, { stroke: edge, 'stroke-width': 0.06, 'stroke-linejoin': 'round', 'stroke-opacity': 0.7 });
+    g.appendChild(el('polygon', attrs));
   }
   // Relative luminance of a #RRGGBB colour, 0 (black) to 1 (white).
   function luminance(hex) {
-      const m = /^#([0-9a-f]{6})$/i.exec(String(hex));
-      if (!m) return 1;
-      const v = parseInt(m[1], 16);
-      const lin = c => (c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4));
-      return 0.2126 * lin(((v >> 16) & 255) / 255) + 0.7152 * lin(((v >> 8) & 255) / 255) +
-          0.0722 * lin((v & 255) / 255);
+    const m = /^#([0-9a-f]{6})$/i.exec(String(hex));
+    if (!m) return 1;
+    const v = parseInt(m[1], 16);
+    const lin = c => (c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4));
+    return 0.2126 * lin(((v >> 16) & 255) / 255) + 0.7152 * lin(((v >> 8) & 255) / 255) + 0.0722 * lin((v & 255) / 255);
   }
 
   // sp: a species row of the state; options: { shiny }.

@@ -19,26 +19,28 @@
   // or a held Enter key sends it once.
   let sent = 0;
   let answered = 0;
-  const busy = new Map();  // focus key -> number of the message that answers it
+  const busy = new Map(); // focus key -> number of the message that answers it
   let pendingBuy = null;
   let focusFallback = null;
 
   const $ = id => document.getElementById(id);
 
   function post(msg) {
-      if (!webview) return;
-      sent++;
-      webview.postMessage(msg);
+    if (!webview) return;
+    sent++;
+    webview.postMessage(msg);
   }
-  function isOff(b) { return b.getAttribute('aria-disabled') === 'true'; }
+  function isOff(b) {
+    return b.getAttribute('aria-disabled') === 'true';
+  }
   // Sends from a control: nothing while it is off or still waiting for its answer.
   function sendFrom(b, send) {
-      if (isOff(b)) return false;
-      send();
-      if (b.dataset.focus) busy.set(b.dataset.focus, sent);
-      b.setAttribute('aria-disabled', 'true');
-      b.classList.add('busy');
-      return true;
+    if (isOff(b)) return false;
+    send();
+    if (b.dataset.focus) busy.set(b.dataset.focus, sent);
+    b.setAttribute('aria-disabled', 'true');
+    b.classList.add('busy');
+    return true;
   }
   function setValue(key, value) {
     post({ type: 'set', key, value: String(value) });
@@ -74,21 +76,18 @@
   // A button that stays focusable when it is off (aria-disabled), so the focus never falls
   // to the page when an answer turns the focused button off.
   function button(cls, text, onClick, focusKey, off) {
-      const b = make('button', cls, text);
-      b.type = 'button';
-      if (focusKey) b.dataset.focus = focusKey;
-      const waiting = focusKey && busy.has(focusKey);
-      if (off || waiting) b.setAttribute('aria-disabled', 'true');
-      if (waiting) b.classList.add('busy');
-      if (onClick)
-          b.addEventListener('click', e => {
-              if (!isOff(b)) onClick(e, b);
-          });
-      return b;
+    const b = make('button', cls, text);
+    b.type = 'button';
+    if (focusKey) b.dataset.focus = focusKey;
+    const waiting = focusKey && busy.has(focusKey);
+    if (off || waiting) b.setAttribute('aria-disabled', 'true');
+    if (waiting) b.classList.add('busy');
+    if (onClick) b.addEventListener('click', e => { if (!isOff(b)) onClick(e, b); });
+    return b;
   }
   // A button that sends one action and waits for its answer.
   function actionButton(cls, text, name, id, focusKey, off) {
-      return button(cls, text, (e, b) => sendFrom(b, () => action(name, id)), focusKey, off);
+    return button(cls, text, (e, b) => sendFrom(b, () => action(name, id)), focusKey, off);
   }
   function num(n) {
     return Number(n || 0).toLocaleString(langCode() === 'ja' ? 'ja-JP' : 'en-US');
@@ -151,24 +150,22 @@
   // Banners the user has put away on this page (the program has no record of them):
   // an event or a bonus of a given size, an update for a version.
   function hiddenBanners() {
-      try {
-          const v = JSON.parse(window.localStorage.getItem('bw.hiddenBanners') || '[]');
-          return Array.isArray(v) ? v.filter(x => typeof x === 'string').slice(-20) : [];
-      } catch (e) {
-          return [];
-      }
+    try {
+      const v = JSON.parse(window.localStorage.getItem('bw.hiddenBanners') || '[]');
+      return Array.isArray(v) ? v.filter(x => typeof x === 'string').slice(-20) : [];
+    } catch (e) {
+      return [];
+    }
   }
   const pageHidden = new Set(hiddenBanners());
   function hideBanner(key) {
-      pageHidden.add(key);
-      try {
-          window.localStorage.setItem(
-              'bw.hiddenBanners', JSON.stringify(Array.from(pageHidden).slice(-20)));
-      } catch (e) { /* storage may be off: hidden for this page only */
-      }
-      const f = document.activeElement;
-      renderBanners();
-      if (!f || !f.isConnected) $('main').focus();
+    pageHidden.add(key);
+    try {
+      window.localStorage.setItem('bw.hiddenBanners', JSON.stringify(Array.from(pageHidden).slice(-20)));
+    } catch (e) { /* storage may be off: hidden for this page only */ }
+    const f = document.activeElement;
+    renderBanners();
+    if (!f || !f.isConnected) $('main').focus();
   }
   function banner(kind, text, buttons) {
     const b = make('div', 'banner ' + kind);
@@ -176,55 +173,43 @@
     b.appendChild(make('span', 'banner-icon'));
     b.appendChild(make('p', 'banner-text', text));
     if (buttons && buttons.length) {
-        const row = make('div', 'banner-buttons');
-        for (const btn of buttons) row.appendChild(btn);
-        b.appendChild(row);
+      const row = make('div', 'banner-buttons');
+      for (const btn of buttons) row.appendChild(btn);
+      b.appendChild(row);
     }
     return b;
   }
   function hideButton(key, focusKey) {
-      return button('ghost small', T('dismiss'), () => hideBanner(key), focusKey);
+    return button('ghost small', T('dismiss'), () => hideBanner(key), focusKey);
   }
   function renderBanners() {
     const box = $('banners');
     box.replaceChildren();
     if (state.notice) {
-        box.appendChild(banner(
-            'news', state.notice,
-            [actionButton('ghost small', T('dismiss'), 'dismissNotice', undefined, 'dismiss')]));
+      box.appendChild(banner('news', state.notice, [actionButton('ghost small', T('dismiss'), 'dismissNotice', undefined, 'dismiss')]));
     }
     const v = String(state.latestVersion || '');
     if (state.updateReady && !pageHidden.has('ready:' + v)) {
-        // Ready: a restart installs it now; otherwise it is installed when the aquarium quits.
-        const later = button('ghost small', T('updateLater'), (e, b) => {
-            sendFrom(b, () => action('updateLater'));
-            toast(T('updateLaterDone'));
-            hideBanner('ready:' + v);
-        }, 'later');
-        box.appendChild(banner('update', T('updateReadyV', {v}), [
-            actionButton('primary small', T('updateRestart'), 'updateNow', undefined, 'updnow'),
-            later
-        ]));
+      // Ready: a restart installs it now; otherwise it is installed when the aquarium quits.
+      const later = button('ghost small', T('updateLater'), (e, b) => {
+        sendFrom(b, () => action('updateLater'));
+        toast(T('updateLaterDone'));
+        hideBanner('ready:' + v);
+      }, 'later');
+      box.appendChild(banner('update', T('updateReadyV', { v }), [actionButton('primary small', T('updateRestart'), 'updateNow', undefined, 'updnow'), later]));
     } else if (state.updateAvailable && !state.updateReady && !pageHidden.has('dl:' + v)) {
-        // Still downloading: updating now would only restart the old version.
-        box.appendChild(
-            banner('update', T('updateDownloading', {v}), [hideButton('dl:' + v, 'hide-dl')]));
+      // Still downloading: updating now would only restart the old version.
+      box.appendChild(banner('update', T('updateDownloading', { v }), [hideButton('dl:' + v, 'hide-dl')]));
     }
-    if ((state.event === 'snow' || state.event === 'sakura') &&
-        !pageHidden.has('event:' + state.event)) {
-        box.appendChild(banner(
-            'event ' + state.event, T('eventOn', {e: T('ev_' + state.event)}),
-            [hideButton('event:' + state.event, 'hide-event')]));
+    if ((state.event === 'snow' || state.event === 'sakura') && !pageHidden.has('event:' + state.event)) {
+      box.appendChild(banner('event ' + state.event, T('eventOn', { e: T('ev_' + state.event) }), [hideButton('event:' + state.event, 'hide-event')]));
     }
     const mul = Number(state.liveCoinBonusMul);
     const x = mul.toFixed(mul % 1 ? 1 : 0);
-    if (mul > 1 && !pageHidden.has('boost:' + x))
-        box.appendChild(banner('boost', T('boost', {x}), [hideButton('boost:' + x, 'hide-boost')]));
+    if (mul > 1 && !pageHidden.has('boost:' + x)) box.appendChild(banner('boost', T('boost', { x }), [hideButton('boost:' + x, 'hide-boost')]));
     // The band scrolls in a short window: it takes the focus only while it has notices.
-    if (box.firstChild)
-        box.tabIndex = 0;
-    else
-        box.removeAttribute('tabindex');
+    if (box.firstChild) box.tabIndex = 0;
+    else box.removeAttribute('tabindex');
   }
 
   function renderWelcome() {
@@ -241,35 +226,33 @@
 
   // What a purchase had before it, so that its answer can say whether it went through.
   function buyButton(item, kind, off) {
-      const b = button('primary small', T('buy'), (e, btn) => {
-          const before = kind === 'species' ? Number(item.owned) || 0 : Number(item.state) || 0;
-          if (sendFrom(btn, () => action('buy', item.id)))
-              pendingBuy = {id: item.id, kind, before, answer: sent};
-      }, 'buy-' + item.id, off);
-      b.setAttribute('aria-label', T('buyFor', {name: local(item), n: num(item.price)}));
-      return b;
+    const b = button('primary small', T('buy'), (e, btn) => {
+      const before = kind === 'species' ? Number(item.owned) || 0 : Number(item.state) || 0;
+      if (sendFrom(btn, () => action('buy', item.id))) pendingBuy = { id: item.id, kind, before, answer: sent };
+    }, 'buy-' + item.id, off);
+    b.setAttribute('aria-label', T('buyFor', { name: local(item), n: num(item.price) }));
+    return b;
   }
   function reportPurchase() {
-      if (!pendingBuy || answered < pendingBuy.answer) return;
-      const p = pendingBuy;
-      pendingBuy = null;
-      const list = p.kind === 'species' ? state.species || [] : state.decor || [];
-      const item = list.find(x => x.id === p.id);
-      if (!item) return;
-      const name = local(item);
-      if (p.kind === 'species' && Number(item.owned) > p.before) {
-          // A shiny one gets its own celebration.
-          if (!(state.shinyBuySeq > seenShinySeq && state.lastBoughtShiny === p.id))
-              toast(T('bought', {name}));
-      } else if (p.kind === 'decor' && Number(item.state) !== 0 && p.before === 0) {
-          toast(T('boughtDecor', {name}));
-      } else if (p.kind === 'species' && state.fishTotal >= state.fishMax) {
-          toast(T('buyFailedFull', {name}));
-      } else if (Number(state.coins) < item.price) {
-          toast(T('buyFailedCoins', {name, n: num(item.price - Number(state.coins))}));
-      } else {
-          toast(T('buyFailed', {name}));
-      }
+    if (!pendingBuy || answered < pendingBuy.answer) return;
+    const p = pendingBuy;
+    pendingBuy = null;
+    const list = p.kind === 'species' ? state.species || [] : state.decor || [];
+    const item = list.find(x => x.id === p.id);
+    if (!item) return;
+    const name = local(item);
+    if (p.kind === 'species' && Number(item.owned) > p.before) {
+      // A shiny one gets its own celebration.
+      if (!(state.shinyBuySeq > seenShinySeq && state.lastBoughtShiny === p.id)) toast(T('bought', { name }));
+    } else if (p.kind === 'decor' && Number(item.state) !== 0 && p.before === 0) {
+      toast(T('boughtDecor', { name }));
+    } else if (p.kind === 'species' && state.fishTotal >= state.fishMax) {
+      toast(T('buyFailedFull', { name }));
+    } else if (Number(state.coins) < item.price) {
+      toast(T('buyFailedCoins', { name, n: num(item.price - Number(state.coins)) }));
+    } else {
+      toast(T('buyFailed', { name }));
+    }
   }
 
   function renderShop() {
@@ -298,9 +281,7 @@
       } else {
         foot.appendChild(make('span', 'price', T('price', { n: num(sp.price) })));
         foot.appendChild(buyButton(sp, 'species', full || coins < sp.price));
-        if (!full && coins < sp.price)
-            foot.appendChild(
-                make('span', 'need muted', T('needCoins', {n: num(sp.price - coins)})));
+        if (!full && coins < sp.price) foot.appendChild(make('span', 'need muted', T('needCoins', { n: num(sp.price - coins) })));
       }
       li.appendChild(foot);
       list.appendChild(li);
@@ -316,13 +297,10 @@
       if (d.state === 0) {
         foot.appendChild(make('span', 'price', T('price', { n: num(d.price) })));
         foot.appendChild(buyButton(d, 'decor', coins < d.price));
-        if (coins < d.price)
-            foot.appendChild(make('span', 'need muted', T('needCoins', {n: num(d.price - coins)})));
+        if (coins < d.price) foot.appendChild(make('span', 'need muted', T('needCoins', { n: num(d.price - coins) })));
       } else {
         foot.appendChild(make('span', 'pill ' + (d.state === 1 ? 'on' : 'off'), T(d.state === 1 ? 'decorShown' : 'decorHidden')));
-        const b = actionButton(
-            'secondary small', T(d.state === 1 ? 'hide' : 'show'), 'toggleDecor', d.id,
-            'toggle-' + d.id);
+        const b = actionButton('secondary small', T(d.state === 1 ? 'hide' : 'show'), 'toggleDecor', d.id, 'toggle-' + d.id);
         b.setAttribute('aria-label', T(d.state === 1 ? 'hide' : 'show') + ': ' + local(d));
         foot.appendChild(b);
       }
@@ -340,9 +318,9 @@
     for (let i = 0; i < max; i++) {
       const h = make('span', 'heart' + (i < level ? ' full' : ''));
       if (i === level && next > 0) {
-          // Filled as far as the friendship has come toward the next level.
-          h.classList.add('part');
-          h.style.setProperty('--part', Math.round(Math.min(Math.max(next, 0), 1) * 100) + '%');
+        // Filled as far as the friendship has come toward the next level.
+        h.classList.add('part');
+        h.style.setProperty('--part', Math.round(Math.min(Math.max(next, 0), 1) * 100) + '%');
       }
       box.appendChild(h);
     }
@@ -368,9 +346,7 @@
       group.dataset.group = g.id;
       const head = make('div', 'group-head');
       head.appendChild(make('h3', '', local(sp) + ' × ' + g.items.length));
-      const rel = button(
-          'danger-ghost small', T('release'), () => openRelease(sp), 'release-' + g.id,
-          !canRelease);
+      const rel = button('danger-ghost small', T('release'), () => openRelease(sp), 'release-' + g.id, !canRelease);
       rel.setAttribute('aria-label', T('release') + ': ' + local(sp));
       if (!canRelease) rel.title = T('lastFish');
       head.appendChild(rel);
@@ -422,27 +398,23 @@
   // The name as the program will keep it: invisible and direction characters dropped,
   // spaces trimmed, characters counted as the user sees them (a surrogate pair is one).
   function cleanName(text) {
-      const kept =
-          Array.from(text)
-              .filter(ch => {
-                  const c = ch.codePointAt(0);
-                  return !(
-                      c < 0x20 || c === 0x7f || (c >= 0x200b && c <= 0x200f) ||
-                      (c >= 0x2028 && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069) || c === 0xfeff);
-              })
-              .join('');
-      return Array.from(kept.replace(/^[ \u3000]+|[ \u3000]+$/g, ''));
+    const kept = Array.from(text).filter(ch => {
+      const c = ch.codePointAt(0);
+      return !(c < 0x20 || c === 0x7f || (c >= 0x200b && c <= 0x200f) || (c >= 0x2028 && c <= 0x202e) ||
+        (c >= 0x2066 && c <= 0x2069) || c === 0xfeff);
+    }).join('');
+    return Array.from(kept.replace(/^[ \u3000]+|[ \u3000]+$/g, ''));
   }
   function checkRename() {
-      const input = $('rename-input');
-      const n = cleanName(input.value).length;
-      const long = n > 12;
-      const note = $('rename-count');
-      note.textContent = long ? T('renameTooLong', {n}) : T('renameCount', {n});
-      note.classList.toggle('error', long);
-      input.setAttribute('aria-invalid', long ? 'true' : 'false');
-      $('rename-ok').setAttribute('aria-disabled', long ? 'true' : 'false');
-      return !long;
+    const input = $('rename-input');
+    const n = cleanName(input.value).length;
+    const long = n > 12;
+    const note = $('rename-count');
+    note.textContent = long ? T('renameTooLong', { n }) : T('renameCount', { n });
+    note.classList.toggle('error', long);
+    input.setAttribute('aria-invalid', long ? 'true' : 'false');
+    $('rename-ok').setAttribute('aria-disabled', long ? 'true' : 'false');
+    return !long;
   }
   function openRename(index, current) {
     renameIndex = index;
@@ -459,34 +431,34 @@
     $('release-cancel').focus();
   }
   function wireDialogs() {
-      $('rename-input').addEventListener('input', checkRename);
-      $('rename-form').addEventListener('submit', e => {
-          e.preventDefault();
-          if (!checkRename()) {
-              $('rename-input').focus();
-              return;
-          }
-          if (renameIndex >= 0) action('rename', renameIndex, $('rename-input').value);
-          renameIndex = -1;
-          $('rename-dialog').close();
-      });
-      $('rename-cancel').addEventListener('click', () => {
-          renameIndex = -1;
-          $('rename-dialog').close();
-      });
-      $('release-ok').addEventListener('click', () => {
-          // The released group may go: the focus then moves to the fish list's heading.
-          if (releaseSpecies) {
-              action('release', releaseSpecies);
-              focusFallback = 'fish-heading';
-          }
-          releaseSpecies = '';
-          $('release-dialog').close();
-      });
-      $('release-cancel').addEventListener('click', () => {
-          releaseSpecies = '';
-          $('release-dialog').close();
-      });
+    $('rename-input').addEventListener('input', checkRename);
+    $('rename-form').addEventListener('submit', e => {
+      e.preventDefault();
+      if (!checkRename()) {
+        $('rename-input').focus();
+        return;
+      }
+      if (renameIndex >= 0) action('rename', renameIndex, $('rename-input').value);
+      renameIndex = -1;
+      $('rename-dialog').close();
+    });
+    $('rename-cancel').addEventListener('click', () => {
+      renameIndex = -1;
+      $('rename-dialog').close();
+    });
+    $('release-ok').addEventListener('click', () => {
+      // The released group may go: the focus then moves to the fish list's heading.
+      if (releaseSpecies) {
+        action('release', releaseSpecies);
+        focusFallback = 'fish-heading';
+      }
+      releaseSpecies = '';
+      $('release-dialog').close();
+    });
+    $('release-cancel').addEventListener('click', () => {
+      releaseSpecies = '';
+      $('release-dialog').close();
+    });
   }
 
   // --- Progress --------------------------------------------------------------------------
@@ -502,14 +474,10 @@
     const secs = Number(st.activeSeconds) || 0;
     const stats = $('stats');
     stats.replaceChildren(
-        stat(T('statStreak'), T('statStreakValue', {n: state.streakDays || 0})),
-        stat(
-            T('statBonus'),
-            Number(state.dailyBonus) > 0 ? '+' + num(state.dailyBonus) : T('bonusDone')),
-        stat(T('statFeeds'), num(st.feeds)),
-        stat(
-            T('statTime'),
-            T('hours', {h: Math.floor(secs / 3600), m: Math.floor((secs % 3600) / 60)})));
+      stat(T('statStreak'), T('statStreakValue', { n: state.streakDays || 0 })),
+      stat(T('statBonus'), Number(state.dailyBonus) > 0 ? '+' + num(state.dailyBonus) : T('bonusDone')),
+      stat(T('statFeeds'), num(st.feeds)),
+      stat(T('statTime'), T('hours', { h: Math.floor(secs / 3600), m: Math.floor((secs % 3600) / 60) })));
     const tasks = $('tasks');
     tasks.replaceChildren();
     const daily = state.daily || {};
@@ -545,12 +513,12 @@
       // The program's own picture of the achievement, shipped beside the page.
       const medal = make('span', 'medal');
       if (/^[a-z0-9_]{1,32}$/.test(String(a.icon))) {
-          const img = make('img', 'medal-img');
-          img.alt = '';
-          img.width = 64;
-          img.height = 64;
-          img.src = 'achievements/' + a.icon + '.png';
-          medal.appendChild(img);
+        const img = make('img', 'medal-img');
+        img.alt = '';
+        img.width = 64;
+        img.height = 64;
+        img.src = 'achievements/' + a.icon + '.png';
+        medal.appendChild(img);
       }
       li.appendChild(medal);
       const body = make('div', '');
@@ -582,25 +550,19 @@
       if (input.type === 'checkbox') input.checked = v === true;
       else if (input === document.activeElement && input.type === 'number' && input.dataset.editing === '1') continue;
       else {
-          // A saved value off the slider's steps: the thumb stands where the value is.
-          if (input.type === 'range')
-              input.step =
-                  (Number(v) - Number(input.min)) % Number(input.dataset.step || input.step) === 0 ?
-                  input.dataset.step || input.step :
-                  '1';
-          input.value = String(v);
+        // A saved value off the slider's steps: the thumb stands where the value is.
+        if (input.type === 'range') input.step = (Number(v) - Number(input.min)) % Number(input.dataset.step || input.step) === 0 ? input.dataset.step || input.step : '1';
+        input.value = String(v);
       }
     }
     // The fish count only sets the tank while progress is not kept.
     $('fish-count-row').hidden = state.progressRecorded === true;
-    for (const b of document.querySelectorAll('[data-needs-site]'))
-        b.hidden = state.productSite !== true;
+    for (const b of document.querySelectorAll('[data-needs-site]')) b.hidden = state.productSite !== true;
     $('help-text').textContent = T(state.productSite === true ? 'helpText' : 'helpTextNoSite');
     $('strip-out').textContent = T('px', { n: state.stripHeight });
     $('vol-out').textContent = T('pct', { n: state.soundVolume });
     const whale = $('whale-btn');
-    whale.setAttribute(
-        'aria-disabled', state.whaleActive || state.whaleCooldown > 0 ? 'true' : 'false');
+    whale.setAttribute('aria-disabled', state.whaleActive || state.whaleCooldown > 0 ? 'true' : 'false');
     whale.classList.remove('busy');
     whale.textContent = state.whaleActive ? T('whaleHere') : state.whaleCooldown > 0 ? T('whaleWait', { n: state.whaleCooldown }) : T('whale');
     if (busy.has('whale')) whale.setAttribute('aria-disabled', 'true');
@@ -610,131 +572,108 @@
 
   function wireSettings() {
     for (const input of document.querySelectorAll('#settings-form [data-key]')) {
-        if (input.type === 'range') input.dataset.step = input.step;
-        const send = () => {
-            const kind = input.dataset.kind;
-            const value = kind === 'bool' ? (input.checked ? 'true' : 'false') : input.value;
-            input.dataset.editing = '';
-            if (input.type === 'number' && !wholeNumberOk(input)) return;
-            // Back to what the program last said; its answer brings the new value.
-            if (state && state[input.dataset.key] !== undefined) {
-                if (input.type === 'checkbox')
-                    input.checked = state[input.dataset.key] === true;
-                else
-                    input.value = String(state[input.dataset.key]);
-            }
-            setValue(input.dataset.key, value);
-        };
-        input.addEventListener('change', send);
-        if (input.type === 'number')
-            input.addEventListener('input', () => (input.dataset.editing = '1'));
-        if (input.type === 'range') {
-            // The shown figure follows the thumb; the value is sent when it is let go.
-            input.addEventListener('input', () => {
-                const out = input.parentElement.querySelector('output');
-                if (out)
-                    out.textContent = input.dataset.key === 'stripHeight' ?
-                        T('px', {n: input.value}) :
-                        T('pct', {n: input.value});
-            });
+      if (input.type === 'range') input.dataset.step = input.step;
+      const send = () => {
+        const kind = input.dataset.kind;
+        const value = kind === 'bool' ? (input.checked ? 'true' : 'false') : input.value;
+        input.dataset.editing = '';
+        if (input.type === 'number' && !wholeNumberOk(input)) return;
+        // Back to what the program last said; its answer brings the new value.
+        if (state && state[input.dataset.key] !== undefined) {
+          if (input.type === 'checkbox') input.checked = state[input.dataset.key] === true;
+          else input.value = String(state[input.dataset.key]);
+        }
+        setValue(input.dataset.key, value);
+      };
+      input.addEventListener('change', send);
+      if (input.type === 'number') input.addEventListener('input', () => (input.dataset.editing = '1'));
+      if (input.type === 'range') {
+        // The shown figure follows the thumb; the value is sent when it is let go.
+        input.addEventListener('input', () => {
+          const out = input.parentElement.querySelector('output');
+          if (out) out.textContent = input.dataset.key === 'stripHeight' ? T('px', { n: input.value }) : T('pct', { n: input.value });
+        });
       }
     }
     $('settings-form').addEventListener('submit', e => e.preventDefault());
-    for (const b of document.querySelectorAll('[data-action]'))
-        b.addEventListener('click', () => sendFrom(b, () => action(b.dataset.action)));
-    $('pause-btn')
-        .addEventListener(
-            'click',
-            () => sendFrom(
-                $('pause-btn'),
-                () => setValue('paused', state && state.paused ? 'false' : 'true')));
+    for (const b of document.querySelectorAll('[data-action]')) b.addEventListener('click', () => sendFrom(b, () => action(b.dataset.action)));
+    $('pause-btn').addEventListener('click', () => sendFrom($('pause-btn'), () => setValue('paused', state && state.paused ? 'false' : 'true')));
     $('welcome-again').addEventListener('click', () => {
-        if (sendFrom($('welcome-again'), () => setValue('welcome', 'true')))
-            showWelcomeAgain = true;
+      if (sendFrom($('welcome-again'), () => setValue('welcome', 'true'))) showWelcomeAgain = true;
     });
     $('welcome-done').addEventListener('click', () => {
-        // The welcome goes away with its button: the focus moves on to the open tab.
-        if (sendFrom($('welcome-done'), () => setValue('welcome', 'false')))
-            focusFallback = 'tab-' + activeTab;
+      // The welcome goes away with its button: the focus moves on to the open tab.
+      if (sendFrom($('welcome-done'), () => setValue('welcome', 'false'))) focusFallback = 'tab-' + activeTab;
     });
-    for (const b of document.querySelectorAll('[data-lang]'))
-        b.addEventListener('click', () => sendFrom(b, () => setValue('language', b.dataset.lang)));
+    for (const b of document.querySelectorAll('[data-lang]')) b.addEventListener('click', () => sendFrom(b, () => setValue('language', b.dataset.lang)));
   }
 
   // A whole number within the field's range, or the field says why and nothing is sent.
   function wholeNumberOk(input) {
-      const text = input.value.trim();
-      const n = Number(text);
-      const min = Number(input.min), max = Number(input.max);
-      const ok = !input.validity.badInput && /^[0-9]{1,6}$/.test(text);
-      const note = $(input.getAttribute('aria-describedby'));
-      input.setAttribute('aria-invalid', ok ? 'false' : 'true');
-      if (note) {
-          note.textContent = ok ? '' : T('invalidInt', {min, max});
-          note.hidden = ok;
-      }
-      if (!ok && state && state[input.dataset.key] !== undefined)
-          input.value = String(state[input.dataset.key]);
-      return ok && Number.isFinite(n);
+    const text = input.value.trim();
+    const n = Number(text);
+    const min = Number(input.min), max = Number(input.max);
+    const ok = !input.validity.badInput && /^[0-9]{1,6}$/.test(text);
+    const note = $(input.getAttribute('aria-describedby'));
+    input.setAttribute('aria-invalid', ok ? 'false' : 'true');
+    if (note) {
+      note.textContent = ok ? '' : T('invalidInt', { min, max });
+      note.hidden = ok;
+    }
+    if (!ok && state && state[input.dataset.key] !== undefined) input.value = String(state[input.dataset.key]);
+    return ok && Number.isFinite(n);
   }
 
   // --- Toast -----------------------------------------------------------------------------
 
   function toast(text) {
-      for (const old of document.querySelectorAll('.toast')) old.remove();
-      const t = make('div', 'toast', text);
-      t.setAttribute('role', 'status');
-      document.body.appendChild(t);
-      setTimeout(() => t.remove(), 5000);
+    for (const old of document.querySelectorAll('.toast')) old.remove();
+    const t = make('div', 'toast', text);
+    t.setAttribute('role', 'status');
+    document.body.appendChild(t);
+    setTimeout(() => t.remove(), 5000);
   }
 
   // --- The state -------------------------------------------------------------------------
 
   let showWelcomeAgain = false;
   function render() {
-      for (const [key, n] of busy)
-          if (answered >= n) busy.delete(key);
-      for (const b of document.querySelectorAll('.busy')) {
-          if (!busy.has(b.dataset.focus || '')) {
-              b.classList.remove('busy');
-              b.setAttribute('aria-disabled', 'false');
-          }
+    for (const [key, n] of busy) if (answered >= n) busy.delete(key);
+    for (const b of document.querySelectorAll('.busy')) {
+      if (!busy.has(b.dataset.focus || '')) {
+        b.classList.remove('busy');
+        b.setAttribute('aria-disabled', 'false');
       }
-      const active = document.activeElement;
-      const focused = active && active.dataset ? active.dataset.focus : null;
-      renderTexts();
-      renderHeader();
-      renderBanners();
-      renderWelcome();
-      renderShop();
-      renderFish();
-      renderProgress();
-      renderSettings();
-      if (focused) {
-          const again = document.querySelector('[data-focus="' + CSS.escape(focused) + '"]');
-          if (again && again.offsetParent !== null)
-              again.focus();
-          else if (focusFallback && $(focusFallback))
-              $(focusFallback).focus();
-          else if (activeTab && $('panel-' + activeTab))
-              $('panel-' + activeTab).querySelector('h2').focus();
-      } else if (
-          focusFallback && $(focusFallback) &&
-          (document.activeElement === document.body || !document.activeElement ||
-           document.activeElement.offsetParent === null)) {
-          $(focusFallback).focus();
-      }
-      focusFallback = null;
-      if (showWelcomeAgain && state.welcome) {
-          showWelcomeAgain = false;
-          $('welcome').scrollIntoView({block: 'start'});
-          $('welcome-title').focus();
-          toast(T('welcomeAgain'));
-      }
-      reportPurchase();
-      if (seenShinySeq !== null && state.shinyBuySeq > seenShinySeq && state.lastBoughtShiny) {
-          const sp = speciesById(state.lastBoughtShiny);
-          toast(T('shinyBought', {name: sp ? local(sp) : state.lastBoughtShiny}));
+    }
+    const active = document.activeElement;
+    const focused = active && active.dataset ? active.dataset.focus : null;
+    renderTexts();
+    renderHeader();
+    renderBanners();
+    renderWelcome();
+    renderShop();
+    renderFish();
+    renderProgress();
+    renderSettings();
+    if (focused) {
+      const again = document.querySelector('[data-focus="' + CSS.escape(focused) + '"]');
+      if (again && again.offsetParent !== null) again.focus();
+      else if (focusFallback && $(focusFallback)) $(focusFallback).focus();
+      else if (activeTab && $('panel-' + activeTab)) $('panel-' + activeTab).querySelector('h2').focus();
+    } else if (focusFallback && $(focusFallback) && (document.activeElement === document.body || !document.activeElement || document.activeElement.offsetParent === null)) {
+      $(focusFallback).focus();
+    }
+    focusFallback = null;
+    if (showWelcomeAgain && state.welcome) {
+      showWelcomeAgain = false;
+      $('welcome').scrollIntoView({ block: 'start' });
+      $('welcome-title').focus();
+      toast(T('welcomeAgain'));
+    }
+    reportPurchase();
+    if (seenShinySeq !== null && state.shinyBuySeq > seenShinySeq && state.lastBoughtShiny) {
+      const sp = speciesById(state.lastBoughtShiny);
+      toast(T('shinyBought', { name: sp ? local(sp) : state.lastBoughtShiny }));
     }
     seenShinySeq = state.shinyBuySeq;
     document.body.classList.add('loaded');
