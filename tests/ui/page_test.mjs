@@ -688,10 +688,14 @@ test('the focus stays put after the last affordable buy and moves to the list af
 
 test('hearts, sliders, the daily bonus and the fish count say what the program holds', async () => {
   // 7 points: level 2, half way to 10; 2 points: level 1, a third of the way.
-  const t = await open({ args: ['--fish', 'sky:0:7,lemon:0:2', '--welcome-done'] });
+  const t = await open({ args: ['--fish', 'sky:0:7,lemon:0:2,clown', '--welcome-done'] });
   await tab(t, 'fish');
   const parts = await t.page.$$eval('.heart.part', els => els.map(e => e.style.getPropertyValue('--part')));
   assert.deepEqual(parts, ['50%', '33%']);
+  // The clownfish's near-black tail and fins carry a light edge (dark water); the sky's do not.
+  const edges = g => t.page.$$eval(`[data-group="${g}"] .fish-art polygon`, els => els.slice(0, 3).map(e => e.getAttribute('stroke')));
+  assert.deepEqual(await edges('clown'), ['#E6EDF6', '#E6EDF6', '#E6EDF6']);
+  assert.deepEqual(await edges('sky'), [null, null, null]);
   await tab(t, 'progress');
   assert.equal(last(t).dailyBonus, 0);
   const bonus = await t.page.$$eval('.stat', els => els.map(e => e.querySelector('.stat-value').textContent));
