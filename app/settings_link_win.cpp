@@ -10,6 +10,7 @@
 #include "base/win_util.h"
 #include "desktop/monitors_win.h"
 #include "desktop/power.h"
+#include "diag/endpoints.h"
 #include "game/economy.h"
 #include "gfx/views_win.h"
 #include "save/data_folder_win.h"
@@ -23,11 +24,6 @@
 namespace bw {
 
 namespace {
-
-// The program's product site: a setting of the build, empty unless the build names one.
-#ifndef BW_PRODUCT_SITE
-#define BW_PRODUCT_SITE u""
-#endif
 
 bool EconomyConnected() { return TheEconomy().records != nullptr && TheEconomy().host != nullptr; }
 
@@ -140,7 +136,8 @@ settings_ui::BridgeModel& Model() {
     model.tank = &TheTank();
     model.awareness = &Awareness();
     model.host = &host;
-    model.productSite = BW_PRODUCT_SITE;
+    // A setting of the build (BW_PRODUCT_HOST), empty unless the build names one.
+    model.productSite = BuiltInProductSite();
     return model;
 }
 

@@ -11,6 +11,10 @@
 #define BW_DOWNLOAD_HOST ""
 #endif
 
+#ifndef BW_PRODUCT_HOST
+#define BW_PRODUCT_HOST ""
+#endif
+
 #define BW_WIDEN2(x) u##x
 #define BW_WIDEN(x) BW_WIDEN2(x)
 
@@ -19,5 +23,11 @@ namespace bw {
 std::u16string_view BuiltInTelemetryHost() { return BW_WIDEN(BW_TELEMETRY_HOST); }
 std::u16string_view BuiltInManifestHost() { return BW_WIDEN(BW_MANIFEST_HOST); }
 std::u16string_view BuiltInDownloadHost() { return BW_WIDEN(BW_DOWNLOAD_HOST); }
+
+std::u16string BuiltInProductSite() {
+    const std::u16string_view host = BW_WIDEN(BW_PRODUCT_HOST);
+    if (host.empty()) return {};
+    return u"https://" + std::u16string(host) + u"/";
+}
 
 }  // namespace bw

@@ -4,6 +4,7 @@
 // BW_TELEMETRY_HOST, BW_MANIFEST_HOST and BW_DOWNLOAD_HOST (README.md).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace bw {
@@ -11,5 +12,7 @@ namespace bw {
 std::u16string_view BuiltInTelemetryHost();
 std::u16string_view BuiltInManifestHost();
 std::u16string_view BuiltInDownloadHost();
+// The product's web site, "https://" + the build's product host + "/", or empty.
+std::u16string BuiltInProductSite();
 
 }  // namespace bw

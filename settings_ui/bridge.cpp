@@ -76,6 +76,12 @@ std::string Colour(u32 rgb) {
 
 bool IsTrue(std::u16string_view v) { return v == u"true"; }
 
+// The balance as the page shows it: whole coins, rounded down. A purchase needs the price
+// in coins, so a rounded-up figure would show a price as affordable that Buy refuses.
+double WholeCoins(double coins) {
+    return std::isfinite(coins) ? std::floor(coins) : 0.0;
+}
+
 std::u16string NoticeText(const Records& r, const ManifestFacts& mf, Lang lang) {
     if (!mf.loaded || mf.noticeId == r.progress.dismissedNotice) return {};
     const std::u16string& want = lang == Lang::Japanese ? mf.noticeJa : mf.noticeEn;
@@ -123,7 +129,7 @@ std::u16string BuildState(BridgeModel& m) {
     w.Open(u'{');
     w.Fixed(u"activeSeconds", p.activeSeconds, 0);
     w.Int(u"feeds", p.feeds);
-    w.Fixed(u"coins", p.coins, 0);
+    w.Fixed(u"coins", WholeCoins(p.coins), 0);
     w.Close(u'}');
     w.Str(u"version", kVersion);
     w.Str(u"monitor", h.EffectiveMonitor());
@@ -147,7 +153,7 @@ std::u16string BuildState(BridgeModel& m) {
     w.Fixed(u"liveCoinBonusMul", mf.loaded ? mf.coinBonusMul : 1.0, 2);
     w.Str(u"notice", NoticeText(r, mf, lang));
     w.Str(u"event", h.CurrentEvent());
-    w.Fixed(u"coins", p.coins, 0);
+    w.Fixed(u"coins", WholeCoins(p.coins), 0);
     w.Int(u"fishTotal", static_cast<long long>(r.fish.size()));
     w.Int(u"fishMax", kMaxFish);
     w.Int(u"mealsToGrow", kMealsToGrow);
@@ -242,6 +248,10 @@ std::u16string BuildState(BridgeModel& m) {
     w.Int(u"whaleCooldown",
           m.tank ? static_cast<long long>(std::ceil(std::max(m.tank->whale.summonCooldown, 0.0f)))
                  : 0);
+    // Whether the page has a web site to offer, and whether the fish count setting is in
+    // use (only while progress is not kept; otherwise the bought fish are the tank).
+    w.Bool(u"productSite", !m.productSite.empty());
+    w.Bool(u"progressRecorded", m.tank && m.tank->env.progressRecorded);
     w.Close(u'}');
     return out;
 }

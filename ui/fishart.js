@@ -12,8 +12,18 @@ window.BW_FISH = (function () {
   function ellipse(g, cx, cy, rx, ry, fill, opacity) {
     g.appendChild(el('ellipse', { cx, cy, rx: Math.max(rx, 0), ry: Math.max(ry, 0), fill, 'fill-opacity': opacity === undefined ? 1 : opacity }));
   }
-  function poly(g, pts, fill, opacity) {
-    g.appendChild(el('polygon', { points: pts.map(p => p[0].toFixed(3) + ',' + p[1].toFixed(3)).join(' '), fill, 'fill-opacity': opacity === undefined ? 1 : opacity }));
+  function poly(g, pts, fill, opacity, edge) {
+    const attrs = { points: pts.map(p => p[0].toFixed(3) + ',' + p[1].toFixed(3)).join(' '), fill, 'fill-opacity': opacity === undefined ? 1 : opacity };
+    if (edge) Object.assign(attrs, { stroke: edge, 'stroke-width': 0.06, 'stroke-linejoin': 'round', 'stroke-opacity': 0.7 });
+    g.appendChild(el('polygon', attrs));
+  }
+  // Relative luminance of a #RRGGBB colour, 0 (black) to 1 (white).
+  function luminance(hex) {
+    const m = /^#([0-9a-f]{6})$/i.exec(String(hex));
+    if (!m) return 1;
+    const v = parseInt(m[1], 16);
+    const lin = c => (c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4));
+    return 0.2126 * lin(((v >> 16) & 255) / 255) + 0.7152 * lin(((v >> 8) & 255) / 255) + 0.0722 * lin((v & 255) / 255);
   }
 
   // sp: a species row of the state; options: { shiny }.
@@ -29,12 +39,14 @@ window.BW_FISH = (function () {
     // Tail: a forked tail, the long one 1.5 times longer and 1.7 times taller.
     let tail = [[-0.85, 0], [-1.6, -0.55], [-1.4, 0], [-1.6, 0.55]];
     if (longTail) tail = tail.map(p => [1.5 * p[0] + 0.425, 1.7 * p[1]]);
-    poly(g, tail, sp.fin, longTail ? 0.85 : 1);
+    // Near-black fins (the clownfish's) get a light edge, or they vanish in dark water.
+    const edge = luminance(sp.fin) < 0.05 ? '#E6EDF6' : null;
+    poly(g, tail, sp.fin, longTail ? 0.85 : 1, edge);
     // Dorsal and ventral fins, lifted by a taller body and stretched by finScale.
     const dorsal = [[-0.5, -0.35], [-0.1, -0.85], [0.3, -0.45]].map(p => [p[0], -0.4 + (p[1] - -0.4) * fs - (a - 0.56)]);
     const ventral = [[-0.25, 0.45], [-0.05, 0.78], [0.15, 0.45]].map(p => [p[0], 0.45 + (p[1] - 0.45) * fs + (a - 0.56)]);
-    poly(g, dorsal, sp.fin);
-    poly(g, ventral, sp.fin);
+    poly(g, dorsal, sp.fin, 1, edge);
+    poly(g, ventral, sp.fin, 1, edge);
     ellipse(g, 0, 0, 1, a, sp.body);
 
     const pattern = Number(sp.pattern);

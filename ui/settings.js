@@ -14,11 +14,33 @@
   let seenShinySeq = null;
   let releaseSpecies = '';
   let renameIndex = -1;
+  // Every message the page sends is answered with one state, in order. A control that
+  // sent one stays unusable until the state answering it has arrived, so a double click
+  // or a held Enter key sends it once.
+  let sent = 0;
+  let answered = 0;
+  const busy = new Map(); // focus key -> number of the message that answers it
+  let pendingBuy = null;
+  let focusFallback = null;
 
   const $ = id => document.getElementById(id);
 
   function post(msg) {
-    if (webview) webview.postMessage(msg);
+    if (!webview) return;
+    sent++;
+    webview.postMessage(msg);
+  }
+  function isOff(b) {
+    return b.getAttribute('aria-disabled') === 'true';
+  }
+  // Sends from a control: nothing while it is off or still waiting for its answer.
+  function sendFrom(b, send) {
+    if (isOff(b)) return false;
+    send();
+    if (b.dataset.focus) busy.set(b.dataset.focus, sent);
+    b.setAttribute('aria-disabled', 'true');
+    b.classList.add('busy');
+    return true;
   }
   function setValue(key, value) {
     post({ type: 'set', key, value: String(value) });
@@ -51,12 +73,21 @@
     if (text !== undefined) e.textContent = text;
     return e;
   }
-  function button(cls, text, onClick, focusKey) {
+  // A button that stays focusable when it is off (aria-disabled), so the focus never falls
+  // to the page when an answer turns the focused button off.
+  function button(cls, text, onClick, focusKey, off) {
     const b = make('button', cls, text);
     b.type = 'button';
-    if (onClick) b.addEventListener('click', onClick);
     if (focusKey) b.dataset.focus = focusKey;
+    const waiting = focusKey && busy.has(focusKey);
+    if (off || waiting) b.setAttribute('aria-disabled', 'true');
+    if (waiting) b.classList.add('busy');
+    if (onClick) b.addEventListener('click', e => { if (!isOff(b)) onClick(e, b); });
     return b;
+  }
+  // A button that sends one action and waits for its answer.
+  function actionButton(cls, text, name, id, focusKey, off) {
+    return button(cls, text, (e, b) => sendFrom(b, () => action(name, id)), focusKey, off);
   }
   function num(n) {
     return Number(n || 0).toLocaleString(langCode() === 'ja' ? 'ja-JP' : 'en-US');
@@ -116,30 +147,69 @@
     $('version').textContent = T('version', { v: state.version || '' });
   }
 
+  // Banners the user has put away on this page (the program has no record of them):
+  // an event or a bonus of a given size, an update for a version.
+  function hiddenBanners() {
+    try {
+      const v = JSON.parse(window.localStorage.getItem('bw.hiddenBanners') || '[]');
+      return Array.isArray(v) ? v.filter(x => typeof x === 'string').slice(-20) : [];
+    } catch (e) {
+      return [];
+    }
+  }
+  const pageHidden = new Set(hiddenBanners());
+  function hideBanner(key) {
+    pageHidden.add(key);
+    try {
+      window.localStorage.setItem('bw.hiddenBanners', JSON.stringify(Array.from(pageHidden).slice(-20)));
+    } catch (e) { /* storage may be off: hidden for this page only */ }
+    const f = document.activeElement;
+    renderBanners();
+    if (!f || !f.isConnected) $('main').focus();
+  }
   function banner(kind, text, buttons) {
     const b = make('div', 'banner ' + kind);
     b.setAttribute('role', kind === 'news' ? 'note' : 'status');
     b.appendChild(make('span', 'banner-icon'));
     b.appendChild(make('p', 'banner-text', text));
-    for (const btn of buttons || []) b.appendChild(btn);
+    if (buttons && buttons.length) {
+      const row = make('div', 'banner-buttons');
+      for (const btn of buttons) row.appendChild(btn);
+      b.appendChild(row);
+    }
     return b;
+  }
+  function hideButton(key, focusKey) {
+    return button('ghost small', T('dismiss'), () => hideBanner(key), focusKey);
   }
   function renderBanners() {
     const box = $('banners');
     box.replaceChildren();
     if (state.notice) {
-      box.appendChild(banner('news', state.notice, [button('ghost', T('dismiss'), () => action('dismissNotice'), 'dismiss')]));
+      box.appendChild(banner('news', state.notice, [actionButton('ghost small', T('dismiss'), 'dismissNotice', undefined, 'dismiss')]));
     }
-    if (state.updateReady) {
-      box.appendChild(banner('update', T('updateReady'), [button('ghost', T('updateLater'), () => action('updateLater'), 'later')]));
-    } else if (state.updateAvailable) {
-      box.appendChild(banner('update', T('updateAvailable', { v: state.latestVersion }), [button('primary small', T('updateNow'), () => action('updateNow'), 'updnow')]));
+    const v = String(state.latestVersion || '');
+    if (state.updateReady && !pageHidden.has('ready:' + v)) {
+      // Ready: a restart installs it now; otherwise it is installed when the aquarium quits.
+      const later = button('ghost small', T('updateLater'), (e, b) => {
+        sendFrom(b, () => action('updateLater'));
+        toast(T('updateLaterDone'));
+        hideBanner('ready:' + v);
+      }, 'later');
+      box.appendChild(banner('update', T('updateReadyV', { v }), [actionButton('primary small', T('updateRestart'), 'updateNow', undefined, 'updnow'), later]));
+    } else if (state.updateAvailable && !state.updateReady && !pageHidden.has('dl:' + v)) {
+      // Still downloading: updating now would only restart the old version.
+      box.appendChild(banner('update', T('updateDownloading', { v }), [hideButton('dl:' + v, 'hide-dl')]));
     }
-    if (state.event === 'snow' || state.event === 'sakura') {
-      box.appendChild(banner('event ' + state.event, T('eventOn', { e: T('ev_' + state.event) })));
+    if ((state.event === 'snow' || state.event === 'sakura') && !pageHidden.has('event:' + state.event)) {
+      box.appendChild(banner('event ' + state.event, T('eventOn', { e: T('ev_' + state.event) }), [hideButton('event:' + state.event, 'hide-event')]));
     }
     const mul = Number(state.liveCoinBonusMul);
-    if (mul > 1) box.appendChild(banner('boost', T('boost', { x: mul.toFixed(mul % 1 ? 1 : 0) })));
+    const x = mul.toFixed(mul % 1 ? 1 : 0);
+    if (mul > 1 && !pageHidden.has('boost:' + x)) box.appendChild(banner('boost', T('boost', { x }), [hideButton('boost:' + x, 'hide-boost')]));
+    // The band scrolls in a short window: it takes the focus only while it has notices.
+    if (box.firstChild) box.tabIndex = 0;
+    else box.removeAttribute('tabindex');
   }
 
   function renderWelcome() {
@@ -153,6 +223,37 @@
   }
 
   // --- Shop ------------------------------------------------------------------------------
+
+  // What a purchase had before it, so that its answer can say whether it went through.
+  function buyButton(item, kind, off) {
+    const b = button('primary small', T('buy'), (e, btn) => {
+      const before = kind === 'species' ? Number(item.owned) || 0 : Number(item.state) || 0;
+      if (sendFrom(btn, () => action('buy', item.id))) pendingBuy = { id: item.id, kind, before, answer: sent };
+    }, 'buy-' + item.id, off);
+    b.setAttribute('aria-label', T('buyFor', { name: local(item), n: num(item.price) }));
+    return b;
+  }
+  function reportPurchase() {
+    if (!pendingBuy || answered < pendingBuy.answer) return;
+    const p = pendingBuy;
+    pendingBuy = null;
+    const list = p.kind === 'species' ? state.species || [] : state.decor || [];
+    const item = list.find(x => x.id === p.id);
+    if (!item) return;
+    const name = local(item);
+    if (p.kind === 'species' && Number(item.owned) > p.before) {
+      // A shiny one gets its own celebration.
+      if (!(state.shinyBuySeq > seenShinySeq && state.lastBoughtShiny === p.id)) toast(T('bought', { name }));
+    } else if (p.kind === 'decor' && Number(item.state) !== 0 && p.before === 0) {
+      toast(T('boughtDecor', { name }));
+    } else if (p.kind === 'species' && state.fishTotal >= state.fishMax) {
+      toast(T('buyFailedFull', { name }));
+    } else if (Number(state.coins) < item.price) {
+      toast(T('buyFailedCoins', { name, n: num(item.price - Number(state.coins)) }));
+    } else {
+      toast(T('buyFailed', { name }));
+    }
+  }
 
   function renderShop() {
     const coins = Number(state.coins) || 0;
@@ -179,11 +280,8 @@
         foot.appendChild(make('span', 'price muted', T('notForSale')));
       } else {
         foot.appendChild(make('span', 'price', T('price', { n: num(sp.price) })));
-        const b = button('primary small', T('buy'), () => action('buy', sp.id), 'buy-' + sp.id);
-        b.setAttribute('aria-label', T('buyFor', { name: local(sp), n: num(sp.price) }));
-        b.disabled = full || coins < sp.price;
-        if (!full && coins < sp.price) b.title = T('needCoins', { n: num(sp.price - Math.floor(coins)) });
-        foot.appendChild(b);
+        foot.appendChild(buyButton(sp, 'species', full || coins < sp.price));
+        if (!full && coins < sp.price) foot.appendChild(make('span', 'need muted', T('needCoins', { n: num(sp.price - coins) })));
       }
       li.appendChild(foot);
       list.appendChild(li);
@@ -198,13 +296,11 @@
       const foot = make('div', 'buy');
       if (d.state === 0) {
         foot.appendChild(make('span', 'price', T('price', { n: num(d.price) })));
-        const b = button('primary small', T('buy'), () => action('buy', d.id), 'buy-' + d.id);
-        b.setAttribute('aria-label', T('buyFor', { name: local(d), n: num(d.price) }));
-        b.disabled = coins < d.price;
-        foot.appendChild(b);
+        foot.appendChild(buyButton(d, 'decor', coins < d.price));
+        if (coins < d.price) foot.appendChild(make('span', 'need muted', T('needCoins', { n: num(d.price - coins) })));
       } else {
         foot.appendChild(make('span', 'pill ' + (d.state === 1 ? 'on' : 'off'), T(d.state === 1 ? 'decorShown' : 'decorHidden')));
-        const b = button('secondary small', T(d.state === 1 ? 'hide' : 'show'), () => action('toggleDecor', d.id), 'toggle-' + d.id);
+        const b = actionButton('secondary small', T(d.state === 1 ? 'hide' : 'show'), 'toggleDecor', d.id, 'toggle-' + d.id);
         b.setAttribute('aria-label', T(d.state === 1 ? 'hide' : 'show') + ': ' + local(d));
         foot.appendChild(b);
       }
@@ -221,7 +317,11 @@
     box.setAttribute('aria-label', T('friendship', { n: level, max }));
     for (let i = 0; i < max; i++) {
       const h = make('span', 'heart' + (i < level ? ' full' : ''));
-      if (i === level && next > 0) h.classList.add('part');
+      if (i === level && next > 0) {
+        // Filled as far as the friendship has come toward the next level.
+        h.classList.add('part');
+        h.style.setProperty('--part', Math.round(Math.min(Math.max(next, 0), 1) * 100) + '%');
+      }
       box.appendChild(h);
     }
     return box;
@@ -246,9 +346,8 @@
       group.dataset.group = g.id;
       const head = make('div', 'group-head');
       head.appendChild(make('h3', '', local(sp) + ' × ' + g.items.length));
-      const rel = button('danger-ghost small', T('release'), () => openRelease(sp), 'release-' + g.id);
+      const rel = button('danger-ghost small', T('release'), () => openRelease(sp), 'release-' + g.id, !canRelease);
       rel.setAttribute('aria-label', T('release') + ': ' + local(sp));
-      rel.disabled = !canRelease;
       if (!canRelease) rel.title = T('lastFish');
       head.appendChild(rel);
       group.appendChild(head);
@@ -284,7 +383,7 @@
         const shown = f.name || local(sp);
         const rn = button('secondary small', T('rename'), () => openRename(i, f.name), 'rename-' + i);
         rn.setAttribute('aria-label', T('rename') + ': ' + shown);
-        const call = button('secondary small', T('call'), () => action('callFish', i), 'call-' + i);
+        const call = actionButton('secondary small', T('call'), 'callFish', i, 'call-' + i);
         call.setAttribute('aria-label', T('call') + ': ' + shown);
         acts.appendChild(rn);
         acts.appendChild(call);
@@ -296,10 +395,32 @@
     }
   }
 
+  // The name as the program will keep it: invisible and direction characters dropped,
+  // spaces trimmed, characters counted as the user sees them (a surrogate pair is one).
+  function cleanName(text) {
+    const kept = Array.from(text).filter(ch => {
+      const c = ch.codePointAt(0);
+      return !(c < 0x20 || c === 0x7f || (c >= 0x200b && c <= 0x200f) || (c >= 0x2028 && c <= 0x202e) ||
+        (c >= 0x2066 && c <= 0x2069) || c === 0xfeff);
+    }).join('');
+    return Array.from(kept.replace(/^[ \u3000]+|[ \u3000]+$/g, ''));
+  }
+  function checkRename() {
+    const input = $('rename-input');
+    const n = cleanName(input.value).length;
+    const long = n > 12;
+    const note = $('rename-count');
+    note.textContent = long ? T('renameTooLong', { n }) : T('renameCount', { n });
+    note.classList.toggle('error', long);
+    input.setAttribute('aria-invalid', long ? 'true' : 'false');
+    $('rename-ok').setAttribute('aria-disabled', long ? 'true' : 'false');
+    return !long;
+  }
   function openRename(index, current) {
     renameIndex = index;
     const input = $('rename-input');
     input.value = current || '';
+    checkRename();
     $('rename-dialog').showModal();
     input.select();
   }
@@ -310,8 +431,13 @@
     $('release-cancel').focus();
   }
   function wireDialogs() {
+    $('rename-input').addEventListener('input', checkRename);
     $('rename-form').addEventListener('submit', e => {
       e.preventDefault();
+      if (!checkRename()) {
+        $('rename-input').focus();
+        return;
+      }
       if (renameIndex >= 0) action('rename', renameIndex, $('rename-input').value);
       renameIndex = -1;
       $('rename-dialog').close();
@@ -321,7 +447,11 @@
       $('rename-dialog').close();
     });
     $('release-ok').addEventListener('click', () => {
-      if (releaseSpecies) action('release', releaseSpecies);
+      // The released group may go: the focus then moves to the fish list's heading.
+      if (releaseSpecies) {
+        action('release', releaseSpecies);
+        focusFallback = 'fish-heading';
+      }
       releaseSpecies = '';
       $('release-dialog').close();
     });
@@ -345,7 +475,7 @@
     const stats = $('stats');
     stats.replaceChildren(
       stat(T('statStreak'), T('statStreakValue', { n: state.streakDays || 0 })),
-      stat(T('statBonus'), '+' + num(state.dailyBonus)),
+      stat(T('statBonus'), Number(state.dailyBonus) > 0 ? '+' + num(state.dailyBonus) : T('bonusDone')),
       stat(T('statFeeds'), num(st.feeds)),
       stat(T('statTime'), T('hours', { h: Math.floor(secs / 3600), m: Math.floor((secs % 3600) / 60) })));
     const tasks = $('tasks');
@@ -380,7 +510,17 @@
       unlocked += a.unlocked ? 1 : 0;
       const li = make('li', 'card ach-card' + (a.unlocked ? ' unlocked' : ''));
       li.dataset.api = a.api;
-      li.appendChild(make('span', 'medal'));
+      // The program's own picture of the achievement, shipped beside the page.
+      const medal = make('span', 'medal');
+      if (/^[a-z0-9_]{1,32}$/.test(String(a.icon))) {
+        const img = make('img', 'medal-img');
+        img.alt = '';
+        img.width = 64;
+        img.height = 64;
+        img.src = 'achievements/' + a.icon + '.png';
+        medal.appendChild(img);
+      }
+      li.appendChild(medal);
       const body = make('div', '');
       body.appendChild(make('h4', 'name', local(a)));
       body.appendChild(make('p', 'desc', local(a, 'desc')));
@@ -409,23 +549,35 @@
       if (v === undefined) continue;
       if (input.type === 'checkbox') input.checked = v === true;
       else if (input === document.activeElement && input.type === 'number' && input.dataset.editing === '1') continue;
-      else input.value = String(v);
+      else {
+        // A saved value off the slider's steps: the thumb stands where the value is.
+        if (input.type === 'range') input.step = (Number(v) - Number(input.min)) % Number(input.dataset.step || input.step) === 0 ? input.dataset.step || input.step : '1';
+        input.value = String(v);
+      }
     }
+    // The fish count only sets the tank while progress is not kept.
+    $('fish-count-row').hidden = state.progressRecorded === true;
+    for (const b of document.querySelectorAll('[data-needs-site]')) b.hidden = state.productSite !== true;
+    $('help-text').textContent = T(state.productSite === true ? 'helpText' : 'helpTextNoSite');
     $('strip-out').textContent = T('px', { n: state.stripHeight });
     $('vol-out').textContent = T('pct', { n: state.soundVolume });
     const whale = $('whale-btn');
-    whale.disabled = !!state.whaleActive || state.whaleCooldown > 0;
+    whale.setAttribute('aria-disabled', state.whaleActive || state.whaleCooldown > 0 ? 'true' : 'false');
+    whale.classList.remove('busy');
     whale.textContent = state.whaleActive ? T('whaleHere') : state.whaleCooldown > 0 ? T('whaleWait', { n: state.whaleCooldown }) : T('whale');
+    if (busy.has('whale')) whale.setAttribute('aria-disabled', 'true');
     $('pause-btn').textContent = state.paused ? T('resume') : T('pause');
     $('pause-btn').setAttribute('aria-pressed', state.paused ? 'true' : 'false');
   }
 
   function wireSettings() {
     for (const input of document.querySelectorAll('#settings-form [data-key]')) {
+      if (input.type === 'range') input.dataset.step = input.step;
       const send = () => {
         const kind = input.dataset.kind;
         const value = kind === 'bool' ? (input.checked ? 'true' : 'false') : input.value;
         input.dataset.editing = '';
+        if (input.type === 'number' && !wholeNumberOk(input)) return;
         // Back to what the program last said; its answer brings the new value.
         if (state && state[input.dataset.key] !== undefined) {
           if (input.type === 'checkbox') input.checked = state[input.dataset.key] === true;
@@ -444,26 +596,57 @@
       }
     }
     $('settings-form').addEventListener('submit', e => e.preventDefault());
-    for (const b of document.querySelectorAll('[data-action]')) b.addEventListener('click', () => action(b.dataset.action));
-    $('pause-btn').addEventListener('click', () => setValue('paused', state && state.paused ? 'false' : 'true'));
-    $('welcome-again').addEventListener('click', () => setValue('welcome', 'true'));
-    $('welcome-done').addEventListener('click', () => setValue('welcome', 'false'));
-    for (const b of document.querySelectorAll('[data-lang]')) b.addEventListener('click', () => setValue('language', b.dataset.lang));
+    for (const b of document.querySelectorAll('[data-action]')) b.addEventListener('click', () => sendFrom(b, () => action(b.dataset.action)));
+    $('pause-btn').addEventListener('click', () => sendFrom($('pause-btn'), () => setValue('paused', state && state.paused ? 'false' : 'true')));
+    $('welcome-again').addEventListener('click', () => {
+      if (sendFrom($('welcome-again'), () => setValue('welcome', 'true'))) showWelcomeAgain = true;
+    });
+    $('welcome-done').addEventListener('click', () => {
+      // The welcome goes away with its button: the focus moves on to the open tab.
+      if (sendFrom($('welcome-done'), () => setValue('welcome', 'false'))) focusFallback = 'tab-' + activeTab;
+    });
+    for (const b of document.querySelectorAll('[data-lang]')) b.addEventListener('click', () => sendFrom(b, () => setValue('language', b.dataset.lang)));
+  }
+
+  // A whole number within the field's range, or the field says why and nothing is sent.
+  function wholeNumberOk(input) {
+    const text = input.value.trim();
+    const n = Number(text);
+    const min = Number(input.min), max = Number(input.max);
+    const ok = !input.validity.badInput && /^[0-9]{1,6}$/.test(text);
+    const note = $(input.getAttribute('aria-describedby'));
+    input.setAttribute('aria-invalid', ok ? 'false' : 'true');
+    if (note) {
+      note.textContent = ok ? '' : T('invalidInt', { min, max });
+      note.hidden = ok;
+    }
+    if (!ok && state && state[input.dataset.key] !== undefined) input.value = String(state[input.dataset.key]);
+    return ok && Number.isFinite(n);
   }
 
   // --- Toast -----------------------------------------------------------------------------
 
   function toast(text) {
+    for (const old of document.querySelectorAll('.toast')) old.remove();
     const t = make('div', 'toast', text);
     t.setAttribute('role', 'status');
     document.body.appendChild(t);
-    setTimeout(() => t.remove(), 4000);
+    setTimeout(() => t.remove(), 5000);
   }
 
   // --- The state -------------------------------------------------------------------------
 
+  let showWelcomeAgain = false;
   function render() {
-    const focused = document.activeElement && document.activeElement.dataset ? document.activeElement.dataset.focus : null;
+    for (const [key, n] of busy) if (answered >= n) busy.delete(key);
+    for (const b of document.querySelectorAll('.busy')) {
+      if (!busy.has(b.dataset.focus || '')) {
+        b.classList.remove('busy');
+        b.setAttribute('aria-disabled', 'false');
+      }
+    }
+    const active = document.activeElement;
+    const focused = active && active.dataset ? active.dataset.focus : null;
     renderTexts();
     renderHeader();
     renderBanners();
@@ -474,8 +657,20 @@
     renderSettings();
     if (focused) {
       const again = document.querySelector('[data-focus="' + CSS.escape(focused) + '"]');
-      if (again && !again.disabled) again.focus();
+      if (again && again.offsetParent !== null) again.focus();
+      else if (focusFallback && $(focusFallback)) $(focusFallback).focus();
+      else if (activeTab && $('panel-' + activeTab)) $('panel-' + activeTab).querySelector('h2').focus();
+    } else if (focusFallback && $(focusFallback) && (document.activeElement === document.body || !document.activeElement || document.activeElement.offsetParent === null)) {
+      $(focusFallback).focus();
     }
+    focusFallback = null;
+    if (showWelcomeAgain && state.welcome) {
+      showWelcomeAgain = false;
+      $('welcome').scrollIntoView({ block: 'start' });
+      $('welcome-title').focus();
+      toast(T('welcomeAgain'));
+    }
+    reportPurchase();
     if (seenShinySeq !== null && state.shinyBuySeq > seenShinySeq && state.lastBoughtShiny) {
       const sp = speciesById(state.lastBoughtShiny);
       toast(T('shinyBought', { name: sp ? local(sp) : state.lastBoughtShiny }));
@@ -487,7 +682,9 @@
   function onMessage(e) {
     const d = e.data;
     if (!d || typeof d !== 'object' || Array.isArray(d) || !Array.isArray(d.species)) return;
+    answered = Math.min(answered + 1, sent);
     state = d;
+    $('main').removeAttribute('aria-busy');
     render();
   }
 

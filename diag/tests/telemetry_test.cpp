@@ -113,6 +113,7 @@ TEST(BuiltInHosts, EmptyInThisBuild) {
     EXPECT_TRUE(BuiltInTelemetryHost().empty());
     EXPECT_TRUE(BuiltInManifestHost().empty());
     EXPECT_TRUE(BuiltInDownloadHost().empty());
+    EXPECT_TRUE(BuiltInProductSite().empty());
 }
 
 }  // namespace

@@ -148,6 +148,7 @@ std::string ValueOf(const std::string& s, const std::string& key) {
 
 TEST(BridgeState, KeysInTheirOrder) {
     Fixture f;
+    // clang-format off
     const std::vector<std::string> want = {
         "strip", "stripHeight", "dayNight", "feedHotkey", "fishCount", "crabCount",
         "autostart", "paused", "night", "language", "lang", "sound", "soundVolume", "stats",
@@ -155,8 +156,10 @@ TEST(BridgeState, KeysInTheirOrder) {
         "latestVersion", "liveShinyRatePct", "liveCoinBonusMul", "notice", "event", "coins",
         "fishTotal", "fishMax", "mealsToGrow", "species", "decor", "loveMax", "myFish",
         "achievements", "steam", "telemetry", "streakDays", "dailyBonus", "daily",
-        "shinyBuySeq", "lastBoughtShiny", "typingReact", "whaleActive", "whaleCooldown"};
-    EXPECT_EQ(want.size(), 44u);
+        "shinyBuySeq", "lastBoughtShiny", "typingReact", "whaleActive", "whaleCooldown",
+        "productSite", "progressRecorded"};
+    // clang-format on
+    EXPECT_EQ(want.size(), 46u);
     EXPECT_EQ(TopKeys(f.State()), want);
 }
 
@@ -179,10 +182,37 @@ TEST(BridgeState, DefaultsPinned) {
     EXPECT_NE(s.find("\"steam\":false,\"telemetry\":true,\"streakDays\":0,\"dailyBonus\":0,"
                      "\"daily\":{\"feeds\":0,\"pokes\":0,\"crabs\":0,\"claimed\":0},"
                      "\"shinyBuySeq\":0,\"lastBoughtShiny\":\"\",\"typingReact\":true,"
-                     "\"whaleActive\":false,\"whaleCooldown\":0}"),
+                     "\"whaleActive\":false,\"whaleCooldown\":0,\"productSite\":false,"
+                     "\"progressRecorded\":true}"),
               std::string::npos);
     EXPECT_EQ(s.find(' ', 0) < s.find("\"species\""), false) << "no blanks before the texts";
     EXPECT_EQ(f.host.calls, std::vector<std::string>{"roll"});
+}
+
+// The page enables a Buy button when the shown balance reaches the price; Buy needs the
+// price in coins, so the shown balance never rounds up.
+TEST(BridgeState, CoinsShownRoundedDown) {
+    for (const auto& [coins, shown] : std::vector<std::pair<double, std::string>>{
+             {59.6, "59"}, {59.99, "59"}, {60.0, "60"}, {0.4, "0"}, {1234.5, "1234"}}) {
+        Fixture f;
+        f.rec.progress.coins = coins;
+        const std::string s = f.State();
+        EXPECT_EQ(ValueOf(s, "coins"), shown) << coins;
+        EXPECT_NE(s.find("\"coins\":" + shown + "}"), std::string::npos) << "stats " << coins;
+    }
+}
+
+TEST(BridgeState, SiteAndProgressFlags) {
+    Fixture f;
+    f.tank.env.progressRecorded = false;
+    std::string s = f.State();
+    EXPECT_EQ(ValueOf(s, "productSite"), "false");
+    EXPECT_EQ(ValueOf(s, "progressRecorded"), "false");
+    f.m.productSite = u"https://example.invalid/";
+    f.tank.env.progressRecorded = true;
+    s = f.State();
+    EXPECT_EQ(ValueOf(s, "productSite"), "true");
+    EXPECT_EQ(ValueOf(s, "progressRecorded"), "true");
 }
 
 TEST(BridgeState, NumbersAndFormats) {

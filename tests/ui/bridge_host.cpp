@@ -5,7 +5,11 @@
 //
 //   bridge_host [--coins N] [--fish SPECIES[:MEALS[:LOVE[:NAME]]],...] [--welcome-done]
 //               [--monitors N] [--dump FILE] [--lang 0|1|2] [--event ID] [--update-available]
-//               [--manifest VERSION:NOTICE_ID:NOTICE_JA:NOTICE_EN:COIN_MULTIPLIER]
+//               [--update-ready] [--manifest VERSION:NOTICE_ID:NOTICE_JA:NOTICE_EN:COIN_MULTIPLIER]
+//               [--site URL] [--no-progress]
+//
+// An update is available while it downloads and stays available once ready (staged); the
+// program itself ends on updateNow, so the host only counts the calls.
 //
 // --dump rewrites FILE after every save: the records the program would save, one
 // "key=value" per line (fish as fish.N=species,meals,love,shiny,name).
@@ -56,6 +60,8 @@ struct Host final : EconomyHost, settings_ui::BridgeHost {
         const Progress& p = rec.progress;
         out << "saves=" << saves << "\nupdatesStarted=" << updatesStarted
             << "\nupdatesPostponed=" << updatesPostponed << "\n";
+        for (size_t i = 0; i < opened.size(); ++i)
+            out << "opened." << i << "=" << opened[i] << "\n";
         out << "strip=" << s.strip << "\nstripHeight=" << s.stripHeight
             << "\ndayNight=" << s.dayNight << "\nfeedHotkey=" << s.feedHotkey
             << "\nfishCount=" << s.fishCount << "\ncrabCount=" << s.crabCount
@@ -144,12 +150,14 @@ struct Host final : EconomyHost, settings_ui::BridgeHost {
     void NameFish(int i, std::u16string_view text) override { bw::NameFish(economy, i, text); }
     void ToggleDecor(std::u16string_view id) override { bw::ToggleDecor(economy, id); }
     void BringWhale() override { tank.whale.active = true; }
-    void OpenUrl(std::u16string_view) override {}
+    std::vector<std::string> opened;
+    void OpenUrl(std::u16string_view url) override {
+        opened.push_back(Utf16ToUtf8(url));
+        Dump();
+    }
     void OpenDataFolder() override {}
     void StartUpdate() override {
         ++updatesStarted;
-        updateAvailable = false;
-        updateReady = true;
         Dump();
     }
     void PostponeUpdate() override {
@@ -161,6 +169,8 @@ struct Host final : EconomyHost, settings_ui::BridgeHost {
 int Run(int argc, char** argv) {
     static Host h;
     h.rec.settings.language = 2;
+    std::u16string site;
+    bool progress = true;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         std::string next = i + 1 < argc ? argv[i + 1] : "";
@@ -199,6 +209,14 @@ int Run(int argc, char** argv) {
             ++i;
         } else if (a == "--update-available") {
             h.updateAvailable = true;
+        } else if (a == "--update-ready") {
+            h.updateAvailable = true;
+            h.updateReady = true;
+        } else if (a == "--site") {
+            site = Utf8ToUtf16(next);
+            ++i;
+        } else if (a == "--no-progress") {
+            progress = false;
         } else if (a == "--event") {
             h.event = Utf8ToUtf16(next);
             ++i;
@@ -211,7 +229,7 @@ int Run(int argc, char** argv) {
         }
     }
     h.tank.env.records = &h.rec;
-    h.tank.env.progressRecorded = true;
+    h.tank.env.progressRecorded = progress;
     ViewGeom v;
     v.window = {0, 0, 1920, 1080};
     v.monitor = v.window;
@@ -229,6 +247,7 @@ int Run(int argc, char** argv) {
     model.tank = &h.tank;
     model.awareness = &h.awareness;
     model.host = &h;
+    model.productSite = site;
     const settings_ui::PageHooks hooks = settings_ui::HooksFor(model);
     bool ready = false;
     std::string line;

@@ -16,6 +16,8 @@ const root = path.resolve(here, '../..');
 const hostExe = process.env.BW_BRIDGE_HOST || path.join(root, 'build/native/tests/bridge_host');
 const uiDir = path.join(root, 'ui');
 const shotDir = process.env.BW_UI_SHOTS || path.join(root, 'build/native/ui-shots');
+// The achievement pictures the build draws; the program ships them as ui/achievements.
+const achDir = process.env.BW_UI_ACHIEVEMENTS || path.join(root, 'build/native/ui-achievements');
 const origin = 'https://settings.brinewick.invalid/';
 const texts = loadTexts();
 
@@ -86,16 +88,18 @@ let browser;
 let tmp;
 let n = 0;
 
-async function open({ args = [], scheme = 'light', width = 560, height = 760, scale = 1 } = {}) {
+async function open({ args = [], scheme = 'light', width = 560, height = 760, scale = 1, holdFirst = false } = {}) {
   const bridge = new Bridge(args, path.join(tmp, `dump${++n}.txt`));
   const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale, colorScheme: scheme, locale: 'en-US' });
-  const t = { bridge, context, handled: 0, pending: 0, states: [], posted: [], problems: [] };
+  const t = { bridge, context, handled: 0, pending: 0, states: [], posted: [], problems: [], served: [], held: [], hold: holdFirst };
   await context.route('**/*', route => route.abort());
   await context.route(origin + '**', route => {
     const rel = decodeURIComponent(new URL(route.request().url()).pathname).replace(/^\/+/, '');
-    const file = path.join(uiDir, rel);
-    if (!file.startsWith(uiDir + path.sep) || !fs.existsSync(file)) return route.fulfill({ status: 404, body: '' });
-    const type = { '.html': 'text/html', '.css': 'text/css', '.js': 'text/javascript' }[path.extname(file)] || 'application/octet-stream';
+    const base = rel.startsWith('achievements/') ? achDir : uiDir;
+    const file = path.join(base, rel.startsWith('achievements/') ? rel.slice('achievements/'.length) : rel);
+    if (!file.startsWith(base + path.sep) || !fs.existsSync(file)) return route.fulfill({ status: 404, body: '' });
+    t.served.push(rel);
+    const type = { '.html': 'text/html', '.css': 'text/css', '.js': 'text/javascript', '.png': 'image/png' }[path.extname(file)] || 'application/octet-stream';
     return route.fulfill({ status: 200, contentType: type + '; charset=utf-8', body: fs.readFileSync(file) });
   });
   const page = await context.newPage();
@@ -107,7 +111,10 @@ async function open({ args = [], scheme = 'light', width = 560, height = 760, sc
     t.pending++;
     t.posted.push(JSON.parse(json));
     const answer = await bridge.request(json);
-    if (answer && !t.dropAnswers) {
+    if (answer && t.hold) {
+      // Held back, as a busy program would: delivered by release().
+      t.held.push(answer);
+    } else if (answer && !t.dropAnswers) {
       t.states.push(JSON.parse(answer));
       await page.evaluate(a => window.__bwDeliver(a), answer);
     }
@@ -130,6 +137,17 @@ async function settle(t) {
   throw new Error('the page and the host did not settle');
 }
 const last = t => t.states[t.states.length - 1];
+
+// Delivers the answers held back, in order.
+async function release(t) {
+  t.hold = false;
+  while (t.held.length) {
+    const a = t.held.shift();
+    t.states.push(JSON.parse(a));
+    await t.page.evaluate(x => window.__bwDeliver(x), a);
+  }
+  await settle(t);
+}
 
 async function close(t) {
   assert.deepEqual(t.problems, [], 'no console errors, script errors or refused requests');
@@ -196,12 +214,29 @@ test('renaming takes Japanese text and cuts 40 characters to 12', async () => {
   assert.equal(last(t).myFish[0].name, '金魚のニモちゃん');
   assert.equal(await t.page.textContent('[data-index="0"] .fish-name'), '金魚のニモちゃん');
   assert.equal(t.bridge.saved()['fish.0'], 'sky,0,0,0,金魚のニモちゃん');
+  // 40 characters: the dialog says the name is too long and saves nothing...
   const forty = 'abcdefghij'.repeat(4);
   await t.page.click('[data-focus="rename-1"]');
+  const sentBefore = t.posted.length;
   await t.page.fill('#rename-input', forty);
+  assert.equal(await t.page.textContent('#rename-count'), texts.en.renameTooLong.replace('{n}', '40'));
+  assert.equal(await t.page.getAttribute('#rename-input', 'aria-invalid'), 'true');
+  await t.page.click('#rename-ok', { force: true });
+  await t.page.press('#rename-input', 'Enter');
+  await settle(t);
+  assert.equal(t.posted.length, sentBefore);
+  assert.equal(await t.page.isVisible('#rename-dialog'), true);
+  // ...12 letters and an emoji counted as one character are taken.
+  await t.page.fill('#rename-input', ' abcdefghijk🐟 ');
+  assert.equal(await t.page.textContent('#rename-count'), texts.en.renameCount.replace('{n}', '12'));
   await t.page.click('#rename-ok');
   await settle(t);
-  assert.equal(t.posted.at(-1).value, forty);
+  assert.equal(last(t).myFish[1].name, 'abcdefghijk🐟');
+  await t.page.click('[data-focus="rename-1"]');
+  await t.page.keyboard.press('Escape');
+  // The program still cuts a longer name sent to it to 12.
+  await t.page.evaluate(v => window.chrome.webview.postMessage({ type: 'action', name: 'rename', id: '1', value: v }), forty);
+  await settle(t);
   assert.equal(last(t).myFish[1].name, 'abcdefghijab');
   assert.equal(t.bridge.saved()['fish.1'], 'lemon,0,0,0,abcdefghijab');
   // Only control characters: the name is removed, nothing else changes.
@@ -299,7 +334,7 @@ test('switching the language re-renders every text at once', async () => {
 });
 
 test('every setting round-trips through the program', async () => {
-  const t = await open({ args: ['--fish', 'tangerine', '--welcome-done', '--monitors', '2'] });
+  const t = await open({ args: ['--fish', 'tangerine', '--welcome-done', '--monitors', '2', '--no-progress'] });
   await tab(t, 'settings');
   const s0 = last(t);
   const checks = ['strip', 'feedHotkey', 'typingReact', 'sound', 'telemetry', 'autostart'];
@@ -405,26 +440,25 @@ test('news, update and event banners in both languages; dismiss and update go to
   const t = await open({ args: ['--fish', 'tangerine', '--welcome-done', '--update-available', '--event', 'snow',
     '--manifest', '0.4.0:n7:新しい魚がやってきます:New fish are on their way:2'] });
   const banners = () => t.page.$$eval('#banners .banner-text', els => els.map(e => e.textContent));
-  assert.deepEqual(await banners(), ['New fish are on their way', 'Version 0.4.0 is available.', 'Event on now: Snow season', 'Coin bonus ×2 running']);
+  assert.deepEqual(await banners(), ['New fish are on their way', texts.en.updateDownloading.replace('{v}', '0.4.0'), 'Event on now: Snow season', 'Coin bonus ×2 running']);
   await t.page.click('[data-lang="1"]');
   await settle(t);
-  assert.deepEqual(await banners(), ['新しい魚がやってきます', '新しいバージョン 0.4.0 があります。', 'イベント開催中：雪の季節', 'コイン 2 倍キャンペーン中']);
+  assert.deepEqual(await banners(), ['新しい魚がやってきます', texts.ja.updateDownloading.replace('{v}', '0.4.0'), 'イベント開催中：雪の季節', 'コイン 2 倍キャンペーン中']);
   await t.page.click('[data-focus="dismiss"]');
   await settle(t);
   assert.deepEqual(t.posted.at(-1), { type: 'action', name: 'dismissNotice' });
   assert.equal(last(t).notice, '');
   assert.equal(t.bridge.saved().dismissedNotice, 'n7');
   assert.equal((await banners()).length, 3);
-  await t.page.click('[data-focus="updnow"]');
-  await settle(t);
-  assert.deepEqual(t.posted.at(-1), { type: 'action', name: 'updateNow' });
-  assert.equal(t.bridge.saved().updatesStarted, '1');
-  assert.equal(last(t).updateReady, true);
-  assert.equal((await banners())[0], texts.ja.updateReady);
+  // Still downloading: updating now would only restart the old version, so it is not offered.
+  assert.equal((await banners())[0], texts.ja.updateDownloading.replace('{v}', '0.4.0'));
+  assert.equal(await t.page.locator('[data-focus="updnow"]').count(), 0);
   await t.page.screenshot({ path: path.join(shotDir, 'ja-light-banners.png') });
-  await t.page.click('[data-focus="later"]');
-  await settle(t);
-  assert.equal(t.bridge.saved().updatesPostponed, '1');
+  // The event and the coin bonus can be put away.
+  await t.page.click('[data-focus="hide-event"]');
+  await t.page.click('[data-focus="hide-boost"]');
+  assert.deepEqual(await banners(), [texts.ja.updateDownloading.replace('{v}', '0.4.0')]);
+  assert.equal(t.posted.at(-1).name, 'dismissNotice', 'putting a banner away sends nothing');
   await close(t);
 });
 
@@ -482,6 +516,270 @@ test('the page reads at 200 % zoom without sideways scrolling', async () => {
   }
 });
 
+test('a double click or a repeated Enter on Buy buys once; the next click after the answer buys again', async () => {
+  const t = await open({ args: ['--coins', '500', '--fish', 'tangerine', '--welcome-done'] });
+  t.hold = true;
+  await t.page.dblclick('[data-focus="buy-sky"]');
+  await t.page.keyboard.press('Enter');
+  await t.page.keyboard.press('Enter');
+  await t.page.click('[data-focus="buy-sky"]', { force: true });
+  await settle(t);
+  assert.equal(t.posted.filter(m => m.name === 'buy').length, 1, 'one purchase sent while waiting');
+  assert.equal(await t.page.getAttribute('[data-focus="buy-sky"]', 'aria-disabled'), 'true');
+  await release(t);
+  assert.equal(last(t).coins, 440);
+  assert.equal(last(t).species.find(s => s.id === 'sky').owned, 1);
+  assert.equal(await t.page.isDisabled('[data-focus="buy-sky"]'), false);
+  assert.equal(await t.page.evaluate(() => document.activeElement.dataset.focus), 'buy-sky');
+  assert.match(await t.page.textContent('.toast'), /^(Sky has joined your tank!|A shiny Sky has arrived!)$/);
+  await t.page.keyboard.press('Enter');
+  await settle(t);
+  assert.equal(t.posted.filter(m => m.name === 'buy').length, 2);
+  assert.equal(last(t).coins, 380);
+  assert.equal(t.bridge.saved().coins, '380.00');
+  await close(t);
+});
+
+test('with 59.6 coins the wallet shows 59 and the 60-coin fish cannot be bought', async () => {
+  const t = await open({ args: ['--coins', '59.6', '--fish', 'tangerine', '--welcome-done'] });
+  assert.equal(await t.page.textContent('#coins'), '59');
+  assert.equal(await t.page.getAttribute('[data-focus="buy-sky"]', 'aria-disabled'), 'true');
+  assert.equal(await t.page.textContent('[data-species="sky"] .need'), texts.en.needCoins.replace('{n}', '1'));
+  await t.page.click('[data-focus="buy-sky"]', { force: true });
+  await settle(t);
+  assert.equal(t.posted.filter(m => m.name === 'buy').length, 0);
+  // A refusal the page could not foresee (the balance changed meanwhile) is said.
+  await t.page.evaluate(() => {
+    const b = document.querySelector('[data-focus="buy-rock"]');
+    b.setAttribute('aria-disabled', 'false');
+    b.click();
+  });
+  await settle(t);
+  assert.deepEqual(t.posted.at(-1), { type: 'action', name: 'buy', id: 'rock' });
+  assert.equal(await t.page.textContent('.toast'), texts.en.buyFailedCoins.replace('{name}', 'Rock').replace('{n}', '91'));
+  assert.equal(t.bridge.saved().coins, '59.60');
+  await close(t);
+});
+
+test('the update banner offers what each state can do', async () => {
+  const t = await open({ args: ['--fish', 'tangerine', '--welcome-done', '--update-ready', '--manifest', '0.4.0::::1'] });
+  const text = () => t.page.textContent('#banners .banner-text');
+  assert.equal(await text(), texts.en.updateReadyV.replace('{v}', '0.4.0'));
+  assert.equal(await t.page.textContent('[data-focus="updnow"]'), texts.en.updateRestart);
+  await t.page.click('[data-focus="later"]');
+  await settle(t);
+  assert.deepEqual(t.posted.at(-1), { type: 'action', name: 'updateLater' });
+  assert.equal(t.bridge.saved().updatesPostponed, '1');
+  assert.equal(await t.page.textContent('.toast'), texts.en.updateLaterDone);
+  assert.equal(await t.page.locator('#banners .banner').count(), 0, 'Later puts the banner away');
+  assert.equal(last(t).updateReady, true, 'the update stays ready');
+  await close(t);
+  const u = await open({ args: ['--fish', 'tangerine', '--welcome-done', '--update-ready', '--manifest', '0.4.0::::1'] });
+  await u.page.click('[data-focus="updnow"]');
+  await settle(u);
+  assert.deepEqual(u.posted.at(-1), { type: 'action', name: 'updateNow' });
+  assert.equal(u.bridge.saved().updatesStarted, '1');
+  await close(u);
+});
+
+test('an empty or broken number changes nothing and says so', async () => {
+  const t = await open({ args: ['--fish', 'tangerine', '--welcome-done'] });
+  await tab(t, 'settings');
+  const sent = () => t.posted.filter(m => m.type === 'set').length;
+  for (const text of ['', '2.7', '-1', '1e1']) {
+    const before = sent();
+    await t.page.fill('[data-key="crabCount"]', text);
+    await t.page.press('[data-key="crabCount"]', 'Tab');
+    await settle(t);
+    assert.equal(sent(), before, `"${text}" is not sent`);
+    assert.equal(await t.page.inputValue('[data-key="crabCount"]'), '3', `"${text}"`);
+    assert.equal(await t.page.textContent('#crab-count-note'), texts.en.invalidInt.replace('{min}', '0').replace('{max}', '10'));
+    assert.equal(await t.page.isVisible('#crab-count-note'), true);
+    assert.equal(await t.page.getAttribute('[data-key="crabCount"]', 'aria-invalid'), 'true');
+  }
+  assert.equal(t.bridge.saved().crabCount, '3');
+  await t.page.fill('[data-key="crabCount"]', '5');
+  await t.page.press('[data-key="crabCount"]', 'Tab');
+  await settle(t);
+  assert.equal(last(t).crabCount, 5);
+  assert.equal(await t.page.isVisible('#crab-count-note'), false);
+  await close(t);
+});
+
+test('every achievement shows its own picture, grey until unlocked', async () => {
+  const t = await open({ args: ['--fish', 'tangerine', '--welcome-done'] });
+  await tab(t, 'progress');
+  const imgs = await t.page.$$eval('#achievements .medal-img', els => els.map(e => ({ src: e.getAttribute('src'), w: e.naturalWidth, ok: e.complete })));
+  const want = last(t).achievements.map(a => 'achievements/' + a.icon + '.png');
+  assert.equal(imgs.length, 15);
+  assert.deepEqual(imgs.map(i => i.src), want);
+  await t.page.waitForFunction(() => Array.from(document.querySelectorAll('#achievements .medal-img')).every(i => i.complete && i.naturalWidth > 0));
+  const widths = await t.page.$$eval('#achievements .medal-img', els => els.map(e => e.naturalWidth));
+  assert.deepEqual(widths, Array(15).fill(128));
+  const bytes = new Set(want.map(w => fs.readFileSync(path.join(achDir, path.basename(w))).toString('base64')));
+  assert.equal(bytes.size, 15, 'fifteen different pictures');
+  assert.equal(await t.page.$eval('#achievements .medal-img', e => getComputedStyle(e).filter), 'grayscale(1)');
+  await close(t);
+});
+
+test('FAQ and Web site are offered only when the build names a site', async () => {
+  const t = await open({ args: ['--fish', 'tangerine', '--welcome-done'] });
+  await tab(t, 'settings');
+  assert.equal(await t.page.isVisible('[data-action="openSupport"]'), false);
+  assert.equal(await t.page.isVisible('[data-action="openStore"]'), false);
+  assert.equal(await t.page.textContent('#help-text'), texts.en.helpTextNoSite);
+  await close(t);
+  const u = await open({ args: ['--fish', 'tangerine', '--welcome-done', '--site', 'https://example.invalid/'] });
+  await tab(u, 'settings');
+  await u.page.click('[data-action="openSupport"]');
+  await settle(u);
+  await u.page.click('[data-action="openStore"]');
+  await settle(u);
+  assert.equal(u.bridge.saved()['opened.0'], 'https://example.invalid/#faq');
+  assert.equal(u.bridge.saved()['opened.1'], 'https://example.invalid/');
+  await close(u);
+});
+
+test('a long notice without spaces stays inside the page with its Dismiss in view', async () => {
+  for (const [width, height, scale] of [[420, 480, 1], [210, 240, 2]]) {
+    const long = 'example.invalid/' + 'averyveryverylongpathwithoutanyspaces'.repeat(6);
+    const t = await open({ args: ['--fish', 'tangerine', '--welcome-done', '--update-available', '--event', 'sakura',
+      '--manifest', `0.4.0:n1:${long}:${long}:1.5`], width, height, scale });
+    const over = await t.page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
+    assert.ok(over <= 0, `overflows by ${over}px`);
+    const box = await t.page.locator('[data-focus="dismiss"]').boundingBox();
+    assert.ok(box && box.x >= 0 && box.x + box.width <= width, 'Dismiss in view');
+    const tabs = await t.page.locator('.tabs').boundingBox();
+    assert.ok(tabs.y + tabs.height <= height * (scale === 1 ? 0.8 : 1), `tabs end at ${tabs.y + tabs.height}`);
+    await t.page.screenshot({ path: path.join(shotDir, `long-notice-${width}.png`) });
+    await close(t);
+  }
+});
+
+test('the page says it is loading until the first state arrives', async () => {
+  const t = await open({ args: ['--coins', '77', '--fish', 'tangerine', '--welcome-done'], holdFirst: true });
+  assert.equal(await t.page.isVisible('#loading'), true);
+  assert.equal(await t.page.textContent('#loading'), texts.en.loading);
+  assert.equal(await t.page.isVisible('#panel-shop'), false);
+  assert.equal(await t.page.textContent('#coins'), '…');
+  await release(t);
+  assert.equal(await t.page.isVisible('#loading'), false);
+  assert.equal(await t.page.textContent('#coins'), '77');
+  assert.equal(await t.page.isVisible('#panel-shop'), true);
+  await close(t);
+});
+
+test('the focus stays put after the last affordable buy and moves to the list after the last fish of a kind', async () => {
+  const t = await open({ args: ['--coins', '70', '--fish', 'tangerine,sky', '--welcome-done'] });
+  await t.page.focus('[data-focus="buy-lemon"]');
+  await t.page.keyboard.press('Enter');
+  await settle(t);
+  assert.equal(last(t).coins, 10);
+  assert.equal(await t.page.evaluate(() => document.activeElement.dataset.focus), 'buy-lemon');
+  assert.equal(await t.page.getAttribute('[data-focus="buy-lemon"]', 'aria-disabled'), 'true');
+  await tab(t, 'fish');
+  await t.page.click('[data-focus="release-sky"]');
+  await t.page.click('#release-ok');
+  await settle(t);
+  assert.equal(await t.page.locator('[data-group="sky"]').count(), 0);
+  assert.equal(await t.page.evaluate(() => document.activeElement.id), 'fish-heading');
+  await close(t);
+});
+
+test('hearts, sliders, the daily bonus and the fish count say what the program holds', async () => {
+  // 7 points: level 2, half way to 10; 2 points: level 1, a third of the way.
+  const t = await open({ args: ['--fish', 'sky:0:7,lemon:0:2,clown', '--welcome-done'] });
+  await tab(t, 'fish');
+  const parts = await t.page.$$eval('.heart.part', els => els.map(e => e.style.getPropertyValue('--part')));
+  assert.deepEqual(parts, ['50%', '33%']);
+  // The clownfish's near-black tail and fins carry a light edge (dark water); the sky's do not.
+  const edges = g => t.page.$$eval(`[data-group="${g}"] .fish-art polygon`, els => els.slice(0, 3).map(e => e.getAttribute('stroke')));
+  assert.deepEqual(await edges('clown'), ['#E6EDF6', '#E6EDF6', '#E6EDF6']);
+  assert.deepEqual(await edges('sky'), [null, null, null]);
+  await tab(t, 'progress');
+  assert.equal(last(t).dailyBonus, 0);
+  const bonus = await t.page.$$eval('.stat', els => els.map(e => e.querySelector('.stat-value').textContent));
+  assert.equal(bonus[1], texts.en.bonusDone);
+  await tab(t, 'settings');
+  assert.equal(await t.page.isVisible('#fish-count-row'), false, 'the bought fish are the tank');
+  await t.page.evaluate(() => window.chrome.webview.postMessage({ type: 'set', key: 'stripHeight', value: '115' }));
+  await settle(t);
+  assert.equal(await t.page.inputValue('[data-key="stripHeight"]'), '115');
+  assert.equal(await t.page.textContent('#strip-out'), '115 px');
+  await close(t);
+  const u = await open({ args: ['--fish', 'sky', '--welcome-done', '--no-progress'] });
+  await tab(u, 'settings');
+  assert.equal(await u.page.isVisible('#fish-count-row'), true);
+  await close(u);
+});
+
+test('"Show again" brings the welcome into view', async () => {
+  const t = await open({ args: ['--fish', 'tangerine', '--welcome-done'], height: 480, width: 420 });
+  await tab(t, 'settings');
+  await t.page.click('#welcome-again');
+  await settle(t);
+  assert.equal(await t.page.isVisible('#welcome'), true);
+  assert.equal(await t.page.evaluate(() => document.activeElement.id), 'welcome-title');
+  const box = await t.page.locator('#welcome-title').boundingBox();
+  assert.ok(box.y >= 0 && box.y < 480, `welcome title at ${box.y}`);
+  assert.equal(await t.page.textContent('.toast'), texts.en.welcomeAgain);
+  await close(t);
+});
+
+test('the monitor list shows whole names, and Japanese figures do not break', async () => {
+  for (const width of [420, 560, 1280]) {
+    const t = await open({ args: ['--fish', 'tangerine', '--welcome-done', '--monitors', '2', '--lang', '1'], width });
+    await tab(t, 'settings');
+    const fits = await t.page.$eval('#monitor-select', sel => {
+      const probe = document.createElement('span');
+      probe.style.font = getComputedStyle(sel).font;
+      probe.style.whiteSpace = 'pre';
+      probe.style.position = 'absolute';
+      document.body.appendChild(probe);
+      let widest = 0;
+      for (const o of sel.options) { probe.textContent = o.textContent; widest = Math.max(widest, probe.getBoundingClientRect().width); }
+      probe.remove();
+      return sel.clientWidth - widest;
+    });
+    // Room for the text, the padding and the arrow.
+    assert.ok(fits >= 36, `monitor names cut at ${width}px (${fits})`);
+    await tab(t, 'progress');
+    const lines = await t.page.$$eval('.stat span', els => els.map(e => Math.round(e.getBoundingClientRect().height / parseFloat(getComputedStyle(e).lineHeight))));
+    assert.deepEqual(lines, Array(lines.length).fill(1), `stats on one line each at ${width}px`);
+    await close(t);
+  }
+});
+
+async function axeCheck(t, where) {
+  const source = fs.readFileSync(path.join(here, 'node_modules/axe-core/axe.min.js'), 'utf8');
+  await t.page.evaluate(source);
+  const result = await t.page.evaluate(() => window.axe.run(document, { runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] } }));
+  const found = result.violations.map(v => `${where}: ${v.id} (${v.nodes.map(n => n.target.join(' ')).slice(0, 4).join(', ')})`);
+  return found;
+}
+
+test('no WCAG 2.1 A or AA violations on any tab in either theme or language', async () => {
+  const found = [];
+  for (const lang of ['1', '2']) {
+    for (const scheme of ['light', 'dark']) {
+      const t = await open({ args: ['--coins', '820', '--fish', 'tangerine:20:40:ミカン,sky:12:7:Bubbles,clown:3:1,lemon', '--lang', lang,
+        '--monitors', '2', '--update-available', '--event', 'snow', '--manifest', '0.4.0:n1:お知らせ:A notice:2'], scheme });
+      found.push(...await axeCheck(t, `${lang}-${scheme}-welcome`));
+      await t.page.click('#welcome-done');
+      await settle(t);
+      for (const name of ['shop', 'fish', 'progress', 'settings']) {
+        await tab(t, name);
+        found.push(...await axeCheck(t, `${lang}-${scheme}-${name}`));
+      }
+      await tab(t, 'fish');
+      await t.page.click('[data-focus="release-sky"]');
+      found.push(...await axeCheck(t, `${lang}-${scheme}-release`));
+      await close(t);
+    }
+  }
+  assert.deepEqual(found, []);
+});
+
 test('screenshots of every screen in both languages and themes', async () => {
   for (const lang of ['1', '2']) {
     for (const scheme of ['light', 'dark']) {
@@ -505,11 +803,45 @@ test('screenshots of every screen in both languages and themes', async () => {
   }
 });
 
+// Every tab at the window's sizes, in both languages and themes, at 100 % and 200 %, for
+// looking at by hand: node page_test.mjs --matrix (into BW_UI_SHOTS/matrix).
+async function matrix() {
+  const out = path.join(shotDir, 'matrix');
+  fs.mkdirSync(out, { recursive: true });
+  for (const [w, h] of [[1280, 800], [800, 600], [560, 760], [420, 480]]) {
+    for (const zoom of [1, 2]) {
+      for (const lang of ['1', '2']) {
+        for (const scheme of ['light', 'dark']) {
+          const t = await open({
+            args: ['--coins', '820', '--fish', 'tangerine:20:40:ミカン,sky:12:7:Bubbles,clown:3:1,lemon', '--lang', lang, '--monitors', '2',
+              '--update-ready', '--event', 'snow', '--manifest', '0.4.0:n1:新しい魚がやってきます:New fish are on their way:2'],
+            scheme, width: w / zoom, height: h / zoom, scale: zoom,
+          });
+          const tag = `${w}x${h}-${zoom * 100}-${lang === '1' ? 'ja' : 'en'}-${scheme}`;
+          await t.page.screenshot({ path: path.join(out, `${tag}-welcome.png`) });
+          await t.page.click('#welcome-done');
+          await settle(t);
+          for (const name of ['shop', 'fish', 'progress', 'settings']) {
+            await tab(t, name);
+            await t.page.screenshot({ path: path.join(out, `${tag}-${name}.png`), fullPage: true });
+          }
+          await close(t);
+        }
+      }
+    }
+  }
+}
+
 async function main() {
   assert.ok(fs.existsSync(hostExe), `build the native preset first: ${hostExe}`);
   fs.mkdirSync(shotDir, { recursive: true });
   tmp = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'bw-ui-'));
   browser = await chromium.launch({ executablePath: process.env.BW_CHROMIUM || '/usr/bin/chromium', args: ['--no-sandbox'] });
+  if (process.argv[2] === '--matrix') {
+    await matrix();
+    await browser.close();
+    return;
+  }
   const only = process.argv[2];
   let failed = 0;
   for (const { name, f } of tests) {

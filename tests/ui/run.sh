@@ -4,7 +4,8 @@
 set -e
 cd "$(dirname "$0")"
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
-if [ ! -d node_modules/playwright-core ]; then
+# playwright-core and the accessibility checker, both from the lockfile.
+if [ ! -d node_modules/playwright-core ] || [ ! -f node_modules/axe-core/axe.min.js ]; then
     npm ci --no-audit --no-fund --loglevel=error
 fi
 exec node page_test.mjs "$@"
