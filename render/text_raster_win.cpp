@@ -159,6 +159,15 @@ private:
 
 }  // namespace
 
+HRESULT LayoutOutline(IDWriteTextLayout* layout, Vec2 origin, Path& out, FillMode* mode) {
+    if (!layout) return E_POINTER;
+    OutlineToPath sink(out);
+    GlyphsToOutline renderer(sink);
+    const HRESULT hr = layout->Draw(nullptr, &renderer, origin.x, origin.y);
+    if (mode) *mode = sink.mode;
+    return hr;
+}
+
 DWriteTextRasterizer::DWriteTextRasterizer() {
     outline_.Reserve(1024);
     mask_.reserve(256 * 64);
@@ -301,6 +310,21 @@ bool DWriteTextRasterizer::FromOutlines(IDWriteTextLayout* layout, float x, int 
     if (!canvas_->SetTarget(scratch_.data(), w, h, w * 4)) return false;
     canvas_->FillPath(outline_, sink.mode, Paint::Solid(kWhite));
     for (size_t i = 0; i < scratch_.size(); ++i) mask_[i] = static_cast<u8>(scratch_[i] >> 24);
+    return true;
+}
+
+bool DWriteTextRasterizer::Outline(std::u16string_view text, float px, bool bold, TextFont font,
+                                   Vec2 origin, Path& out) {
+    if (text.empty() || !(px >= 1) || !(px <= 1024)) return false;
+    ComPtr<IDWriteTextLayout> layout = Layout(text, px, bold, font);
+    DWRITE_TEXT_METRICS m{};
+    if (!layout || FAILED(layout->GetMetrics(&m))) return false;
+    // The line's left edge at the origin, as in the coverage mask.
+    const HRESULT hr = LayoutOutline(layout.Get(), {origin.x - m.left, origin.y}, out);
+    if (FAILED(hr)) {
+        lastError_ = hr;
+        return false;
+    }
     return true;
 }
 

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/lang.h"
 #include "base/rng.h"
 #include "sound/sound.h"
 #include "tank/crab.h"
+#include "tank/night_life.h"
 #include "tank/food.h"
 #include "tank/poke.h"
 #include "tank/scenery.h"
 #include "tank/season.h"
 #include "tank/whale.h"
+#include "tools/video_frame.h"
 
 namespace bw {
 
@@ -92,6 +95,36 @@ float FoodY(const SnapshotScene& sc) {
     return float(sc.stripTop);
 }
 
+// The night clip promises jellyfish: three already in, spread along the strip's water, so
+// the clip does not wait for them to drift in one by one.
+void StageJellyfish(SnapshotScene& sc, uint32_t seed) {
+    Tank& t = sc.tank;
+    const float w = float(sc.view.Width());
+    const float top = float(sc.stripTop), floor = float(sc.view.bottom);
+    for (int k = 0; k < 3; ++k) {
+        Jellyfish j;
+        j.position = {w * (0.2f + 0.3f * float(k)), top + (floor - top) * 0.45f};
+        j.pulsePhase = 2.1f * float(k) + float(seed % 7);
+        j.driftPhase = 1.3f * float(k);
+        j.size = 15.0f + float(k % 2);
+        j.opacity = 1;
+        j.colour = kJellyColours[size_t(k) % std::size(kJellyColours)];
+        t.jellyfish.push_back(j);
+    }
+}
+
+// The whale where the windows leave it in sight for the whole clip (the warm-up's swim
+// taken into account), below the caption and above the strip.
+void StageWhale(SnapshotScene& sc, const VideoTimeline& t, int frames) {
+    const RectF panel = CaptionPanel(int(t.width), int(t.height));
+    const RectF water{0, panel.bottom + 8, float(t.width), float(sc.stripTop) - 8};
+    const float skip = kWhaleSpeed * float(kClipWarmupFrames) / 60.0f;
+    const float travel = kWhaleSpeed * float(frames) / 60.0f;
+    const Vec2 prefer{float(t.width) * 0.4f, (water.top + water.bottom) / 2};
+    const Vec2 c = OpenWaterSpot(sc.windows, water, 1, skip, travel, prefer);
+    PlaceWhale(sc.tank, c, 1);
+}
+
 }  // namespace
 
 void ClipEffects::PlaySound(sound::Sfx effect, float x, float volume, float pitch) {
@@ -120,6 +153,8 @@ std::vector<SnapshotWindow> ClipWindows(const SnapshotOptions& o, uint32_t width
 
 ClipScene StageClip(const VideoTimeline& t, const Segment& s) {
     const ClipInfo& info = ClipAt(int(s.clip));
+    // The scene's own texts (mock windows, name tags) in the video's language.
+    SetCurrentLang(t.japanese ? Lang::Japanese : Lang::English);
     ClipScene c;
     c.kind = s.clip;
     c.frames = s.frames;
@@ -140,11 +175,13 @@ ClipScene StageClip(const VideoTimeline& t, const Segment& s) {
     BuildScenery(sc.tank);
     Populate(sc, s.clip, t.scene);
     if (t.scene.whale || s.clip == ClipKind::Whale || s.clip == ClipKind::Chaos)
-        PlaceWhale(sc.tank, {float(t.width) * 0.3f, float(t.height) * 0.36f}, 1);
+        StageWhale(sc, t, s.frames);
     c.drawOptions.debug = s.clip == ClipKind::Debug;
     c.drawOptions.snapshot.mockApps = t.scene.mockApps;
     c.effects->muted = true;
     for (int i = 0; i < kClipWarmupFrames; ++i) UpdateTank(sc.tank, kStep);
+    // After the warm-up: the night has come in by then, so they stay.
+    if (s.clip == ClipKind::Night) StageJellyfish(sc, info.seed);
     c.effects->muted = false;
     return c;
 }

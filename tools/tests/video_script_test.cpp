@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
+#include "base/lang.h"
 #include "sound/sound.h"
+#include "tools/video_frame.h"
 
 namespace bw {
 namespace {
@@ -148,8 +151,12 @@ TEST(VideoStage, ClipsAreStagedAtTheVideoSize) {
     EXPECT_EQ(c.scene->view, (RectI{0, 0, 1920, 1080}));
     EXPECT_EQ(c.scene->stripTop, 1080 - 110);
     ASSERT_EQ(c.scene->windows.size(), 3u);
-    // The snapshot's front window (520, 380)-(860, 600) at 1.5 times.
-    EXPECT_EQ(c.scene->windows[0].rect, (RectI{780, 570, 1290, 900}));
+    // The mock applications by default: the snapshot's front chat window (415, 422)-(840,
+    // 592) at 1.5 times.
+    EXPECT_TRUE(t.scene.mockApps);
+    EXPECT_TRUE(c.drawOptions.snapshot.mockApps);
+    EXPECT_EQ(c.scene->windows[0].rect, (RectI{623, 633, 1260, 888}));
+    EXPECT_EQ(c.scene->windows[0].appKind, 2);
     EXPECT_EQ(c.scene->tank.fish.size(), 9u);
     EXPECT_FALSE(c.drawOptions.debug);
 
@@ -180,6 +187,83 @@ int Shiny(const Tank& t) {
     int n = 0;
     for (const Fish& f : t.fish) n += f.shiny;
     return n;
+}
+
+TEST(VideoStage, TheSceneIsInTheVideosLanguage) {
+    const Lang saved = CurrentLang();
+    for (bool ja : {true, false}) {
+        SetCurrentLang(ja ? Lang::English : Lang::Japanese);
+        const VideoTimeline t = LongVideoTimeline(false, ja, false);
+        ClipScene c = StageClip(t, t.segments[0]);
+        EXPECT_EQ(CurrentLang(), ja ? Lang::Japanese : Lang::English);
+        const VideoTimeline s = ShortVideoTimeline(ja, false, {});
+        SetCurrentLang(ja ? Lang::English : Lang::Japanese);
+        ClipScene d = StageClip(s, s.segments[1]);
+        EXPECT_EQ(CurrentLang(), ja ? Lang::Japanese : Lang::English);
+        EXPECT_TRUE(s.scene.mockApps);
+    }
+    SetCurrentLang(saved);
+}
+
+TEST(VideoStage, TheWhaleIsInSightForTheWholeClip) {
+    const VideoTimeline timelines[] = {LongVideoTimeline(false, false, false),
+                                       LongVideoTimeline(true, true, false),
+                                       ShortVideoTimeline(false, false, {})};
+    for (const VideoTimeline& t : timelines) {
+        for (const Segment& s : t.segments) {
+            if (s.clip != ClipKind::Whale) continue;
+            ClipScene c = StageClip(t, s);
+            const RectF panel = CaptionPanel(int(t.width), int(t.height));
+            for (int f = 0; f < c.frames; ++f) {
+                const Whale& w = c.scene->tank.whale;
+                if (f % 10 == 0) {
+                    ASSERT_TRUE(w.active);
+                    // Hardly a window over it (a landscape frame has no band wide enough for
+                    // its whole swim, so a fin may pass behind one), below the caption,
+                    // inside the frame above the strip.
+                    EXPECT_LE(WhaleCovered(c.scene->windows, w.centre), 0.12f) << t.width << " " << f;
+                    EXPECT_GE(w.centre.x + kWhaleBox.left, -1.0f) << t.width << " " << f;
+                    EXPECT_LE(w.centre.x + kWhaleBox.right, float(t.width) + 1) << f;
+                    EXPECT_GE(w.centre.y + kWhaleBox.top, panel.bottom - 12) << t.width << " " << f;
+                    EXPECT_LE(w.centre.y + kWhaleBox.bottom, float(c.scene->stripTop) + 12) << f;
+                }
+                StepClip(c);
+            }
+        }
+    }
+}
+
+TEST(VideoStage, JellyfishAreInTheNightClipFromItsFirstFrame) {
+    const VideoTimeline timelines[] = {LongVideoTimeline(false, false, false),
+                                       ShortVideoTimeline(true, false, {})};
+    for (const VideoTimeline& t : timelines) {
+        const Segment* night = nullptr;
+        for (const Segment& s : t.segments)
+            if (s.clip == ClipKind::Night) night = &s;
+        ASSERT_NE(night, nullptr);
+        ClipScene c = StageClip(t, *night);
+        for (int f = 0; f <= c.frames; ++f) {
+            if (f % 30 == 0 || f == c.frames) {
+                int shown = 0;
+                float left = float(t.width), right = 0;
+                for (const Jellyfish& j : c.scene->tank.jellyfish) {
+                    if (j.opacity < 0.9f) continue;
+                    ++shown;
+                    left = std::min(left, j.position.x);
+                    right = std::max(right, j.position.x);
+                    EXPECT_GE(j.position.y, float(c.scene->stripTop));
+                    EXPECT_LE(j.position.y, float(t.height));
+                }
+                EXPECT_GE(shown, 3) << t.width << " " << f;
+                // Spread along the strip, not bunched.
+                EXPECT_GT(right - left, float(t.width) * 0.4f) << f;
+            }
+            if (f < c.frames) StepClip(c);
+        }
+    }
+    // The day clips bring none.
+    const VideoTimeline t = LongVideoTimeline(false, false, false);
+    EXPECT_TRUE(StageClip(t, t.segments[0]).scene->tank.jellyfish.empty());
 }
 
 TEST(VideoStage, EachClipRunsItsScript) {
