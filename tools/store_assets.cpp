@@ -30,7 +30,7 @@ constexpr StoreAsset kAssets[] = {
     {u"screenshots\\03_night.png", 1920, 1080, StoreKind::Scene, 22, u"", true, false, false, false, false, true, u"", u""},
     {u"screenshots\\04_sakura.png", 1920, 1080, StoreKind::Scene, 14, u"sakura", true, false, false, false, false, true, u"", u""},
     {u"screenshots\\05_crab_tumble.png", 1920, 1080, StoreKind::Scene, 16, u"", true, false, false, true, false, false, u"", u""},
-    {u"screenshots\\06_snow.png", 1920, 1080, StoreKind::Scene, 17.5f, u"snow", true, false, false, false, false, true, u"", u""},
+    {u"screenshots\\06_snow.png", 1920, 1080, StoreKind::Scene, 18.75f, u"snow", true, false, false, false, false, true, u"", u""},
     {u"store\\community_icon_184x184.jpg", 184, 184, StoreKind::Icon, 12, u"", false, false, false, false, false, false, u"", u""},
 };
 

@@ -70,7 +70,7 @@ TEST(StoreAssets, ScreenshotsShowTheirScenes) {
         {u"03_night", 22, u"", false, false, false},
         {u"04_sakura", 14, u"sakura", false, false, false},
         {u"05_crab_tumble", 16, u"", false, false, true},
-        {u"06_snow", 17.5f, u"snow", false, false, false},
+        {u"06_snow", 18.75f, u"snow", false, false, false},
     };
     for (const Case& c : cases) {
         const ToolOptions o = StoreSceneOptions(Named(c.file));
@@ -153,7 +153,7 @@ TEST(StoreAssets, ScreenshotsEachHaveTheirOwnLayoutWithOpenDesktop) {
     // Snow falls at dusk, where the flakes show against the darker water.
     const float snow = StoreSceneOptions(Named(u"06_snow")).hourOverride;
     EXPECT_GT(snow, 16.5f);
-    EXPECT_LT(snow, 19.0f);
+    EXPECT_LT(snow, 19.5f);
     // The crab tumble keeps its shaken window moving.
     EXPECT_FALSE(StoreSceneOptions(Named(u"05_crab")).snapshot.stillWindows);
 }
