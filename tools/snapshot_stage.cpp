@@ -229,12 +229,13 @@ SceneView SnapshotView(const SnapshotScene& sc) {
 // The scene without its overlay layer, the made-up windows over it (or, with mock apps,
 // left standing in the scene), then the overlay layer.
 void DrawSnapshot(const SnapshotScene& sc, const ToolOptions& cmd, Canvas& c,
-                  const SceneBackend* backend) {
+                  const SceneBackend* backend, MockPaints* paints) {
     c.SetTransform(Mat32::Identity());
     SceneView view = SnapshotView(sc);
     view.canvas = &c;
     view.backend = backend;
-    MockPaints mock;
+    MockPaints local;
+    MockPaints& mock = paints ? *paints : local;
     if (cmd.snapshot.mockApps)
         DrawMockDesktop(c, mock, sc.view.ToF(), MakeSceneFrame(view, sc.tank).night, CurrentLang());
     else

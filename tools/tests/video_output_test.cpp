@@ -63,6 +63,27 @@ Pixel At(const std::vector<uint8_t>& px, int w, int x, int y) {
     return {px[i + 2], px[i + 1], px[i]};
 }
 
+// Frame after frame on one canvas: the mock browser's banner keeps its gradient (made once,
+// not on every frame until the canvas has no room for more).
+TEST(VideoFrame, TheMockWindowsKeepTheirGradientsOverManyFrames) {
+    const VideoTimeline t = LongVideoTimeline(false, false, false);
+    const int w = int(t.width), h = int(t.height);
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+    auto canvas = std::make_unique<CpuCanvas>();
+    ASSERT_TRUE(canvas->SetTarget(px.data(), w, h, w * 4));
+    ClipScene clip = StageClip(t, t.segments[0]);
+    const RectI browser = clip.scene->windows[1].rect;  // the snapshot's browser, 1.5 times
+    ASSERT_EQ(clip.scene->windows[1].appKind, 1);
+    const int x = browser.left + 60, y = browser.top + 130;  // in the banner
+    for (int f = 0; f < 40; ++f) {
+        DrawVideoFrame(clip, t, t.segments[0], 60, *canvas);
+        const Pixel banner = At(px, w, x, y);
+        ASSERT_LT(banner.r, 120) << f;  // the banner's blue, not the page's white
+        ASSERT_GT(banner.b, 120) << f;
+        StepClip(clip);
+    }
+}
+
 TEST(VideoFrame, PanelAndCardOnTheShort) {
     const VideoTimeline t = ShortVideoTimeline(false, false, {});
     const int w = int(t.width), h = int(t.height);
