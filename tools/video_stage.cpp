@@ -146,8 +146,24 @@ std::vector<SnapshotWindow> ClipWindows(const SnapshotOptions& o, uint32_t width
         RectI& r = w.rect;
         r = {i32(std::lround(dx + float(r.left) * s)), i32(std::lround(oy + float(r.top) * s)),
              i32(std::lround(dx + float(r.right) * s)), i32(std::lround(oy + float(r.bottom) * s))};
-        if (r.bottom > stripTop) r.bottom = stripTop;
     }
+    // Clear of the caption panel at the top: the layout moved down as far as the strip lets.
+    if (!list.empty()) {
+        i32 top = list[0].rect.top, bottom = list[0].rect.bottom;
+        for (const SnapshotWindow& w : list) {
+            top = std::min(top, w.rect.top);
+            bottom = std::max(bottom, w.rect.bottom);
+        }
+        const RectF panel = CaptionPanel(int(width), int(height));
+        const i32 wanted = i32(std::ceil(panel.bottom)) + 16 - top;
+        const i32 shift = std::clamp(wanted, 0, std::max(0, stripTop - bottom));
+        for (SnapshotWindow& w : list) {
+            w.rect.top += shift;
+            w.rect.bottom += shift;
+        }
+    }
+    for (SnapshotWindow& w : list)
+        if (w.rect.bottom > stripTop) w.rect.bottom = stripTop;
     return list;
 }
 

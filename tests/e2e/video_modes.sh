@@ -230,7 +230,7 @@ check_long() {
     panel_over "$before" "${first[1]:-}" || fail "no caption panel above the windows: $before -> ${first[1]:-}"
     [ -f "$dir/dump4/frame_00000.png" ] || fail "no English first frame"
     crop() { convert "$1" -crop "$2" +repage -depth 8 rgba:- | sha256sum; }
-    for box in 110x24+0+50 300x60+63+201; do
+    for box in 110x24+0+50 300x60+63+282; do
         [ "$(crop "$dir/dump3/frame_00000.png" $box)" != "$(crop "$dir/dump4/frame_00000.png" $box)" ] ||
             fail "the scene's texts in $box are the same in Japanese and English"
     done

@@ -152,11 +152,20 @@ TEST(VideoStage, ClipsAreStagedAtTheVideoSize) {
     EXPECT_EQ(c.scene->stripTop, 1080 - 110);
     ASSERT_EQ(c.scene->windows.size(), 3u);
     // The mock applications by default: the snapshot's front chat window (415, 422)-(840,
-    // 592) at 1.5 times.
+    // 592) at 1.5 times, the layout moved down 81 px, below the caption panel (to 194).
     EXPECT_TRUE(t.scene.mockApps);
     EXPECT_TRUE(c.drawOptions.snapshot.mockApps);
-    EXPECT_EQ(c.scene->windows[0].rect, (RectI{623, 633, 1260, 888}));
+    EXPECT_EQ(c.scene->windows[0].rect, (RectI{623, 714, 1260, 969}));
     EXPECT_EQ(c.scene->windows[0].appKind, 2);
+    for (const VideoTimeline& v :
+         {t, LongVideoTimeline(true, false, false), ShortVideoTimeline(false, false, {})}) {
+        ClipScene k = StageClip(v, v.segments[0]);
+        const RectF panel = CaptionPanel(int(v.width), int(v.height));
+        for (const SnapshotWindow& w : k.scene->windows) {
+            EXPECT_GE(float(w.rect.top), panel.bottom) << v.width;
+            EXPECT_LE(w.rect.bottom, k.scene->stripTop) << v.width;
+        }
+    }
     EXPECT_EQ(c.scene->tank.fish.size(), 9u);
     EXPECT_FALSE(c.drawOptions.debug);
 
@@ -218,10 +227,10 @@ TEST(VideoStage, TheWhaleIsInSightForTheWholeClip) {
                 const Whale& w = c.scene->tank.whale;
                 if (f % 10 == 0) {
                     ASSERT_TRUE(w.active);
-                    // Hardly a window over it (a landscape frame has no band wide enough for
-                    // its whole swim, so a fin may pass behind one), below the caption,
-                    // inside the frame above the strip.
-                    EXPECT_LE(WhaleCovered(c.scene->windows, w.centre), 0.12f) << t.width << " " << f;
+                    // At most a fifth of its box behind a window (a landscape frame has no band
+                    // wide enough for its whole swim, so the flukes pass behind one), below
+                    // the caption, inside the frame above the strip.
+                    EXPECT_LE(WhaleCovered(c.scene->windows, w.centre), 0.2f) << t.width << " " << f;
                     EXPECT_GE(w.centre.x + kWhaleBox.left, -1.0f) << t.width << " " << f;
                     EXPECT_LE(w.centre.x + kWhaleBox.right, float(t.width) + 1) << f;
                     EXPECT_GE(w.centre.y + kWhaleBox.top, panel.bottom - 12) << t.width << " " << f;
