@@ -244,8 +244,9 @@ bool DWriteTextRasterizer::Rasterize(std::u16string_view text, float px, bool bo
         std::clamp(static_cast<int>(std::ceil(m.widthIncludingTrailingWhitespace)), 1, kMaxWidth);
     const int h = std::clamp(static_cast<int>(std::ceil(m.height)), 1, kMaxHeight);
     // Titles are large: their outlines, filled by the canvas, are exact at any size, where
-    // some bitmap targets (Wine's) turn large glyphs of a private font upside down.
-    if (font != TextFont::Label) {
+    // some bitmap targets (Wine's) turn large glyphs of a private font upside down, and
+    // leave large Japanese glyphs of a system font as a few specks: large labels too.
+    if (font != TextFont::Label || px >= kOutlineLabelSize) {
         mask_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
         if (!FromOutlines(layout.Get(), -m.left, w, h)) return false;
         out = {mask_.data(), w, h, w};

@@ -29,6 +29,8 @@ public:
     // Lines wider or taller than this are cut; the bitmap target never grows beyond it.
     static constexpr int kMaxWidth = 4096;
     static constexpr int kMaxHeight = 512;
+    // Labels from this size on are filled from their outlines, as titles always are.
+    static constexpr float kOutlineLabelSize = 20;
 
     DWriteTextRasterizer();
     ~DWriteTextRasterizer() override;

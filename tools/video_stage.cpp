@@ -133,6 +133,26 @@ void ClipEffects::PlaySound(sound::Sfx effect, float x, float volume, float pitc
 
 std::vector<SnapshotWindow> ClipWindows(const SnapshotOptions& o, uint32_t width, uint32_t height,
                                         int32_t stripTop) {
+    if (height > width) {
+        // A tall frame stacks the three applications large in its lower part (front to
+        // back: chat, browser, editor, as the snapshot's), leaving the water between the
+        // caption and the windows open for the fish and the whale.
+        struct Share {
+            float left, top, right, bottom;
+            int kind;
+        };
+        constexpr Share kTall[] = {{0.08f, 0.68f, 0.66f, 0.95f, 2},
+                                   {0.40f, 0.42f, 0.96f, 0.74f, 1},
+                                   {0.04f, 0.30f, 0.60f, 0.62f, 0}};
+        const float top = CaptionPanel(int(width), int(height)).bottom + 16;
+        const float span = float(stripTop) - top, w = float(width);
+        std::vector<SnapshotWindow> list;
+        for (const Share& s : kTall)
+            list.push_back({{i32(std::lround(s.left * w)), i32(std::lround(top + s.top * span)),
+                             i32(std::lround(s.right * w)), i32(std::lround(top + s.bottom * span))},
+                            s.kind});
+        return list;
+    }
     SnapshotOptions plain = o;
     plain.maximized = false;
     auto list = SnapshotWindows(plain, -1);

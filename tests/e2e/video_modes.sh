@@ -236,6 +236,10 @@ check_long() {
     done
     [ "$(crop "$dir/dump3/frame_00000.png" 1920x40+0+1040)" = "$(crop "$dir/dump4/frame_00000.png" 1920x40+0+1040)" ] ||
         fail "the strip differs between the languages"
+    # The browser's large Japanese heading is whole white lettering, not a few specks.
+    heading=$($png "$dir/dump3/frame_00000.png" count 40 1180,315,1420,365,FFFFFF)
+    echo "white pixels of the Japanese heading: $heading"
+    [ "$heading" -ge 600 ] || fail "the browser's Japanese heading is not drawn ($heading)"
     $wav info "$dir/dump3/soundtrack.wav" | grep -q "^2 48000 16 2400000 " || fail "50 s soundtrack"
 }
 for check in check_frames check_soundtrack check_long; do

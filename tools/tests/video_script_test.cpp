@@ -164,6 +164,10 @@ TEST(VideoStage, ClipsAreStagedAtTheVideoSize) {
         for (const SnapshotWindow& w : k.scene->windows) {
             EXPECT_GE(float(w.rect.top), panel.bottom) << v.width;
             EXPECT_LE(w.rect.bottom, k.scene->stripTop) << v.width;
+            EXPECT_GE(w.rect.left, 0);
+            EXPECT_LE(w.rect.right, i32(v.width));
+            // Applications of a readable size, in a tall frame as in a wide one.
+            EXPECT_GE(w.rect.Width(), i32(v.width) / 3) << v.width;
         }
     }
     EXPECT_EQ(c.scene->tank.fish.size(), 9u);
