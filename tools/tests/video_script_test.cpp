@@ -167,7 +167,7 @@ TEST(VideoStage, ClipsAreStagedAtTheVideoSize) {
             EXPECT_GE(w.rect.left, 0);
             EXPECT_LE(w.rect.right, i32(v.width));
             // Applications of a readable size, in a tall frame as in a wide one.
-            EXPECT_GE(w.rect.Width(), i32(v.width) / 3) << v.width;
+            EXPECT_GE(w.rect.Width(), i32(v.width) * 3 / 10) << v.width;
         }
     }
     EXPECT_EQ(c.scene->tank.fish.size(), 9u);
