@@ -21,8 +21,7 @@ class CpuCanvas;
 
 // Appends the glyph outlines of a laid-out text to the path, the layout's origin at
 // `origin`. The fill mode the glyphs ask for goes to `mode` when given.
-HRESULT LayoutOutline(IDWriteTextLayout* layout, Vec2 origin, Path& out,
-                      FillMode* mode = nullptr);
+HRESULT LayoutOutline(IDWriteTextLayout* layout, Vec2 origin, Path& out, FillMode* mode = nullptr);
 
 class DWriteTextRasterizer final : public TextRasterizer {
 public:

@@ -263,17 +263,15 @@ void DrawComposedFrame(Canvas& c, const FrameSpec& spec, const FrameLayout& L) {
     if (spec.card) {
         c.FillRect({0, 0, W, H}, Paint::Solid(Rgb(0x0E3A66)));
         // Soft light from above, fading smoothly to the edge.
-        const GradientStop light[] = {{0, Rgb(0x1F6FA8, 0.62f)},
-                                      {0.5f, Rgb(0x1F6FA8, 0.3f)},
-                                      {1, Rgb(0x1F6FA8, 0)}};
+        const GradientStop light[] = {
+            {0, Rgb(0x1F6FA8, 0.62f)}, {0.5f, Rgb(0x1F6FA8, 0.3f)}, {1, Rgb(0x1F6FA8, 0)}};
         const Vec2 centre{W / 2, H * 0.3f};
         c.FillEllipse(centre, W * 0.75f, H * 0.6f,
                       Paint::Radial(c.MakeGradient(light), centre, W * 0.75f, H * 0.6f));
     } else if (spec.shade && (spec.logo == LogoPlace::Centre || spec.logo == LogoPlace::Upper)) {
         // A faint shade behind the block keeps the wordmark clear of the scene.
-        const GradientStop shade[] = {{0, Rgb(kInk, 0.42f)},
-                                      {0.55f, Rgb(kInk, 0.24f)},
-                                      {1, Rgb(kInk, 0)}};
+        const GradientStop shade[] = {
+            {0, Rgb(kInk, 0.42f)}, {0.55f, Rgb(kInk, 0.24f)}, {1, Rgb(kInk, 0)}};
         const Vec2 centre{W / 2, (L.logo.top + Bottom(L.title, L.logo.bottom)) / 2};
         const float rx = L.logo.Width() * 0.78f + 1;
         const float ry = (Bottom(L.title, L.logo.bottom) - L.logo.top) * 0.95f + 1;

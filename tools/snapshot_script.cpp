@@ -61,7 +61,8 @@ float CoveredShare(const std::vector<SnapshotWindow>& windows, const RectF& box)
 }
 
 RectF BoxAt(Vec2 c) {
-    return {c.x + kWhaleBox.left, c.y + kWhaleBox.top, c.x + kWhaleBox.right, c.y + kWhaleBox.bottom};
+    return {c.x + kWhaleBox.left, c.y + kWhaleBox.top, c.x + kWhaleBox.right,
+            c.y + kWhaleBox.bottom};
 }
 
 }  // namespace
@@ -92,7 +93,8 @@ Vec2 OpenWaterSpot(const std::vector<SnapshotWindow>& windows, const RectF& wate
                 cover += CoveredShare(windows, BoxAt({c.x + a + (b - a) * k, c.y}));
             const float dx = c.x - prefer.x, dy = c.y - prefer.y;
             const float distance = dx * dx + dy * dy;
-            if (cover < bestCover - 1e-4f || (cover < bestCover + 1e-4f && distance < bestDistance)) {
+            if (cover < bestCover - 1e-4f ||
+                (cover < bestCover + 1e-4f && distance < bestDistance)) {
                 best = c;
                 bestCover = cover;
                 bestDistance = distance;

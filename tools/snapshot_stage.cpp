@@ -110,7 +110,8 @@ void PokeScript(SnapshotScene& sc) {
 void FishIntoOpenWater(SnapshotScene& sc, const SnapshotOptions& o) {
     Tank& t = sc.tank;
     const RectF clear{o.clearLeft, o.clearTop, o.clearRight, o.clearBottom};
-    const float L = static_cast<float>(sc.view.left) + 60, R = static_cast<float>(sc.view.right) - 60;
+    const float L = static_cast<float>(sc.view.left) + 60,
+                R = static_cast<float>(sc.view.right) - 60;
     const float T = static_cast<float>(sc.view.top) + 40;
     const float B = static_cast<float>(sc.stripTop >= 0 ? sc.stripTop : sc.view.bottom) - 40;
     if (!(R > L) || !(B > T)) return;
@@ -211,8 +212,8 @@ std::unique_ptr<SnapshotScene> StageScene(const ToolOptions& cmd, i32 width, i32
     Populate(*sc, o);
     if (o.whale || o.chaos) {
         const bool placed = o.whaleX >= 0 && o.whaleY >= 0;
-        PlaceWhale(sc->tank, placed ? Vec2{o.whaleX, o.whaleY} : Vec2{552, o.chaos ? 268.0f : 274.0f},
-                   1);
+        PlaceWhale(sc->tank,
+                   placed ? Vec2{o.whaleX, o.whaleY} : Vec2{552, o.chaos ? 268.0f : 274.0f}, 1);
     }
     if (o.fishInOpen) FishIntoOpenWater(*sc, o);
     Simulate(*sc, o);

@@ -14,6 +14,7 @@ constexpr char16_t kTitleEn[] = u"Your desktop is an aquarium";
 constexpr char16_t kBehindJa[] = u"ウィンドウの向こうを魚が泳ぐ";
 constexpr char16_t kBehindEn[] = u"Fish swim behind your windows";
 
+// clang-format off
 // file, size, kind, hour, event, mockApps maximized feed chaos whale all, titles
 constexpr StoreAsset kAssets[] = {
     {u"store\\header_capsule_920x430.png", 920, 430, StoreKind::SceneLogo, 10, u"", true, false, false, false, false, true, u"", u""},
@@ -33,6 +34,7 @@ constexpr StoreAsset kAssets[] = {
     {u"screenshots\\06_snow.png", 1920, 1080, StoreKind::Scene, 18.75f, u"snow", true, false, false, false, false, true, u"", u""},
     {u"store\\community_icon_184x184.jpg", 184, 184, StoreKind::Icon, 12, u"", false, false, false, false, false, false, u"", u""},
 };
+// clang-format on
 
 // A window as shares of the image's width and of the desktop's height above the strip.
 struct Place {
@@ -54,17 +56,23 @@ constexpr Layout kLayouts[] = {
     {u"main_capsule", {{{0.03f, 0.64f, 0.29f, 0.96f, 0}, {0.71f, 0.62f, 0.97f, 0.96f, 2}}}, 2},
     {u"vertical_capsule", {{{0.40f, 0.70f, 0.94f, 0.96f, 2}, {0.06f, 0.58f, 0.56f, 0.88f, 0}}}, 2},
     {u"page_background",
-     {{{0.38f, 0.62f, 0.62f, 0.92f, 2}, {0.62f, 0.10f, 0.95f, 0.60f, 1}, {0.05f, 0.14f, 0.36f, 0.70f, 0}}},
+     {{{0.38f, 0.62f, 0.62f, 0.92f, 2},
+       {0.62f, 0.10f, 0.95f, 0.60f, 1},
+       {0.05f, 0.14f, 0.36f, 0.70f, 0}}},
      3},
     {u"library_capsule", {{{0.42f, 0.72f, 0.95f, 0.96f, 2}, {0.05f, 0.60f, 0.55f, 0.88f, 1}}}, 2},
     {u"library_hero", {}, 0},
     {u"01_day",
-     {{{0.37f, 0.60f, 0.61f, 0.90f, 2}, {0.62f, 0.07f, 0.96f, 0.56f, 1}, {0.03f, 0.14f, 0.35f, 0.70f, 0}}},
+     {{{0.37f, 0.60f, 0.61f, 0.90f, 2},
+       {0.62f, 0.07f, 0.96f, 0.56f, 1},
+       {0.03f, 0.14f, 0.35f, 0.70f, 0}}},
      3},
     {u"03_night", {{{0.55f, 0.22f, 0.93f, 0.74f, 0}, {0.07f, 0.50f, 0.40f, 0.88f, 2}}}, 2},
     {u"04_sakura", {{{0.64f, 0.38f, 0.93f, 0.86f, 2}, {0.08f, 0.09f, 0.50f, 0.56f, 1}}}, 2},
     {u"06_snow",
-     {{{0.62f, 0.57f, 0.90f, 0.92f, 2}, {0.57f, 0.07f, 0.96f, 0.47f, 1}, {0.04f, 0.30f, 0.40f, 0.82f, 0}}},
+     {{{0.62f, 0.57f, 0.90f, 0.92f, 2},
+       {0.57f, 0.07f, 0.96f, 0.47f, 1},
+       {0.04f, 0.30f, 0.40f, 0.82f, 0}}},
      3},
 };
 
@@ -161,8 +169,10 @@ std::vector<SnapshotWindow> StoreSceneWindows(const StoreAsset& a, i32 stripTop)
         const float below = StoreLogoZone(a).bottom;
         for (int i = 0; i < l->count; ++i) {
             const Place& p = l->windows[static_cast<size_t>(i)];
-            RectI r{static_cast<i32>(std::lround(p.left * W)), static_cast<i32>(std::lround(p.top * F)),
-                    static_cast<i32>(std::lround(p.right * W)), static_cast<i32>(std::lround(p.bottom * F))};
+            RectI r{static_cast<i32>(std::lround(p.left * W)),
+                    static_cast<i32>(std::lround(p.top * F)),
+                    static_cast<i32>(std::lround(p.right * W)),
+                    static_cast<i32>(std::lround(p.bottom * F))};
             r.top = std::max(r.top, static_cast<i32>(std::ceil(below)));
             r.bottom = std::min(r.bottom, floor);
             if (r.bottom - r.top < 40) continue;  // no room left for a window

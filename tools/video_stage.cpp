@@ -148,9 +148,10 @@ std::vector<SnapshotWindow> ClipWindows(const SnapshotOptions& o, uint32_t width
         const float span = float(stripTop) - top, w = float(width);
         std::vector<SnapshotWindow> list;
         for (const Share& s : kTall)
-            list.push_back({{i32(std::lround(s.left * w)), i32(std::lround(top + s.top * span)),
-                             i32(std::lround(s.right * w)), i32(std::lround(top + s.bottom * span))},
-                            s.kind});
+            list.push_back(
+                {{i32(std::lround(s.left * w)), i32(std::lround(top + s.top * span)),
+                  i32(std::lround(s.right * w)), i32(std::lround(top + s.bottom * span))},
+                 s.kind});
         return list;
     }
     SnapshotOptions plain = o;

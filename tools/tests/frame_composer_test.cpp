@@ -327,13 +327,16 @@ TEST(FrameComposer, TitlesAreOutlinedByOneStrokeOfTheGlyphOutlines) {
         return int(std::lround(float((0x0B2A55 >> shift) & 0xFF) * a +
                                float((bg >> shift) & 0xFF) * (1 - a)));
     };
-    for (int shift : {0, 8, 16}) EXPECT_NEAR(int((ring >> shift) & 0xFF), over(panel, shift, 0.9f), 1);
+    for (int shift : {0, 8, 16})
+        EXPECT_NEAR(int((ring >> shift) & 0xFF), over(panel, shift, 0.9f), 1);
     // The same at the left edge: one width all round.
     const u32 left = Pixel(px, W, int(x0 - o * 0.5f), int(y0 + textH / 2));
-    for (int shift : {0, 8, 16}) EXPECT_NEAR(int((left >> shift) & 0xFF), int((ring >> shift) & 0xFF), 1);
+    for (int shift : {0, 8, 16})
+        EXPECT_NEAR(int((left >> shift) & 0xFF), int((ring >> shift) & 0xFF), 1);
     // Beyond the rounded top left corner along the diagonal (0.85 of the width out on each
     // axis, 1.2 widths away): no ink there, where a copy stamped at 45 degrees would be.
-    EXPECT_EQ(Pixel(px, W, int(std::floor(x0 - o * 0.85f)), int(std::floor(y0 - o * 0.85f))), panel);
+    EXPECT_EQ(Pixel(px, W, int(std::floor(x0 - o * 0.85f)), int(std::floor(y0 - o * 0.85f))),
+              panel);
 }
 
 TEST(FrameComposer, TheCardLightFadesSmoothly) {

@@ -105,8 +105,8 @@ TEST(StoreAssets, TheCrabTumbleWindowsAreTheSnapshotsScaledByOneAndAHalf) {
 }
 
 bool Overlap(const RectI& a, const RectF& b) {
-    return float(a.left) < b.right && float(a.right) > b.left && float(a.top) < b.bottom &&
-           float(a.bottom) > b.top;
+    return float(a.left)<b.right&& float(a.right)> b.left &&
+           float(a.top)<b.bottom&& float(a.bottom)> b.top;
 }
 
 // The share of the desktop above the strip (sampled every 8 px) that no window covers.
@@ -116,7 +116,8 @@ float OpenShare(const std::vector<SnapshotWindow>& w, i32 width, i32 floor) {
         for (i32 x = 4; x < width; x += 8) {
             bool covered = false;
             for (const SnapshotWindow& s : w)
-                covered |= x >= s.rect.left && x < s.rect.right && y >= s.rect.top && y < s.rect.bottom;
+                covered |=
+                    x >= s.rect.left && x < s.rect.right && y >= s.rect.top && y < s.rect.bottom;
             open += !covered;
             ++all;
         }

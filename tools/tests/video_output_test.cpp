@@ -249,7 +249,7 @@ TEST(VideoFrame, CaptionAndCardScaleWithTheFrame) {
     EXPECT_EQ(At(px, w, w / 2, int(mid - 146)).r, 255);       // the name's middle
     EXPECT_EQ(At(px, w, w / 2, int(mid + 30 + 65)).g, 0xD8);  // the line's middle
     EXPECT_NE(At(px, w, w / 2, int(mid + 20)).g, 0xD8);       // the gap above it
-    const Pixel card = At(px, w, 5, 5);  // 0x0B2140 at 0.88 over the desktop
+    const Pixel card = At(px, w, 5, 5);                       // 0x0B2140 at 0.88 over the desktop
     EXPECT_NEAR(card.r, std::lround(0x0B * 0.88f + float(frameCorner.r) * 0.12f), 1);
     EXPECT_NEAR(card.b, std::lround(0x40 * 0.88f + float(frameCorner.b) * 0.12f), 1);
 }

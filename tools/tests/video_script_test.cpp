@@ -234,7 +234,8 @@ TEST(VideoStage, TheWhaleIsInSightForTheWholeClip) {
                     // At most a fifth of its box behind a window (a landscape frame has no band
                     // wide enough for its whole swim, so the flukes pass behind one), below
                     // the caption, inside the frame above the strip.
-                    EXPECT_LE(WhaleCovered(c.scene->windows, w.centre), 0.2f) << t.width << " " << f;
+                    EXPECT_LE(WhaleCovered(c.scene->windows, w.centre), 0.2f)
+                        << t.width << " " << f;
                     EXPECT_GE(w.centre.x + kWhaleBox.left, -1.0f) << t.width << " " << f;
                     EXPECT_LE(w.centre.x + kWhaleBox.right, float(t.width) + 1) << f;
                     EXPECT_GE(w.centre.y + kWhaleBox.top, panel.bottom - 12) << t.width << " " << f;
