@@ -178,10 +178,13 @@ check_frames() {
     # The mock desktop's wallpaper, not the bare blue of plain boxes.
     [ "$before" != "35 57 91 255" ] || fail "the short is not on the mock desktop"
     panel_over "$before" "$panel" || fail "no caption panel at frame 30: $before -> $panel"
-    card=$($png "$dir/dump/frame_01230.png" count 3 0,0,1080,150,0E2443)
-    echo "closing card pixels in the top band: $card of 162000"
+    # The card (0x0B2140 at 0.88) over the desktop's top band as it was before the card.
+    sky=$($png "$dir/dump/frame_01170.png" mode 0 0 1080 150)
+    ink=$(python3 -c "import sys; b = [int(v) for v in '$sky'.split()[:3]]; print(''.join('%02X' % round(c * 0.88 + s * 0.12) for c, s in zip((0x0B, 0x21, 0x40), b)))")
+    card=$($png "$dir/dump/frame_01230.png" count 6 0,0,1080,150,$ink)
+    echo "closing card pixels ($ink over $sky) in the top band: $card of 162000"
     [ "$card" -ge 150000 ] || fail "no closing card: $card"
-    [ "$($png "$dir/dump/frame_01170.png" count 3 0,0,1080,150,0E2443)" -lt 1000 ] ||
+    [ "$($png "$dir/dump/frame_01170.png" count 6 0,0,1080,150,$ink)" -lt 1000 ] ||
         fail "the card shows before its time"
     for f in frame_00000.png frame_00030.png; do
         cmp -s "$dir/dump/$f" "$dir/dump2/$f" || fail "$f differs between two runs ($dir)"
