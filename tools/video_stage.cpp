@@ -101,6 +101,8 @@ void StageJellyfish(SnapshotScene& sc, uint32_t seed) {
     Tank& t = sc.tank;
     const float w = float(sc.view.Width());
     const float top = float(sc.stripTop), floor = float(sc.view.bottom);
+    // In place of any that drifted in during the warm-up: the tank lets three in at a time.
+    t.jellyfish.clear();
     for (int k = 0; k < 3; ++k) {
         Jellyfish j;
         j.position = {w * (0.2f + 0.3f * float(k)), top + (floor - top) * 0.45f};

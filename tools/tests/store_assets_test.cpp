@@ -101,6 +101,7 @@ TEST(StoreAssets, TheCrabTumbleWindowsAreTheSnapshotsScaledByOneAndAHalf) {
     const std::vector<SnapshotWindow> m = StoreSceneWindows(Named(u"02_maximized"), 970);
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].rect, (RectI{0, 0, 1920, 970}));
+    EXPECT_EQ(m[0].appKind, 0);  // the editor
     EXPECT_EQ(StoreSceneWindows(Named(u"02_maximized"), -1)[0].rect.bottom, 1080);
 }
 
@@ -207,6 +208,8 @@ TEST(StoreAssets, CapsulesKeepTheLogoClearAndTheirWindowsWhole) {
         EXPECT_LE(zone.top, L.logo.top) << name;
         EXPECT_GE(zone.bottom, L.logo.bottom) << name;
         EXPECT_LE(zone.bottom, float(a.height) * 0.66f) << name;
+        EXPECT_GE(zone.left, 0.0f) << name;
+        EXPECT_LE(zone.right, float(a.width)) << name;
         const i32 floor = a.height - StoreStripHeight(a);
         const std::vector<SnapshotWindow> w = StoreSceneWindows(a, floor);
         withWindows += !w.empty();

@@ -267,6 +267,13 @@ TEST(VideoStage, JellyfishAreInTheNightClipFromItsFirstFrame) {
                     right = std::max(right, j.position.x);
                     EXPECT_GE(j.position.y, float(c.scene->stripTop));
                     EXPECT_LE(j.position.y, float(t.height));
+                    // The sizes the tank gives its own jellyfish.
+                    EXPECT_GE(j.size, 10.0f);
+                    EXPECT_LE(j.size, 16.0f);
+                }
+                // No more than the tank lets in at a time.
+                if (f == 0) {
+                    EXPECT_EQ(c.scene->tank.jellyfish.size(), 3u);
                 }
                 EXPECT_GE(shown, 3) << t.width << " " << f;
                 // Spread along the strip, not bunched.
