@@ -138,6 +138,9 @@ TEST(SnapshotScript, TheWhaleIsPutWhereItStaysInOpenWater) {
     }
     // Half covered where the window stands over the box's left half.
     EXPECT_FLOAT_EQ(WhaleCovered(left, {500 - kWhaleBox.left - 220, 200}), 0.5f);
+    // And where one stands over the upper half (the box is 158 px tall).
+    const std::vector<SnapshotWindow> above = {{{0, 0, 1000, 100}, 0}};
+    EXPECT_FLOAT_EQ(WhaleCovered(above, {500, 100 - kWhaleBox.top - 79}), 0.5f);
     // Swimming left from near the left edge: started far enough in for its whole swim.
     const Vec2 west = OpenWaterSpot({}, water, -1, 0, 100, {0, 200});
     EXPECT_GE(west.x - 100 + kWhaleBox.left, water.left - 1);
