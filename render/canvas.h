@@ -206,6 +206,17 @@ public:
     virtual void DrawText(std::u16string_view text, const RectF& box, const TextStyle& style,
                           Color c) = 0;
     virtual Vec2 MeasureText(std::u16string_view text, const TextStyle& style) = 0;
+    // The glyph outlines of the text, laid out in the box as DrawText lays it out, as one
+    // path in the same coordinates (non-zero fill), so a title can be filled and stroked
+    // as a shape. False, with the path empty, where the back end cannot give outlines.
+    virtual bool TextOutline(std::u16string_view text, const RectF& box, const TextStyle& style,
+                             Path& out) {
+        (void)text;
+        (void)box;
+        (void)style;
+        out.Clear();
+        return false;
+    }
 
 private:
     static uint64_t NextSerial() {

@@ -1015,6 +1015,24 @@ void CpuCanvas::DrawTextLine(std::u16string_view text, const RectF& box, const T
     AddDrawn(area);
 }
 
+bool CpuCanvas::TextOutline(std::u16string_view text, const RectF& box, const TextStyle& style,
+                            Path& out) {
+    out.Clear();
+    if (!text_ || text.empty() || !(style.size >= 1) || !(style.size < 2048)) return false;
+    // Placed in the box as DrawTextLine places the line's mask.
+    const float width = text_->Measure(text, style.size, style.bold, style.font).x;
+    float x = box.left;
+    if (style.align == TextAlign::Centre)
+        x = box.left + (box.Width() - width) * 0.5f;
+    else if (style.align == TextAlign::Trailing)
+        x = box.right - width;
+    if (!text_->Outline(text, style.size, style.bold, style.font, {x, box.top}, out)) {
+        out.Clear();
+        return false;
+    }
+    return !out.Empty();
+}
+
 Vec2 CpuCanvas::MeasureText(std::u16string_view text, const TextStyle& style) {
     if (!text_ || text.empty() || !(style.size > 0) || !(style.size < 2048)) return {};
     return text_->Measure(text, style.size, style.bold, style.font);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/lang.h"
+#include "render/text_raster_win.h"
 #include "render/title_fonts_win.h"
 
 namespace bw {
@@ -439,6 +440,17 @@ void D2dCanvas::DrawText(std::u16string_view text, const RectF& box, const TextS
     if (!layout) return;
     if (ID2D1Brush* b = BrushFor(Paint::Solid(c)))
         dc_->DrawTextLayout(D2D1::Point2F(box.left, box.top), layout.Get(), b);
+}
+
+bool D2dCanvas::TextOutline(std::u16string_view text, const RectF& box, const TextStyle& style,
+                            Path& out) {
+    out.Clear();
+    ComPtr<IDWriteTextLayout> layout = Layout(text, style, box.Width(), box.Height());
+    if (!layout || FAILED(LayoutOutline(layout.Get(), {box.left, box.top}, out))) {
+        out.Clear();
+        return false;
+    }
+    return !out.Empty();
 }
 
 Vec2 D2dCanvas::MeasureText(std::u16string_view text, const TextStyle& style) {
