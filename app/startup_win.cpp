@@ -240,7 +240,7 @@ int RunProgram(HINSTANCE instance) {
     Records& records = LiveRecords();
     if (normalRun) {
         StartProgress();
-        stops.Push(Stage::Window, StopProgress);
+        stops.Push(Stage::Window, StopProgress, StopSteps::Rank::Save);
         // The log takes over the reports from here on.
         StartDiagnostics(DataFolderPath(), records.settings.telemetry);
         stops.Push(Stage::Process, StopDiagnostics);

@@ -27,6 +27,7 @@ struct WinApp {
     UINT taskbarCreatedMessage = 0;
     RectI overlayRect;  // union of the views
     int probeExitCode = -1;  // set when the probe has its answer
+    bool sessionEnding = false;  // logoff or shutdown: the exit is cut short
     // The undo of every start-up step so far (app/stop_steps.h).
     StopSteps stops;
 };
