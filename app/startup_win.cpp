@@ -40,6 +40,7 @@
 #include "tank/typing.h"
 #include "tank/whale.h"
 #include "tools/probe_win.h"
+#include "tools/tool_console_win.h"
 #include "tools/tool_modes.h"
 #include "update/news_win.h"
 #include "update/update_win.h"
@@ -96,6 +97,9 @@ int RunToolAction(const CommandLine& cmd) {
         case ToolAction::MakePng: return RunMakePng(cmd);
         case ToolAction::Relaunch: return RunWaitingRelauncher(cmd.processId);
         case ToolAction::Quit: return RunQuit();
+        case ToolAction::MissingValue:
+            ToolFailure(cmd.missingOption + u" needs " + cmd.missingWhat);
+            return cmd.missingExitCode;
         case ToolAction::None: break;
     }
     return 0;
