@@ -486,9 +486,4 @@ void Refresh() {
     m.webview->PostWebMessageAsJson(WStr(state));
 }
 
-std::optional<i64> OnOpenSettingsMessage(const WindowMessage&) {
-    Open();
-    return 0;
-}
-
 }  // namespace bw::settings_ui

@@ -243,8 +243,8 @@ protected:
             ++gFetches;
             gFetchWindow = w;
         };
+        // What the start-up connects: the day's counters and the achievement check in one.
         h.rollDailyCounters = [] { gRounds += 1; };
-        h.checkAchievements = [] { gRounds += 10; };
         h.refreshSettings = [] { ++gRefreshes; };
     }
     void TearDown() override {
@@ -268,18 +268,18 @@ TEST_F(HookedRoutes, TimersOpenTheWelcomeFetchTheManifestAndRunTheMinuteRound) {
 
     App().forcedEvent = u"snow";
     EXPECT_EQ(0, Send(WM_TIMER, 3));
-    EXPECT_EQ(11, gRounds);
+    EXPECT_EQ(1, gRounds);
     EXPECT_EQ(u"", App().forcedEvent);  // no manifest event in force: it ends
     EXPECT_EQ(1, gRefreshes);
     EXPECT_EQ(0, Send(WM_TIMER, 3));
-    EXPECT_EQ(22, gRounds);
+    EXPECT_EQ(2, gRounds);
     EXPECT_EQ(1, gRefreshes);  // unchanged: no refresh
 
     // Not ours: answered, nothing done.
     for (WPARAM id : {0, 4, 99, 0x7FFF}) EXPECT_EQ(0, Send(WM_TIMER, id)) << id;
     EXPECT_EQ(1, gOpened);
     EXPECT_EQ(1, gFetches);
-    EXPECT_EQ(22, gRounds);
+    EXPECT_EQ(2, gRounds);
 }
 
 int gUpdates = 0;
