@@ -127,6 +127,12 @@ void AddCoins(Economy& e, double amount, bool commit) {
     }
 }
 
+void AddCoinsShown(Economy& e, double amount) {
+    if (!Active(e)) return;
+    AddBalance(e.records->progress, amount);
+    Refresh(e);
+}
+
 void CountProgress(Economy& e, Counter counter) {
     if (!Active(e)) return;
     Progress& p = e.records->progress;

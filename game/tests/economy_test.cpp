@@ -598,6 +598,24 @@ TEST(Economy, VisitStreakAndBonus) {
     EXPECT_EQ(VisitBonus(1000000000), 50);
 }
 
+TEST(Economy, CoinsShownRefreshThePageWithoutASave) {
+    Scene s;
+    AddCoinsShown(s.e, 3);
+    EXPECT_EQ(s.records.progress.coins, 3);
+    EXPECT_EQ(s.host.refreshes, 1);
+    EXPECT_EQ(s.host.saves, 0);
+    AddCoins(s.e, 2, false);
+    EXPECT_EQ(s.host.refreshes, 1);
+    AddCoins(s.e, 5, true);
+    EXPECT_EQ(s.host.refreshes, 2);
+    EXPECT_EQ(s.host.saves, 1);
+    EXPECT_EQ(s.records.progress.coins, 10);
+    s.e.progressRecorded = false;  // nothing without recorded progress
+    AddCoinsShown(s.e, 3);
+    EXPECT_EQ(s.records.progress.coins, 10);
+    EXPECT_EQ(s.host.refreshes, 2);
+}
+
 TEST(Economy, TickCountsActiveTimeCoinsAndThePeriodicSave) {
     Scene s;
     s.e.coinBonusMul = 2;

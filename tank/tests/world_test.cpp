@@ -509,6 +509,7 @@ TEST(Decorations, ChestPaysThreeAboutOnceEveryFortyFourSeconds) {
     }
     EXPECT_EQ(opened * 3.0, sc.progress.coins);
     EXPECT_EQ(0, sc.progress.coinCommits);  // the next periodic save stores them
+    EXPECT_EQ(opened, sc.progress.coinRefreshes);  // an open page shows them at once
     EXPECT_GT(opened, 75);   // 4400 s / 44 s = 100 on average
     EXPECT_LT(opened, 125);
     EXPECT_EQ(size_t(opened), sc.fx.CountSound(sound::Sfx::Coin));
