@@ -315,10 +315,7 @@ int RunProgram(HINSTANCE instance) {
     // 19-20. Hotkeys and, for the crabs' typing cheer, keyboard raw input.
     StartHotkeys(win.mainWindow, records.settings.feedHotkey, &TheTank());
     stops.Push(Stage::Window, StopHotkeys, StopSteps::Rank::Hotkeys);
-    if (normalRun && records.settings.typingReact) {
-        StartKeyboardRawInput(win.mainWindow);
-        stops.Push(Stage::Window, StopKeyboardRawInput, StopSteps::Rank::RawInput);
-    }
+    if (normalRun) StartTypingInput(win.mainWindow, records.settings.typingReact);
 
     // 21-23. The tank's population: in a normal run the user's fish (a new user's first
     // tank), the new day and the visit streak first, the achievements after.
@@ -349,17 +346,8 @@ int RunProgram(HINSTANCE instance) {
     SyncPopulation(tank);
     CheckProgressAchievements();
 
-    // 24. The cached news manifest, applied without balloons: it says whether an update is
-    // on offer and which event is in force. Then the first fetch and the minute round.
-    if (normalRun) {
-        StartNews(win.mainWindow, app.progressRecorded, records);
-        FollowLiveValues();
-        app.forcedEvent = TheNews().derived.currentEvent;
-        tank.env.event = SeasonEventFromId(app.forcedEvent);
-        StartHousekeepingTimers(win.mainWindow);
-    }
-
-    // 24. What telemetry says of this run, an earlier run's crash, the startup event.
+    // 24. What telemetry says of this run, an earlier run's crash, the startup event; then
+    // the cached news manifest, the first fetch and the minute round.
     if (normalRun) {
         StartupFacts facts;
         facts.gpu = Gfx().adapterName;
@@ -371,6 +359,16 @@ int RunProgram(HINSTANCE instance) {
         SetStartupFacts(facts);
         ReportEarlierCrash();
         SendStartupEvent();
+    }
+
+    // The cached news manifest, applied without balloons, says whether an update is on
+    // offer and which event is in force.
+    if (normalRun) {
+        StartNews(win.mainWindow, app.progressRecorded, records);
+        FollowLiveValues();
+        app.forcedEvent = TheNews().derived.currentEvent;
+        tank.env.event = SeasonEventFromId(app.forcedEvent);
+        StartHousekeepingTimers(win.mainWindow);
     }
 
     // 25-26. The loop (it owns the frame timer); then whatever is still started is undone.

@@ -49,6 +49,9 @@ void RouteTaskbarCreated(UINT id);
 // window covering it.
 void RefreshDesktopMonitor();
 
+// Loop step 3: a views rebuild asked for is done, and an open settings page refreshed.
+void ServeViewsRebuild();
+
 // Start-up through the end of the process; returns the exit code.
 int RunProgram(HINSTANCE instance);
 // The frame loop of a started program; returns the exit code.
