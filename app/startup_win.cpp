@@ -86,7 +86,13 @@ int RunQuit() {
     return 0;
 }
 
-int RunToolAction(const CommandLine& cmd) {
+int RunToolAction(const CommandLine& given) {
+    // Without --hour the tools draw the tank at the local time, as a normal run would.
+    CommandLine cmd = given;
+    if (cmd.hourOverride < 0) {
+        WinClock clock;
+        cmd.hourOverride = clock.Now().Hours();
+    }
     switch (cmd.action) {
         case ToolAction::Snapshot: return RunSnapshotMode(cmd);
         case ToolAction::MakeIcon: return RunMakeIcon(cmd);
