@@ -217,7 +217,13 @@ bool FloorCache::Refresh(Canvas& c, uint64_t owner, const RectI& window, float s
     c.Clear({0, 0, 0, 0});
     DrawFloorBand(c, Mat32::Translate(static_cast<float>(-band.left), static_cast<float>(-band.top)),
                   window, scale, night, pebbles);
-    c.EndImage();
+    if (!c.EndImage()) {
+        // Drawn wrong: gone, and the next frame draws it anew.
+        c.ReleaseImage(image_);
+        image_ = 0;
+        night_ = -1;
+        return false;
+    }
     night_ = night;
     pebbleKey_ = key;
     ++redraws_;

@@ -121,18 +121,20 @@ void DrawBubblesOn(Canvas& c, const LayerEnv& env, std::span<const Bubble> list,
 
 ImageId MakeBubbleSprite(Canvas& c) {
     const ImageId id = c.MakeImage(kBubbleSpriteSize, kBubbleSpriteSize);
-    if (id != 0) PaintBubbleSprite(c, id);
-    return id;
+    if (id == 0) return 0;
+    if (PaintBubbleSprite(c, id)) return id;
+    c.ReleaseImage(id);  // the next frame makes it again
+    return 0;
 }
 
-void PaintBubbleSprite(Canvas& c, ImageId id) {
+bool PaintBubbleSprite(Canvas& c, ImageId id) {
     c.BeginImage(id);
     c.SetTransform(Mat32::Identity());
     c.Clear({0, 0, 0, 0});
     c.FillEllipse({32, 32}, 28, 28, Solid(Rgb(0xDFF4FF, 0.18f)));
     c.StrokeEllipse({32, 32}, 28, 28, 7, Solid({1, 1, 1, 0.7f}));
     c.FillEllipse({22, 22}, 7, 7, Solid({1, 1, 1, 0.85f}));
-    c.EndImage();
+    return c.EndImage();
 }
 
 }  // namespace bw
