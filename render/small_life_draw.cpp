@@ -21,8 +21,15 @@ void DrawJellyfishOn(Canvas& c, const LayerEnv& env, std::span<const Jellyfish> 
         c.SetTransform(JellyTransform(j, env));
         c.FillEllipse({0, 0.1f}, 2.0f, 1.8f, Paint::Radial(gradients::kGlow, {0, 0}, 1, 1, 0.4f * v));
         const Paint arm = Solid(WithAlpha(j.colour, 0.65f * v));
-        for (const JellyTentacle& t : tentacles)
-            for (size_t i = 1; i < t.size(); ++i) c.DrawLine(t[i - 1], t[i], 0.07f, arm, true);
+        // Each tentacle one stroked path, so its joints are no brighter than the rest.
+        for (const JellyTentacle& t : tentacles) {
+            static thread_local Path tentacle;
+            tentacle.Clear();
+            tentacle.BeginFigure(t[0]);
+            for (size_t i = 1; i < t.size(); ++i) tentacle.LineTo(t[i]);
+            tentacle.EndFigure(false);
+            c.StrokePath(tentacle, 0.07f, arm, true);
+        }
         c.FillShape(ShapeId::JellyBell, Solid(WithAlpha(j.colour, 0.6f * v)));
         c.FillEllipse({-0.3f, -0.45f}, 0.3f, 0.15f, Solid({1, 1, 1, 0.3f * v}));
     }
