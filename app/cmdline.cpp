@@ -120,8 +120,7 @@ CommandLine ParseCommandLine(const std::vector<std::u16string>& args) {
         } else if (a == u"--make-store-assets" || a == u"--make-achievement-icons") {
             return Missing(c, a, u"a folder", 1);
         } else if (a == u"--make-png") {
-            return Missing(c, a, left(i) == 0 ? u"a size and a path" : u"a path after the size",
-                           1);
+            return Missing(c, a, left(i) == 0 ? u"a size and a path" : u"a path after the size", 1);
         }
     }
     if (snapshot) c.action = ToolAction::Snapshot;

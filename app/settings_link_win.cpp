@@ -150,7 +150,9 @@ settings_ui::BridgeModel& Model() {
 
 }  // namespace
 
-settings_ui::BridgeHost& TheProgramHost() { return Host(); }
+settings_ui::BridgeHost& TheProgramHost() {
+    return Host();
+}
 
 SettingsLinks& TheSettingsLinks() {
     static SettingsLinks links;

@@ -35,7 +35,9 @@ std::optional<i64> OnDestroy(const WindowMessage&) {
 }
 
 // Logoff or shutdown: the session may end.
-std::optional<i64> OnQueryEndSession(const WindowMessage&) { return TRUE; }
+std::optional<i64> OnQueryEndSession(const WindowMessage&) {
+    return TRUE;
+}
 
 // The session ends: the process is ended soon after this returns, without WM_DESTROY. The
 // progress is saved first, then the shell's registrations go as at any exit.

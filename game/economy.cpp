@@ -285,7 +285,8 @@ void CheckAchievements(Economy& e) {
     const int distinct = DistinctSpecies(r, &hasMoon);
     int decorOwned = 0;
     // Keys of the file that name no decoration count for none.
-    for (const auto& [id, state] : r.decor.states) decorOwned += state != 0 && FindDecor(id) ? 1 : 0;
+    for (const auto& [id, state] : r.decor.states)
+        decorOwned += state != 0 && FindDecor(id) ? 1 : 0;
     bool named = false;
     bool bestFriend = false;
     for (const FishRecord& f : r.fish) {

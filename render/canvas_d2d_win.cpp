@@ -398,7 +398,8 @@ bool D2dCanvas::EndImage() {
     image_.oldTarget.Reset();
     image_.active = false;
     SetTransform(image_.oldTransform);
-    if (FAILED(drawn)) Report(ReportLevel::Warn, ReportArea::Graphics, u"EndDraw (image) failed", drawn);
+    if (FAILED(drawn))
+        Report(ReportLevel::Warn, ReportArea::Graphics, u"EndDraw (image) failed", drawn);
     return SUCCEEDED(drawn);
 }
 

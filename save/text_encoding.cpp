@@ -4,7 +4,9 @@ namespace bw {
 
 namespace {
 
-bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
 
 // The length of the well-formed sequence starting at i (Unicode's table of well-formed
 // byte sequences: no overlong forms, no surrogates, nothing above U+10FFFF), or 0 with

@@ -328,12 +328,14 @@ std::atomic<bool> gAskingForRuntime{false};
 
 DWORD WINAPI AskForRuntimeThread(void* param) {
     std::unique_ptr<std::u16string> text(static_cast<std::u16string*>(param));
-    const int answer =
-        MessageBoxW(nullptr, WStr(*text), kMessageBoxCaption, MB_YESNO | MB_ICONINFORMATION | MB_SETFOREGROUND);
+    const int answer = MessageBoxW(nullptr, WStr(*text), kMessageBoxCaption,
+                                   MB_YESNO | MB_ICONINFORMATION | MB_SETFOREGROUND);
     if (answer == IDYES) {
         // The shell's open verb wants COM on the calling thread.
-        const HRESULT co = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-        const std::u16string installer = ExecutableFolder() + u"\\redist\\MicrosoftEdgeWebview2Setup.exe";
+        const HRESULT co =
+            CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+        const std::u16string installer =
+            ExecutableFolder() + u"\\redist\\MicrosoftEdgeWebview2Setup.exe";
         if (GetFileAttributesW(WStr(installer)) != INVALID_FILE_ATTRIBUTES) {
             ShellOpen(installer);
         } else {

@@ -23,8 +23,8 @@ struct MediaFoundation {
     HRESULT(WINAPI* createMemoryBuffer)(DWORD, IMFMediaBuffer**) = nullptr;
     HRESULT(WINAPI* createSample)(IMFSample**) = nullptr;
     HRESULT(WINAPI* createAttributes)(IMFAttributes**, UINT32) = nullptr;
-    HRESULT(WINAPI* createSinkWriterFromUrl)(LPCWSTR, IMFByteStream*, IMFAttributes*,
-                                             IMFSinkWriter**) = nullptr;
+    HRESULT(WINAPI* createSinkWriterFromUrl)
+    (LPCWSTR, IMFByteStream*, IMFAttributes*, IMFSinkWriter**) = nullptr;
 };
 
 template <typename Fn>
@@ -42,7 +42,8 @@ const MediaFoundation* LoadMediaFoundation() {
     HMODULE plat = LoadLibraryExW(L"mfplat.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     HMODULE rw = LoadLibraryExW(L"mfreadwrite.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (!plat || !rw) return nullptr;
-    mf.loaded = Resolve(plat, "MFStartup", mf.startup) && Resolve(plat, "MFShutdown", mf.shutdown) &&
+    mf.loaded = Resolve(plat, "MFStartup", mf.startup) &&
+                Resolve(plat, "MFShutdown", mf.shutdown) &&
                 Resolve(plat, "MFCreateMediaType", mf.createMediaType) &&
                 Resolve(plat, "MFCreateMemoryBuffer", mf.createMemoryBuffer) &&
                 Resolve(plat, "MFCreateSample", mf.createSample) &&
@@ -51,7 +52,9 @@ const MediaFoundation* LoadMediaFoundation() {
     return mf.loaded ? &mf : nullptr;
 }
 
-const MediaFoundation& Mf() { return *LoadMediaFoundation(); }
+const MediaFoundation& Mf() {
+    return *LoadMediaFoundation();
+}
 
 // ICodecAPI's interface id; mingw declares the interface without tying the id to it.
 constexpr GUID kIidCodecApi = {

@@ -73,8 +73,10 @@ int DrawAndSaveD2d(const SnapshotScene& sc, const ToolOptions& cmd) {
         hr = SavePng(g.dc.Get(), target.Get(), kSnapshotWidth, kSnapshotHeight,
                      WStr(cmd.snapshotPath));
     g.dc->SetTarget(nullptr);
-    if (FAILED(drawn)) ToolFailure(u"the snapshot could not be drawn", drawn);
-    else if (FAILED(hr)) ToolFailure(u"could not write " + cmd.snapshotPath, hr);
+    if (FAILED(drawn))
+        ToolFailure(u"the snapshot could not be drawn", drawn);
+    else if (FAILED(hr))
+        ToolFailure(u"could not write " + cmd.snapshotPath, hr);
     return SUCCEEDED(hr) ? 0 : 1;
 }
 

@@ -132,7 +132,9 @@ TEST_F(MainRoutesTest, TheFrameCountIsAnsweredToOutsideMonitors) {
 
 std::string gOrder;
 
-double SavedCoins() { return LoadSaveFile(SaveFilePath()).progress.coins; }
+double SavedCoins() {
+    return LoadSaveFile(SaveFilePath()).progress.coins;
+}
 
 // The window stage as the start-up pushes it, with the real save at exit among the steps.
 void PushWindowStage() {
@@ -141,10 +143,13 @@ void PushWindowStage() {
     using Rank = StopSteps::Rank;
     stops.Push(Stage::Window, [] { gOrder += "views "; }, Rank::SecondaryViews);
     stops.Push(Stage::Window, [] { gOrder += "strips "; }, Rank::Strips);
-    stops.Push(Stage::Window, [] {
-        StopProgress();
-        gOrder += "save(" + std::to_string(static_cast<int>(SavedCoins())) + ") ";
-    }, Rank::Save);
+    stops.Push(
+        Stage::Window,
+        [] {
+            StopProgress();
+            gOrder += "save(" + std::to_string(static_cast<int>(SavedCoins())) + ") ";
+        },
+        Rank::Save);
     stops.Push(Stage::Window, [] { gOrder += "session "; }, Rank::SessionNotices);
     stops.Push(Stage::Window, [] { gOrder += "tray "; }, Rank::TrayIcon);
     stops.Push(Stage::Window, [] { gOrder += "hotkeys "; }, Rank::Hotkeys);
@@ -208,8 +213,8 @@ TEST_F(MainRoutesTest, TheSessionMayEndAndItsEndSavesFirstThenShutsDownWithoutTh
     wc.lpfnWndProc = MainWndProc;
     wc.lpszClassName = L"BrinewickTestMain";
     RegisterClassW(&wc);
-    HWND main = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr,
-                                nullptr, nullptr, nullptr);
+    HWND main = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                nullptr, nullptr);
     ASSERT_TRUE(main);
     Win().mainWindow = main;
     EXPECT_EQ(0, MainWndProc(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF));

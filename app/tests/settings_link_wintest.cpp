@@ -19,8 +19,8 @@ constexpr UINT kMods = MOD_CONTROL | MOD_ALT | MOD_NOREPEAT;
 class SettingsLinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        w_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                             nullptr, nullptr);
+        w_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                             nullptr);
         other_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                  nullptr, nullptr);
         ASSERT_TRUE(w_ && other_);

@@ -55,10 +55,14 @@ TEST(StopSteps, OneRankRunsAloneAndTheRestLater) {
     gRan.clear();
     StopSteps s;
     using Rank = StopSteps::Rank;
-    s.Push(Stage::Window, [] { gRan.push_back(1); }, Rank::RawInput);
-    s.Push(Stage::Window, [] { gRan.push_back(7); }, Rank::Save);
-    s.Push(Stage::Process, [] { gRan.push_back(100); }, Rank::Save);
-    s.Push(Stage::Window, [] { gRan.push_back(2); }, Rank::Strips);
+    s.Push(
+        Stage::Window, [] { gRan.push_back(1); }, Rank::RawInput);
+    s.Push(
+        Stage::Window, [] { gRan.push_back(7); }, Rank::Save);
+    s.Push(
+        Stage::Process, [] { gRan.push_back(100); }, Rank::Save);
+    s.Push(
+        Stage::Window, [] { gRan.push_back(2); }, Rank::Strips);
     s.RunRank(Stage::Window, Rank::Save);
     EXPECT_EQ((std::vector<int>{7}), gRan);
     EXPECT_EQ(3u, s.Pending());

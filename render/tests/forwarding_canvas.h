@@ -25,8 +25,12 @@ public:
     void FillRoundedRect(const RectF& r, float rx, float ry, const Paint& p) override {
         c_.FillRoundedRect(r, rx, ry, p);
     }
-    void FillEllipse(Vec2 o, float rx, float ry, const Paint& p) override { c_.FillEllipse(o, rx, ry, p); }
-    void FillPath(const Path& path, FillMode mode, const Paint& p) override { c_.FillPath(path, mode, p); }
+    void FillEllipse(Vec2 o, float rx, float ry, const Paint& p) override {
+        c_.FillEllipse(o, rx, ry, p);
+    }
+    void FillPath(const Path& path, FillMode mode, const Paint& p) override {
+        c_.FillPath(path, mode, p);
+    }
     void FillShape(ShapeId shape, const Paint& p) override { c_.FillShape(shape, p); }
     void StrokeRect(const RectF& r, float w, const Paint& p, bool round) override {
         c_.StrokeRect(r, w, p, round);
@@ -48,7 +52,9 @@ public:
     }
     void PushClip(const RectF& r) override { c_.PushClip(r); }
     void PopClip() override { c_.PopClip(); }
-    GradientId MakeGradient(std::span<const GradientStop> stops) override { return c_.MakeGradient(stops); }
+    GradientId MakeGradient(std::span<const GradientStop> stops) override {
+        return c_.MakeGradient(stops);
+    }
     ImageId MakeImage(int w, int h) override { return c_.MakeImage(w, h); }
     void BeginImage(ImageId image) override { c_.BeginImage(image); }
     bool EndImage() override {
@@ -67,7 +73,8 @@ public:
         if (image != 0) released.push_back(image);  // releasing 0 is no release
         c_.ReleaseImage(image);
     }
-    void DrawText(std::u16string_view text, const RectF& box, const TextStyle& style, Color c) override {
+    void DrawText(std::u16string_view text, const RectF& box, const TextStyle& style,
+                  Color c) override {
         c_.DrawText(text, box, style, c);
     }
     Vec2 MeasureText(std::u16string_view text, const TextStyle& style) override {

@@ -27,7 +27,7 @@ TEST(ImageFailure, AFloorImageDrawnWrongIsReleasedAndDrawnAgainNextFrame) {
     EXPECT_FALSE(cache.Refresh(t.canvas, owner, window, 1.5f, 0.8f, {}));
     EXPECT_EQ(t.canvas.released.size(), 1u);
     EXPECT_FALSE(cache.Draw(t.canvas, Mat32::Identity()));  // nothing wrong is drawn
-    EXPECT_LT(cache.Night(), 0);                             // and no night amount kept
+    EXPECT_LT(cache.Night(), 0);                            // and no night amount kept
     // The next frame, at the same night amount, draws it again.
     EXPECT_TRUE(cache.Refresh(t.canvas, owner, window, 1.5f, 0.8f, {}));
     EXPECT_EQ(cache.Redraws(), 1);

@@ -163,8 +163,9 @@ TEST(SaveFile, AUtf8FileWithADamagedByteKeepsItsNamesAndACodePageFileStaysOne) {
     const std::u16string path = TempFolder(u"bw_save_damaged") + u"\\save.ini";
     const std::string mikan = "\xE3\x81\xBF\xE3\x81\x8B\xE3\x82\x93";  // みかん
     // The second name lost its middle byte: it keeps what is whole.
-    PutBytes(path, "[fish]\r\nn=3\r\ns0=sky\r\nn0=" + mikan + "\r\ns1=sky\r\nn1=\xE3\x81\xBF\xE3\x81"
-                   "\xE3\x82\x93\r\ns2=sky\r\nn2=\xF0\x9F\x90\x9F\r\n");
+    PutBytes(path, "[fish]\r\nn=3\r\ns0=sky\r\nn0=" + mikan +
+                       "\r\ns1=sky\r\nn1=\xE3\x81\xBF\xE3\x81"
+                       "\xE3\x82\x93\r\ns2=sky\r\nn2=\xF0\x9F\x90\x9F\r\n");
     Records r = LoadSaveFile(path);
     ASSERT_EQ(r.fish.size(), 3u);
     EXPECT_EQ(r.fish[0].name, u"みかん");

@@ -287,8 +287,10 @@ TEST(Whale, SpoutsPaleBlueOrPaleGoldAndTrailsPaleBlue) {
     for (const auto& e : sc.fx.events) {
         if (e.kind != Kind::Particle) continue;
         const bool spout = e.colour == Rgb(0xFFF3B0, 0.9f) || e.colour == Rgb(0xBDF6FF, 0.92f);
-        if (e.colour == Rgb(0x9EEBFF, 0.85f)) ++trail;
-        else EXPECT_TRUE(spout) << e.colour.r << " " << e.colour.g << " " << e.colour.b;
+        if (e.colour == Rgb(0x9EEBFF, 0.85f))
+            ++trail;
+        else
+            EXPECT_TRUE(spout) << e.colour.r << " " << e.colour.g << " " << e.colour.b;
     }
     EXPECT_GT(trail, 0u);
 }
