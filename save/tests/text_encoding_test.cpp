@@ -33,6 +33,11 @@ TEST(TextEncoding, CountsWellFormedSequencesAndIllFormedParts) {
         {"\xE0\xA0\x80\xF0\x90\x80\x80\xC2\x80", 3, 0},  // the first of each length
         {"\xF0\x9F\x90", 0, 1},                          // the file ends inside a sequence
     };
+    // The end of the bytes is the end, whatever follows them in memory.
+    const std::string longer = "a\xC3\xA9";
+    const Utf8Census cut = CountUtf8(Bytes(longer).first(2));
+    EXPECT_EQ(0u, cut.validSequences);
+    EXPECT_EQ(1u, cut.invalidRuns);
     for (const Case& c : cases) {
         const Utf8Census got = CountUtf8(Bytes(c.bytes));
         EXPECT_EQ(c.valid, got.validSequences) << c.bytes;
