@@ -26,6 +26,7 @@ check 1 "--make-png needs a size and a path" --hour 3 --make-png
 check 3 "--make-video needs a path for the video" --make-video
 check 3 "--make-short needs the voice folder after the video's path" --make-short "$(w "$dir/s.mp4")"
 check 1 "--snapshot needs a path for the PNG file" --cpu --snapshot
+check 1 "the size must be 1 to 4096 pixels, not 0." --make-png 0 "$(w "$dir/zero.png")"
 check 1 "could not write $(w "$dir")\\no such folder\\x.png" --snapshot "$(w "$dir")\\no such folder\\x.png" --cpu --seconds 0.1
 [ -e "$dir/no such folder" ] && fail "a folder was made"
 echo "PASS"
