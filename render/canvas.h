@@ -194,7 +194,10 @@ public:
     // DrawImage. A failed creation gives 0, and drawing image 0 draws nothing.
     virtual ImageId MakeImage(int width, int height) = 0;
     virtual void BeginImage(ImageId image) = 0;
-    virtual void EndImage() = 0;
+    // False when the drawing into the image failed (its pixels are then unknown: the owner
+    // releases it and draws it again later). A failure inside a frame's drawing shows only
+    // when the frame ends.
+    virtual bool EndImage() = 0;
     virtual void DrawImage(ImageId image, const RectF& dest, float opacity, Sampling sampling,
                            const RectF* source = nullptr) = 0;
     // Frees an image whose owner replaces it; its id may be given out again. Releasing 0,

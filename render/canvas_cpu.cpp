@@ -891,8 +891,8 @@ void CpuCanvas::BeginImage(ImageId image) {
     clips_[0] = {0, 0, img.width, img.height};
 }
 
-void CpuCanvas::EndImage() {
-    if (!drawingImage_) return;
+bool CpuCanvas::EndImage() {
+    if (!drawingImage_) return false;
     target_ = saved_.target;
     transform_ = saved_.transform;
     transformOk_ = saved_.transformOk;
@@ -901,6 +901,7 @@ void CpuCanvas::EndImage() {
     clipOverflow_ = saved_.overflow;
     drawn_ = saved_.drawn;
     drawingImage_ = 0;
+    return true;
 }
 
 void CpuCanvas::ReleaseImage(ImageId image) {

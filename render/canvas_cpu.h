@@ -65,7 +65,7 @@ public:
     GradientId MakeGradient(std::span<const GradientStop> stops) override;
     ImageId MakeImage(int width, int height) override;
     void BeginImage(ImageId image) override;
-    void EndImage() override;
+    bool EndImage() override;
     void ReleaseImage(ImageId image) override;
     void DrawImage(ImageId image, const RectF& dest, float opacity, Sampling sampling,
                    const RectF* source = nullptr) override;

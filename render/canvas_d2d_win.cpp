@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/lang.h"
+#include "base/report.h"
 #include "render/text_raster_win.h"
 #include "render/title_fonts_win.h"
 
@@ -390,14 +391,17 @@ void D2dCanvas::BeginImage(ImageId image) {
     SetTransform(Mat32::Identity());
 }
 
-void D2dCanvas::EndImage() {
-    if (!image_.active) return;
+bool D2dCanvas::EndImage() {
+    if (!image_.active) return false;
     while (clipDepth_ > 0) PopClip();
-    if (image_.beganDraw) (void)dc_->EndDraw();
+    const HRESULT drawn = image_.beganDraw ? dc_->EndDraw() : S_OK;
     dc_->SetTarget(image_.oldTarget.Get());
     image_.oldTarget.Reset();
     image_.active = false;
     SetTransform(image_.oldTransform);
+    if (FAILED(drawn))
+        Report(ReportLevel::Warn, ReportArea::Graphics, u"EndDraw (image) failed", drawn);
+    return SUCCEEDED(drawn);
 }
 
 void D2dCanvas::DrawImage(ImageId image, const RectF& dest, float opacity, Sampling sampling,

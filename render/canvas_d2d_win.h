@@ -47,7 +47,7 @@ public:
 
     ImageId MakeImage(int width, int height) override;
     void BeginImage(ImageId image) override;
-    void EndImage() override;
+    bool EndImage() override;
     void ReleaseImage(ImageId image) override;
     void DrawImage(ImageId image, const RectF& dest, float opacity, Sampling sampling,
                    const RectF* source = nullptr) override;
