@@ -249,8 +249,10 @@ private:
         const Vec2 e = pts_[n - 1];
         side_.push_back(e + Perp(dl) * hw_);
         // The end cap, from the left side round the front to the right.
-        if (round_) Arc(side_, e, Angle(Perp(dl)), -kPi);
-        else side_.push_back(e - Perp(dl) * hw_);
+        if (round_)
+            Arc(side_, e, Angle(Perp(dl)), -kPi);
+        else
+            side_.push_back(e - Perp(dl) * hw_);
         back_.push_back(e - Perp(dl) * hw_);
         // The right side back to the start (the cap's end point is already there).
         for (size_t i = back_.size() - 1; i-- > 0;) side_.push_back(back_[i]);

@@ -360,8 +360,8 @@ TEST(CpuCanvas, AStrokedPolylineIsNoDarkerOrBrighterAtItsJoints) {
         float width;
         bool round;
     };
-    for (const Case c : {Case{1.2f, true}, Case{1.2f, false}, Case{2, true}, Case{4, true},
-                         Case{4, false}}) {
+    for (const Case c :
+         {Case{1.2f, true}, Case{1.2f, false}, Case{2, true}, Case{4, true}, Case{4, false}}) {
         Surface s(240, 60);
         Path p;
         // Joints every 14 px, turning by a few degrees each way.
