@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace bw::raster {
 
@@ -102,12 +103,25 @@ struct FillWalker {
     }
 };
 
-// Turns polylines in the path's own units into polygons, each wound the same way, mapped
-// through the transform as they are emitted.
+// Turns each polyline in the path's own units into the one outline of its stroke (the left
+// side forward, the end cap, the right side back, the start cap; a closed figure gives two
+// rings wound opposite ways), mapped through the transform as it is emitted. One outline, and
+// not a piece per segment and per joint, so that at partial coverage nothing is counted twice
+// where pieces would overlap: joints are no brighter than the rest of the line.
+struct StrokeScratch {
+    std::vector<Vec2> pts, side, back;
+};
+
 class Stroker {
 public:
-    Stroker(const Mat32& m, float width, bool round, LineSink& sink)
-        : m_(m), hw_(width * 0.5f), round_(round), sink_(sink) {
+    Stroker(const Mat32& m, float width, bool round, LineSink& sink, StrokeScratch& scratch)
+        : m_(m),
+          hw_(width * 0.5f),
+          round_(round),
+          sink_(sink),
+          pts_(scratch.pts),
+          side_(scratch.side),
+          back_(scratch.back) {
         const float devRadius = hw_ * MaxScale(m);
         int n = 8;
         if (devRadius > kFlatness) {
@@ -115,110 +129,153 @@ public:
             n = step > 0 ? static_cast<int>(std::ceil(kTwoPi / step)) : kMaxCircleSteps;
         }
         circleSteps_ = std::clamp(n, 8, kMaxCircleSteps);
-        // Every round join and cap is the same circle moved: its offsets are worked out once.
-        const float step = kTwoPi / static_cast<float>(circleSteps_);
-        for (int i = 0; i < circleSteps_; ++i) {
-            const float a = step * static_cast<float>(i);
-            circle_[static_cast<size_t>(i)] = {hw_ * std::cos(a), hw_ * std::sin(a)};
-        }
+        arcStep_ = kTwoPi / static_cast<float>(circleSteps_);
     }
 
     void Begin(Vec2 p) {
-        first_ = prev_ = p;
-        hasDir_ = false;
+        pts_.clear();
+        pts_.push_back(p);
     }
     void To(Vec2 p) {
-        const Vec2 d = p - prev_;
-        const float len = d.Length();
-        if (!(len > 1e-7f)) return;
-        const Vec2 dir = d * (1 / len);
-        if (hasDir_) {
-            Join(prev_, prevDir_, dir);
-        } else {
-            firstDir_ = dir;
-            hasDir_ = true;
-        }
-        Segment(prev_, p, dir);
-        prevDir_ = dir;
-        prev_ = p;
+        if (!((p - pts_.back()).Length() > 1e-7f)) return;
+        pts_.push_back(p);
     }
     void End(bool closed) {
-        if (!hasDir_) {
-            if (round_) Circle(first_);  // a dot: a zero-length stroke with round caps
+        if (closed && pts_.size() > 2 && !((pts_.front() - pts_.back()).Length() > 1e-7f))
+            pts_.pop_back();
+        const size_t n = pts_.size();
+        if (n < 2) {
+            if (round_ && n == 1) Dot(pts_[0]);  // a zero-length stroke with round caps
             return;
         }
-        if (closed) {
-            To(first_);
-            Join(first_, prevDir_, firstDir_);
+        if (closed && n > 2) {
+            Ring(+1);
+            Ring(-1);
             return;
         }
-        if (round_) {
-            Circle(first_);
-            Circle(prev_);
-        }
+        Open();
     }
 
 private:
     static Vec2 Perp(Vec2 d) { return {-d.y, d.x}; }
+    static Vec2 Dir(Vec2 a, Vec2 b) { return (b - a) * (1 / (b - a).Length()); }
+    static float Angle(Vec2 v) { return std::atan2(v.y, v.x); }
 
-    void Polygon(const Vec2* pts, int n) {
-        float area = 0;
-        for (int i = 0; i < n; ++i) {
-            const Vec2 a = pts[i], b = pts[i + 1 < n ? i + 1 : 0];
-            area += a.x * b.y - b.x * a.y;
-        }
-        if (area == 0) return;
-        // Same winding for every piece: overlapping pieces add up instead of cancelling.
-        const float det = m_.m11 * m_.m22 - m_.m12 * m_.m21;
-        const bool reverse = (area < 0) != (det < 0);
-        Vec2 prev = Clamped(m_.Apply(pts[reverse ? n - 1 : 0]));
-        const Vec2 start = prev;
-        for (int k = 1; k < n; ++k) {
-            const Vec2 q = Clamped(m_.Apply(pts[reverse ? n - 1 - k : k]));
+    void Emit(const std::vector<Vec2>& loop) {
+        if (loop.size() < 3) return;
+        Vec2 prev = Clamped(m_.Apply(loop.back()));
+        for (Vec2 p : loop) {
+            const Vec2 q = Clamped(m_.Apply(p));
             sink_.Line(prev, q);
             prev = q;
         }
-        sink_.Line(prev, start);
     }
 
-    void Segment(Vec2 a, Vec2 b, Vec2 dir) {
-        const Vec2 n = Perp(dir) * hw_;
-        const Vec2 q[4] = {a - n, b - n, b + n, a + n};
-        Polygon(q, 4);
-    }
-
-    void Circle(Vec2 c) {
-        std::array<Vec2, kMaxCircleSteps> pts;
-        for (int i = 0; i < circleSteps_; ++i) {
-            const Vec2 o = circle_[static_cast<size_t>(i)];
-            pts[static_cast<size_t>(i)] = {c.x + o.x, c.y + o.y};
+    // Points of the arc of radius hw round c from angle a0 through `sweep`, the end
+    // included, the start not.
+    void Arc(std::vector<Vec2>& out, Vec2 c, float a0, float sweep) {
+        const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / arcStep_)));
+        for (int i = 1; i <= steps; ++i) {
+            const float a = a0 + sweep * static_cast<float>(i) / static_cast<float>(steps);
+            out.push_back({c.x + hw_ * std::cos(a), c.y + hw_ * std::sin(a)});
         }
-        Polygon(pts.data(), circleSteps_);
     }
 
-    void Join(Vec2 p, Vec2 d0, Vec2 d1) {
+    void Dot(Vec2 c) {
+        side_.clear();
+        Arc(side_, c, 0, kTwoPi);
+        Emit(side_);
+    }
+
+    // The corner on side s (+1 left, -1 right, going forward) at p, between the segment of
+    // direction d0 (length len0) and the next, of direction d1 (length len1).
+    void Join(std::vector<Vec2>& out, Vec2 p, Vec2 d0, Vec2 d1, float len0, float len1, float s) {
+        const Vec2 n0 = Perp(d0) * (hw_ * s), n1 = Perp(d1) * (hw_ * s);
+        const Vec2 a = p + n0, b = p + n1;
         const float cross = d0.x * d1.y - d0.y * d1.x;
         const float dot = d0.x * d1.x + d0.y * d1.y;
-        if (std::fabs(cross) < 1e-6f && dot > 0) return;  // straight on
-        if (round_) {
-            Circle(p);
+        if (std::fabs(cross) < 1e-6f && dot > 0) {  // straight on
+            out.push_back(a);
             return;
         }
         // The outer side is away from the turn.
-        const float side = cross > 0 ? -1.0f : 1.0f;
-        const Vec2 n0 = Perp(d0) * (hw_ * side), n1 = Perp(d1) * (hw_ * side);
+        const bool outer = (cross > 0 ? -1.0f : 1.0f) == s;
         const float denom = hw_ * hw_ + (n0.x * n1.x + n0.y * n1.y);
-        const Vec2 sum = n0 + n1;
-        if (denom > 1e-12f) {
-            const Vec2 miter = sum * (hw_ * hw_ / denom);
-            if (miter.LengthSq() <= kMiterLimit * kMiterLimit * hw_ * hw_) {
-                const Vec2 q[4] = {p, p + n0, p + miter, p + n1};
-                Polygon(q, 4);
-                return;
+        const Vec2 meet = denom > 1e-12f ? (n0 + n1) * (hw_ * hw_ / denom) : Vec2{};
+        if (!outer) {
+            // Inside the turn the two edges cross: the outline goes through the crossing
+            // when it lies on both segments, else round by the centre (the loop this makes
+            // lies inside the stroke).
+            const float along = std::fabs(meet.x * d0.x + meet.y * d0.y);
+            if (denom > 1e-12f && along <= std::min(len0, len1)) {
+                out.push_back(p + meet);
+            } else {
+                out.push_back(a);
+                out.push_back(p);
+                out.push_back(b);
             }
+            return;
         }
-        const Vec2 q[3] = {p, p + n0, p + n1};
-        Polygon(q, 3);
+        out.push_back(a);
+        if (round_) {
+            float sweep = Angle(n1) - Angle(n0);
+            if (sweep > kPi) sweep -= kTwoPi;
+            if (sweep < -kPi) sweep += kTwoPi;
+            // Turning right round: the arc goes through the side ahead.
+            if (std::fabs(cross) < 1e-6f) sweep = s > 0 ? -kPi : kPi;
+            Arc(out, p, Angle(n0), sweep);
+            return;
+        }
+        if (denom > 1e-12f && meet.LengthSq() <= kMiterLimit * kMiterLimit * hw_ * hw_)
+            out.push_back(p + meet);
+        out.push_back(b);
+    }
+
+    void Open() {
+        const size_t n = pts_.size();
+        side_.clear();
+        back_.clear();
+        const Vec2 d0 = Dir(pts_[0], pts_[1]);
+        const Vec2 dl = Dir(pts_[n - 2], pts_[n - 1]);
+        side_.push_back(pts_[0] + Perp(d0) * hw_);
+        back_.push_back(pts_[0] - Perp(d0) * hw_);
+        for (size_t k = 1; k + 1 < n; ++k) {
+            const Vec2 a = Dir(pts_[k - 1], pts_[k]), b = Dir(pts_[k], pts_[k + 1]);
+            const float la = (pts_[k] - pts_[k - 1]).Length();
+            const float lb = (pts_[k + 1] - pts_[k]).Length();
+            Join(side_, pts_[k], a, b, la, lb, +1);
+            Join(back_, pts_[k], a, b, la, lb, -1);
+        }
+        const Vec2 e = pts_[n - 1];
+        side_.push_back(e + Perp(dl) * hw_);
+        // The end cap, from the left side round the front to the right.
+        if (round_)
+            Arc(side_, e, Angle(Perp(dl)), -kPi);
+        else
+            side_.push_back(e - Perp(dl) * hw_);
+        back_.push_back(e - Perp(dl) * hw_);
+        // The right side back to the start (the cap's end point is already there).
+        for (size_t i = back_.size() - 1; i-- > 0;) side_.push_back(back_[i]);
+        if (round_) {
+            side_.pop_back();
+            side_.push_back(pts_[0] - Perp(d0) * hw_);
+            Arc(side_, pts_[0], Angle(Perp(d0) * -1.0f), -kPi);
+            side_.pop_back();  // the start point the loop closes on
+        }
+        Emit(side_);
+    }
+
+    // One side of a closed figure as a ring; the right one is wound the other way, so the
+    // two bound the band between them under non-zero.
+    void Ring(float s) {
+        const size_t n = pts_.size();
+        side_.clear();
+        for (size_t k = 0; k < n; ++k) {
+            const Vec2 prev = pts_[(k + n - 1) % n], p = pts_[k], next = pts_[(k + 1) % n];
+            Join(side_, p, Dir(prev, p), Dir(p, next), (p - prev).Length(), (next - p).Length(), s);
+        }
+        if (s < 0) std::reverse(side_.begin(), side_.end());
+        Emit(side_);
     }
 
     Mat32 m_;
@@ -226,9 +283,10 @@ private:
     bool round_;
     LineSink& sink_;
     int circleSteps_ = 8;
-    std::array<Vec2, kMaxCircleSteps> circle_;
-    Vec2 first_{}, prev_{}, firstDir_{}, prevDir_{};
-    bool hasDir_ = false;
+    float arcStep_ = kTwoPi / 8;
+    std::vector<Vec2>& pts_;
+    std::vector<Vec2>& side_;
+    std::vector<Vec2>& back_;
 };
 
 }  // namespace
@@ -281,7 +339,9 @@ void FlattenFill(const Path& path, const Mat32& m, LineSink& sink) {
 void FlattenStroke(const Path& path, const Mat32& m, float width, bool round, LineSink& sink) {
     const float scale = MaxScale(m);
     if (!(width > 0) || !std::isfinite(width) || !(scale > 0)) return;
-    Stroker s(m, width, round, sink);
+    // Kept between strokes, so a steady frame's strokes allocate nothing.
+    thread_local StrokeScratch scratch;
+    Stroker s(m, width, round, sink, scratch);
     WalkPath(path, m, false, kFlatness, s);
 }
 

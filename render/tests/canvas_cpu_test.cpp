@@ -352,6 +352,58 @@ TEST(CpuCanvas, DistanceCoveredShapesKeepToTheClip) {
     EXPECT_EQ(s.Alpha(20, 24), ref.Alpha(20, 24));
 }
 
+// A gently bending polyline at half opacity, the way the water's surface line and the
+// jellyfish's tentacles are drawn: every column across it holds the same amount of ink,
+// at its joints as between them, for round and flat joins, one to four pixels wide.
+TEST(CpuCanvas, AStrokedPolylineIsNoDarkerOrBrighterAtItsJoints) {
+    struct Case {
+        float width;
+        bool round;
+    };
+    for (const Case c :
+         {Case{1.2f, true}, Case{1.2f, false}, Case{2, true}, Case{4, true}, Case{4, false}}) {
+        Surface s(240, 60);
+        Path p;
+        // Joints every 14 px, turning by a few degrees each way.
+        p.BeginFigure({10, 30});
+        for (int i = 1; i <= 15; ++i)
+            p.LineTo({10 + 14.0f * i, 30 + 3.0f * std::sin(0.9f * static_cast<float>(i))});
+        p.EndFigure(false);
+        s.canvas.StrokePath(p, c.width, Paint::Solid(Rgb(0xFFFFFF, 0.5f)), c.round);
+        double lo = 1e9, hi = 0;
+        for (int x = 20; x < 210; ++x) {
+            double col = 0;
+            for (int y = 0; y < 60; ++y) col += s.Alpha(x, y);
+            lo = std::min(lo, col);
+            hi = std::max(hi, col);
+        }
+        // Half of 255 per pixel of width, give or take the slope of the line.
+        EXPECT_NEAR(lo, 127.5 * c.width, 0.06 * 127.5 * c.width) << c.width << c.round;
+        EXPECT_LE(hi - lo, 0.05 * hi) << c.width << c.round;
+    }
+}
+
+// A closed figure is a band between two rings: an outlined square at partial opacity has
+// the same ink along its sides and no hole or double layer where the sides meet.
+TEST(CpuCanvas, AClosedStrokedFigureIsOneBand) {
+    for (const bool round : {false, true}) {
+        Surface s(80, 80);
+        Path p;
+        const Vec2 sq[] = {{20.5f, 20.5f}, {60.5f, 20.5f}, {60.5f, 60.5f}, {20.5f, 60.5f}};
+        p.Polygon(sq);
+        s.canvas.StrokePath(p, 3, Paint::Solid(Rgb(0xFFFFFF, 0.5f)), round);
+        // Inside and outside stay empty; a side is 3 px of half ink.
+        EXPECT_EQ(s.Alpha(40, 40), 0) << round;
+        EXPECT_EQ(s.Alpha(5, 5), 0) << round;
+        double col = 0;
+        for (int y = 0; y < 40; ++y) col += s.Alpha(40, y);
+        EXPECT_NEAR(col, 127.5 * 3, 4) << round;
+        // At a corner the ink is that of one layer, never two.
+        for (int y = 17; y < 24; ++y)
+            for (int x = 17; x < 24; ++x) EXPECT_LE(s.Alpha(x, y), 128) << round << x << "," << y;
+    }
+}
+
 TEST(CpuCanvas, StrokedRectangleWithMiterCornersIsAFrame) {
     Surface s(40, 40);
     s.canvas.StrokeRect({10, 10, 30, 30}, 2, kOpaqueWhite, false);
