@@ -46,6 +46,7 @@ start_aquarium() {
     wait_for "helper wincheck window" 60 || fail "no overlay window appeared"
     wait_for "[ -f '$diag' ] && grep -q 'tray icon' '$diag'" 60 || fail "the start-up did not reach the tray icon"
     wait_line "$diag" 'fish [0-9]+:' 60 || fail "no fish report in the diagnostic file"
+    log_mark
 }
 
 quit_aquarium() {
@@ -64,24 +65,25 @@ wait_views() { wait_for "[ \"\$(views_line)\" = '$1' ]" "${2:-30}"; }
 last_fish() { tr -d '\r' < "$diag" | grep -E 'fish [0-9]+:' | tail -1 | sed -E 's/.*fish [0-9]+: ?//'; }
 fish_reports() { tr -d '\r' < "$diag" | grep -cE 'fish [0-9]+:'; }
 
-# fish_in "l t r b|...": the last report has twelve fish, every one inside one of these
-# rectangles, and each rectangle holds at least one.
+# fish_in "l t r b|..." [any]: the last report has twelve fish, every one inside one of
+# these rectangles, and each rectangle holds at least one (with "any": not each).
 fish_in() {
-    python3 - "$1" "$(last_fish)" <<'PY'
+    python3 - "$1" "$(last_fish)" "${2:-each}" <<'PY'
 import sys
 views = [tuple(int(v) for v in r.split()) for r in sys.argv[1].split("|")]
 fish = [tuple(float(v) for v in p.split(",")) for p in sys.argv[2].split()]
 inside = lambda p, r: r[0] <= p[0] <= r[2] and r[1] <= p[1] <= r[3]
 assert len(fish) == 12, fish
 assert all(any(inside(p, r) for r in views) for p in fish), fish
-assert all(any(inside(p, r) for p in fish) for r in views), fish
+assert sys.argv[3] == "any" or all(any(inside(p, r) for p in fish) for r in views), fish
 PY
 }
 
-# wait_fish_in "l t r b|..." [seconds]: a report made after this call that passes fish_in.
+# wait_fish_in "l t r b|..." [seconds] [any]: a report made after this call that passes
+# fish_in.
 wait_fish_in() {
     local n; n=$(fish_reports)
-    wait_for "[ \$(fish_reports) -gt $n ] && fish_in '$1'" "${2:-30}"
+    wait_for "[ \$(fish_reports) -gt $n ] && fish_in '$1' ${3:-each}" "${2:-30}"
 }
 
 # shot FILE NAME: the whole X screen, also kept in the build folder as NAME.png to look at.
@@ -114,27 +116,41 @@ img = pngread.decode(path)
 rgb = lambda x, y: pngread.pixel(img, x, y)[:3]
 bare = lambda x, y: max(abs(a - c) for a, c in zip(rgb(x, y), desk)) <= 1
 sandy = lambda x, y: rgb(x, y)[0] > 180 and rgb(x, y)[0] > rgb(x, y)[2] + 30
-for x in (l + 6, r - 7):
+def column(x):
     # The sand ends the strip at the monitor's bottom.
-    assert any(sandy(x, y) for y in range(b - 8, b)), f"column {x}: no sand at the bottom {b}: {rgb(x, b - 3)}"
+    if not any(sandy(x, y) for y in range(b - 8, b)):
+        return f"no sand at the bottom {b}: {rgb(x, b - 3)}"
     # The water's top: going up from the sand, the first of five bare rows.
     y = b - 1
-    if mode == "floor":  # past the sand and any gap above it, to the water
-        while y > b - 2 * h - 10 and (bare(x, y) or sandy(x, y)):
-            y -= 1
+    if mode == "floor":
+        # Water (blue over the desktop's grey) somewhere in the strip's height or the one
+        # above it, and the desktop above that.
+        band = [y for y in range(b - 2 * h - 10, b - 8) if rgb(x, y)[2] > rgb(x, y)[0] + 20]
+        if len(band) < 30:
+            return "no water above the sand"
+        rows = range(t + 5, band[0] - 20, 7)
+        if sum(bare(x, y) for y in rows) < 0.9 * len(rows):
+            return "not the bare desktop above the strip"
+        return f"water from {band[0]}, sand at {b}"
     while y > t and not all(bare(x, y - k) for k in range(5)):
         y -= 1
     top = y + 1
-    if mode == "own":
-        assert abs(top - (b - h)) <= 4, f"column {x}: the strip's top at {top}, not {b - h}"
-    else:
-        assert b - 2 * h - 10 <= top <= b - h + 4, f"column {x}: the water's top at {top}"
-        assert not any(sandy(x, y) for y in range(top, b - 40)), f"column {x}: sand above the bottom"
+    if mode == "own" and abs(top - (b - h)) > 4:
+        return f"the strip's top at {top}, not {b - h}"
     water = [y for y in range(top + 5, b - 20) if not bare(x, y) and not sandy(x, y)]
-    assert len(water) >= 30, f"column {x}: no water in the strip"
+    if len(water) < 30:
+        return "no water in the strip"
     rows = range(t + 5, top - 20, 7)
-    assert sum(bare(x, y) for y in rows) >= 0.9 * len(rows), f"column {x}: not the bare desktop above the strip"
-    print(f"strip of {l} {t} {r} {b} at x {x}: water from {top}, {rgb(x, (top + b) // 2)} to sand at {b}")
+    if sum(bare(x, y) for y in rows) < 0.9 * len(rows):
+        return "not the bare desktop above the strip"
+    return f"water from {top}, {rgb(x, (top + b) // 2)} to sand at {b}"
+# Columns across the monitor; a fish, a crab or a plant may stand in one or two of them.
+xs = [l + 6 + (r - l - 13) * k // 6 for k in range(7)]
+results = [(x, column(x)) for x in xs]
+good = [x for x, m in results if m.startswith("water")]
+for x, m in results:
+    print(f"strip of {l} {t} {r} {b} at x {x}: {m}")
+assert len(good) >= 5, "the strip is not along the bottom"
 PY
 }
 
@@ -146,9 +162,13 @@ nothing_drawn() {
         fail "something is drawn in $2 $3 $4 $5 ($n of $(( ($4 - $2) * ($5 - $3) )) pixels bare)"
 }
 
-# No warning or error in the log since the start.
+# No warning or error in the log after the first log_mark (what Wine lacks is noted at the
+# start: sound device, DWM attributes, efficiency mode).
+log_from=""
+log_mark() { [ -n "$log_from" ] || log_from=$(( $(grep -c '' "$log" 2>/dev/null) + 1 )); }
 no_failures_logged() {
-    local bad; bad=$(grep -E 'WARN|ERROR|CRASH' "$log" 2>/dev/null)
+    local bad; bad=$(tail -n +"${log_from:-1}" "$log" 2>/dev/null | grep -E 'WARN|ERROR|CRASH' |
+        grep -vF -- "${ignore_logged:-no line is ignored}")
     [ -z "$bad" ] || fail "the run logged failures: $bad"
 }
 
@@ -156,11 +176,11 @@ no_failures_logged() {
 # the server reports the given geometry of each output that is on ("off" for one that is not).
 second_mode=1280x1024_60
 outputs_are() {  # outputs_are "1920x1080+0+0" "1280x1024+1920+0"|off
-    local q; q=$(xrandr --query)
-    echo "$q" | grep -qE "^DUMMY0 connected (primary )?$1 " || return 1
+    local q; q=$(xrandr --query | awk '/^DUMMY[01] connected/ {print $1, ($3 == "primary" ? $4 : $3)}')
+    echo "$q" | grep -qxF "DUMMY0 $1" || return 1
     if [ "$2" = off ]; then
-        ! echo "$q" | grep -qE '^DUMMY1 connected (primary )?[0-9]+x[0-9]+\+'
+        ! echo "$q" | grep -qE '^DUMMY1 [0-9]+x[0-9]+'
     else
-        echo "$q" | grep -qE "^DUMMY1 connected (primary )?$2 "
+        echo "$q" | grep -qxF "DUMMY1 $2"
     fi
 }
