@@ -79,7 +79,8 @@ public:
         i32 taskbarHeight;
         std::vector<std::pair<WindowHandle, RectI>> bars;
     };
-    std::vector<Screen> screens{{1, {0, 0, 1920, 1080}, 40, {}}, {2, {1920, 0, 3200, 1024}, 60, {}}};
+    std::vector<Screen> screens{{1, {0, 0, 1920, 1080}, 40, {}},
+                                {2, {1920, 0, 3200, 1024}, 60, {}}};
     std::vector<std::pair<WindowHandle, MonitorHandle>> windows;  // which monitor a window is on
 
     Screen& On(WindowHandle w) {

@@ -116,7 +116,7 @@ TEST(ViewLayout, MixedDpiScalesAndStripsPerView) {
         {{144, 96}, 110, {1.5f, 1.0f}, {165, 110}},
         {{120, 192, 96}, 110, {1.25f, 2.0f, 1.0f}, {138, 220, 110}},
         {{168, 96}, 60, {1.75f, 1.0f}, {105, 60}},
-        {{96, 0}, 240, {1.0f, 1.0f}, {240, 240}},  // a secondary window that failed
+        {{96, 0}, 240, {1.0f, 1.0f}, {240, 240}},   // a secondary window that failed
         {{0, 144}, 110, {1.0f, 1.5f}, {110, 165}},  // before the main window exists
     };
     for (const Case& c : cases) {

@@ -80,8 +80,8 @@ int Run() {
         RectI work, bounds;
         if (!ReadMonitorAreas(ToHmonitor(m.handle), work, bounds)) work = RectI{};
         std::printf("%s %d %d %d %d %d %d %d %d %d\n", Utf16ToUtf8(m.id).c_str(), m.bounds.left,
-                    m.bounds.top, m.bounds.right, m.bounds.bottom, work.left, work.top,
-                    work.right, work.bottom, m.primary ? 1 : 0);
+                    m.bounds.top, m.bounds.right, m.bounds.bottom, work.left, work.top, work.right,
+                    work.bottom, m.primary ? 1 : 0);
     }
     return 0;
 }
