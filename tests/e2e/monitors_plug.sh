@@ -77,9 +77,6 @@ fishes=any step above_neighbour --output DUMMY0 --primary --mode 1920x1080 --pos
 
 saved=$(python3 "$e2e_dir/ini16.py" dump "$folder/save.ini")
 echo "$saved" | grep -qx 'fish.n=12' || fail "the save lost fish"
-# Wine's display configuration can refuse a query while it is applying a layout; the
-# program then only goes without the friendly names (said once in the log).
-grep -E 'WARN|ERROR|CRASH' "$log" | grep 'QueryDisplayConfig failed' || true
-ignore_logged='QueryDisplayConfig failed' no_failures_logged
+no_failures_logged
 quit_aquarium
 echo PASS

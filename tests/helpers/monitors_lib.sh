@@ -163,12 +163,14 @@ nothing_drawn() {
 }
 
 # No warning or error in the log after the first log_mark (what Wine lacks is noted at the
-# start: sound device, DWM attributes, efficiency mode).
+# start: sound device, DWM attributes, efficiency mode). Wine's display configuration can
+# refuse a query while it applies a changed layout; the program then only goes without
+# the friendly names, and says so once: that line is let through.
 log_from=""
 log_mark() { [ -n "$log_from" ] || log_from=$(( $(grep -c '' "$log" 2>/dev/null) + 1 )); }
 no_failures_logged() {
     local bad; bad=$(tail -n +"${log_from:-1}" "$log" 2>/dev/null | grep -E 'WARN|ERROR|CRASH' |
-        grep -vF -- "${ignore_logged:-no line is ignored}")
+        grep -vF -- 'QueryDisplayConfig failed (hr=0x8007001F)')
     [ -z "$bad" ] || fail "the run logged failures: $bad"
 }
 
