@@ -22,11 +22,16 @@ monitors_cleanup() {
     [ -n "${BW_KEEP:-}" ] || rm -rf "$work"
 }
 
-# write_save MONITOR: twelve grown fish and the monitor setting, the welcome seen.
+# write_save MONITOR [KEY=VALUE...]: twelve grown fish, the monitor setting and any further
+# settings, the welcome seen.
 write_save() {
     rm -rf "$folder" && mkdir -p "$folder"
     {
-        printf '[meta]\nwelcomeDone=1\n[settings]\nmonitor=%s\n[fish]\nn=12\n' "$1"
+        printf '[meta]\nwelcomeDone=1\n[settings]\nmonitor=%s\n' "$1"
+        shift
+        local kv
+        for kv in "$@"; do printf '%s\n' "$kv"; done
+        printf '[fish]\nn=12\n'
         local i=0 sp
         for sp in tangerine sky lemon sakura mint lavender tangerine sky lemon mint lavender sky; do
             printf 's%d=%s\nm%d=20\n' $i "$sp" $i
@@ -102,8 +107,11 @@ desktop_rgb="128 128 128"
 # above it. With "floor", only the sand along the monitor's own bottom and the water above
 # it, wherever the shell put the strip's top (Wine's shell stacks bottom toolbars of every
 # monitor on one another).
-check_strip() {
-    python3 - "$e2e_dir" "$strip_px" "$desktop_rgb" "$@" <<'PY' || fail "no strip along the bottom of monitor $2 $3 $4 $5"
+check_strip() { strip_ok "$@" || fail "no strip along the bottom of monitor $2 $3 $4 $5"; }
+# The same check, quietly, as a condition to wait for.
+check_strip_quiet() { strip_ok "$@" >/dev/null 2>&1; }
+strip_ok() {
+    python3 - "$e2e_dir" "$strip_px" "$desktop_rgb" "$@" <<'PY'
 import sys
 sys.path.insert(0, sys.argv[1])
 import pngread
