@@ -82,6 +82,9 @@ public:
     std::vector<Screen> screens{{1, {0, 0, 1920, 1080}, 40, {}},
                                 {2, {1920, 0, 3200, 1024}, 60, {}}};
     std::vector<std::pair<WindowHandle, MonitorHandle>> windows;  // which monitor a window is on
+    // Like Wine's shell: queries and positions avoid the bottom toolbars of every monitor,
+    // not only their own, and no work area shrinks.
+    bool stacksAcrossMonitors = false;
 
     Screen& On(WindowHandle w) {
         for (const auto& e : windows)
@@ -99,8 +102,10 @@ public:
         const Screen& s = On(w);
         RectI r = proposed;
         r.bottom = std::min(r.bottom, s.bounds.bottom - s.taskbarHeight);
-        for (const auto& b : s.bars)
-            if (b.first != w && !b.second.Empty()) r.bottom = std::min(r.bottom, b.second.top);
+        for (const Screen& other : screens)
+            if (&other == &s || stacksAcrossMonitors)
+                for (const auto& b : other.bars)
+                    if (b.first != w && !b.second.Empty()) r.bottom = std::min(r.bottom, b.second.top);
         return r;
     }
     RectI SetPos(WindowHandle w, const RectI& rect) override {
@@ -115,6 +120,7 @@ public:
             if (s.handle != m) continue;
             out = s.bounds;
             out.bottom -= s.taskbarHeight;
+            if (stacksAcrossMonitors) return true;
             for (const auto& b : s.bars)
                 if (!b.second.Empty()) out.bottom = std::min(out.bottom, b.second.top);
             return true;
@@ -135,8 +141,10 @@ TEST(Strip, EveryViewKeepsItsOwnMonitorAndScale) {
         {1.25f, 2.0f, 60, {0, 965, 1920, 1040}, {1920, 844, 3200, 964}},
         {1.0f, 1.0f, 240, {0, 800, 1920, 1040}, {1920, 724, 3200, 964}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+        for (const bool stacked : {false, true}) {
         TwoMonitorShell shell;
+        shell.stacksAcrossMonitors = stacked;
         shell.windows = {{10, 1}, {11, 2}};
         StripGuard guard;
         const StripTarget views[2] = {{10, 1, shell.screens[0].bounds, c.scale0},
@@ -146,16 +154,17 @@ TEST(Strip, EveryViewKeepsItsOwnMonitorAndScale) {
         for (int round = 0; round < 2; ++round)  // a second pass changes nothing
             for (int i = 0; i < 2; ++i)
                 RegisterStrip(shell, guard, views[i], c.height, strips[i], registered[i]);
-        EXPECT_EQ(c.strip0, strips[0]) << c.scale0 << "/" << c.scale1;
-        EXPECT_EQ(c.strip1, strips[1]) << c.scale0 << "/" << c.scale1;
+        EXPECT_EQ(c.strip0, strips[0]) << c.scale0 << "/" << c.scale1 << " stacked " << stacked;
+        EXPECT_EQ(c.strip1, strips[1]) << c.scale0 << "/" << c.scale1 << " stacked " << stacked;
         EXPECT_EQ(c.strip0.Height(), StripHeightPx(c.height, c.scale0));
         EXPECT_EQ(c.strip1.Height(), StripHeightPx(c.height, c.scale1));
+        if (stacked) continue;
         RectI work;
         ASSERT_TRUE(shell.WorkArea(2, work));
         EXPECT_EQ(c.strip1.top, work.bottom);  // the second monitor's work area shrank
         ASSERT_TRUE(shell.WorkArea(1, work));
         EXPECT_EQ(c.strip0.top, work.bottom);
-    }
+        }
 }
 
 // A shell with one taskbar and the toolbars the program registers, as far as the strip

@@ -18,7 +18,7 @@ wait_fish_in "$views" || fail "the fish are not in both views: $(last_fish)"
 echo "fish: $(last_fish)"
 shot "$work/all.png" monitors-all
 check_strip "$work/all.png" 0 0 1920 1080
-check_strip "$work/all.png" 1920 0 3200 1024 floor
+check_strip "$work/all.png" 1920 0 3200 1024
 nothing_drawn "$work/all.png" 1920 1024 3200 1080  # below the shorter monitor: no view there
 
 list=$(helper monitorlist)

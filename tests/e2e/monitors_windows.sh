@@ -83,7 +83,7 @@ check_strip "$work/full.png" 0 0 1920 1080
 echo "full screen on the second monitor: its view hidden, the first drawn"
 
 send "hide 1"
-wait_for "shot '$work/back.png' monitors-windows-back && check_strip_quiet '$work/back.png' 1920 0 3200 1024 floor" 20 ||
+wait_for "shot '$work/back.png' monitors-windows-back && check_strip_quiet '$work/back.png' 1920 0 3200 1024" 20 ||
     fail "the second view did not come back after the full-screen window went"
 check_strip "$work/back.png" 0 0 1920 1080
 no_failures_logged
