@@ -87,6 +87,8 @@ void RegisterStrip(AppBarShell& shell, StripGuard& g, const StripTarget& view, i
     RectI work;
     const bool workRead = shell.WorkArea(view.monitor, work);
     if (!workRead) work = mon;
+    // Right after a display shrinks the shell can still report the old, larger work area.
+    work.bottom = std::min(work.bottom, mon.bottom);
     // When the work area already ends at our strip, the strip's own bottom is the base;
     // otherwise the strip goes right above whatever ends the work area (the taskbar).
     const i32 base = (!stripRect.Empty() && stripRect.top == work.bottom) ? stripRect.bottom

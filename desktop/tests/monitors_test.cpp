@@ -176,6 +176,7 @@ public:
     RectI taskbar{0, 1040, 1920, 1080};  // bottom
     bool acceptNew = true;
     bool workAreaWorks = true;
+    RectI staleWork;  // when set, the work area reported whatever the monitor is now
     u64 tick = 1000;
     int news = 0, queries = 0, setPositions = 0, removes = 0;
     std::vector<std::pair<WindowHandle, RectI>> bars;
@@ -218,6 +219,10 @@ public:
     }
     bool WorkArea(MonitorHandle, RectI& out) override {
         if (!workAreaWorks) return false;
+        if (!staleWork.Empty()) {
+            out = staleWork;
+            return true;
+        }
         out = monitor;
         if (taskbar.left == monitor.left && taskbar.top == monitor.top &&
             taskbar.bottom == monitor.bottom)
@@ -306,6 +311,15 @@ TEST_F(StripFixture, UnreadableWorkAreaFallsBackToTheMonitor) {
     shell.workAreaWorks = false;
     Register();
     EXPECT_EQ((RectI{0, 930, 1920, 1040}), strip);  // the query still avoids the taskbar
+}
+
+TEST_F(StripFixture, AStaleWorkAreaBelowAShrunkDisplayKeepsTheStripOnIt) {
+    // The display went from 1920 x 1080 to 1280 x 720; the old work area is still reported.
+    shell.monitor = view.monitorRect = {0, 0, 1280, 720};
+    shell.taskbar = {};
+    shell.staleWork = {0, 0, 1920, 1060};
+    Register();
+    EXPECT_EQ((RectI{0, 610, 1280, 720}), strip);
 }
 
 TEST_F(StripFixture, OwnCallsAreQuietForHalfASecondOtherChangesRebuild) {
