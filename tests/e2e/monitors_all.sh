@@ -19,7 +19,8 @@ echo "fish: $(last_fish)"
 shot "$work/all.png" monitors-all
 check_strip "$work/all.png" 0 0 1920 1080
 check_strip "$work/all.png" 1920 0 3200 1024
-nothing_drawn "$work/all.png" 1920 1024 3200 1080  # below the shorter monitor: no view there
+bare "$work/all.png" 1920 1024 3200 1080 ||  # below the shorter monitor: no view there
+    fail "something is drawn below the second monitor ($(bare_count "$work/all.png" 1920 1024 3200 1080) pixels bare)"
 
 list=$(helper monitorlist)
 echo "$list"

@@ -19,9 +19,8 @@ wait_views "1920 0 3200 1024" || fail "with $second the views are $(views_line)"
 wait_for "[ \"\$(helper wincheck rect)\" = '1920 0 3200 1024' ]" 20 ||
     fail "the main window is at $(helper wincheck rect)"
 wait_fish_in "1920 0 3200 1024" || fail "the fish are not all on the second monitor: $(last_fish)"
-shot "$work/second.png" monitors-choice-second
+wait_bare "$work/second.png" monitors-choice-second 0 0 1920 1080
 check_strip "$work/second.png" 1920 0 3200 1024
-nothing_drawn "$work/second.png" 0 0 1920 1080
 echo "second: views $(views_line), fish $(last_fish)"
 
 # It is unplugged: the view goes to the primary; the save keeps the choice.
@@ -42,6 +41,9 @@ no_failures_logged
 quit_aquarium
 xrandr --output DUMMY1 --mode "$second_mode" --pos 1920x0
 wait_for "outputs_are 1920x1080+0+0 1280x1024+1920+0" 20 || fail "the second monitor did not come back"
+# The compositor repaints the part of the screen the monitor adds only where something is
+# drawn: until then it shows what was there before the unplugging. Have it all exposed.
+xrefresh
 
 # A monitor that is not connected: the primary.
 write_save '\\.\DISPLAY9'
@@ -49,9 +51,8 @@ log_from=""
 start_aquarium
 wait_views "0 0 1920 1080" || fail "with a monitor not connected the views are $(views_line)"
 wait_fish_in "0 0 1920 1080" || fail "the fish are not on the primary: $(last_fish)"
-shot "$work/missing.png" monitors-choice-missing
+wait_bare "$work/missing.png" monitors-choice-missing 1920 0 3200 1080
 check_strip "$work/missing.png" 0 0 1920 1080
-nothing_drawn "$work/missing.png" 1920 0 3200 1080
 echo "missing: views $(views_line)"
 no_failures_logged
 quit_aquarium

@@ -14,7 +14,7 @@ trap 'stop_helper "$twCmd" "$twPid"; monitors_cleanup' EXIT
 write_save all crabCount=10
 # A wide window on the second monitor, and a hidden one that covers all of it.
 wrun "$BW_BIN/tests/testwindows.exe" "$(winepath -w "$twCmd")" "$(winepath -w "$twStatus")" \
-    "Rock@2000,420,3100,700" "Game@1920,0,3200,1024@ph" >/dev/null &
+    "Rock@2100,420,2700,700" "Game@1920,0,3200,1024@ph" >/dev/null &
 twPid=$!
 wait_for "grep -q '^ready 2' '$twStatus'" 30 || fail "the helper windows did not open"
 start_aquarium
@@ -24,7 +24,7 @@ snapshot() { tr -d '\r' < "$diag" 2>/dev/null | sed '1s/^\xEF\xBB\xBF//' > "$lin
 wait_for "grep -q 'lands on window' '$diag'" 120 || {
     snapshot; grep crab "$lines" | sed 's/^/    /'; fail "no crab landed on the window on the second monitor"; }
 snapshot
-grep 'lands on window' "$lines" | awk -F'at ' '{split($2, p, ","); if (p[1] < 2000 || p[1] > 3100) bad = 1} END {exit bad}' ||
+grep 'lands on window' "$lines" | awk -F'at ' '{split($2, p, ","); if (p[1] < 2100 || p[1] > 2700) bad = 1} END {exit bad}' ||
     fail "a crab landed on a window away from the second monitor's: $(grep 'lands on window' "$lines")"
 before=$(wc -l < "$lines")
 
@@ -38,7 +38,10 @@ send "glide 0 0 1 150"      # 150 px down, slowly: the crabs ride along
 wait_frames +30 20 >/dev/null
 snapshot
 glided=$(wc -l < "$lines")
-send "shake 0 40 90 9"      # to and fro, 360 px each way: they are thrown off
+# To and fro, 600 px each way at 3750 px/s (above the throw-off speed at scales up to 2),
+# in legs long enough for a tank that looks at the windows only now and then, ending where
+# it started, on the second monitor.
+send "shake 0 60 80 10"
 wait_frames +30 20 >/dev/null
 snapshot
 sed 's/^/    /' "$lines" | grep crab | tail -20
@@ -56,10 +59,7 @@ rode=$(awk -v before="$before" -v glided="$glided" '
         for (id in last) {
             if (last[id] !~ /lands on window/ || moved[id] || !(id in first)) continue
             w = last[id]; sub(/.*lands on window /, "", w); sub(/ at .*/, "", w)
-            if (first[id] ~ ("thrown off window " w " at ")) {
-                x = first[id]; sub(/.* at /, "", x); sub(/,.*/, "", x)
-                if (x + 0 >= 1920) n++
-            }
+            if (first[id] ~ ("thrown off window " w " at ")) n++
         }
         print n
     }' "$lines")

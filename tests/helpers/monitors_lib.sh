@@ -162,12 +162,17 @@ assert len(good) >= 5, "the strip is not along the bottom"
 PY
 }
 
-# nothing_drawn FILE L T R B: that part of the screenshot is the bare desktop.
-nothing_drawn() {
-    local n
-    n=$(python3 "$e2e_dir/pngread.py" "$1" count 1 "$2,$3,$4,$5,808080" | head -1)
-    [ "$n" -ge $(( ($4 - $2) * ($5 - $3) * 99 / 100 )) ] ||
-        fail "something is drawn in $2 $3 $4 $5 ($n of $(( ($4 - $2) * ($5 - $3) )) pixels bare)"
+# bare_count FILE L T R B: how many pixels of that part of the screenshot are the bare desktop.
+bare_count() { python3 "$e2e_dir/pngread.py" "$1" count 1 "$2,$3,$4,$5,808080" | head -1; }
+bare() { [ "$(bare_count "$@")" -ge $(( ($4 - $2) * ($5 - $3) * 99 / 100 )) ]; }
+
+# wait_bare FILE NAME L T R B: until a screenshot shows the bare desktop there. A part of the
+# screen that a monitor plugged back has just added can show what the compositor held
+# there before, until Wine's desktop window paints it.
+wait_bare() {
+    local f=$1 name=$2; shift 2
+    wait_for "shot '$f' '$name' && bare '$f' $*" 20 ||
+        fail "something is drawn in $* ($(bare_count "$f" "$@") of $(( ($3 - $1) * ($4 - $2) )) pixels bare)"
 }
 
 # No warning or error in the log after the first log_mark (what Wine lacks is noted at the
