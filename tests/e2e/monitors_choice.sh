@@ -12,7 +12,19 @@ second='\\.\DISPLAY2'
 helper monitorlist | grep -q "^$(printf '%s' "$second" | sed 's/\\/\\\\/g') 1920 0 3200 1024 " ||
     fail "the second monitor is not $second at 1920,0: $(helper monitorlist)"
 
+# A monitor that is not connected: the primary.
+write_save '\\.\DISPLAY9'
+start_aquarium
+wait_views "0 0 1920 1080" || fail "with a monitor not connected the views are $(views_line)"
+wait_fish_in "0 0 1920 1080" || fail "the fish are not on the primary: $(last_fish)"
+wait_bare "$work/missing.png" monitors-choice-missing 1920 0 3200 1080
+check_strip "$work/missing.png" 0 0 1920 1080
+echo "missing: views $(views_line)"
+no_failures_logged
+quit_aquarium
+
 # The second monitor alone.
+log_from=""
 write_save "$second"
 start_aquarium
 wait_views "1920 0 3200 1024" || fail "with $second the views are $(views_line)"
@@ -39,21 +51,5 @@ check_strip "$work/unplugged.png" 0 0 1920 1080
 echo "unplugged: views $(views_line), fish $(last_fish)"
 no_failures_logged
 quit_aquarium
-xrandr --output DUMMY1 --mode "$second_mode" --pos 1920x0
-wait_for "outputs_are 1920x1080+0+0 1280x1024+1920+0" 20 || fail "the second monitor did not come back"
-# The compositor repaints the part of the screen the monitor adds only where something is
-# drawn: until then it shows what was there before the unplugging. Have it all exposed.
-xrefresh
 
-# A monitor that is not connected: the primary.
-write_save '\\.\DISPLAY9'
-log_from=""
-start_aquarium
-wait_views "0 0 1920 1080" || fail "with a monitor not connected the views are $(views_line)"
-wait_fish_in "0 0 1920 1080" || fail "the fish are not on the primary: $(last_fish)"
-wait_bare "$work/missing.png" monitors-choice-missing 1920 0 3200 1080
-check_strip "$work/missing.png" 0 0 1920 1080
-echo "missing: views $(views_line)"
-no_failures_logged
-quit_aquarium
 echo PASS

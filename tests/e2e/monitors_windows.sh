@@ -14,7 +14,7 @@ trap 'stop_helper "$twCmd" "$twPid"; monitors_cleanup' EXIT
 write_save all crabCount=10
 # A wide window on the second monitor, and a hidden one that covers all of it.
 wrun "$BW_BIN/tests/testwindows.exe" "$(winepath -w "$twCmd")" "$(winepath -w "$twStatus")" \
-    "Rock@2100,420,2700,700" "Game@1920,0,3200,1024@ph" >/dev/null &
+    "Rock@1960,420,3160,700" "Game@1920,0,3200,1024@ph" >/dev/null &
 twPid=$!
 wait_for "grep -q '^ready 2' '$twStatus'" 30 || fail "the helper windows did not open"
 start_aquarium
@@ -24,7 +24,7 @@ snapshot() { tr -d '\r' < "$diag" 2>/dev/null | sed '1s/^\xEF\xBB\xBF//' > "$lin
 wait_for "grep -q 'lands on window' '$diag'" 120 || {
     snapshot; grep crab "$lines" | sed 's/^/    /'; fail "no crab landed on the window on the second monitor"; }
 snapshot
-grep 'lands on window' "$lines" | awk -F'at ' '{split($2, p, ","); if (p[1] < 2100 || p[1] > 2700) bad = 1} END {exit bad}' ||
+grep 'lands on window' "$lines" | awk -F'at ' '{split($2, p, ","); if (p[1] < 1960 || p[1] > 3160) bad = 1} END {exit bad}' ||
     fail "a crab landed on a window away from the second monitor's: $(grep 'lands on window' "$lines")"
 before=$(wc -l < "$lines")
 
@@ -40,7 +40,7 @@ snapshot
 glided=$(wc -l < "$lines")
 # To and fro, 600 px each way at 3750 px/s (above the throw-off speed at scales up to 2),
 # in legs long enough for a tank that looks at the windows only now and then, ending where
-# it started, on the second monitor.
+# it started.
 send "shake 0 60 80 10"
 wait_frames +30 20 >/dev/null
 snapshot
