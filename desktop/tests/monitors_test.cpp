@@ -105,7 +105,8 @@ public:
         for (const Screen& other : screens)
             if (&other == &s || stacksAcrossMonitors)
                 for (const auto& b : other.bars)
-                    if (b.first != w && !b.second.Empty()) r.bottom = std::min(r.bottom, b.second.top);
+                    if (b.first != w && !b.second.Empty())
+                        r.bottom = std::min(r.bottom, b.second.top);
         return r;
     }
     RectI SetPos(WindowHandle w, const RectI& rect) override {
@@ -143,27 +144,27 @@ TEST(Strip, EveryViewKeepsItsOwnMonitorAndScale) {
     };
     for (const Case& c : cases)
         for (const bool stacked : {false, true}) {
-        TwoMonitorShell shell;
-        shell.stacksAcrossMonitors = stacked;
-        shell.windows = {{10, 1}, {11, 2}};
-        StripGuard guard;
-        const StripTarget views[2] = {{10, 1, shell.screens[0].bounds, c.scale0},
-                                      {11, 2, shell.screens[1].bounds, c.scale1}};
-        RectI strips[2];
-        bool registered[2] = {false, false};
-        for (int round = 0; round < 2; ++round)  // a second pass changes nothing
-            for (int i = 0; i < 2; ++i)
-                RegisterStrip(shell, guard, views[i], c.height, strips[i], registered[i]);
-        EXPECT_EQ(c.strip0, strips[0]) << c.scale0 << "/" << c.scale1 << " stacked " << stacked;
-        EXPECT_EQ(c.strip1, strips[1]) << c.scale0 << "/" << c.scale1 << " stacked " << stacked;
-        EXPECT_EQ(c.strip0.Height(), StripHeightPx(c.height, c.scale0));
-        EXPECT_EQ(c.strip1.Height(), StripHeightPx(c.height, c.scale1));
-        if (stacked) continue;
-        RectI work;
-        ASSERT_TRUE(shell.WorkArea(2, work));
-        EXPECT_EQ(c.strip1.top, work.bottom);  // the second monitor's work area shrank
-        ASSERT_TRUE(shell.WorkArea(1, work));
-        EXPECT_EQ(c.strip0.top, work.bottom);
+            TwoMonitorShell shell;
+            shell.stacksAcrossMonitors = stacked;
+            shell.windows = {{10, 1}, {11, 2}};
+            StripGuard guard;
+            const StripTarget views[2] = {{10, 1, shell.screens[0].bounds, c.scale0},
+                                          {11, 2, shell.screens[1].bounds, c.scale1}};
+            RectI strips[2];
+            bool registered[2] = {false, false};
+            for (int round = 0; round < 2; ++round)  // a second pass changes nothing
+                for (int i = 0; i < 2; ++i)
+                    RegisterStrip(shell, guard, views[i], c.height, strips[i], registered[i]);
+            EXPECT_EQ(c.strip0, strips[0]) << c.scale0 << "/" << c.scale1 << " stacked " << stacked;
+            EXPECT_EQ(c.strip1, strips[1]) << c.scale0 << "/" << c.scale1 << " stacked " << stacked;
+            EXPECT_EQ(c.strip0.Height(), StripHeightPx(c.height, c.scale0));
+            EXPECT_EQ(c.strip1.Height(), StripHeightPx(c.height, c.scale1));
+            if (stacked) continue;
+            RectI work;
+            ASSERT_TRUE(shell.WorkArea(2, work));
+            EXPECT_EQ(c.strip1.top, work.bottom);  // the second monitor's work area shrank
+            ASSERT_TRUE(shell.WorkArea(1, work));
+            EXPECT_EQ(c.strip0.top, work.bottom);
         }
 }
 
