@@ -85,16 +85,26 @@ void RegisterStrip(AppBarShell& shell, StripGuard& g, const StripTarget& view, i
     g.inAppBarCall = false;
 
     RectI work;
-    if (!shell.WorkArea(view.monitor, work)) work = mon;
+    const bool workRead = shell.WorkArea(view.monitor, work);
+    if (!workRead) work = mon;
+    // Right after a display shrinks the shell can still report the old, larger work area.
+    work.bottom = std::min(work.bottom, mon.bottom);
     // When the work area already ends at our strip, the strip's own bottom is the base;
     // otherwise the strip goes right above whatever ends the work area (the taskbar).
     const i32 base = (!stripRect.Empty() && stripRect.top == work.bottom) ? stripRect.bottom
                                                                           : work.bottom;
-    const i32 bottom = std::min(base, queried.bottom);
+    // Whatever the shell keeps on this monitor is outside its work area, so an answer above
+    // the work area's bottom counts a toolbar of another monitor (a shell that stacks the
+    // bottom toolbars of every monitor answers so): the strip still goes to its own bottom.
+    const auto otherMonitors = [&](const RectI& answer) {
+        return workRead && answer.bottom < work.bottom;
+    };
+    const i32 bottom = otherMonitors(queried) ? base : std::min(base, queried.bottom);
     const RectI want{queried.left, bottom - h, queried.right, bottom};
     if (!(want == stripRect)) {
         g.inAppBarCall = true;
-        stripRect = shell.SetPos(view.window, want);
+        const RectI set = shell.SetPos(view.window, want);
+        stripRect = otherMonitors(set) ? want : set;
         EndCall(shell, g);
     }
     g.anyAppBar = true;

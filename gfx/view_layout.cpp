@@ -49,6 +49,10 @@ RectI WorkAreaWithin(const RectI& workArea, const RectI& monitor) {
     return r.Empty() ? monitor : r;
 }
 
+float ViewDpiScale(bool hasWindow, u32 dpi) {
+    return hasWindow && dpi ? static_cast<float>(dpi) / 96.0f : 1.0f;
+}
+
 u32 BufferExtent(i32 windowExtent) {
     return windowExtent < 2 ? 1u : static_cast<u32>(windowExtent);
 }

@@ -36,6 +36,10 @@ RectI ViewWindowRect(const RectI& workArea, const RectI& strip);
 // new edge; a work area wholly off the monitor (or empty) gives the whole monitor.
 RectI WorkAreaWithin(const RectI& workArea, const RectI& monitor);
 
+// A view's scale: its window's DPI over 96, each view its own (monitors may differ). A view
+// without a window, or a DPI the system did not give (0), has scale 1.
+float ViewDpiScale(bool hasWindow, u32 dpi);
+
 // A swap-chain extent from a window extent: below 2 becomes 1, so a collapsed work area
 // still gets a valid buffer.
 u32 BufferExtent(i32 windowExtent);

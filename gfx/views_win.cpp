@@ -24,9 +24,7 @@ constexpr DWORD kOverlayExStyle = WS_EX_TOPMOST | WS_EX_TRANSPARENT | WS_EX_TOOL
 static_assert(kOverlayExStyle == 0x082800A8, "overlay window styles");
 
 float DpiScaleOf(HWND hwnd) {
-    if (!hwnd) return 1.0f;
-    const UINT dpi = GetDpiForWindow(hwnd);
-    return dpi ? static_cast<float>(dpi) / 96.0f : 1.0f;
+    return ViewDpiScale(hwnd != nullptr, hwnd ? GetDpiForWindow(hwnd) : 0);
 }
 
 RectI WorkAreaOf(HMONITOR monitor, const RectI& fallback) {

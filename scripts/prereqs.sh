@@ -4,6 +4,7 @@ bw_packages=(
     cmake ninja-build g++ python3 googletest libgtest-dev libbenchmark-dev
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
     wine wine64 xvfb xauth xdotool x11-utils imagemagick xcompmgr
+    xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
     fonts-dejavu-core fonts-noto-cjk fonts-wine nodejs chromium woff2 python3-fonttools
     sox clang clang-14 libclang-rt-14-dev
 )

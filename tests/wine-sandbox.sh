@@ -8,6 +8,12 @@
 #   wine-sandbox.sh [--screen WxHxD] COMMAND...
 #                                           runs COMMAND in a copy of $BW_WINE_TEMPLATE
 #
+# With BW_SANDBOX_MONITORS=two the desktop is an Xorg server with the dummy video driver
+# instead (Xvfb cannot place two screens side by side): two monitors, 1920 x 1080 at 0,0
+# (primary, output DUMMY0) and 1280 x 1024 at 1920,0 (DUMMY1), which the command may
+# rearrange, unplug and plug back with xrandr. BW_SANDBOX_DPI=N sets the prefix copy's
+# LogPixels to N before anything runs in it (Wine has one DPI for every monitor).
+#
 # COMMAND's exit code is the sandbox's; with BW_SANDBOX_TIMEOUT (seconds, ctest's limit)
 # it is stopped 20 s before that limit (exit 124). BW_KEEP=1 keeps the prefix copy (its path
 # is printed), BW_KEEP_FAILED=1 only when the command failed. Without BW_WINE_TEMPLATE
@@ -23,7 +29,7 @@ export WINEARCH=win64
 # machine so overloaded Wine programs were seen to end by SIGKILL (exit 137).
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 
-xvfb_pid="" xcompmgr_pid="" prefix=""
+xvfb_pid="" xcompmgr_pid="" prefix="" xorg_dir=""
 
 # A private X server; Xvfb picks a free display number itself (-displayfd), so servers
 # started side by side never race for one.
@@ -41,6 +47,71 @@ start_display() {
     xcompmgr_pid=$!
 }
 
+# The second monitor's mode; xrandr offers it to DUMMY1 only once it is made.
+second_mode=1280x1024_60
+second_modeline="109.00 1280 1368 1496 1712 1024 1027 1034 1063 -hsync +vsync"
+
+# Two monitors on an Xorg server with the dummy driver. Started as the server binary itself
+# (not the /usr/bin/Xorg wrapper, which wants a console), with its configuration and log in
+# a folder of its own, so it runs without root; it picks a free display itself, as Xvfb.
+start_xorg() {
+    local fifo n i
+    xorg_dir=$(mktemp -d /tmp/brinewick-xorg.XXXXXX)
+    cat > "$xorg_dir/xorg.conf" <<'CONF'
+Section "ServerFlags"
+    Option "AutoAddDevices" "false"
+    Option "AutoEnableDevices" "false"
+    Option "DontVTSwitch" "true"
+    Option "AllowMouseOpenFail" "true"
+EndSection
+Section "Device"
+    Identifier "dummy"
+    Driver "dummy"
+    VideoRam 256000
+EndSection
+Section "Monitor"
+    Identifier "monitor"
+    HorizSync 5.0-1000.0
+    VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+    Identifier "screen"
+    Device "dummy"
+    Monitor "monitor"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Virtual 3200 2104
+    EndSubSection
+EndSection
+CONF
+    fifo="$xorg_dir/displayfd"
+    mkfifo "$fifo"
+    /usr/lib/xorg/Xorg -displayfd 3 -config "$xorg_dir/xorg.conf" -logfile "$xorg_dir/xorg.log" \
+        -noreset -nolisten tcp -br 3>"$fifo" </dev/null >/dev/null 2>&1 &
+    xvfb_pid=$!
+    n=$(timeout 30 head -n 1 "$fifo")
+    [ -n "$n" ] || { echo "wine-sandbox: Xorg did not start" >&2; cat "$xorg_dir/xorg.log" >&2; return 1; }
+    export DISPLAY=":$n"
+    xrandr --newmode "$second_mode" $second_modeline >/dev/null 2>&1
+    xrandr --addmode DUMMY1 "$second_mode" &&
+        xrandr --output DUMMY0 --mode 1920x1080 --pos 0x0 --primary \
+            --output DUMMY1 --mode "$second_mode" --pos 1920x0 ||
+        { echo "wine-sandbox: xrandr could not make the second monitor" >&2; return 1; }
+    # Wine reads the layout when its desktop process starts: a layout it looks at while the
+    # server is still applying it can come out as one monitor. Wait until the server itself
+    # reports both.
+    for i in $(seq 50); do
+        xrandr --query | grep -q '^DUMMY1 connected 1280x1024+1920+0' &&
+            xrandr --query | grep -q '^DUMMY0 connected primary 1920x1080+0+0' && break
+        sleep 0.1
+    done
+    xrandr --query | grep -q '^DUMMY1 connected 1280x1024+1920+0' ||
+        { echo "wine-sandbox: the second monitor did not appear" >&2; return 1; }
+    xcompmgr </dev/null >/dev/null 2>&1 &
+    xcompmgr_pid=$!
+}
+
 stop_all() {
     local rc=$?
     if [ -n "$prefix" ]; then
@@ -49,6 +120,10 @@ stop_all() {
     fi
     [ -n "$xcompmgr_pid" ] && kill "$xcompmgr_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    if [ -n "$xorg_dir" ]; then
+        [ -n "$xvfb_pid" ] && timeout 10 tail --pid="$xvfb_pid" -f /dev/null 2>/dev/null
+        rm -rf "$xorg_dir"
+    fi
     if [ -n "$prefix" ]; then
         if [ -n "${BW_KEEP:-}" ] || { [ -n "${BW_KEEP_FAILED:-}" ] && [ "$rc" -ne 0 ]; }; then
             echo "wine-sandbox: prefix kept in $prefix"
@@ -99,10 +174,23 @@ fi
 
 trap stop_all EXIT
 trap 'exit 130' INT TERM
-start_display "$screen" || exit 1
+case "${BW_SANDBOX_MONITORS:-one}" in
+    two) start_xorg || exit 1 ;;
+    one) start_display "$screen" || exit 1 ;;
+    *) echo "wine-sandbox: BW_SANDBOX_MONITORS is one or two, not $BW_SANDBOX_MONITORS" >&2; exit 2 ;;
+esac
 prefix=$(mktemp -d /tmp/brinewick-wine.XXXXXX)
 cp -a "$template/." "$prefix/" || { echo "wine-sandbox: cannot copy the template" >&2; exit 1; }
 export WINEPREFIX=$prefix
+if [ -n "${BW_SANDBOX_DPI:-}" ]; then
+    case "$BW_SANDBOX_DPI" in
+        *[!0-9]* | "") echo "wine-sandbox: BW_SANDBOX_DPI is a number, not $BW_SANDBOX_DPI" >&2; exit 2 ;;
+    esac
+    # Before any program of the prefix runs: Wine reads the DPI once per process.
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$BW_SANDBOX_DPI" /f \
+        </dev/null >/dev/null 2>&1 || { echo "wine-sandbox: LogPixels not set" >&2; exit 1; }
+    timeout 30 wineserver -w
+fi
 # One server and Wine's desktop process for the whole command, started with no terminal or
 # pipe attached: a program started while a server winds down can fail to come up, and
 # services started by the command would hold its output open.

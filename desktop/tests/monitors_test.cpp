@@ -68,6 +68,106 @@ TEST(Strip, HeightRoundsPerScale) {
         EXPECT_EQ(c.px, StripHeightPx(c.setting, c.scale)) << c.setting << " @ " << c.scale;
 }
 
+// Two monitors of different heights and DPI, each with a bottom taskbar of its own: every
+// view's strip sits above its own monitor's taskbar at its own scale, and neither moves
+// the other.
+class TwoMonitorShell : public AppBarShell {
+public:
+    struct Screen {
+        MonitorHandle handle;
+        RectI bounds;
+        i32 taskbarHeight;
+        std::vector<std::pair<WindowHandle, RectI>> bars;
+    };
+    std::vector<Screen> screens{{1, {0, 0, 1920, 1080}, 40, {}},
+                                {2, {1920, 0, 3200, 1024}, 60, {}}};
+    std::vector<std::pair<WindowHandle, MonitorHandle>> windows;  // which monitor a window is on
+    // Like Wine's shell: queries and positions avoid the bottom toolbars of every monitor,
+    // not only their own, and no work area shrinks.
+    bool stacksAcrossMonitors = false;
+
+    Screen& On(WindowHandle w) {
+        for (const auto& e : windows)
+            if (e.first == w)
+                for (Screen& s : screens)
+                    if (s.handle == e.second) return s;
+        ADD_FAILURE() << "window " << w << " on no monitor";
+        return screens[0];
+    }
+    bool New(WindowHandle w, u32) override {
+        On(w).bars.push_back({w, {}});
+        return true;
+    }
+    RectI QueryPos(WindowHandle w, const RectI& proposed) override {
+        const Screen& s = On(w);
+        RectI r = proposed;
+        r.bottom = std::min(r.bottom, s.bounds.bottom - s.taskbarHeight);
+        for (const Screen& other : screens)
+            if (&other == &s || stacksAcrossMonitors)
+                for (const auto& b : other.bars)
+                    if (b.first != w && !b.second.Empty())
+                        r.bottom = std::min(r.bottom, b.second.top);
+        return r;
+    }
+    RectI SetPos(WindowHandle w, const RectI& rect) override {
+        const RectI r = QueryPos(w, rect);
+        for (auto& b : On(w).bars)
+            if (b.first == w) b.second = r;
+        return r;
+    }
+    void Remove(WindowHandle) override {}
+    bool WorkArea(MonitorHandle m, RectI& out) override {
+        for (const Screen& s : screens) {
+            if (s.handle != m) continue;
+            out = s.bounds;
+            out.bottom -= s.taskbarHeight;
+            if (stacksAcrossMonitors) return true;
+            for (const auto& b : s.bars)
+                if (!b.second.Empty()) out.bottom = std::min(out.bottom, b.second.top);
+            return true;
+        }
+        return false;
+    }
+    u64 TickMs() override { return 5000; }
+};
+
+TEST(Strip, EveryViewKeepsItsOwnMonitorAndScale) {
+    struct Case {
+        float scale0, scale1;
+        int height;
+        RectI strip0, strip1;
+    } cases[] = {
+        {1.0f, 1.5f, 110, {0, 930, 1920, 1040}, {1920, 964 - 165, 3200, 964}},
+        {1.5f, 1.0f, 110, {0, 1040 - 165, 1920, 1040}, {1920, 854, 3200, 964}},
+        {1.25f, 2.0f, 60, {0, 965, 1920, 1040}, {1920, 844, 3200, 964}},
+        {1.0f, 1.0f, 240, {0, 800, 1920, 1040}, {1920, 724, 3200, 964}},
+    };
+    for (const Case& c : cases)
+        for (const bool stacked : {false, true}) {
+            TwoMonitorShell shell;
+            shell.stacksAcrossMonitors = stacked;
+            shell.windows = {{10, 1}, {11, 2}};
+            StripGuard guard;
+            const StripTarget views[2] = {{10, 1, shell.screens[0].bounds, c.scale0},
+                                          {11, 2, shell.screens[1].bounds, c.scale1}};
+            RectI strips[2];
+            bool registered[2] = {false, false};
+            for (int round = 0; round < 2; ++round)  // a second pass changes nothing
+                for (int i = 0; i < 2; ++i)
+                    RegisterStrip(shell, guard, views[i], c.height, strips[i], registered[i]);
+            EXPECT_EQ(c.strip0, strips[0]) << c.scale0 << "/" << c.scale1 << " stacked " << stacked;
+            EXPECT_EQ(c.strip1, strips[1]) << c.scale0 << "/" << c.scale1 << " stacked " << stacked;
+            EXPECT_EQ(c.strip0.Height(), StripHeightPx(c.height, c.scale0));
+            EXPECT_EQ(c.strip1.Height(), StripHeightPx(c.height, c.scale1));
+            if (stacked) continue;
+            RectI work;
+            ASSERT_TRUE(shell.WorkArea(2, work));
+            EXPECT_EQ(c.strip1.top, work.bottom);  // the second monitor's work area shrank
+            ASSERT_TRUE(shell.WorkArea(1, work));
+            EXPECT_EQ(c.strip0.top, work.bottom);
+        }
+}
+
 // A shell with one taskbar and the toolbars the program registers, as far as the strip
 // code can see it: queries avoid the taskbar and the other toolbars at the bottom, and the
 // work area shrinks by every toolbar set.
@@ -77,6 +177,7 @@ public:
     RectI taskbar{0, 1040, 1920, 1080};  // bottom
     bool acceptNew = true;
     bool workAreaWorks = true;
+    RectI staleWork;  // when set, the work area reported whatever the monitor is now
     u64 tick = 1000;
     int news = 0, queries = 0, setPositions = 0, removes = 0;
     std::vector<std::pair<WindowHandle, RectI>> bars;
@@ -119,6 +220,10 @@ public:
     }
     bool WorkArea(MonitorHandle, RectI& out) override {
         if (!workAreaWorks) return false;
+        if (!staleWork.Empty()) {
+            out = staleWork;
+            return true;
+        }
         out = monitor;
         if (taskbar.left == monitor.left && taskbar.top == monitor.top &&
             taskbar.bottom == monitor.bottom)
@@ -207,6 +312,15 @@ TEST_F(StripFixture, UnreadableWorkAreaFallsBackToTheMonitor) {
     shell.workAreaWorks = false;
     Register();
     EXPECT_EQ((RectI{0, 930, 1920, 1040}), strip);  // the query still avoids the taskbar
+}
+
+TEST_F(StripFixture, AStaleWorkAreaBelowAShrunkDisplayKeepsTheStripOnIt) {
+    // The display went from 1920 x 1080 to 1280 x 720; the old work area is still reported.
+    shell.monitor = view.monitorRect = {0, 0, 1280, 720};
+    shell.taskbar = {};
+    shell.staleWork = {0, 0, 1920, 1060};
+    Register();
+    EXPECT_EQ((RectI{0, 610, 1280, 720}), strip);
 }
 
 TEST_F(StripFixture, OwnCallsAreQuietForHalfASecondOtherChangesRebuild) {

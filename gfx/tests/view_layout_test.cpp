@@ -103,5 +103,36 @@ TEST(ViewLayout, BufferExtentIsAtLeastOne) {
     EXPECT_EQ(BufferExtent(1080), 1080u);
 }
 
+// Monitors of different DPI: every view takes its own window's scale, and its strip is
+// the setting at that scale; the display scale is the first view's alone.
+TEST(ViewLayout, MixedDpiScalesAndStripsPerView) {
+    struct Case {
+        std::vector<u32> dpis;  // per view; 0: the view has no window
+        int stripHeight;
+        std::vector<float> scales;
+        std::vector<int> strips;
+    } cases[] = {
+        {{96, 144}, 110, {1.0f, 1.5f}, {110, 165}},
+        {{144, 96}, 110, {1.5f, 1.0f}, {165, 110}},
+        {{120, 192, 96}, 110, {1.25f, 2.0f, 1.0f}, {138, 220, 110}},
+        {{168, 96}, 60, {1.75f, 1.0f}, {105, 60}},
+        {{96, 0}, 240, {1.0f, 1.0f}, {240, 240}},   // a secondary window that failed
+        {{0, 144}, 110, {1.0f, 1.5f}, {110, 165}},  // before the main window exists
+    };
+    for (const Case& c : cases) {
+        std::vector<float> scales;
+        std::vector<int> strips;
+        for (u32 dpi : c.dpis) {
+            const float s = ViewDpiScale(dpi != 0, dpi);
+            scales.push_back(s);
+            strips.push_back(StripHeightPx(c.stripHeight, s));
+        }
+        EXPECT_EQ(scales, c.scales) << c.dpis[0] << "/" << c.dpis[1];
+        EXPECT_EQ(strips, c.strips) << c.dpis[0] << "/" << c.dpis[1];
+    }
+    EXPECT_EQ(ViewDpiScale(false, 144), 1.0f);  // no window: whatever a stale DPI says
+    EXPECT_EQ(ViewDpiScale(true, 0), 1.0f);
+}
+
 }  // namespace
 }  // namespace bw

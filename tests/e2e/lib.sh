@@ -126,3 +126,20 @@ join_jobs() {
     job_pids=() job_logs=()
     [ "$bad" -eq 0 ] || fail "$1"
 }
+
+# The program's shown overlay windows as X places them, "left top right bottom" each, in
+# order of their left, then top edge.
+overlay_rects() {
+    local id
+    while read -r id; do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+        xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+            /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, x + w, y + h}'
+    done < <(xwininfo -root -tree | grep '"Brinewick": ("brinewickdemo.exe"' | awk '{print $1}') |
+        sort -n -k1,1 -k2,2
+}
+
+# A pixel of a screenshot as "r,g,b".
+pixel() {
+    convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
