@@ -383,6 +383,34 @@ TEST(CpuCanvas, AStrokedPolylineIsNoDarkerOrBrighterAtItsJoints) {
     }
 }
 
+// Points in a straight row, and a line that turns right round on itself, cover what the
+// plain line from end to end covers: the end caps follow the last segment, a joint that goes
+// straight on adds nothing, and turning back adds only the round end.
+TEST(CpuCanvas, StraightJointsAndTurningBackCoverTheLineOnce) {
+    struct Case {
+        std::vector<Vec2> pts;
+        bool round;
+        double area;  // 4 wide, round caps add a disc of radius 2
+    };
+    const double disc = kPi * 4;
+    const Case cases[] = {
+        {{{20, 20}, {50, 20}, {100, 20}}, true, 320 + disc},
+        {{{20, 20}, {40, 20}, {60, 20}, {80, 20}, {100, 20}}, false, 320},
+        {{{100, 20}, {70, 20}, {20, 20}}, true, 320 + disc},
+        {{{20, 20}, {100, 20}, {60, 20}}, true, 320 + disc},
+        {{{60, 35}, {60, 5}, {60, 25}}, true, 120 + disc},
+    };
+    for (const Case& c : cases) {
+        Surface s(120, 40);
+        Path p;
+        p.BeginFigure(c.pts[0]);
+        for (size_t i = 1; i < c.pts.size(); ++i) p.LineTo(c.pts[i]);
+        p.EndFigure(false);
+        s.canvas.StrokePath(p, 4, kOpaqueWhite, c.round);
+        EXPECT_NEAR(s.Area(), c.area, 0.01 * c.area) << c.pts.size() << " " << c.pts[1].x;
+    }
+}
+
 // A closed figure is a band between two rings: an outlined square at partial opacity has
 // the same ink along its sides and no hole or double layer where the sides meet.
 TEST(CpuCanvas, AClosedStrokedFigureIsOneBand) {
