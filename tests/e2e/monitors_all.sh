@@ -16,9 +16,7 @@ echo "views: $(overlay_rects | paste -sd'|')"
 views="0 0 1920 1080|1920 0 3200 1024"
 wait_fish_in "$views" || fail "the fish are not in both views: $(last_fish)"
 echo "fish: $(last_fish)"
-shot "$work/all.png" monitors-all
-check_strip "$work/all.png" 0 0 1920 1080
-check_strip "$work/all.png" 1920 0 3200 1024
+wait_strips "$work/all.png" monitors-all "0 0 1920 1080" "1920 0 3200 1024"
 bare "$work/all.png" 1920 1024 3200 1080 ||  # below the shorter monitor: no view there
     fail "something is drawn below the second monitor ($(bare_count "$work/all.png" 1920 1024 3200 1080) pixels bare)"
 

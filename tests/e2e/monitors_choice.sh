@@ -18,7 +18,7 @@ start_aquarium
 wait_views "0 0 1920 1080" || fail "with a monitor not connected the views are $(views_line)"
 wait_fish_in "0 0 1920 1080" || fail "the fish are not on the primary: $(last_fish)"
 wait_bare "$work/missing.png" monitors-choice-missing 1920 0 3200 1080
-check_strip "$work/missing.png" 0 0 1920 1080
+wait_strips "$work/missing.png" monitors-choice-missing "0 0 1920 1080"
 echo "missing: views $(views_line)"
 no_failures_logged
 quit_aquarium
@@ -32,7 +32,7 @@ wait_for "[ \"\$(helper wincheck rect)\" = '1920 0 3200 1024' ]" 20 ||
     fail "the main window is at $(helper wincheck rect)"
 wait_fish_in "1920 0 3200 1024" || fail "the fish are not all on the second monitor: $(last_fish)"
 wait_bare "$work/second.png" monitors-choice-second 0 0 1920 1080
-check_strip "$work/second.png" 1920 0 3200 1024
+wait_strips "$work/second.png" monitors-choice-second "1920 0 3200 1024"
 echo "second: views $(views_line), fish $(last_fish)"
 
 # It is unplugged: the view goes to the primary; the save keeps the choice.
@@ -45,8 +45,7 @@ helper wincheck post 0x7E 32 0x04380780 || fail "no main window to tell"
 wait_for "[ \$(grep -c 'ResizeGraphics' '$diag') -gt $resets ]" 30 || fail "no new layout after the unplugging"
 wait_views "0 0 1920 1080" || fail "after the unplugging the views are $(views_line)"
 wait_fish_in "0 0 1920 1080" || fail "the fish are not on the primary: $(last_fish)"
-shot "$work/unplugged.png" monitors-choice-unplugged
-check_strip "$work/unplugged.png" 0 0 1920 1080
+wait_strips "$work/unplugged.png" monitors-choice-unplugged "0 0 1920 1080"
 [ "$(saved_monitor)" = "$second" ] || fail "the save's monitor setting became $(saved_monitor)"
 echo "unplugged: views $(views_line), fish $(last_fish)"
 no_failures_logged

@@ -34,11 +34,11 @@ step() {
     local shown; shown=$(all_windows)
     [ "$shown" = "$(echo "$xviews" | tr '|' '\n' | wc -l)" ] || fail "$name: $shown windows of the program for the views $xviews"
     wait_fish_in "$views" 30 "${fishes:-each}" || fail "$name: the fish are not in the views $views: $(last_fish)"
-    shot "$work/$name.png" "monitors-plug-$name"
-    # shellcheck disable=SC2086
-    check_strip "$work/$name.png" $primary
-    # shellcheck disable=SC2086
-    [ -z "$other" ] || check_strip "$work/$name.png" $other
+    if [ -n "$other" ]; then
+        wait_strips "$work/$name.png" "monitors-plug-$name" "$primary" "$other"
+    else
+        wait_strips "$work/$name.png" "monitors-plug-$name" "$primary"
+    fi
     echo "$name: views $(views_line), main $main, fish $(last_fish)"
 }
 

@@ -77,13 +77,16 @@ wait_for "[ \"\$(xdotool getwindowfocus getwindowname 2>/dev/null)\" = Game ]" 1
 # Drawn frames go on (the first view), and after them the second monitor shows the window
 # alone: no strip along its bottom.
 wait_frames +60 30 >/dev/null || fail "the first view stopped drawing"
-wait_for "shot '$work/full.png' monitors-windows-fullscreen && ! check_strip_quiet '$work/full.png' 1920 0 3200 1024" 20 ||
+# (A fish passing a column of the first strip takes the screenshot again.)
+wait_for "shot '$work/full.png' monitors-windows-fullscreen && ! check_strip_quiet '$work/full.png' 1920 0 3200 1024 && check_strip_quiet '$work/full.png' 0 0 1920 1080" 20 ||
+    ! check_strip_quiet "$work/full.png" 1920 0 3200 1024 ||
     fail "the second view still shows over the full-screen window"
 check_strip "$work/full.png" 0 0 1920 1080
 echo "full screen on the second monitor: its view hidden, the first drawn"
 
 send "hide 1"
-wait_for "shot '$work/back.png' monitors-windows-back && check_strip_quiet '$work/back.png' 1920 0 3200 1024" 20 ||
+wait_for "shot '$work/back.png' monitors-windows-back && check_strip_quiet '$work/back.png' 1920 0 3200 1024 && check_strip_quiet '$work/back.png' 0 0 1920 1080" 20 ||
+    check_strip_quiet "$work/back.png" 1920 0 3200 1024 ||
     fail "the second view did not come back after the full-screen window went"
 check_strip "$work/back.png" 0 0 1920 1080
 no_failures_logged

@@ -110,6 +110,19 @@ desktop_rgb="128 128 128"
 check_strip() { strip_ok "$@" || fail "no strip along the bottom of monitor $2 $3 $4 $5"; }
 # The same check, quietly, as a condition to wait for.
 check_strip_quiet() { strip_ok "$@" >/dev/null 2>&1; }
+# wait_strips FILE NAME "L T R B"...: the strip along the bottom of each monitor named, in
+# one screenshot. A monitor just plugged back can show the compositor's old picture of it
+# for a while, and fish pass the columns looked at: the screenshot is taken again (at most
+# 20 s) until it shows every strip, and the last one is checked aloud.
+wait_strips() {
+    local f=$1 name=$2 cond r
+    shift 2
+    cond="shot '$f' '$name'"
+    for r in "$@"; do cond="$cond && check_strip_quiet '$f' $r"; done
+    wait_for "$cond" 20 || true
+    # shellcheck disable=SC2086
+    for r in "$@"; do check_strip "$f" $r; done
+}
 strip_ok() {
     python3 - "$e2e_dir" "$strip_px" "$desktop_rgb" "$@" <<'PY'
 import sys
