@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "base/text.h"
@@ -179,8 +181,9 @@ TEST(HttpTimeouts, DeveloperSecondsSetEveryStepElseTheBuiltIn) {
     };
     for (const Case& c : cases) {
         for (const HttpTimeouts& builtIn : {kGetTimeouts, kArchiveGetTimeouts, kPostTimeouts}) {
+            const int total = std::min(3 * c.everyMs, builtIn.totalMs);
             const HttpTimeouts want =
-                c.everyMs ? HttpTimeouts{c.everyMs, c.everyMs, c.everyMs, c.everyMs, 3 * c.everyMs} : builtIn;
+                c.everyMs ? HttpTimeouts{c.everyMs, c.everyMs, c.everyMs, c.everyMs, total} : builtIn;
             EXPECT_EQ(ChooseHttpTimeouts(builtIn, c.text), want) << Utf16ToUtf8(c.text);
         }
     }

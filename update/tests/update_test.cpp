@@ -118,6 +118,8 @@ TEST(Manifest, LongValuesAreCutToTheirLengths) {
         {u"downloads.full.sha256", 64, &Manifest::fullSha256},
         {u"downloads.demo.url", 512, &Manifest::demoUrl},
         {u"downloads.demo.sha256", 64, &Manifest::demoSha256},
+        {u"downloads.demo.statement", 1024, &Manifest::demoStatement},
+        {u"downloads.demo.signature", 128, &Manifest::demoSignature},
     };
     for (const Case& c : cases) {
         std::u16string exact(c.max, u'x');
@@ -254,6 +256,7 @@ TEST(Evaluate, AtMostOneBalloonAndTheDownload) {
         in.seenNotice = c.seen;
         in.updateTriedFor = c.tried;
         in.stagedVersion = c.staged;
+        in.release = ReleaseVerdict::Ok;
         const EvaluateOutcome out = EvaluateManifest(in);
         EXPECT_TRUE(out.updateAvailable);
         EXPECT_EQ(c.balloon, out.balloon) << Utf16ToUtf8(c.seen) << "/" << Utf16ToUtf8(c.tried);
@@ -266,6 +269,7 @@ TEST(Evaluate, AtMostOneBalloonAndTheDownload) {
 TEST(Evaluate, NoDownloadWithoutAUsableArchiveOrNewerVersion) {
     EvaluateInput in;
     in.progressRecorded = true;
+    in.release = ReleaseVerdict::Ok;
     Manifest m = UpdateManifest();
     in.manifest = &m;
     m.demoSha256.pop_back();  // 63 characters
