@@ -12,6 +12,11 @@ so scripts can measure the program's timings). Routes (the query string is ignor
   /status/CODE   that status with a small body
   /hang          reads the request and never answers; when the client gives up, one more
                  line: {"event": "closed", "path", "time"}
+  /redirect/REST 302 to http://127.1:PORT/REST?via=redirect (a loopback name the address
+                 rule refuses), so a followed redirect shows as a request with via=redirect
+  /trickle/NAME  the file with its Content-Length, one byte a second; one more line when
+                 the client gives up ({"event": "closed", ...}) or all was sent
+                 ({"event": "trickled", ...})
 """
 import http.server
 import json
@@ -53,6 +58,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             record({"event": "closed", "path": self.path, "time": time.time()})
             self.close_connection = True
             return
+        if kind == "redirect":
+            self.send_response(302)
+            self.send_header("Location", "http://127.1:%d/%s?via=redirect" % (self.server.server_address[1], arg))
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         if kind == "status":
             body = b"no"
             self.send_response(int(arg))
@@ -87,6 +98,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
                         break
                     self.wfile.write(b"%x\r\n%s\r\n" % (len(block), block))
                 self.wfile.write(b"0\r\n\r\n")
+            elif kind == "trickle":
+                self.send_response(200)
+                self.send_header("Content-Length", str(size))
+                self.end_headers()
+                self.wfile.flush()
+                try:
+                    for b in f.read():
+                        self.wfile.write(bytes([b]))
+                        self.wfile.flush()
+                        time.sleep(1)
+                    record({"event": "trickled", "path": self.path, "time": time.time()})
+                except OSError:
+                    record({"event": "closed", "path": self.path, "time": time.time()})
+                self.close_connection = True
             elif kind == "short":
                 self.send_response(200)
                 self.send_header("Content-Length", str(size))
