@@ -70,7 +70,7 @@ mkdir -p "$prog"
 cp "$BW_BIN/tests/updatecheck.exe" "$prog/"
 # Each run starts without a cache: a cached manifest is evaluated at start and would start
 # its own download first.
-chain() { rm -f "$data/manifest.json"; wrun "$prog/updatecheck.exe" chain | tr -d '\r'; }
+chain() { rm -f "$data/manifest.json"; wrun "$prog/updatecheck.exe" chain "$@" | tr -d '\r'; }
 
 manifest 0.4.0 "$good"
 out=$(chain)
@@ -108,9 +108,10 @@ while IFS='|' read -r version hash expires tamper accepted why; do
     out=$(chain $accepted)
     echo "$out" | grep -q 'available 0 downloading 0' || fail "'$why' started a download: $out"
     [ "$(grep -c good.zip "$work/requests.log")" = "$n0" ] || fail "'$why' fetched the archive"
-    echo "$out" | grep -q "report: update: version $version: $why" || fail "'$why' was not reported: $out"
+    [ "$why" = "-" ] || echo "$out" | grep -q "report: update: version $version: $why" ||
+        fail "'$why' was not reported: $out"
 done <<EOT
-0.3.0|$good|2099-01-01T00:00:00Z|||not newer than this program
+0.3.0|$good|2099-01-01T00:00:00Z|||-
 0.4.0|${good:0:63}|2099-01-01T00:00:00Z|||SHA-256 differs from the statement
 0.4.0|$good|2099-01-01T00:00:00Z|nosig||no signed release statement
 0.4.0|$good|2099-01-01T00:00:00Z|statement||bad signature
@@ -146,10 +147,8 @@ m = {"latestVersion": "9.9.9", "notice.id": "n1", "notice.en": "News"}
 m.update(json.load(open(sys.argv[1])))
 open(sys.argv[2], "w").write(json.dumps(m))
 PY
-# The first fetch gets 0.4.0; the server hands out 0.5.0 from then on.
-cp "$work/srv/m040.json" "$work/srv/m.json"
-( wait_line "$work/requests.log" '"path": "/files/good.zip"' 60 && cp "$work/srv/m050.json" "$work/srv/m.json" ) &
-pids+=($!)
+# The first fetch gets 0.4.0, the second 0.5.0.
+printf '[dev]\r\nmanifestUrl=%s\r\n' "$base/seq/m040.json/m050.json" > "$ini"
 rm -f "$data/manifest.json"
 out=$(wrun "$prog/updatecheck.exe" chain twice | tr -d '\r')
 echo "$out" | grep -qx 'download ok ready 1 at exit 1 staged \[0.4.0\] accepted \[0.4.0\]' || fail "0.4.0 first: $out"

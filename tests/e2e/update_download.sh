@@ -252,7 +252,7 @@ rm -f "$prog/relaunched.txt"
 out=$(wrun "$prog/updatecheck.exe" trynow | tr -d '\r')
 echo "$out" | grep -qx 'ended window gone tried \[0.4.0\] at exit 0' || fail "updateNow, nothing staged: $out"
 wait_for '[ -s "$prog/relaunched.txt" ]' 20 || fail "the program was not started again"
-grep -qx 'relaunched [0-9][0-9]*' "$prog/relaunched.txt" || fail "the relaunch: $(cat "$prog/relaunched.txt")"
+tr -d '\r' < "$prog/relaunched.txt" | grep -qx 'relaunched [0-9][0-9]*' || fail "the relaunch: $(cat "$prog/relaunched.txt")"
 # Ready and writable: the apply script with the restart, and the window is closed.
 rm -f "$prog/started.txt"
 out=$(wrun "$prog/updatecheck.exe" trynow 0.4.0 | tr -d '\r')

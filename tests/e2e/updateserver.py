@@ -12,6 +12,7 @@ so scripts can measure the program's timings). Routes (the query string is ignor
   /status/CODE   that status with a small body
   /hang          reads the request and never answers; when the client gives up, one more
                  line: {"event": "closed", "path", "time"}
+  /seq/A/B       the file A with its Content-Length the first time, B from then on
   /redirect/REST 302 to http://127.1:PORT/REST?via=redirect (a loopback name the address
                  rule refuses), so a followed redirect shows as a request with via=redirect
   /trickle/NAME  the file with its Content-Length, one byte a second; one more line when
@@ -23,9 +24,12 @@ import json
 import os
 import socketserver
 import sys
+import threading
 import time
 
 port_file, log_file, folder = sys.argv[1], sys.argv[2], sys.argv[3]
+seq_counts = {}
+seq_lock = threading.Lock()
 
 
 def record(entry):
@@ -58,6 +62,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             record({"event": "closed", "path": self.path, "time": time.time()})
             self.close_connection = True
             return
+        if kind == "seq":
+            first, then = arg.split("/", 1)
+            with seq_lock:
+                seen = seq_counts.get(arg, 0)
+                seq_counts[arg] = seen + 1
+            kind, arg = "files", (first if seen == 0 else then)
         if kind == "redirect":
             self.send_response(302)
             self.send_header("Location", "http://127.1:%d/%s?via=redirect" % (self.server.server_address[1], arg))
