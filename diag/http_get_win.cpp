@@ -124,17 +124,20 @@ bool Get(std::u16string_view address, size_t limit, Sink sink, const HttpTimeout
     for (;;) {
         if (deadline.Passed()) return Fail(r, HttpGetStep::Deadline, ERROR_TIMEOUT);
         DWORD receiveMs = DWORD(deadline.Within(t.receiveMs));
-        (void)WinHttpSetOption(request.Get(), WINHTTP_OPTION_RECEIVE_TIMEOUT, &receiveMs, sizeof(receiveMs));
+        (void)WinHttpSetOption(request.Get(), WINHTTP_OPTION_RECEIVE_TIMEOUT, &receiveMs,
+                               sizeof(receiveMs));
         DWORD available = 0;
         if (!WinHttpQueryDataAvailable(request.Get(), &available))
-            return deadline.Passed() ? Fail(r, HttpGetStep::Deadline, ERROR_TIMEOUT) : Fail(r, HttpGetStep::Read);
+            return deadline.Passed() ? Fail(r, HttpGetStep::Deadline, ERROR_TIMEOUT)
+                                     : Fail(r, HttpGetStep::Read);
         if (available == 0) break;
         if (r.bytes + available > limit) return Fail(r, HttpGetStep::TooLarge, 0);
         while (available > 0) {
             const DWORD want = available < kChunk ? available : kChunk;
             DWORD got = 0;
             if (!WinHttpReadData(request.Get(), buffer.data(), want, &got))
-                return deadline.Passed() ? Fail(r, HttpGetStep::Deadline, ERROR_TIMEOUT) : Fail(r, HttpGetStep::Read);
+                return deadline.Passed() ? Fail(r, HttpGetStep::Deadline, ERROR_TIMEOUT)
+                                         : Fail(r, HttpGetStep::Read);
             if (got == 0) break;
             if (sink.memory) {
                 sink.memory->append(buffer.data(), got);
@@ -196,7 +199,8 @@ HttpTimeouts GetTimeoutsFromSaveFile() {
 }
 
 HttpTimeouts GetArchiveTimeoutsFromSaveFile() {
-    return ChooseHttpTimeouts(kArchiveGetTimeouts, ReadDevSetting(SaveFilePath(), kDevHttpTimeoutSeconds));
+    return ChooseHttpTimeouts(kArchiveGetTimeouts,
+                              ReadDevSetting(SaveFilePath(), kDevHttpTimeoutSeconds));
 }
 
 std::u16string_view HttpGetStepName(HttpGetStep step) {
@@ -209,7 +213,8 @@ std::u16string_view HttpGetStepName(HttpGetStep step) {
         case HttpGetStep::TooLarge: return u"over the size limit";
         case HttpGetStep::Read: return u"read failed";
         case HttpGetStep::Write: return u"write failed";
-        case HttpGetStep::Deadline: return u"over the time limit";
+        case HttpGetStep::Deadline:
+            return u"over the time limit";
     }
     return u"?";
 }

@@ -19,14 +19,14 @@ namespace bw {
 
 enum class HttpGetStep : u8 {
     Ok,
-    Refused,    // the address failed the rule (check holds why)
-    CreateFile, // the target file could not be created
-    Connect,    // session, connection, request, send or receive failed (error holds why)
-    Status,     // an answer other than 200
-    TooLarge,   // the body (or its announced length) is over the limit
-    Read,       // reading the body failed, or it ended before its announced length
-    Write,      // a short or failed write to the file
-    Deadline,   // the whole request took longer than its deadline (totalMs)
+    Refused,     // the address failed the rule (check holds why)
+    CreateFile,  // the target file could not be created
+    Connect,     // session, connection, request, send or receive failed (error holds why)
+    Status,      // an answer other than 200
+    TooLarge,    // the body (or its announced length) is over the limit
+    Read,        // reading the body failed, or it ended before its announced length
+    Write,       // a short or failed write to the file
+    Deadline,    // the whole request took longer than its deadline (totalMs)
 };
 
 struct HttpGetResult {

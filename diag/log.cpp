@@ -33,7 +33,9 @@ struct Writer {
 };
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 // Characters that would end the line or change how it reads: C0 and C1 controls, DEL, the
 // Unicode line and paragraph separators, and a surrogate without its partner (not UTF-8).
@@ -49,7 +51,8 @@ void PutEscaped(Writer& w, std::u16string_view message) {
     size_t used = 0;
     for (size_t i = 0; i < message.size(); ++i) {
         const char16_t c = message[i];
-        const bool pair = IsHighSurrogate(c) && i + 1 < message.size() && IsLowSurrogate(message[i + 1]);
+        const bool pair =
+            IsHighSurrogate(c) && i + 1 < message.size() && IsLowSurrogate(message[i + 1]);
         const bool lone = !pair && (IsHighSurrogate(c) || IsLowSurrogate(c));
         size_t need = 1;
         if (pair)
@@ -68,7 +71,8 @@ void PutEscaped(Writer& w, std::u16string_view message) {
         } else {
             w.Put(u'\\');
             w.Put(need == 4 ? u'x' : u'u');
-            for (int shift = need == 4 ? 4 : 12; shift >= 0; shift -= 4) w.Put(kDigits[(c >> shift) & 0xFu]);
+            for (int shift = need == 4 ? 4 : 12; shift >= 0; shift -= 4)
+                w.Put(kDigits[(c >> shift) & 0xFu]);
         }
     }
 }

@@ -25,8 +25,9 @@ Manifest Release(std::u16string_view url) {
     m.latestVersion = u"0.4.0";
     m.demoUrl.assign(url);
     m.demoSha256 = std::u16string(64, u'a');
-    m.demoStatement = u"brinewick-release-statement-1\nedition=demo\nversion=0.4.0\nurl=" + m.demoUrl +
-                      u"\nsha256=" + m.demoSha256 + u"\nsize=10\nexpires=2099-01-01T00:00:00Z\n";
+    m.demoStatement = u"brinewick-release-statement-1\nedition=demo\nversion=0.4.0\nurl=" +
+                      m.demoUrl + u"\nsha256=" + m.demoSha256 +
+                      u"\nsize=10\nexpires=2099-01-01T00:00:00Z\n";
     m.demoSignature = std::u16string(128, u'1');
     return m;
 }
@@ -38,12 +39,16 @@ TEST(GivenBuildSettings, WithoutAKeyNothingIsAccepted) {
     c.signatureValid = true;  // even a signature taken as valid does not help
     c.nowUtc = 1798959266;
     c.downloadHost = BuiltInDownloadHost();
-    EXPECT_EQ(ReleaseVerdict::NoKey, CheckRelease(Release(u"https://downloads.example.com/r.zip"), c).verdict);
+    EXPECT_EQ(ReleaseVerdict::NoKey,
+              CheckRelease(Release(u"https://downloads.example.com/r.zip"), c).verdict);
     // With a key, the download host decides.
     c.keyPresent = true;
-    EXPECT_EQ(ReleaseVerdict::Ok, CheckRelease(Release(u"https://downloads.example.com/r.zip"), c).verdict);
-    EXPECT_EQ(ReleaseVerdict::WrongHost, CheckRelease(Release(u"https://content.example.com/r.zip"), c).verdict);
-    EXPECT_EQ(ReleaseVerdict::WrongHost, CheckRelease(Release(u"http://127.0.0.1/r.zip"), c).verdict);
+    EXPECT_EQ(ReleaseVerdict::Ok,
+              CheckRelease(Release(u"https://downloads.example.com/r.zip"), c).verdict);
+    EXPECT_EQ(ReleaseVerdict::WrongHost,
+              CheckRelease(Release(u"https://content.example.com/r.zip"), c).verdict);
+    EXPECT_EQ(ReleaseVerdict::WrongHost,
+              CheckRelease(Release(u"http://127.0.0.1/r.zip"), c).verdict);
 }
 
 }  // namespace

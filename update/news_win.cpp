@@ -194,16 +194,18 @@ void EvaluateNews(HWND window, bool balloonsAllowed, bool progressRecorded) {
         in.updateTriedFor = progress->updateTriedFor;
     }
     in.stagedVersion = update.stagedVersion;
-    news.release = CheckManifestRelease(news.current, progress ? std::u16string_view(progress->updateAccepted)
-                                                               : std::u16string_view());
+    news.release =
+        CheckManifestRelease(news.current, progress ? std::u16string_view(progress->updateAccepted)
+                                                    : std::u16string_view());
     in.release = news.release.verdict;
     news.derived = EvaluateManifest(in);
     if (UpdateAvailable(news.current) && news.release.verdict != ReleaseVerdict::Ok) {
-        const std::u16string refusal =
-            news.current.latestVersion + u": " + std::u16string(ReleaseVerdictName(news.release.verdict));
+        const std::u16string refusal = news.current.latestVersion + u": " +
+                                       std::u16string(ReleaseVerdictName(news.release.verdict));
         if (refusal != gRefusalReported) {
             gRefusalReported = refusal;
-            Report(ReportLevel::Warn, ReportArea::App, u"update: version " + refusal, kNoResultCode);
+            Report(ReportLevel::Warn, ReportArea::App, u"update: version " + refusal,
+                   kNoResultCode);
         }
     }
     update.available = news.derived.updateAvailable;
@@ -223,7 +225,8 @@ void EvaluateNews(HWND window, bool balloonsAllowed, bool progressRecorded) {
                kNoResultCode);
     }
     if (news.derived.startDownload)
-        (void)StartUpdateDownload(window, kMsgUpdateReady, news.release.statement, kUpdateExecutableName);
+        (void)StartUpdateDownload(window, kMsgUpdateReady, news.release.statement,
+                                  kUpdateExecutableName);
     if (hooks.refreshSettings) hooks.refreshSettings();
 }
 
@@ -233,10 +236,12 @@ ReleaseCheck CheckManifestRelease(const Manifest& m, std::u16string_view highest
     context.keyPresent = !key.empty();
     if (context.keyPresent && !m.demoStatement.empty() && !m.demoSignature.empty()) {
         long status = 0;
-        context.signatureValid = VerifyStatementSignature(key, m.demoStatement, m.demoSignature, &status);
-        if (!context.signatureValid && status != 0 && status != long(0xC000A000))  // not "invalid signature"
-            Report(ReportLevel::Warn, ReportArea::App, u"update: the signature check failed in BCrypt",
-                   ResultCode(status));
+        context.signatureValid =
+            VerifyStatementSignature(key, m.demoStatement, m.demoSignature, &status);
+        if (!context.signatureValid && status != 0 &&
+            status != long(0xC000A000))  // not "invalid signature"
+            Report(ReportLevel::Warn, ReportArea::App,
+                   u"update: the signature check failed in BCrypt", ResultCode(status));
     }
     context.nowUtc = i64(std::time(nullptr));
     context.highestAccepted = highestAccepted;

@@ -11,6 +11,8 @@
 
 namespace bw {
 
-std::u16string_view BuiltInReleaseKey() { return BW_WIDEN(BW_UPDATE_PUBLIC_KEY); }
+std::u16string_view BuiltInReleaseKey() {
+    return BW_WIDEN(BW_UPDATE_PUBLIC_KEY);
+}
 
 }  // namespace bw

@@ -11,7 +11,9 @@ namespace {
 
 constexpr std::u16string_view kFirstLine = u"brinewick-release-statement-1";
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 int HexValue(char16_t c) {
     if (c >= u'0' && c <= u'9') return c - u'0';
@@ -48,9 +50,13 @@ i64 DaysFromCivil(i64 y, unsigned m, unsigned d) {
     return era * 146097 + i64(doe) - 719468;
 }
 
-bool IsLeap(u64 y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(u64 y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
-char16_t Lower(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c; }
+char16_t Lower(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c;
+}
 
 bool EqualNoCase(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size()) return false;
@@ -103,7 +109,8 @@ std::optional<std::vector<u8>> HexToBytes(std::u16string_view text, size_t bytes
 }
 
 std::optional<ReleaseStatement> ParseReleaseStatement(std::u16string_view text) {
-    if (text.empty() || text.size() > kMaxStatementLength || text.back() != u'\n') return std::nullopt;
+    if (text.empty() || text.size() > kMaxStatementLength || text.back() != u'\n')
+        return std::nullopt;
     for (char16_t c : text)
         if (c != u'\n' && (c < 0x20 || c > 0x7E)) return std::nullopt;
     static constexpr std::u16string_view kNames[] = {u"edition=", u"version=", u"url=",
@@ -130,8 +137,8 @@ std::optional<ReleaseStatement> ParseReleaseStatement(std::u16string_view text) 
     s.sha256.assign(values[3]);
     const std::optional<u64> size = Decimal(values[4], 8);
     const std::optional<i64> expires = ParseUtcTime(values[5]);
-    if (s.edition.empty() || !IsReleaseVersion(s.version) || s.url.empty() || !IsLowerHash(s.sha256) ||
-        !size || *size < 1 || *size > kArchiveSizeLimit || !expires)
+    if (s.edition.empty() || !IsReleaseVersion(s.version) || s.url.empty() ||
+        !IsLowerHash(s.sha256) || !size || *size < 1 || *size > kArchiveSizeLimit || !expires)
         return std::nullopt;
     s.size = *size;
     s.expiresUtc = *expires;
@@ -144,7 +151,8 @@ ReleaseCheck CheckRelease(const Manifest& m, const ReleaseContext& c) {
         r.verdict = v;
         return r;
     };
-    if (m.demoStatement.empty() || m.demoSignature.empty()) return verdict(ReleaseVerdict::NoStatement);
+    if (m.demoStatement.empty() || m.demoSignature.empty())
+        return verdict(ReleaseVerdict::NoStatement);
     if (!c.keyPresent) return verdict(ReleaseVerdict::NoKey);
     if (!c.signatureValid) return verdict(ReleaseVerdict::BadSignature);
     const std::optional<ReleaseStatement> s = ParseReleaseStatement(m.demoStatement);
@@ -169,19 +177,32 @@ ReleaseCheck CheckRelease(const Manifest& m, const ReleaseContext& c) {
 
 std::u16string_view ReleaseVerdictName(ReleaseVerdict v) {
     switch (v) {
-        case ReleaseVerdict::Ok: return u"ok";
-        case ReleaseVerdict::NoStatement: return u"no signed release statement";
-        case ReleaseVerdict::NoKey: return u"this build has no release key";
-        case ReleaseVerdict::BadSignature: return u"bad signature";
-        case ReleaseVerdict::Malformed: return u"malformed statement";
-        case ReleaseVerdict::WrongEdition: return u"statement for another edition";
-        case ReleaseVerdict::VersionMismatch: return u"version differs from the statement";
-        case ReleaseVerdict::NotNewer: return u"not newer than this program";
-        case ReleaseVerdict::Rollback: return u"below the highest accepted version";
-        case ReleaseVerdict::AddressMismatch: return u"address differs from the statement";
-        case ReleaseVerdict::HashMismatch: return u"SHA-256 differs from the statement";
-        case ReleaseVerdict::WrongHost: return u"address not on the download host";
-        case ReleaseVerdict::Expired: return u"statement expired";
+        case ReleaseVerdict::Ok:
+            return u"ok";
+        case ReleaseVerdict::NoStatement:
+            return u"no signed release statement";
+        case ReleaseVerdict::NoKey:
+            return u"this build has no release key";
+        case ReleaseVerdict::BadSignature:
+            return u"bad signature";
+        case ReleaseVerdict::Malformed:
+            return u"malformed statement";
+        case ReleaseVerdict::WrongEdition:
+            return u"statement for another edition";
+        case ReleaseVerdict::VersionMismatch:
+            return u"version differs from the statement";
+        case ReleaseVerdict::NotNewer:
+            return u"not newer than this program";
+        case ReleaseVerdict::Rollback:
+            return u"below the highest accepted version";
+        case ReleaseVerdict::AddressMismatch:
+            return u"address differs from the statement";
+        case ReleaseVerdict::HashMismatch:
+            return u"SHA-256 differs from the statement";
+        case ReleaseVerdict::WrongHost:
+            return u"address not on the download host";
+        case ReleaseVerdict::Expired:
+            return u"statement expired";
     }
     return u"?";
 }

@@ -72,8 +72,8 @@ enum class ReleaseVerdict : u8 {
 
 struct ReleaseContext {
     bool keyPresent = false;
-    bool signatureValid = false;     // of the manifest's statement, checked with the key
-    i64 nowUtc = 0;                  // seconds since 1970
+    bool signatureValid = false;          // of the manifest's statement, checked with the key
+    i64 nowUtc = 0;                       // seconds since 1970
     std::u16string_view highestAccepted;  // Progress; empty when none was accepted yet
     std::u16string_view downloadHost;     // the build's download host; empty: any
 };

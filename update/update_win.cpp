@@ -98,8 +98,8 @@ PsRun RunPowerShell(std::u16string_view script, bool wait, DWORD waitMs) {
 
 DWORD WINAPI DownloadThread(void* param) {
     DownloadJob* job = static_cast<DownloadJob*>(param);
-    DownloadResult* result =
-        new (std::nothrow) DownloadResult(DownloadAndStage(job->release, job->executable, job->timeouts));
+    DownloadResult* result = new (std::nothrow)
+        DownloadResult(DownloadAndStage(job->release, job->executable, job->timeouts));
     const i64 token = DepositNew(PostedKind::Download, result);
     if (token && !PostMessageW(job->window, job->message, 0, static_cast<LPARAM>(token)))
         (void)WithdrawRecord(PostedKind::Download, token);  // freed as it leaves
@@ -181,7 +181,8 @@ DownloadResult DownloadAndStage(const ReleaseStatement& release, std::u16string_
     r.version = release.version;
     // The version names the release's folder: three numbers and dots, nothing that could
     // leave the staging folder.
-    if (!IsReleaseVersion(release.version) || release.size < 1 || release.size > kArchiveSizeLimit) {
+    if (!IsReleaseVersion(release.version) || release.size < 1 ||
+        release.size > kArchiveSizeLimit) {
         r.failure = u"update: the release's version or size is unusable";
         r.code = ResultFromWin32(ERROR_INVALID_PARAMETER);
         return r;
@@ -235,8 +236,8 @@ DownloadResult DownloadAndStage(const ReleaseStatement& release, std::u16string_
     // The executable must be the release the statement vouches for, not another build.
     const std::u16string fileVersion = FileVersionOf(exe);
     if (!SameVersion(fileVersion, release.version)) {
-        r.failure = u"update: the executable's version (" + (fileVersion.empty() ? u"none" : fileVersion) +
-                    u") is not the signed version";
+        r.failure = u"update: the executable's version (" +
+                    (fileVersion.empty() ? u"none" : fileVersion) + u") is not the signed version";
         return r;
     }
     r.success = true;
@@ -249,8 +250,8 @@ bool StartUpdateDownload(HWND window, UINT message, const ReleaseStatement& rele
     UpdateRun& u = TheUpdate();
     const std::u16string_view version = release.version;
     if (!u.download.Begin(version)) return false;
-    DownloadJob* job = new (std::nothrow)
-        DownloadJob{window, message, release, std::u16string(executable), GetArchiveTimeoutsFromSaveFile()};
+    DownloadJob* job = new (std::nothrow) DownloadJob{
+        window, message, release, std::u16string(executable), GetArchiveTimeoutsFromSaveFile()};
     HANDLE thread = job ? CreateThread(nullptr, 0, DownloadThread, job, 0, nullptr) : nullptr;
     if (!thread) {
         ReportUpdate(ReportLevel::Warn, u"update: the download thread cannot start",
@@ -299,8 +300,9 @@ bool ApplyUpdate(u32 processId, bool relaunch, std::u16string_view executable) {
         return false;
     }
     CloseHandle(h);
-    const std::optional<std::u16string> script = ApplyScript(
-        processId, ReleaseFolderPath(staging, TheUpdate().stagedVersion), program, executable, relaunch);
+    const std::optional<std::u16string> script =
+        ApplyScript(processId, ReleaseFolderPath(staging, TheUpdate().stagedVersion), program,
+                    executable, relaunch);
     if (!script) {
         ReportUpdate(ReportLevel::Warn, u"update: a folder name cannot be passed to PowerShell",
                      ResultFromWin32(ERROR_INVALID_NAME));
@@ -319,13 +321,16 @@ bool RelaunchSelf() {
     wchar_t self[MAX_PATH * 4];
     const DWORD n = GetModuleFileNameW(nullptr, self, DWORD(std::size(self)));
     if (n == 0 || n >= std::size(self)) {
-        ReportUpdate(ReportLevel::Warn, u"update: the program's path is unknown", ResultFromWin32(GetLastError()));
+        ReportUpdate(ReportLevel::Warn, u"update: the program's path is unknown",
+                     ResultFromWin32(GetLastError()));
         return false;
     }
     const std::u16string params = RelaunchParameters(GetCurrentProcessId());
-    const INT_PTR r = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", self, WStr(params), nullptr, SW_SHOWNORMAL));
+    const INT_PTR r = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(nullptr, L"open", self, WStr(params), nullptr, SW_SHOWNORMAL));
     if (r <= 32) {
-        ReportUpdate(ReportLevel::Warn, u"update: the program could not be started again", ResultCode(r));
+        ReportUpdate(ReportLevel::Warn, u"update: the program could not be started again",
+                     ResultCode(r));
         return false;
     }
     return true;

@@ -144,7 +144,8 @@ bool VerifyStatementSignature(std::u16string_view publicKeyHex, std::u16string_v
     st = BCryptOpenAlgorithmProvider(&alg, BCRYPT_ECDSA_P256_ALGORITHM, nullptr, 0);
     if (st < 0) return false;
     BCRYPT_KEY_HANDLE handle = nullptr;
-    st = BCryptImportKeyPair(alg, nullptr, BCRYPT_ECCPUBLIC_BLOB, &handle, blob.data(), ULONG(blob.size()), 0);
+    st = BCryptImportKeyPair(alg, nullptr, BCRYPT_ECCPUBLIC_BLOB, &handle, blob.data(),
+                             ULONG(blob.size()), 0);
     bool ok = false;
     if (st >= 0) {
         st = BCryptVerifySignature(handle, nullptr, digest, sizeof(digest), signature->data(),

@@ -33,8 +33,8 @@ bool IsNewerVersion(std::u16string_view text, std::u16string_view base) {
 bool IsNewerThanProgram(std::u16string_view text) { return IsNewerVersion(text, kProgramVersion); }
 
 std::u16string FileVersionText(u32 versionMs, u32 versionLs) {
-    std::string text = std::to_string(versionMs >> 16) + "." + std::to_string(versionMs & 0xFFFFu) + "." +
-                       std::to_string(versionLs >> 16);
+    std::string text = std::to_string(versionMs >> 16) + "." + std::to_string(versionMs & 0xFFFFu) +
+                       "." + std::to_string(versionLs >> 16);
     if ((versionLs & 0xFFFFu) != 0) text += "." + std::to_string(versionLs & 0xFFFFu);
     return std::u16string(text.begin(), text.end());
 }

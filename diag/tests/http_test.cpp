@@ -183,16 +183,18 @@ TEST(HttpTimeouts, DeveloperSecondsSetEveryStepElseTheBuiltIn) {
         for (const HttpTimeouts& builtIn : {kGetTimeouts, kArchiveGetTimeouts, kPostTimeouts}) {
             const int total = std::min(3 * c.everyMs, builtIn.totalMs);
             const HttpTimeouts want =
-                c.everyMs ? HttpTimeouts{c.everyMs, c.everyMs, c.everyMs, c.everyMs, total} : builtIn;
+                c.everyMs ? HttpTimeouts{c.everyMs, c.everyMs, c.everyMs, c.everyMs, total}
+                          : builtIn;
             EXPECT_EQ(ChooseHttpTimeouts(builtIn, c.text), want) << Utf16ToUtf8(c.text);
         }
     }
     // Three times the step, but never past the built-in deadline of the whole request.
     const HttpTimeouts shortDeadline{10000, 10000, 10000, 20000, 30000};
-    EXPECT_EQ(ChooseHttpTimeouts(shortDeadline, u"20"), (HttpTimeouts{20000, 20000, 20000, 20000, 30000}));
-    EXPECT_EQ(ChooseHttpTimeouts(shortDeadline, u"9"), (HttpTimeouts{9000, 9000, 9000, 9000, 27000}));
-    {
-    }
+    EXPECT_EQ(ChooseHttpTimeouts(shortDeadline, u"20"),
+              (HttpTimeouts{20000, 20000, 20000, 20000, 30000}));
+    EXPECT_EQ(ChooseHttpTimeouts(shortDeadline, u"9"),
+              (HttpTimeouts{9000, 9000, 9000, 9000, 27000}));
+    {}
 }
 
 }  // namespace

@@ -47,11 +47,13 @@ TEST(LogLine, ControlCharactersAreEscapedSoNoLineCanBeForged) {
         {u"c1\u0085\u009B", u"c1\\x85\\x9B"},
         {u"sep\u2028\u2029", u"sep\\u2028\\u2029"},
         {u"lone \xD800 and \xDC00", u"lone \\uD800 and \\uDC00"},
-        {u"kept: C:\\data\\app.log \u00e9 \u6c34 \U0001F41F", u"kept: C:\\data\\app.log \u00e9 \u6c34 \U0001F41F"},
+        {u"kept: C:\\data\\app.log \u00e9 \u6c34 \U0001F41F",
+         u"kept: C:\\data\\app.log \u00e9 \u6c34 \U0001F41F"},
     };
     for (const Case& c : cases) {
         const std::u16string line = Line(t, u"INFO", u"app", c.message);
-        EXPECT_EQ(u"[2027-01-03 07:00:00] [INFO] [app] " + c.written + u"\r\n", line) << Utf16ToUtf8(c.written);
+        EXPECT_EQ(u"[2027-01-03 07:00:00] [INFO] [app] " + c.written + u"\r\n", line)
+            << Utf16ToUtf8(c.written);
         // One line: its only line break is the last.
         EXPECT_EQ(line.size() - 2, line.find_first_of(u"\r\n"));
     }

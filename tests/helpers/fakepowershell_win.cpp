@@ -187,7 +187,8 @@ int wmain() {
         Sleep(400);
         // As PowerShell runs it: a removal in the copy's own try block is skipped when the
         // copy fails; one in a block of its own runs whatever the copy did.
-        const bool removeAlways = script.find(L"-Recurse -Force}catch{};try{Remove-Item") != std::wstring::npos;
+        const bool removeAlways =
+            script.find(L"-Recurse -Force}catch{};try{Remove-Item") != std::wstring::npos;
         if (CopyTree(lit[1], lit[2]) || removeAlways) RemoveTree(lit[1]);
         if (lit.size() == 5) {
             STARTUPINFOW si{};

@@ -73,8 +73,8 @@ LRESULT CALLBACK ChainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         PostedRecord record = WithdrawRecord(PostedKind::Download, i64(lp));
         if (record) {
             const bool ok = ApplyDownloadResult(*static_cast<const DownloadResult*>(record.Get()));
-            std::printf("download %s ready %d at exit %d staged [%s] accepted [%s]\n", ok ? "ok" : "failed",
-                        int(TheUpdate().ready), int(TheUpdate().applyAtExit),
+            std::printf("download %s ready %d at exit %d staged [%s] accepted [%s]\n",
+                        ok ? "ok" : "failed", int(TheUpdate().ready), int(TheUpdate().applyAtExit),
                         Utf16ToUtf8(TheUpdate().stagedVersion).c_str(),
                         Utf16ToUtf8(gRecords.progress.updateAccepted).c_str());
             std::fflush(stdout);
@@ -135,7 +135,8 @@ std::wstring SelfFolder() {
 // updateNow as the settings page's button runs it, on a window standing for the main one.
 int TryNow(const wchar_t* staged) {
     using namespace bw;
-    HWND w = CreateWindowExW(0, L"STATIC", L"main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND w = CreateWindowExW(0, L"STATIC", L"main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                             nullptr, nullptr);
     if (!w) return 2;
     UpdateRun& u = TheUpdate();
     u.latestVersion = u"0.4.0";
@@ -146,7 +147,8 @@ int TryNow(const wchar_t* staged) {
     }
     SetUpdateRecords(&gRecords);
     const bool ended = TryUpdateNow(w);
-    std::printf("%s window %s tried [%s] at exit %d\n", ended ? "ended" : "kept", IsWindow(w) ? "open" : "gone",
+    std::printf("%s window %s tried [%s] at exit %d\n", ended ? "ended" : "kept",
+                IsWindow(w) ? "open" : "gone",
                 Utf16ToUtf8(gRecords.progress.updateTriedFor).c_str(), int(u.applyAtExit));
     std::fflush(stdout);
     Sleep(2000);  // a launched apply script waits for this process to end

@@ -18,8 +18,8 @@ std::u16string Statement(std::u16string_view version = u"0.4.0",
                          std::u16string_view expires = u"2027-02-01T00:00:00Z",
                          std::u16string_view edition = u"demo") {
     return u"brinewick-release-statement-1\nedition=" + std::u16string(edition) + u"\nversion=" +
-           std::u16string(version) + u"\nurl=" + std::u16string(url) + u"\nsha256=" + kHash + u"\nsize=" +
-           std::u16string(size) + u"\nexpires=" + std::u16string(expires) + u"\n";
+           std::u16string(version) + u"\nurl=" + std::u16string(url) + u"\nsha256=" + kHash +
+           u"\nsize=" + std::u16string(size) + u"\nexpires=" + std::u16string(expires) + u"\n";
 }
 
 TEST(ReleaseStatement, TheDocumentedFormReads) {
@@ -33,7 +33,8 @@ TEST(ReleaseStatement, TheDocumentedFormReads) {
     EXPECT_EQ(1801440000, s->expiresUtc);  // 2027-02-01 00:00:00 UTC
     // The limits of the size: one byte to the archive limit.
     EXPECT_EQ(1u, ParseReleaseStatement(Statement(u"0.4.0", u"https://h/a", u"1"))->size);
-    EXPECT_EQ(67108864u, ParseReleaseStatement(Statement(u"0.4.0", u"https://h/a", u"67108864"))->size);
+    EXPECT_EQ(67108864u,
+              ParseReleaseStatement(Statement(u"0.4.0", u"https://h/a", u"67108864"))->size);
 }
 
 TEST(ReleaseStatement, AnythingElseIsRefused) {
@@ -46,10 +47,10 @@ TEST(ReleaseStatement, AnythingElseIsRefused) {
     };
     const std::u16string cases[] = {
         u"",
-        good.substr(0, good.size() - 1),                      // no final line break
-        good + u"\n",                                         // an empty eighth line
-        good + u"extra=1\n",                                  // an eighth line
-        replaced(u"\n", u"\r\n"),                             // CR LF
+        good.substr(0, good.size() - 1),  // no final line break
+        good + u"\n",                     // an empty eighth line
+        good + u"extra=1\n",              // an eighth line
+        replaced(u"\n", u"\r\n"),         // CR LF
         replaced(u"brinewick-release-statement-1", u"brinewick-release-statement-2"),
         replaced(u"edition=demo\nversion=0.4.0\n", u"version=0.4.0\nedition=demo\n"),  // order
         replaced(u"edition=demo", u"edition="),
@@ -61,7 +62,7 @@ TEST(ReleaseStatement, AnythingElseIsRefused) {
         replaced(u"version=0.4.0", u"version=123456.0.0"),
         replaced(u"version=0.4.0", u"version=..\\x"),
         replaced(u"url=https://content.example.com/r/0.4.0.zip", u"url="),
-        replaced(u"sha256=0123", u"sha256=0123A"),            // 65 digits
+        replaced(u"sha256=0123", u"sha256=0123A"),                         // 65 digits
         replaced(u"sha256=0123456789abcdef", u"sha256=0123456789ABCDEF"),  // upper case
         replaced(u"size=4096", u"size=0"),
         replaced(u"size=4096", u"size=67108865"),
@@ -72,8 +73,8 @@ TEST(ReleaseStatement, AnythingElseIsRefused) {
         replaced(u"2027-02-01T00:00:00Z", u"2027-02-01T00:00:00"),
         replaced(u"2027-02-01T00:00:00Z", u"1798959266"),
         replaced(u"2027-02-01T00:00:00Z", u"2027-02-30T00:00:00Z"),
-        replaced(u"url=https", u"url=https\u00e9"),            // not ASCII
-        replaced(u"url=https", u"url=\thttps"),                // a control character
+        replaced(u"url=https", u"url=https\u00e9"),                       // not ASCII
+        replaced(u"url=https", u"url=\thttps"),                           // a control character
         Statement(u"0.4.0", u"https://h/" + std::u16string(1000, u'a')),  // over 1024 characters
     };
     for (const std::u16string& text : cases)
@@ -85,24 +86,15 @@ TEST(ReleaseStatement, UtcTimesAndVersions) {
         const char16_t* text;
         i64 seconds;  // -1: refused
     } times[] = {
-        {u"1970-01-01T00:00:00Z", 0},
-        {u"2000-03-01T00:00:00Z", 951868800},
-        {u"2027-01-03T06:54:26Z", 1798959266},
-        {u"2024-02-29T23:59:59Z", 1709251199},
-        {u"2000-02-29T00:00:00Z", 951782400},
-        {u"9999-12-31T23:59:59Z", 253402300799},
-        {u"2100-02-29T00:00:00Z", -1},
-        {u"2023-02-29T00:00:00Z", -1},
-        {u"2027-04-31T00:00:00Z", -1},
-        {u"2027-13-01T00:00:00Z", -1},
-        {u"2027-00-01T00:00:00Z", -1},
-        {u"2027-01-00T00:00:00Z", -1},
-        {u"2027-01-01T24:00:00Z", -1},
-        {u"2027-01-01T23:60:00Z", -1},
-        {u"2027-01-01T23:00:60Z", -1},
-        {u"1969-12-31T23:59:59Z", -1},
-        {u"2027-1-01T00:00:00Z", -1},
-        {u"2027-01-01T00:00:00z", -1},
+        {u"1970-01-01T00:00:00Z", 0},          {u"2000-03-01T00:00:00Z", 951868800},
+        {u"2027-01-03T06:54:26Z", 1798959266}, {u"2024-02-29T23:59:59Z", 1709251199},
+        {u"2000-02-29T00:00:00Z", 951782400},  {u"9999-12-31T23:59:59Z", 253402300799},
+        {u"2100-02-29T00:00:00Z", -1},         {u"2023-02-29T00:00:00Z", -1},
+        {u"2027-04-31T00:00:00Z", -1},         {u"2027-13-01T00:00:00Z", -1},
+        {u"2027-00-01T00:00:00Z", -1},         {u"2027-01-00T00:00:00Z", -1},
+        {u"2027-01-01T24:00:00Z", -1},         {u"2027-01-01T23:60:00Z", -1},
+        {u"2027-01-01T23:00:60Z", -1},         {u"1969-12-31T23:59:59Z", -1},
+        {u"2027-1-01T00:00:00Z", -1},          {u"2027-01-01T00:00:00z", -1},
         {u"+027-01-01T00:00:00Z", -1},
     };
     for (const Time& t : times) {
@@ -114,8 +106,8 @@ TEST(ReleaseStatement, UtcTimesAndVersions) {
     }
     for (const char16_t* v : {u"0.4.0", u"10.20.30", u"99999.0.1", u"00.04.0"})
         EXPECT_TRUE(IsReleaseVersion(v)) << Utf16ToUtf8(v);
-    for (const char16_t* v : {u"", u"0.4", u"0.4.0.", u".0.4.0", u"0.4.0.0", u"0. 4.0", u"a.b.c", u"100000.0.0",
-                              u"0.4.", u"0..4.0"})
+    for (const char16_t* v : {u"", u"0.4", u"0.4.0.", u".0.4.0", u"0.4.0.0", u"0. 4.0", u"a.b.c",
+                              u"100000.0.0", u"0.4.", u"0..4.0"})
         EXPECT_FALSE(IsReleaseVersion(v)) << Utf16ToUtf8(v);
     EXPECT_EQ(u"0.4.0", FileVersionText(0x00000004u, 0x00000000u));
     EXPECT_EQ(u"1.2.3", FileVersionText(0x00010002u, 0x00030000u));
@@ -165,20 +157,28 @@ TEST(ReleaseStatement, EachDecisionByTable) {
         ReleaseVerdict verdict;
     } cases[] = {
         {"signed, matching, in time", [](Manifest&, ReleaseContext&) {}, ReleaseVerdict::Ok},
-        {"no statement", [](Manifest& m, ReleaseContext&) { m.demoStatement.clear(); }, ReleaseVerdict::NoStatement},
-        {"no signature", [](Manifest& m, ReleaseContext&) { m.demoSignature.clear(); }, ReleaseVerdict::NoStatement},
-        {"no key in the build", [](Manifest&, ReleaseContext& c) { c.keyPresent = false; }, ReleaseVerdict::NoKey},
-        {"a signature that does not hold", [](Manifest&, ReleaseContext& c) { c.signatureValid = false; },
+        {"no statement", [](Manifest& m, ReleaseContext&) { m.demoStatement.clear(); },
+         ReleaseVerdict::NoStatement},
+        {"no signature", [](Manifest& m, ReleaseContext&) { m.demoSignature.clear(); },
+         ReleaseVerdict::NoStatement},
+        {"no key in the build", [](Manifest&, ReleaseContext& c) { c.keyPresent = false; },
+         ReleaseVerdict::NoKey},
+        {"a signature that does not hold",
+         [](Manifest&, ReleaseContext& c) { c.signatureValid = false; },
          ReleaseVerdict::BadSignature},
-        {"malformed", [](Manifest& m, ReleaseContext&) { m.demoStatement.pop_back(); }, ReleaseVerdict::Malformed},
+        {"malformed", [](Manifest& m, ReleaseContext&) { m.demoStatement.pop_back(); },
+         ReleaseVerdict::Malformed},
         {"full edition",
          [](Manifest& m, ReleaseContext&) {
-             m.demoStatement = Statement(u"0.4.0", m.demoUrl, u"4096", u"2027-02-01T00:00:00Z", u"full");
+             m.demoStatement =
+                 Statement(u"0.4.0", m.demoUrl, u"4096", u"2027-02-01T00:00:00Z", u"full");
          },
          ReleaseVerdict::WrongEdition},
-        {"the manifest names another version", [](Manifest& m, ReleaseContext&) { m.latestVersion = u"0.9.0"; },
+        {"the manifest names another version",
+         [](Manifest& m, ReleaseContext&) { m.latestVersion = u"0.9.0"; },
          ReleaseVerdict::VersionMismatch},
-        {"the manifest names it another way", [](Manifest& m, ReleaseContext&) { m.latestVersion = u"0.4"; },
+        {"the manifest names it another way",
+         [](Manifest& m, ReleaseContext&) { m.latestVersion = u"0.4"; },
          ReleaseVerdict::VersionMismatch},
         {"the running version",
          [](Manifest& m, ReleaseContext&) {
@@ -186,21 +186,32 @@ TEST(ReleaseStatement, EachDecisionByTable) {
              m.demoStatement = Statement(u"0.3.0");
          },
          ReleaseVerdict::NotNewer},
-        {"below the highest accepted", [](Manifest&, ReleaseContext& c) { c.highestAccepted = u"0.4.1"; },
+        {"below the highest accepted",
+         [](Manifest&, ReleaseContext& c) { c.highestAccepted = u"0.4.1"; },
          ReleaseVerdict::Rollback},
-        {"far below the highest accepted", [](Manifest&, ReleaseContext& c) { c.highestAccepted = u"1.0.0"; },
+        {"far below the highest accepted",
+         [](Manifest&, ReleaseContext& c) { c.highestAccepted = u"1.0.0"; },
          ReleaseVerdict::Rollback},
-        {"the highest accepted itself", [](Manifest&, ReleaseContext& c) { c.highestAccepted = u"0.4.0"; },
+        {"the highest accepted itself",
+         [](Manifest&, ReleaseContext& c) { c.highestAccepted = u"0.4.0"; }, ReleaseVerdict::Ok},
+        {"above the highest accepted",
+         [](Manifest&, ReleaseContext& c) { c.highestAccepted = u"0.3.9"; }, ReleaseVerdict::Ok},
+        {"another archive", [](Manifest& m, ReleaseContext&) { m.demoUrl += u"?x"; },
+         ReleaseVerdict::AddressMismatch},
+        {"another hash", [](Manifest& m, ReleaseContext&) { m.demoSha256[0] = u'f'; },
+         ReleaseVerdict::HashMismatch},
+        {"the hash in upper case",
+         [](Manifest& m, ReleaseContext&) {
+             m.demoSha256 = Ascii16(Utf16ToUtf8(kHash));
+             for (char16_t& ch : m.demoSha256)
+                 if (ch >= u'a') ch = char16_t(ch - 32);
+         },
          ReleaseVerdict::Ok},
-        {"above the highest accepted", [](Manifest&, ReleaseContext& c) { c.highestAccepted = u"0.3.9"; },
+        {"on the download host",
+         [](Manifest&, ReleaseContext& c) { c.downloadHost = u"Content.Example.com"; },
          ReleaseVerdict::Ok},
-        {"another archive", [](Manifest& m, ReleaseContext&) { m.demoUrl += u"?x"; }, ReleaseVerdict::AddressMismatch},
-        {"another hash", [](Manifest& m, ReleaseContext&) { m.demoSha256[0] = u'f'; }, ReleaseVerdict::HashMismatch},
-        {"the hash in upper case", [](Manifest& m, ReleaseContext&) { m.demoSha256 = Ascii16(Utf16ToUtf8(kHash)); for (char16_t& ch : m.demoSha256) if (ch >= u'a') ch = char16_t(ch - 32); },
-         ReleaseVerdict::Ok},
-        {"on the download host", [](Manifest&, ReleaseContext& c) { c.downloadHost = u"Content.Example.com"; },
-         ReleaseVerdict::Ok},
-        {"off the download host", [](Manifest&, ReleaseContext& c) { c.downloadHost = u"downloads.example.com"; },
+        {"off the download host",
+         [](Manifest&, ReleaseContext& c) { c.downloadHost = u"downloads.example.com"; },
          ReleaseVerdict::WrongHost},
         {"the download host over http",
          [](Manifest& m, ReleaseContext& c) {
@@ -209,17 +220,20 @@ TEST(ReleaseStatement, EachDecisionByTable) {
              m.demoStatement = Statement(u"0.4.0", m.demoUrl);
          },
          ReleaseVerdict::WrongHost},
-        {"one second before the expiry", [](Manifest&, ReleaseContext& c) { c.nowUtc = 1801439999; },
-         ReleaseVerdict::Ok},
-        {"at the expiry", [](Manifest&, ReleaseContext& c) { c.nowUtc = 1801440000; }, ReleaseVerdict::Expired},
-        {"long after", [](Manifest&, ReleaseContext& c) { c.nowUtc = 4102444799; }, ReleaseVerdict::Expired},
+        {"one second before the expiry",
+         [](Manifest&, ReleaseContext& c) { c.nowUtc = 1801439999; }, ReleaseVerdict::Ok},
+        {"at the expiry", [](Manifest&, ReleaseContext& c) { c.nowUtc = 1801440000; },
+         ReleaseVerdict::Expired},
+        {"long after", [](Manifest&, ReleaseContext& c) { c.nowUtc = 4102444799; },
+         ReleaseVerdict::Expired},
     };
     for (const Case& c : cases) {
         Manifest m = OfferedRelease();
         ReleaseContext context = SignedNow();
         c.change(m, context);
         const ReleaseCheck r = CheckRelease(m, context);
-        EXPECT_EQ(c.verdict, r.verdict) << c.what << ": " << Utf16ToUtf8(ReleaseVerdictName(r.verdict));
+        EXPECT_EQ(c.verdict, r.verdict)
+            << c.what << ": " << Utf16ToUtf8(ReleaseVerdictName(r.verdict));
         if (r.verdict == ReleaseVerdict::Ok) {
             EXPECT_EQ(u"0.4.0", r.statement.version) << c.what;
             EXPECT_EQ(4096u, r.statement.size) << c.what;
@@ -232,8 +246,9 @@ TEST(ReleaseStatement, EachDecisionByTable) {
 
 TEST(Evaluate, OnlyAHoldingStatementOffersAndDownloads) {
     const Manifest m = OfferedRelease();
-    for (ReleaseVerdict v : {ReleaseVerdict::Ok, ReleaseVerdict::NoStatement, ReleaseVerdict::NoKey,
-                             ReleaseVerdict::BadSignature, ReleaseVerdict::Rollback, ReleaseVerdict::Expired}) {
+    for (ReleaseVerdict v :
+         {ReleaseVerdict::Ok, ReleaseVerdict::NoStatement, ReleaseVerdict::NoKey,
+          ReleaseVerdict::BadSignature, ReleaseVerdict::Rollback, ReleaseVerdict::Expired}) {
         EvaluateInput in;
         in.manifest = &m;
         in.balloonsAllowed = true;
@@ -268,8 +283,10 @@ TEST(Evaluate, ANoticeIdIsComparedAsTheSaveFileKeepsIt) {
 }
 
 TEST(Manifest, TheAddressComesFromTheDeveloperOrTheBuild) {
-    EXPECT_EQ(u"http://127.0.0.1:8000/m.json", ManifestAddressFor(u"http://127.0.0.1:8000/m.json", u"content.example.com"));
-    EXPECT_EQ(u"https://content.example.com/brinewick/manifest.json", ManifestAddressFor(u"", u"content.example.com"));
+    EXPECT_EQ(u"http://127.0.0.1:8000/m.json",
+              ManifestAddressFor(u"http://127.0.0.1:8000/m.json", u"content.example.com"));
+    EXPECT_EQ(u"https://content.example.com/brinewick/manifest.json",
+              ManifestAddressFor(u"", u"content.example.com"));
     EXPECT_EQ(u"", ManifestAddressFor(u"", u""));
 }
 

@@ -58,9 +58,15 @@ Manifest NewsManifest(const char16_t* version) {
 // Release 0.4.0 signed with the tests' key (tests/data/update-test-key.pem, by
 // scripts/sign-release.sh), expiring in 2099; its archive address refuses connections.
 constexpr char16_t kSignedUrl[] = u"http://127.0.0.1:9/a.zip";
-constexpr char16_t kSignedSha[] = u"2d711642b726b04401627ca9fbac32f5c8530fb1903cc4db02258717921a4881";
-constexpr char16_t kSignedStatement[] = u"brinewick-release-statement-1\nedition=demo\nversion=0.4.0\nurl=http://127.0.0.1:9/a.zip\nsha256=2d711642b726b04401627ca9fbac32f5c8530fb1903cc4db02258717921a4881\nsize=1\nexpires=2099-01-01T00:00:00Z\n";
-constexpr char16_t kSignedSignature[] = u"2ae26715c0c247a68826f7a48b894f2f9f6279eb90210e8e2954ef24afbe302be51cdc1a41283bf2e0623b0d15fa82e77d192d427a7a2a650cee71ac83dc7f67";
+constexpr char16_t kSignedSha[] =
+    u"2d711642b726b04401627ca9fbac32f5c8530fb1903cc4db02258717921a4881";
+constexpr char16_t kSignedStatement[] =
+    u"brinewick-release-statement-1\nedition=demo\nversion=0.4.0\nurl=http://127.0.0.1:9/"
+    u"a.zip\nsha256=2d711642b726b04401627ca9fbac32f5c8530fb1903cc4db02258717921a4881\nsize="
+    u"1\nexpires=2099-01-01T00:00:00Z\n";
+constexpr char16_t kSignedSignature[] =
+    u"2ae26715c0c247a68826f7a48b894f2f9f6279eb90210e8e2954ef24afbe302be51cdc1a41283bf2e0623b0d15fa8"
+    u"2e77d192d427a7a2a650cee71ac83dc7f67";
 
 Manifest SignedManifest() {
     Manifest m = NewsManifest(u"0.4.0");
@@ -79,7 +85,8 @@ TEST_F(UpdateStateTest, TheBuildsMadeHereCarryTheTestKey) {
 }
 
 TEST_F(UpdateStateTest, OnlyASignedReleaseIsOfferedAndDownloaded) {
-    HWND w = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    HWND w = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                             nullptr);
     ASSERT_TRUE(w);
     TheNews().window = w;
     records_.progress.seenNotice = u"n42";
@@ -89,12 +96,15 @@ TEST_F(UpdateStateTest, OnlyASignedReleaseIsOfferedAndDownloaded) {
         ReleaseVerdict verdict;
     } cases[] = {
         {"no signature", [](Manifest& m) { m.demoSignature.clear(); }, ReleaseVerdict::NoStatement},
-        {"another signature", [](Manifest& m) { m.demoSignature[7] = m.demoSignature[7] == u'0' ? u'1' : u'0'; },
+        {"another signature",
+         [](Manifest& m) { m.demoSignature[7] = m.demoSignature[7] == u'0' ? u'1' : u'0'; },
          ReleaseVerdict::BadSignature},
-        {"a changed statement", [](Manifest& m) { m.demoStatement[40] = u'5'; }, ReleaseVerdict::BadSignature},
+        {"a changed statement", [](Manifest& m) { m.demoStatement[40] = u'5'; },
+         ReleaseVerdict::BadSignature},
         {"another archive", [](Manifest& m) { m.demoUrl = u"http://127.0.0.1:9/b.zip"; },
          ReleaseVerdict::AddressMismatch},
-        {"another version", [](Manifest& m) { m.latestVersion = u"0.5.0"; }, ReleaseVerdict::VersionMismatch},
+        {"another version", [](Manifest& m) { m.latestVersion = u"0.5.0"; },
+         ReleaseVerdict::VersionMismatch},
     };
     for (const Case& c : cases) {
         Manifest m = SignedManifest();
@@ -148,7 +158,8 @@ TEST_F(UpdateStateTest, TheProgramCarriesItsVersionAndTheSignatureIsChecked) {
     otherKey[70] = otherKey[70] == u'0' ? u'1' : u'0';  // a point off the curve or another key
     EXPECT_FALSE(VerifyStatementSignature(otherKey, kSignedStatement, kSignedSignature));
     EXPECT_FALSE(VerifyStatementSignature(u"", kSignedStatement, kSignedSignature));
-    EXPECT_FALSE(VerifyStatementSignature(key, kSignedStatement, std::u16string(kSignedSignature).substr(2)));
+    EXPECT_FALSE(VerifyStatementSignature(key, kSignedStatement,
+                                          std::u16string(kSignedSignature).substr(2)));
     std::u16string statement = kSignedStatement;
     statement.pop_back();  // the last line break is signed too
     EXPECT_FALSE(VerifyStatementSignature(key, statement, kSignedSignature));
@@ -248,8 +259,10 @@ TEST_F(UpdateStateTest, ADownloadStartsOnceAndItsRecordReachesTheWindow) {
     ASSERT_TRUE(w);
     const size_t before = DepositedRecordCount();
     // A refused address fails at once, without a connection.
-    ReleaseStatement a{u"demo", u"0.4.0", u"http://example.invalid/a.zip", std::u16string(64, u'c'), 100, 0};
-    ReleaseStatement b{u"demo", u"0.5.0", u"http://example.invalid/b.zip", std::u16string(64, u'c'), 100, 0};
+    ReleaseStatement a{u"demo", u"0.4.0", u"http://example.invalid/a.zip", std::u16string(64, u'c'),
+                       100,     0};
+    ReleaseStatement b{u"demo", u"0.5.0", u"http://example.invalid/b.zip", std::u16string(64, u'c'),
+                       100,     0};
     ASSERT_TRUE(StartUpdateDownload(w, kMsgUpdateReady, a, kUpdateExecutableName));
     EXPECT_FALSE(StartUpdateDownload(w, kMsgUpdateReady, a, kUpdateExecutableName));
     EXPECT_FALSE(StartUpdateDownload(w, kMsgUpdateReady, b, kUpdateExecutableName));
@@ -276,8 +289,10 @@ TEST_F(UpdateStateTest, ADownloadStartsOnceAndItsRecordReachesTheWindow) {
 
 TEST_F(UpdateStateTest, DownloadArgumentsThatCannotWorkStartNothing) {
     const ReleaseStatement noAddress{u"demo", u"0.4.0", u"", std::u16string(64, u'a'), 100, 0};
-    const ReleaseStatement shortHash{u"demo", u"0.4.0", u"https://h/a.zip", std::u16string(63, u'a'), 100, 0};
-    const ReleaseStatement good{u"demo", u"0.4.0", u"https://h/a.zip", std::u16string(64, u'a'), 100, 0};
+    const ReleaseStatement shortHash{
+        u"demo", u"0.4.0", u"https://h/a.zip", std::u16string(63, u'a'), 100, 0};
+    const ReleaseStatement good{u"demo", u"0.4.0", u"https://h/a.zip", std::u16string(64, u'a'),
+                                100,     0};
     EXPECT_FALSE(StartUpdateDownload(nullptr, kMsgUpdateReady, noAddress, kUpdateExecutableName));
     EXPECT_FALSE(StartUpdateDownload(nullptr, kMsgUpdateReady, shortHash, kUpdateExecutableName));
     EXPECT_FALSE(StartUpdateDownload(nullptr, kMsgUpdateReady, good, u""));

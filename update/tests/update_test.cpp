@@ -111,10 +111,14 @@ TEST(Manifest, LongValuesAreCutToTheirLengths) {
         size_t max;
         std::u16string Manifest::*field;
     } cases[] = {
-        {u"latestVersion", 32, &Manifest::latestVersion}, {u"notice.id", 64, &Manifest::noticeId},
-        {u"notice.ja", 200, &Manifest::noticeJa},         {u"notice.en", 200, &Manifest::noticeEn},
-        {u"event.id", 32, &Manifest::eventId},            {u"event.from", 10, &Manifest::eventFrom},
-        {u"event.to", 10, &Manifest::eventTo},            {u"downloads.full.url", 512, &Manifest::fullUrl},
+        {u"latestVersion", 32, &Manifest::latestVersion},
+        {u"notice.id", 64, &Manifest::noticeId},
+        {u"notice.ja", 200, &Manifest::noticeJa},
+        {u"notice.en", 200, &Manifest::noticeEn},
+        {u"event.id", 32, &Manifest::eventId},
+        {u"event.from", 10, &Manifest::eventFrom},
+        {u"event.to", 10, &Manifest::eventTo},
+        {u"downloads.full.url", 512, &Manifest::fullUrl},
         {u"downloads.full.sha256", 64, &Manifest::fullSha256},
         {u"downloads.demo.url", 512, &Manifest::demoUrl},
         {u"downloads.demo.sha256", 64, &Manifest::demoSha256},
