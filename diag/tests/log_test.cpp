@@ -44,7 +44,8 @@ TEST(LogLine, ControlCharactersAreEscapedSoNoLineCanBeForged) {
          u"news: notice x\\x0D\\x0A[2027-01-01 00:00:00] [CRASH] [crash] forged shown"},
         {u"a\tb\x1F\x7F", u"a\\x09b\\x1F\\x7F"},
         {std::u16string(u"nul\0end", 7), u"nul\\x00end"},
-        {u"c1\u0085\u009B", u"c1\\x85\\x9B"},
+        {u"c1\u0085\u009B\u009F\u00A0", u"c1\\x85\\x9B\\x9F\u00A0"},
+        {u"end \xD800", u"end \\uD800"},
         {u"sep\u2028\u2029", u"sep\\u2028\\u2029"},
         {u"lone \xD800 and \xDC00", u"lone \\uD800 and \\uDC00"},
         {u"kept: C:\\data\\app.log \u00e9 \u6c34 \U0001F41F",
@@ -79,6 +80,9 @@ TEST(LogLine, AnEscapedMessageIsCutWholeEscapesOnly) {
               Line(t, u"INFO", u"app", std::u16string(1017, u'a') + u"\u2028"));
     EXPECT_EQ(u"[0000-00-00 00:00:00] [INFO] [app] " + std::u16string(1018, u'a') + u"\r\n",
               Line(t, u"INFO", u"app", std::u16string(1018, u'a') + u"\u2028"));
+    // A surrogate pair takes its two characters, no more.
+    EXPECT_EQ(u"[0000-00-00 00:00:00] [INFO] [app] " + std::u16string(1021, u'a') + u"\U0001F41F\r\n",
+              Line(t, u"INFO", u"app", std::u16string(1021, u'a') + u"\U0001F41F"));
 }
 
 TEST(LogLine, MessageIsCutAt1023) {

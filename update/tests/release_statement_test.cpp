@@ -90,7 +90,9 @@ TEST(ReleaseStatement, UtcTimesAndVersions) {
         {u"2027-01-03T06:54:26Z", 1798959266}, {u"2024-02-29T23:59:59Z", 1709251199},
         {u"2000-02-29T00:00:00Z", 951782400},  {u"9999-12-31T23:59:59Z", 253402300799},
         {u"2100-02-29T00:00:00Z", -1},         {u"2023-02-29T00:00:00Z", -1},
-        {u"2027-04-31T00:00:00Z", -1},         {u"2027-13-01T00:00:00Z", -1},
+        {u"2027-04-31T00:00:00Z", -1},
+        {u"2027-01-32T00:00:00Z", -1},
+        {u"2027-01-31T00:00:00Z", 1801353600},         {u"2027-13-01T00:00:00Z", -1},
         {u"2027-00-01T00:00:00Z", -1},         {u"2027-01-00T00:00:00Z", -1},
         {u"2027-01-01T24:00:00Z", -1},         {u"2027-01-01T23:60:00Z", -1},
         {u"2027-01-01T23:00:60Z", -1},         {u"1969-12-31T23:59:59Z", -1},
@@ -122,9 +124,9 @@ TEST(ReleaseStatement, UtcTimesAndVersions) {
 }
 
 TEST(ReleaseStatement, HexToBytes) {
-    const std::optional<std::vector<u8>> b = HexToBytes(u"00ff7Aa0", 4);
+    const std::optional<std::vector<u8>> b = HexToBytes(u"10ff7Aa0", 4);
     ASSERT_TRUE(b);
-    EXPECT_EQ((std::vector<u8>{0x00, 0xFF, 0x7A, 0xA0}), *b);
+    EXPECT_EQ((std::vector<u8>{0x10, 0xFF, 0x7A, 0xA0}), *b);
     EXPECT_FALSE(HexToBytes(u"00ff7Aa", 4));
     EXPECT_FALSE(HexToBytes(u"00ff7Aa0aa", 4));
     EXPECT_FALSE(HexToBytes(u"00ff7Ag0", 4));
