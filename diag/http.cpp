@@ -136,7 +136,10 @@ std::u16string_view EndpointCheckName(EndpointCheck check) {
 
 HttpTimeouts ChooseHttpTimeouts(const HttpTimeouts& builtIn, std::u16string_view devText) {
     const std::optional<int> seconds = DevSeconds(devText, 1, kMaxHttpTimeoutSeconds);
-    return seconds ? EveryStepWithin(*seconds * 1000) : builtIn;
+    if (!seconds) return builtIn;
+    HttpTimeouts t = EveryStepWithin(*seconds * 1000);
+    if (builtIn.totalMs < t.totalMs) t.totalMs = builtIn.totalMs;
+    return t;
 }
 
 }  // namespace bw

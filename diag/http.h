@@ -15,8 +15,10 @@
 namespace bw {
 
 // Longest address the program accepts; a longer one is refused, never cut short (a cut
-// address could name a different path or host).
-constexpr size_t kMaxEndpointLength = 511;
+// address could name a different path or host). The longest any request uses: a manifest
+// address of 511 characters with its cache breaker ("?t=" and up to 20 digits); a download
+// address has at most 512.
+constexpr size_t kMaxEndpointLength = 534;
 
 enum class EndpointCheck : u8 {
     Ok,
@@ -44,27 +46,34 @@ EndpointCheck ParseEndpoint(std::u16string_view address, HttpEndpoint& out);
 std::u16string_view EndpointCheckName(EndpointCheck check);
 
 // How long each step of one request may take, in milliseconds; waiting for the answer's
-// head counts as receiving (WinHTTP's own limit for it is 90 s, or none at all).
+// head counts as receiving (WinHTTP's own limit for it is 90 s, or none at all). Each
+// byte that arrives starts the receive time again, so a GET also has a deadline for the
+// whole request (totalMs): a server that sends a byte now and then cannot hold it open.
 struct HttpTimeouts {
     int resolveMs = 0;
     int connectMs = 0;
     int sendMs = 0;
     int receiveMs = 0;
+    int totalMs = 0;
     bool operator==(const HttpTimeouts&) const = default;
 };
+// Every step within ms, the whole request within three times that.
 constexpr HttpTimeouts EveryStepWithin(int ms) {
-    return {ms, ms, ms, ms};
+    return {ms, ms, ms, ms, 3 * ms};
 }
 
-// The built-in limits: the GETs of the manifest and the archives, and the telemetry POST.
-constexpr HttpTimeouts kGetTimeouts{10000, 10000, 10000, 20000};
+// The built-in limits: the GETs of the manifest (the whole answer within 60 s) and of the
+// archives (64 MiB within 30 minutes), and the telemetry POST.
+constexpr HttpTimeouts kGetTimeouts{10000, 10000, 10000, 20000, 60000};
+constexpr HttpTimeouts kArchiveGetTimeouts{10000, 10000, 10000, 20000, 1800000};
 constexpr int kHttpTimeoutMs = 8000;
 constexpr HttpTimeouts kPostTimeouts = EveryStepWithin(kHttpTimeoutMs);
-// The longest of the built-in limits, in seconds.
+// The longest of the built-in step limits, in seconds.
 constexpr int kMaxHttpTimeoutSeconds = 20;
 
 // The save file's [dev] httpTimeoutSeconds (save/dev_settings.h): 1 to 20 whole seconds
-// put every step of the request at that; anything else leaves the built-in limits.
+// put every step of the request at that and the whole request at three times that (never
+// above the built-in deadline); anything else leaves the built-in limits.
 HttpTimeouts ChooseHttpTimeouts(const HttpTimeouts& builtIn, std::u16string_view devText);
 
 }  // namespace bw

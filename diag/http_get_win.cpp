@@ -44,8 +44,20 @@ bool Fail(HttpGetResult& r, HttpGetStep step, DWORD error = GetLastError()) {
     return false;
 }
 
+// The whole request's end: each wait is cut to what is left of it.
+struct Deadline {
+    ULONGLONG end = 0;
+    bool Passed() const { return GetTickCount64() >= end; }
+    int Within(int stepMs) const {
+        const ULONGLONG now = GetTickCount64();
+        const ULONGLONG left = now >= end ? 1 : end - now;
+        return left < ULONGLONG(stepMs) ? int(left) : stepMs;
+    }
+};
+
 bool Get(std::u16string_view address, size_t limit, Sink sink, const HttpTimeouts& t,
          HttpGetResult& r) {
+    const Deadline deadline{GetTickCount64() + ULONGLONG(t.totalMs > 0 ? t.totalMs : t.receiveMs)};
     HttpEndpoint endpoint;
     r.check = ParseEndpoint(address, endpoint);
     if (r.check != EndpointCheck::Ok) return Fail(r, HttpGetStep::Refused, ERROR_INVALID_PARAMETER);
@@ -65,11 +77,16 @@ bool Get(std::u16string_view address, size_t limit, Sink sink, const HttpTimeout
     Internet request(WinHttpOpenRequest(connection.Get(), L"GET", WStr(endpoint.path), nullptr,
                                         WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
     if (!request.Get()) return Fail(r, HttpGetStep::Connect);
+    // A redirect would take the request to an address the rule never saw (http to another
+    // host, a loopback alias): none is followed, so the 3xx answer fails the status check.
+    DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
+    if (!WinHttpSetOption(request.Get(), WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof(never)))
+        return Fail(r, HttpGetStep::Connect);
     (void)WinHttpSetTimeouts(request.Get(), t.resolveMs, t.connectMs, t.sendMs, t.receiveMs);
     // Waiting for the answer's head has a timeout of its own (90 s by default, and none at
     // all in some WinHTTP versions): a server that takes the request and stays silent must
     // end the GET within the receive time too.
-    DWORD responseMs = DWORD(t.receiveMs);
+    DWORD responseMs = DWORD(deadline.Within(t.receiveMs));
     (void)WinHttpSetOption(request.Get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &responseMs,
                            sizeof(responseMs));
     if (!WinHttpSendRequest(request.Get(), L"Cache-Control: no-cache\r\n", DWORD(-1),
@@ -105,14 +122,22 @@ bool Get(std::u16string_view address, size_t limit, Sink sink, const HttpTimeout
 
     std::vector<char> buffer(kChunk);
     for (;;) {
+        if (deadline.Passed()) return Fail(r, HttpGetStep::Deadline, ERROR_TIMEOUT);
+        DWORD receiveMs = DWORD(deadline.Within(t.receiveMs));
+        (void)WinHttpSetOption(request.Get(), WINHTTP_OPTION_RECEIVE_TIMEOUT, &receiveMs,
+                               sizeof(receiveMs));
         DWORD available = 0;
-        if (!WinHttpQueryDataAvailable(request.Get(), &available)) return Fail(r, HttpGetStep::Read);
+        if (!WinHttpQueryDataAvailable(request.Get(), &available))
+            return deadline.Passed() ? Fail(r, HttpGetStep::Deadline, ERROR_TIMEOUT)
+                                     : Fail(r, HttpGetStep::Read);
         if (available == 0) break;
         if (r.bytes + available > limit) return Fail(r, HttpGetStep::TooLarge, 0);
         while (available > 0) {
             const DWORD want = available < kChunk ? available : kChunk;
             DWORD got = 0;
-            if (!WinHttpReadData(request.Get(), buffer.data(), want, &got)) return Fail(r, HttpGetStep::Read);
+            if (!WinHttpReadData(request.Get(), buffer.data(), want, &got))
+                return deadline.Passed() ? Fail(r, HttpGetStep::Deadline, ERROR_TIMEOUT)
+                                         : Fail(r, HttpGetStep::Read);
             if (got == 0) break;
             if (sink.memory) {
                 sink.memory->append(buffer.data(), got);
@@ -173,6 +198,11 @@ HttpTimeouts GetTimeoutsFromSaveFile() {
     return ChooseHttpTimeouts(kGetTimeouts, ReadDevSetting(SaveFilePath(), kDevHttpTimeoutSeconds));
 }
 
+HttpTimeouts GetArchiveTimeoutsFromSaveFile() {
+    return ChooseHttpTimeouts(kArchiveGetTimeouts,
+                              ReadDevSetting(SaveFilePath(), kDevHttpTimeoutSeconds));
+}
+
 std::u16string_view HttpGetStepName(HttpGetStep step) {
     switch (step) {
         case HttpGetStep::Ok: return u"ok";
@@ -183,6 +213,8 @@ std::u16string_view HttpGetStepName(HttpGetStep step) {
         case HttpGetStep::TooLarge: return u"over the size limit";
         case HttpGetStep::Read: return u"read failed";
         case HttpGetStep::Write: return u"write failed";
+        case HttpGetStep::Deadline:
+            return u"over the time limit";
     }
     return u"?";
 }

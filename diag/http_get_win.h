@@ -1,6 +1,8 @@
 // The GET of the manifest and of the release archives, over WinHTTP, into memory or
 // straight into a file. The address must pass ParseEndpoint (diag/http.h): https anywhere,
-// http only to the local host. Only status 200 counts, and the size limit is enforced while
+// http only to the local host. Redirects are not followed (an answer that redirects is a
+// status other than 200), so no hop can lead round that rule; the whole request ends by
+// its deadline. Only status 200 counts, and the size limit is enforced while
 // the body is read, so an oversized body is never held or written past the limit.
 // Blocking: worker threads only.
 #pragma once
@@ -17,13 +19,14 @@ namespace bw {
 
 enum class HttpGetStep : u8 {
     Ok,
-    Refused,    // the address failed the rule (check holds why)
-    CreateFile, // the target file could not be created
-    Connect,    // session, connection, request, send or receive failed (error holds why)
-    Status,     // an answer other than 200
-    TooLarge,   // the body (or its announced length) is over the limit
-    Read,       // reading the body failed, or it ended before its announced length
-    Write,      // a short or failed write to the file
+    Refused,     // the address failed the rule (check holds why)
+    CreateFile,  // the target file could not be created
+    Connect,     // session, connection, request, send or receive failed (error holds why)
+    Status,      // an answer other than 200
+    TooLarge,    // the body (or its announced length) is over the limit
+    Read,        // reading the body failed, or it ended before its announced length
+    Write,       // a short or failed write to the file
+    Deadline,    // the whole request took longer than its deadline (totalMs)
 };
 
 struct HttpGetResult {
@@ -44,8 +47,10 @@ bool HttpGetToFile(std::u16string_view address, size_t limit, const std::u16stri
 
 std::u16string_view HttpGetStepName(HttpGetStep step);
 
-// The GET's timeouts with the save file's [dev] httpTimeoutSeconds (ChooseHttpTimeouts).
-// It reads the save file: on the UI thread, before a worker is handed its copy.
+// The GET's timeouts with the save file's [dev] httpTimeoutSeconds (ChooseHttpTimeouts):
+// of the manifest, and of an archive. They read the save file: on the UI thread, before a
+// worker is handed its copy.
 HttpTimeouts GetTimeoutsFromSaveFile();
+HttpTimeouts GetArchiveTimeoutsFromSaveFile();
 
 }  // namespace bw

@@ -78,6 +78,14 @@ bool OpenHttpRequest(const HttpEndpoint& endpoint, const wchar_t* verb,
         SetLastError(error);
         return false;
     }
+    // No redirect is followed: a hop could lead to an address the rule never saw.
+    DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
+    if (!WinHttpSetOption(out.request_, WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof(never))) {
+        const DWORD error = GetLastError();
+        out.Close();
+        SetLastError(error);
+        return false;
+    }
     // The request handle takes its own copy of the timeouts; waiting for the answer's head
     // has a limit of its own (90 s unless set).
     (void)WinHttpSetTimeouts(out.request_, timeouts.resolveMs, timeouts.connectMs, timeouts.sendMs,

@@ -33,6 +33,49 @@ struct Writer {
 };
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// Characters that would end the line or change how it reads: C0 and C1 controls, DEL, the
+// Unicode line and paragraph separators, and a surrogate without its partner (not UTF-8).
+bool NeedsEscape(char16_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
+// The message with every such character written as \xNN or \uNNNN, so text from outside
+// (a manifest, a file name) can never start a line of its own; cut at kMaxLogMessage
+// characters, never inside an escape or a surrogate pair.
+void PutEscaped(Writer& w, std::u16string_view message) {
+    constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    size_t used = 0;
+    for (size_t i = 0; i < message.size(); ++i) {
+        const char16_t c = message[i];
+        const bool pair =
+            IsHighSurrogate(c) && i + 1 < message.size() && IsLowSurrogate(message[i + 1]);
+        const bool lone = !pair && (IsHighSurrogate(c) || IsLowSurrogate(c));
+        size_t need = 1;
+        if (pair)
+            need = 2;
+        else if (lone || (c > 0xFF && NeedsEscape(c)))
+            need = 6;
+        else if (NeedsEscape(c))
+            need = 4;
+        if (used + need > kMaxLogMessage) break;
+        used += need;
+        if (pair) {
+            w.Put(c);
+            w.Put(message[++i]);
+        } else if (need == 1) {
+            w.Put(c);
+        } else {
+            w.Put(u'\\');
+            w.Put(need == 4 ? u'x' : u'u');
+            for (int shift = need == 4 ? 4 : 12; shift >= 0; shift -= 4)
+                w.Put(kDigits[(c >> shift) & 0xFu]);
+        }
+    }
+}
 
 }  // namespace
 
@@ -63,7 +106,7 @@ size_t FormatLogLine(const LogTime& time, std::u16string_view level, std::u16str
     w.Put(u"] [");
     w.Put(area.substr(0, kMaxWord));
     w.Put(u"] ");
-    w.Put(message.substr(0, LogMessageLength(message)));
+    PutEscaped(w, message);
     w.Put(u"\r\n");
     out[w.length] = u'\0';
     return w.length;

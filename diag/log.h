@@ -31,7 +31,11 @@ inline bool ShouldRotateLog(u64 size) { return size > kLogRotateBytes; }
 size_t LogMessageLength(std::u16string_view message);
 
 // Writes the whole line with its CR LF and a terminating zero; returns its length without
-// the zero. Level and area are cut to 16 characters each. out must hold kLogLineCapacity.
+// the zero. Level and area are cut to 16 characters each. In the message every control
+// character (C0, DEL, C1), U+2028, U+2029 and a lone surrogate is written as \xNN or
+// \uNNNN, so no text can end the line or forge one; the escaped message is cut at
+// kMaxLogMessage characters, never inside an escape or a surrogate pair. out must hold
+// kLogLineCapacity.
 size_t FormatLogLine(const LogTime& time, std::u16string_view level, std::u16string_view area,
                      std::u16string_view message, char16_t* out);
 

@@ -51,6 +51,7 @@ void ClampProgress(Progress& p) {
     Truncate(p.seenNotice, kMaxNoticeLength);
     Truncate(p.dismissedNotice, kMaxNoticeLength);
     Truncate(p.updateTriedFor, kMaxNoticeLength);
+    Truncate(p.updateAccepted, kMaxVersionLength);
     Truncate(p.achievements, kMaxAchievementsLength);
     Truncate(p.shinySpecies, kMaxShinyLength);
 }

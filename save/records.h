@@ -52,6 +52,9 @@ struct Progress {
     std::u16string dismissedNotice;  // <= 255
     std::u16string updateTriedFor;   // <= 255
     double updateTriedAt = 0;
+    // The highest release version this installation accepted (a signed release staged):
+    // a statement for a lower version is refused, so an old release cannot come back.
+    std::u16string updateAccepted;   // <= 32
     std::u16string achievements;     // api ids joined by ",", <= 1023
     std::u16string shinySpecies;     // species ids joined by ",", <= 511
     DailyCounters daily;
@@ -67,6 +70,7 @@ struct FishRecord {
 
 constexpr size_t kMaxMonitorIdLength = 63;
 constexpr size_t kMaxNoticeLength = 255;
+constexpr size_t kMaxVersionLength = 32;
 constexpr size_t kMaxAchievementsLength = 1023;
 constexpr size_t kMaxShinyLength = 511;
 constexpr size_t kMaxFishNameLength = 12;

@@ -32,6 +32,8 @@ int NonNegative(int v) { return v < 1 ? 0 : std::min(v, kMaxCount); }
 
 bool IsSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
+}  // namespace
+
 // An entry is one "key=value" line of the file: a line break or NUL inside a text (a notice
 // id from the manifest, a monitor id from the page) would end it early and start lines of
 // its own, new keys or sections that take over the entries after them.
@@ -39,6 +41,8 @@ std::u16string OneLine(std::u16string text) {
     std::erase_if(text, [](char16_t c) { return c < u' '; });
     return text;
 }
+
+namespace {
 
 // The profile reader trims blanks around a value and then drops one pair of matching
 // quotes: a value that is itself quoted (a fish named "Bubbles", quotes included) or
@@ -144,6 +148,7 @@ std::vector<ProfileEntry> SaveEntries(const Records& r) {
     add(kMeta, u"dismissedNotice", p.dismissedNotice);
     add(kMeta, u"updateTriedFor", p.updateTriedFor);
     add(kMeta, u"updateTriedAt", FormatAmount(p.updateTriedAt));
+    if (!p.updateAccepted.empty()) add(kMeta, u"updateAccepted", p.updateAccepted);
     add(kMeta, u"achievements", p.achievements);
     if (!p.shinySpecies.empty()) add(kMeta, u"shinySpecies", p.shinySpecies);
 
@@ -212,6 +217,7 @@ Records LoadRecords(ProfileSource& src) {
     p.dismissedNotice = TextOf(src, kMeta, u"dismissedNotice", kNoticeBuffer);
     p.updateTriedFor = TextOf(src, kMeta, u"updateTriedFor", kNoticeBuffer);
     p.updateTriedAt = AmountOf(src, kMeta, u"updateTriedAt", 0);
+    p.updateAccepted = TextOf(src, kMeta, u"updateAccepted", kVersionBuffer);
     p.achievements = TextOf(src, kMeta, u"achievements", kAchievementsBuffer);
     p.shinySpecies = TextOf(src, kMeta, u"shinySpecies", kShinyBuffer);
 

@@ -15,6 +15,7 @@ namespace bw {
 constexpr size_t kMonitorBuffer = 64;
 constexpr size_t kAmountBuffer = 64;
 constexpr size_t kNoticeBuffer = 256;
+constexpr size_t kVersionBuffer = 33;
 constexpr size_t kAchievementsBuffer = 1024;
 constexpr size_t kShinyBuffer = 512;
 constexpr size_t kFishTextBuffer = 256;
@@ -68,5 +69,9 @@ void ReadDecorLines(const std::vector<std::u16string>& lines, DecorStates& out);
 // failed write (a full disk can leave the file cut short), so a save is read back before
 // it replaces the old file.
 bool SavedTextHolds(std::u16string_view text, const std::vector<ProfileEntry>& entries);
+
+// A text as the save file keeps it: without the control characters (line breaks, NULs)
+// that would end its line, so what is compared with a saved value is what was saved.
+std::u16string OneLine(std::u16string text);
 
 }  // namespace bw

@@ -2,11 +2,7 @@
 
 #include <shellapi.h>
 
-#include <ctime>
-#include "base/report.h"
 #include "base/win_util.h"
-#include "save/records.h"
-#include "shell/app_hooks.h"
 #include "shell/autostart.h"
 
 namespace bw {
@@ -46,30 +42,6 @@ void SetAutostart(bool on) {
 bool AutostartEnabled() {
     return RegGetValueW(HKEY_CURRENT_USER, W(kRunKeyPath), W(kRunValueName), RRF_RT_REG_SZ,
                         nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-}
-
-void RelaunchForUpdate(HWND mainWindow, Records& records, bool progressRecorded) {
-    const AppHooks& hooks = Hooks();
-    Progress& p = records.progress;
-    p.updateTriedFor = hooks.offeredVersion ? hooks.offeredVersion() : std::u16string();
-    if (p.updateTriedFor.size() > kMaxNoticeLength) p.updateTriedFor.resize(kMaxNoticeLength);
-    p.updateTriedAt = static_cast<double>(std::time(nullptr));
-    if (progressRecorded && hooks.save) hooks.save();
-
-    const DWORD pid = GetCurrentProcessId();
-    if (hooks.updateStaged && hooks.updateStaged() && hooks.applyStagedAndRestart) {
-        // The applier replaces the files after this process ends and starts it again.
-        hooks.applyStagedAndRestart(pid);
-    } else {
-        const std::u16string exe = ExecutablePath();
-        const std::u16string params = RelaunchParameters(pid);
-        const auto r = reinterpret_cast<INT_PTR>(
-            ShellExecuteW(nullptr, L"open", WStr(exe), WStr(params), nullptr, SW_SHOWNORMAL));
-        if (r <= 32)
-            Report(ReportLevel::Warn, ReportArea::App, u"the relaunch could not start",
-                   static_cast<ResultCode>(r));
-    }
-    if (mainWindow) DestroyWindow(mainWindow);
 }
 
 int RunWaitingRelauncher(int processId) {

@@ -9,8 +9,6 @@
 
 namespace bw {
 
-struct Records;
-
 // The running executable's full path (at most 260 characters); empty when it is longer.
 std::u16string ExecutablePath();
 
@@ -20,11 +18,6 @@ std::u16string ExecutablePath();
 void SetAutostart(bool on);
 // True when the value exists as a string (its content is not looked at).
 bool AutostartEnabled();
-
-// Restarts the program for an update on offer: the try is recorded and saved, the staged
-// update (when there is one) is handed the restart, otherwise a waiting relauncher is
-// started; then the main window is closed so this instance ends and saves on the way.
-void RelaunchForUpdate(HWND mainWindow, Records& records, bool progressRecorded);
 
 // The "--relaunch <pid>" run: waits up to 30 s for that process to end, one second more,
 // then starts the program afresh with no arguments. Returns the exit code (0).

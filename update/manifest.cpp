@@ -46,6 +46,8 @@ Manifest ManifestFromFields(const ManifestFieldLookup& field) {
     take(u"downloads.full.sha256", m.fullSha256, 64);
     take(u"downloads.demo.url", m.demoUrl, 512);
     take(u"downloads.demo.sha256", m.demoSha256, 64);
+    take(u"downloads.demo.statement", m.demoStatement, 1024);
+    take(u"downloads.demo.signature", m.demoSignature, 128);
 
     if (std::optional<std::u16string_view> v = field(u"live.shinyRatePct"); v && !v->empty()) {
         const std::wstring w = Wide(*v);
@@ -114,6 +116,12 @@ std::u16string WithCacheBreaker(std::u16string_view address, u64 tickMs) {
     out += u"t=";
     out += Ascii16(std::to_string(tickMs));
     return out;
+}
+
+std::u16string ManifestAddressFor(std::u16string_view devUrl, std::u16string_view builtInHost) {
+    if (!devUrl.empty()) return std::u16string(devUrl);
+    if (builtInHost.empty()) return {};
+    return u"https://" + std::u16string(builtInHost) + u"/brinewick/manifest.json";
 }
 
 std::u16string DateText(u32 year, u32 month, u32 day) {

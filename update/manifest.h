@@ -31,6 +31,8 @@ struct Manifest {
     std::u16string fullSha256;     // <= 64
     std::u16string demoUrl;        // <= 512
     std::u16string demoSha256;     // <= 64
+    std::u16string demoStatement;  // <= 1024, the signed release statement
+    std::u16string demoSignature;  // <= 128, its signature in hexadecimal
     int shinyRatePct = kLiveShinyRateDefault;     // 1..50
     double coinBonusMul = kLiveCoinBonusDefault;  // 0.5..5
 };
@@ -53,6 +55,10 @@ bool IsValidUtf8(std::string_view bytes);
 // The address with "?t=<tick>" (or "&t=<tick>" when it has a query already), so no cache
 // on the way serves an old copy.
 std::u16string WithCacheBreaker(std::u16string_view address, u64 tickMs);
+
+// The manifest's address: the [dev] manifestUrl when one is given, else the built-in
+// https address on the build's manifest host, else nothing.
+std::u16string ManifestAddressFor(std::u16string_view devUrl, std::u16string_view builtInHost);
 
 // The local date as the event range is written: "%04u-%02u-%02u".
 std::u16string DateText(u32 year, u32 month, u32 day);

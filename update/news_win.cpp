@@ -1,5 +1,6 @@
 #include "update/news_win.h"
 
+#include <ctime>
 #include <iterator>
 #include <new>
 #include <string>
@@ -9,6 +10,7 @@
 #include "base/report.h"
 #include "base/text.h"
 #include "base/win_util.h"
+#include "diag/endpoints.h"
 #include "diag/http.h"
 #include "diag/http_get_win.h"
 #include "save/data_folder_win.h"
@@ -17,7 +19,9 @@
 #include "shell/app_hooks.h"
 #include "shell/tray_win.h"
 #include "update/fetch_schedule.h"
+#include "update/release_key.h"
 #include "update/update_win.h"
+#include "update/verify_win.h"
 
 namespace bw {
 namespace {
@@ -60,6 +64,7 @@ DWORD WINAPI FetchThread(void* param) {
 }
 
 bool gFetchFailureReported = false;
+std::u16string gRefusalReported;  // the version and verdict last logged, said once
 
 std::u16string LocalToday() {
     SYSTEMTIME st{};
@@ -93,9 +98,7 @@ std::u16string ManifestAddress() {
                                              WStr(ini));
     // A longer value does not fit and is refused rather than cut to another address.
     if (n > kMaxManifestAddress) return {};
-    if (n > 0) return FromW(buffer, n);
-    if (kContentHost[0] == 0) return {};
-    return u"https://" + std::u16string(kContentHost) + u"/brinewick/manifest.json";
+    return ManifestAddressFor(FromW(buffer, n), BuiltInManifestHost());
 }
 
 Manifest LoadCachedManifest() {
@@ -191,7 +194,20 @@ void EvaluateNews(HWND window, bool balloonsAllowed, bool progressRecorded) {
         in.updateTriedFor = progress->updateTriedFor;
     }
     in.stagedVersion = update.stagedVersion;
+    news.release =
+        CheckManifestRelease(news.current, progress ? std::u16string_view(progress->updateAccepted)
+                                                    : std::u16string_view());
+    in.release = news.release.verdict;
     news.derived = EvaluateManifest(in);
+    if (UpdateAvailable(news.current) && news.release.verdict != ReleaseVerdict::Ok) {
+        const std::u16string refusal = news.current.latestVersion + u": " +
+                                       std::u16string(ReleaseVerdictName(news.release.verdict));
+        if (refusal != gRefusalReported) {
+            gRefusalReported = refusal;
+            Report(ReportLevel::Warn, ReportArea::App, u"update: version " + refusal,
+                   kNoResultCode);
+        }
+    }
     update.available = news.derived.updateAvailable;
     update.latestVersion = news.current.latestVersion;
 
@@ -200,7 +216,7 @@ void EvaluateNews(HWND window, bool balloonsAllowed, bool progressRecorded) {
         Report(ReportLevel::Info, ReportArea::App, u"news: notice " + news.current.noticeId + u" shown",
                kNoResultCode);
         if (progress && news.derived.markNoticeSeen) {
-            progress->seenNotice = news.current.noticeId.substr(0, kMaxNoticeLength);
+            progress->seenNotice = news.derived.noticeSeenAs;
             if (hooks.save) hooks.save();
         }
     } else if (news.derived.balloon == NewsBalloon::Update) {
@@ -209,9 +225,28 @@ void EvaluateNews(HWND window, bool balloonsAllowed, bool progressRecorded) {
                kNoResultCode);
     }
     if (news.derived.startDownload)
-        (void)StartUpdateDownload(window, kMsgUpdateReady, news.current.latestVersion, news.current.demoUrl,
-                                  news.current.demoSha256, kUpdateExecutableName);
+        (void)StartUpdateDownload(window, kMsgUpdateReady, news.release.statement,
+                                  kUpdateExecutableName);
     if (hooks.refreshSettings) hooks.refreshSettings();
+}
+
+ReleaseCheck CheckManifestRelease(const Manifest& m, std::u16string_view highestAccepted) {
+    ReleaseContext context;
+    const std::u16string_view key = BuiltInReleaseKey();
+    context.keyPresent = !key.empty();
+    if (context.keyPresent && !m.demoStatement.empty() && !m.demoSignature.empty()) {
+        long status = 0;
+        context.signatureValid =
+            VerifyStatementSignature(key, m.demoStatement, m.demoSignature, &status);
+        if (!context.signatureValid && status != 0 &&
+            status != long(0xC000A000))  // not "invalid signature"
+            Report(ReportLevel::Warn, ReportArea::App,
+                   u"update: the signature check failed in BCrypt", ResultCode(status));
+    }
+    context.nowUtc = i64(std::time(nullptr));
+    context.highestAccepted = highestAccepted;
+    context.downloadHost = BuiltInDownloadHost();
+    return CheckRelease(m, context);
 }
 
 void ApplyManifestRecord(Manifest& record) {

@@ -19,17 +19,15 @@
 #include "save/records.h"
 #include "update/evaluate.h"
 #include "update/manifest.h"
+#include "update/release_statement.h"
 
 namespace bw {
-
-// The built-in content server's host: empty in every build made here, so without a [dev]
-// manifestUrl nothing is fetched.
-constexpr char16_t kContentHost[] = u"";
 
 // The current manifest and what its last evaluation derived. UI thread only.
 struct NewsRun {
     Manifest current;
     EvaluateOutcome derived;
+    ReleaseCheck release;           // the current manifest's signed statement, checked
     HWND window = nullptr;          // the main window, which receives the results
     bool progressRecorded = false;  // set by StartNews
 };
@@ -39,7 +37,8 @@ const Manifest& CurrentManifest();
 // DataFolder\manifest.json.
 std::u16string ManifestCachePath();
 // [dev] manifestUrl of the save file (at most 511 characters, a longer one is refused),
-// else the built-in address; empty when there is none.
+// else the built-in address on the build's manifest host (ManifestAddressFor); empty when
+// there is none.
 std::u16string ManifestAddress();
 // The fetch's delay after the start and its period: the save file's [dev] values, else the
 // built-in ones (update/fetch_schedule.h). They read the save file: UI thread only.
@@ -74,6 +73,10 @@ void ReportFetchFailure(u64 packed);
 
 // A fetched record: made current when it is valid and evaluated with balloons.
 void ApplyManifestRecord(Manifest& record);
+
+// The manifest's signed release statement checked against the build's key and download
+// host, the current time and the highest version accepted so far.
+ReleaseCheck CheckManifestRelease(const Manifest& m, std::u16string_view highestAccepted);
 
 // Recomputes the derived values, shows at most one balloon, may start the download, and
 // refreshes the settings page.

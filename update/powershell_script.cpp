@@ -56,7 +56,7 @@ std::optional<std::u16string> ApplyScript(u32 processId, std::u16string_view rel
                             u" -Timeout 30 -ErrorAction SilentlyContinue}catch{};"
                             u"Start-Sleep -Milliseconds 400;try{Get-ChildItem -LiteralPath " +
                             *s + u" -Force|Copy-Item -Destination " + *p +
-                            u" -Recurse -Force;Remove-Item -LiteralPath " + *s +
+                            u" -Recurse -Force}catch{};try{Remove-Item -LiteralPath " + *s +
                             u" -Recurse -Force -ErrorAction SilentlyContinue}catch{}";
     if (relaunch) script += u";[void][Diagnostics.Process]::Start(" + *x + u")";
     return script;

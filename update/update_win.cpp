@@ -8,15 +8,18 @@
 #include <iterator>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "base/posted_records.h"
 #include "base/text.h"
 #include "base/win_util.h"
+#include "shell/autostart.h"
 #include "diag/http_get_win.h"
 #include "shell/app_hooks.h"
 #include "update/manifest.h"
 #include "update/powershell_script.h"
 #include "update/verify_win.h"
+#include "update/version.h"
 
 namespace bw {
 namespace {
@@ -26,7 +29,8 @@ Records* gRecords = nullptr;
 struct DownloadJob {
     HWND window = nullptr;
     UINT message = 0;
-    std::u16string version, address, hash, executable;
+    ReleaseStatement release;
+    std::u16string executable;
     HttpTimeouts timeouts;  // read on the UI thread: the thread never reads the save file
 };
 
@@ -94,8 +98,8 @@ PsRun RunPowerShell(std::u16string_view script, bool wait, DWORD waitMs) {
 
 DWORD WINAPI DownloadThread(void* param) {
     DownloadJob* job = static_cast<DownloadJob*>(param);
-    DownloadResult* result = new (std::nothrow) DownloadResult(
-        DownloadAndStage(job->version, job->address, job->hash, job->executable, job->timeouts));
+    DownloadResult* result = new (std::nothrow)
+        DownloadResult(DownloadAndStage(job->release, job->executable, job->timeouts));
     const i64 token = DepositNew(PostedKind::Download, result);
     if (token && !PostMessageW(job->window, job->message, 0, static_cast<LPARAM>(token)))
         (void)WithdrawRecord(PostedKind::Download, token);  // freed as it leaves
@@ -153,11 +157,36 @@ std::u16string PowerShellPath() {
     return FromW(system, n) + u"\\WindowsPowerShell\\v1.0\\powershell.exe";
 }
 
-DownloadResult DownloadAndStage(std::u16string_view version, std::u16string_view address,
-                                std::u16string_view hash, std::u16string_view executable,
+std::u16string ReleaseFolderPath(const std::u16string& staging, std::u16string_view version) {
+    return staging + u"\\files-" + std::u16string(version);
+}
+
+std::u16string FileVersionOf(const std::u16string& path) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(WStr(path), &ignored);
+    if (size == 0) return {};
+    std::vector<u8> block(size);
+    if (!GetFileVersionInfoW(WStr(path), 0, size, block.data())) return {};
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&info), &length) || !info ||
+        length < sizeof(VS_FIXEDFILEINFO) || info->dwSignature != VS_FFI_SIGNATURE)
+        return {};
+    return FileVersionText(info->dwFileVersionMS, info->dwFileVersionLS);
+}
+
+DownloadResult DownloadAndStage(const ReleaseStatement& release, std::u16string_view executable,
                                 const HttpTimeouts& timeouts) {
     DownloadResult r;
-    r.version = version;
+    r.version = release.version;
+    // The version names the release's folder: three numbers and dots, nothing that could
+    // leave the staging folder.
+    if (!IsReleaseVersion(release.version) || release.size < 1 ||
+        release.size > kArchiveSizeLimit) {
+        r.failure = u"update: the release's version or size is unusable";
+        r.code = ResultFromWin32(ERROR_INVALID_PARAMETER);
+        return r;
+    }
     const std::u16string staging = StagingFolderPath();
     if (staging.empty()) {
         r.failure = u"update: the staging folder cannot be created";
@@ -165,9 +194,9 @@ DownloadResult DownloadAndStage(std::u16string_view version, std::u16string_view
         return r;
     }
     const std::u16string archive = staging + u"\\update.zip";
-    const std::u16string files = staging + u"\\files";
+    const std::u16string files = ReleaseFolderPath(staging, release.version);
     HttpGetResult get;
-    if (!HttpGetToFile(address, kArchiveSizeLimit, archive, &get, timeouts)) {
+    if (!HttpGetToFile(release.url, size_t(release.size), archive, &get, timeouts)) {
         DeleteFileW(WStr(archive));
         r.failure = u"update: download failed (" + std::u16string(HttpGetStepName(get.step));
         if (get.step == HttpGetStep::Refused) r.failure += u": " + std::u16string(EndpointCheckName(get.check));
@@ -176,7 +205,12 @@ DownloadResult DownloadAndStage(std::u16string_view version, std::u16string_view
         r.code = ResultFromWin32(get.error);
         return r;
     }
-    if (!VerifyFile(archive, hash)) {
+    if (get.bytes != release.size) {
+        DeleteFileW(WStr(archive));
+        r.failure = u"update: the archive's size differs from the signed statement";
+        return r;
+    }
+    if (!VerifyFile(archive, release.sha256)) {
         DeleteFileW(WStr(archive));
         r.failure = u"update: the archive's SHA-256 differs from the manifest";
         return r;
@@ -193,28 +227,31 @@ DownloadResult DownloadAndStage(std::u16string_view version, std::u16string_view
         return r;
     }
     // The only proof that the unpack really happened: the release's executable is there.
-    if (!IsFile(Join(files, executable))) {
+    const std::u16string exe = Join(files, executable);
+    if (!IsFile(exe)) {
         r.failure = u"update: the unpacked release lacks the executable";
         r.code = ResultFromWin32(ERROR_FILE_NOT_FOUND);
+        return r;
+    }
+    // The executable must be the release the statement vouches for, not another build.
+    const std::u16string fileVersion = FileVersionOf(exe);
+    if (!SameVersion(fileVersion, release.version)) {
+        r.failure = u"update: the executable's version (" +
+                    (fileVersion.empty() ? u"none" : fileVersion) + u") is not the signed version";
         return r;
     }
     r.success = true;
     return r;
 }
 
-bool StartUpdateDownload(HWND window, UINT message, std::u16string_view version,
-                         std::u16string_view address, std::u16string_view hash,
+bool StartUpdateDownload(HWND window, UINT message, const ReleaseStatement& release,
                          std::u16string_view executable) {
-    if (!DownloadArgumentsUsable(address, hash, executable)) return false;
+    if (!DownloadArgumentsUsable(release.url, release.sha256, executable)) return false;
     UpdateRun& u = TheUpdate();
+    const std::u16string_view version = release.version;
     if (!u.download.Begin(version)) return false;
-    DownloadJob* job = new (std::nothrow) DownloadJob{window,
-                                                      message,
-                                                      std::u16string(version),
-                                                      std::u16string(address),
-                                                      std::u16string(hash),
-                                                      std::u16string(executable),
-                                                      GetTimeoutsFromSaveFile()};
+    DownloadJob* job = new (std::nothrow) DownloadJob{
+        window, message, release, std::u16string(executable), GetArchiveTimeoutsFromSaveFile()};
     HANDLE thread = job ? CreateThread(nullptr, 0, DownloadThread, job, 0, nullptr) : nullptr;
     if (!thread) {
         ReportUpdate(ReportLevel::Warn, u"update: the download thread cannot start",
@@ -237,6 +274,10 @@ bool ApplyDownloadResult(const DownloadResult& result) {
     u.ready = true;
     u.stagedVersion = result.version;
     u.applyAtExit = true;
+    if (gRecords) {
+        gRecords->progress.updateAccepted = result.version.substr(0, kMaxVersionLength);
+        Save();
+    }
     ReportUpdate(ReportLevel::Info, u"update: version " + result.version + u" is staged", kNoResultCode);
     return true;
 }
@@ -260,7 +301,8 @@ bool ApplyUpdate(u32 processId, bool relaunch, std::u16string_view executable) {
     }
     CloseHandle(h);
     const std::optional<std::u16string> script =
-        ApplyScript(processId, staging + u"\\files", program, executable, relaunch);
+        ApplyScript(processId, ReleaseFolderPath(staging, TheUpdate().stagedVersion), program,
+                    executable, relaunch);
     if (!script) {
         ReportUpdate(ReportLevel::Warn, u"update: a folder name cannot be passed to PowerShell",
                      ResultFromWin32(ERROR_INVALID_NAME));
@@ -275,27 +317,45 @@ bool ApplyUpdate(u32 processId, bool relaunch, std::u16string_view executable) {
     return true;
 }
 
-void TryUpdateNow(HWND mainWindow) {
+bool RelaunchSelf() {
+    wchar_t self[MAX_PATH * 4];
+    const DWORD n = GetModuleFileNameW(nullptr, self, DWORD(std::size(self)));
+    if (n == 0 || n >= std::size(self)) {
+        ReportUpdate(ReportLevel::Warn, u"update: the program's path is unknown",
+                     ResultFromWin32(GetLastError()));
+        return false;
+    }
+    const std::u16string params = RelaunchParameters(GetCurrentProcessId());
+    const INT_PTR r = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(nullptr, L"open", self, WStr(params), nullptr, SW_SHOWNORMAL));
+    if (r <= 32) {
+        ReportUpdate(ReportLevel::Warn, u"update: the program could not be started again",
+                     ResultCode(r));
+        return false;
+    }
+    return true;
+}
+
+bool TryUpdateNow(HWND mainWindow) {
     UpdateRun& u = TheUpdate();
     if (gRecords) {
         gRecords->progress.updateTriedFor = u.latestVersion.substr(0, kMaxNoticeLength);
         gRecords->progress.updateTriedAt = NowSeconds();
     }
     Save();
+    bool launched = false;
     if (u.ready) {
         u.applyAtExit = false;
-        (void)ApplyUpdate(GetCurrentProcessId(), true, kUpdateExecutableName);
+        launched = ApplyUpdate(GetCurrentProcessId(), true, kUpdateExecutableName);
+        // Not applied now: the staged release still waits for the exit.
+        if (!launched) u.applyAtExit = true;
     } else {
-        wchar_t self[MAX_PATH * 4];
-        const DWORD n = GetModuleFileNameW(nullptr, self, DWORD(std::size(self)));
-        wchar_t args[32];
-        swprintf(args, std::size(args), L"--relaunch %lu", GetCurrentProcessId());
-        if (n == 0 || n >= std::size(self) ||
-            reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", self, args, nullptr, SW_SHOWNORMAL)) <= 32)
-            ReportUpdate(ReportLevel::Warn, u"update: the program could not be started again",
-                         ResultFromWin32(GetLastError()));
+        launched = RelaunchSelf();
     }
+    // Nothing started would bring the aquarium back: it keeps running.
+    if (!launched) return false;
     EndProgram(mainWindow);
+    return true;
 }
 
 void UpdateLater() {

@@ -13,6 +13,7 @@
 #include "base/report.h"
 #include "diag/http.h"
 #include "save/records.h"
+#include "update/release_statement.h"
 #include "update/update_rules.h"
 
 namespace bw {
@@ -50,25 +51,41 @@ std::u16string ProgramFolderPath();
 // System32\WindowsPowerShell\v1.0\powershell.exe by its full path, never a search.
 std::u16string PowerShellPath();
 
-// Starts the detached download unless its arguments are unusable or a download runs.
-bool StartUpdateDownload(HWND window, UINT message, std::u16string_view version,
-                         std::u16string_view address, std::u16string_view hash,
+// The folder the release of that version is unpacked into: staging + "\\files-" + version.
+// Each version has its own, so a failed download of a newer one leaves a staged release
+// whole.
+std::u16string ReleaseFolderPath(const std::u16string& staging, std::u16string_view version);
+
+// Starts the detached download of a checked release (CheckRelease) unless its arguments are
+// unusable or a download runs.
+bool StartUpdateDownload(HWND window, UINT message, const ReleaseStatement& release,
                          std::u16string_view executable);
 // The posted result, on the UI thread (the record stays the caller's). True on success:
-// the update is then ready, staged and applied at exit; the caller shows the balloon and
-// refreshes the settings page. A failure is logged and changes nothing else.
+// the update is then ready, staged and applied at exit, and its version is the highest
+// accepted (Progress::updateAccepted, saved); the caller shows the balloon and refreshes
+// the settings page. A failure is logged and changes nothing else.
 bool ApplyDownloadResult(const DownloadResult& result);
 
-// The blocking steps of the download thread (the tests run them directly).
-DownloadResult DownloadAndStage(std::u16string_view version, std::u16string_view address,
-                                std::u16string_view hash, std::u16string_view executable,
-                                const HttpTimeouts& timeouts = kGetTimeouts);
+// The blocking steps of the download thread (the tests run them directly): the archive of
+// exactly the statement's size and SHA-256, unpacked into the version's own folder, whose
+// executable must carry the statement's version in its version resource.
+DownloadResult DownloadAndStage(const ReleaseStatement& release, std::u16string_view executable,
+                                const HttpTimeouts& timeouts = kArchiveGetTimeouts);
 
-// Launches the hidden apply script without waiting; true when the process was created.
+// The file version (major.minor.patch of VS_FIXEDFILEINFO) of an executable; empty when
+// it has no version resource.
+std::u16string FileVersionOf(const std::u16string& path);
+
+// Launches the hidden apply script for the staged version without waiting; true when the
+// process was created.
 bool ApplyUpdate(u32 processId, bool relaunch, std::u16string_view executable);
+// Starts the program's own executable again with "--relaunch <this process id>"; true when
+// it was started.
+bool RelaunchSelf();
 // updateNow: records the attempt, applies with relaunch when ready or restarts the program
-// otherwise, and destroys the main window.
-void TryUpdateNow(HWND mainWindow);
+// otherwise; only when one of them was launched is the main window destroyed (true), so a
+// program whose folder cannot be written keeps running.
+bool TryUpdateNow(HWND mainWindow);
 // updateLater: only while ready.
 void UpdateLater();
 // After the final save: applies without relaunch when ready and apply at exit.

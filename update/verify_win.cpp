@@ -2,10 +2,15 @@
 
 #include <bcrypt.h>
 
+#include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "base/report.h"
+#include "base/text.h"
 #include "base/win_util.h"
+#include "update/release_statement.h"
 #include "update/update_rules.h"
 
 namespace bw {
@@ -115,6 +120,41 @@ bool VerifyFile(const std::u16string& path, std::u16string_view expected) {
     u8 digest[32];
     if (!Sha256File(path, digest)) return false;
     return DigestMatches(digest, expected);
+}
+
+bool VerifyStatementSignature(std::u16string_view publicKeyHex, std::u16string_view text,
+                              std::u16string_view signatureHex, long* status) {
+    long local = 0;
+    long& st = status ? *status : local;
+    st = 0;
+    const std::optional<std::vector<u8>> key = HexToBytes(publicKeyHex, kPublicKeyHexLength / 2);
+    std::optional<std::vector<u8>> signature = HexToBytes(signatureHex, kSignatureHexLength / 2);
+    if (!key || !signature) return false;
+    const std::string bytes = Utf16ToUtf8(text);
+    u8 digest[32];
+    if (!Sha256Bytes(bytes.data(), bytes.size(), digest)) return false;
+
+    // BCRYPT_ECCPUBLIC_BLOB: the header, then X and Y.
+    std::vector<u8> blob(sizeof(BCRYPT_ECCKEY_BLOB) + key->size());
+    BCRYPT_ECCKEY_BLOB header{BCRYPT_ECDSA_PUBLIC_P256_MAGIC, 32};
+    std::memcpy(blob.data(), &header, sizeof(header));
+    std::memcpy(blob.data() + sizeof(header), key->data(), key->size());
+
+    BCRYPT_ALG_HANDLE alg = nullptr;
+    st = BCryptOpenAlgorithmProvider(&alg, BCRYPT_ECDSA_P256_ALGORITHM, nullptr, 0);
+    if (st < 0) return false;
+    BCRYPT_KEY_HANDLE handle = nullptr;
+    st = BCryptImportKeyPair(alg, nullptr, BCRYPT_ECCPUBLIC_BLOB, &handle, blob.data(),
+                             ULONG(blob.size()), 0);
+    bool ok = false;
+    if (st >= 0) {
+        st = BCryptVerifySignature(handle, nullptr, digest, sizeof(digest), signature->data(),
+                                   ULONG(signature->size()), 0);
+        ok = st >= 0;
+        BCryptDestroyKey(handle);
+    }
+    BCryptCloseAlgorithmProvider(alg, 0);
+    return ok;
 }
 
 }  // namespace bw

@@ -18,4 +18,11 @@ bool Sha256File(const std::u16string& path, u8 (&digest)[32]);
 // False unless expected is 64 hexadecimal digits (either case) equal to the file's digest.
 bool VerifyFile(const std::u16string& path, std::u16string_view expected);
 
+// The ECDSA P-256 signature (128 hexadecimal digits, r then s) of the text's UTF-8 bytes
+// against the public key (128 hexadecimal digits, X then Y), through BCrypt. False for a
+// key or signature of the wrong form, a key BCrypt refuses, or a signature that does not
+// hold; *status (when given) is the failing call's NTSTATUS, 0 for a form refused first.
+bool VerifyStatementSignature(std::u16string_view publicKeyHex, std::u16string_view text,
+                              std::u16string_view signatureHex, long* status = nullptr);
+
 }  // namespace bw

@@ -1,6 +1,9 @@
 #include "update/version.h"
 
+#include <string>
 #include <tuple>
+
+#include "update/release_statement.h"
 
 namespace bw {
 
@@ -28,5 +31,18 @@ bool IsNewerVersion(std::u16string_view text, std::u16string_view base) {
 }
 
 bool IsNewerThanProgram(std::u16string_view text) { return IsNewerVersion(text, kProgramVersion); }
+
+std::u16string FileVersionText(u32 versionMs, u32 versionLs) {
+    std::string text = std::to_string(versionMs >> 16) + "." + std::to_string(versionMs & 0xFFFFu) +
+                       "." + std::to_string(versionLs >> 16);
+    if ((versionLs & 0xFFFFu) != 0) text += "." + std::to_string(versionLs & 0xFFFFu);
+    return std::u16string(text.begin(), text.end());
+}
+
+bool SameVersion(std::u16string_view a, std::u16string_view b) {
+    if (!IsReleaseVersion(a) || !IsReleaseVersion(b)) return false;
+    const VersionNumbers x = ReadVersion(a), y = ReadVersion(b);
+    return std::tie(x.major, x.minor, x.patch) == std::tie(y.major, y.minor, y.patch);
+}
 
 }  // namespace bw

@@ -1,6 +1,7 @@
 // This program's version and the rule that decides whether a published version is newer.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include "base/platform.h"
 
@@ -23,5 +24,12 @@ VersionNumbers ReadVersion(std::u16string_view text);
 bool IsNewerVersion(std::u16string_view text, std::u16string_view base);
 // Against kProgramVersion.
 bool IsNewerThanProgram(std::u16string_view text);
+
+// An executable's file version (VS_FIXEDFILEINFO's two words) as text: "a.b.c", or
+// "a.b.c.d" when its fourth part is not 0.
+std::u16string FileVersionText(u32 versionMs, u32 versionLs);
+// Both are three numbers joined by dots with the same values ("0.4.0" and "0.04.0" are
+// the same release; "0.4" and "0.4.0.1" are neither).
+bool SameVersion(std::u16string_view a, std::u16string_view b);
 
 }  // namespace bw

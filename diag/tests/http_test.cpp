@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "base/text.h"
@@ -108,10 +110,22 @@ TEST(ParseEndpoint, LengthLimitIsInclusive) {
     const std::u16string head = u"https://example.com/";
     const std::u16string at = head + std::u16string(kMaxEndpointLength - head.size(), u'x');
     HttpEndpoint e;
-    ASSERT_EQ(at.size(), 511u);
+    ASSERT_EQ(at.size(), 534u);
     EXPECT_EQ(ParseEndpoint(at, e), EndpointCheck::Ok);
-    EXPECT_EQ(e.path.size(), 511u - 19u);
+    EXPECT_EQ(e.path.size(), 534u - 19u);
     EXPECT_EQ(ParseEndpoint(at + u"x", e), EndpointCheck::TooLong);
+}
+
+TEST(ParseEndpoint, EveryAddressTheManifestAllowsIsAccepted) {
+    HttpEndpoint e;
+    // A download address of 512 characters, the longest the manifest keeps.
+    const std::u16string head = u"https://example.com/";
+    const std::u16string download = head + std::u16string(512 - head.size(), u'd');
+    EXPECT_EQ(ParseEndpoint(download, e), EndpointCheck::Ok);
+    // The longest [dev] manifestUrl (511) with the largest cache breaker.
+    const std::u16string manifest = head + std::u16string(511 - head.size(), u'm');
+    EXPECT_EQ(ParseEndpoint(manifest + u"?t=18446744073709551615", e), EndpointCheck::Ok);
+    EXPECT_EQ(ParseEndpoint(manifest + u"x?t=18446744073709551615", e), EndpointCheck::TooLong);
 }
 
 TEST(ParseEndpoint, HostLimitsAreInclusive) {
@@ -133,8 +147,9 @@ TEST(ParseEndpoint, RefusalsHaveNames) {
 }
 
 TEST(HttpTimeouts, BuiltInLimits) {
-    EXPECT_EQ(kGetTimeouts, (HttpTimeouts{10000, 10000, 10000, 20000}));
-    EXPECT_EQ(kPostTimeouts, (HttpTimeouts{8000, 8000, 8000, 8000}));
+    EXPECT_EQ(kGetTimeouts, (HttpTimeouts{10000, 10000, 10000, 20000, 60000}));
+    EXPECT_EQ(kArchiveGetTimeouts, (HttpTimeouts{10000, 10000, 10000, 20000, 1800000}));
+    EXPECT_EQ(kPostTimeouts, (HttpTimeouts{8000, 8000, 8000, 8000, 24000}));
     EXPECT_EQ(kMaxHttpTimeoutSeconds, 20);
 }
 
@@ -165,12 +180,21 @@ TEST(HttpTimeouts, DeveloperSecondsSetEveryStepElseTheBuiltIn) {
         {std::u16string(100, u'9'), 0},
     };
     for (const Case& c : cases) {
-        for (const HttpTimeouts& builtIn : {kGetTimeouts, kPostTimeouts}) {
+        for (const HttpTimeouts& builtIn : {kGetTimeouts, kArchiveGetTimeouts, kPostTimeouts}) {
+            const int total = std::min(3 * c.everyMs, builtIn.totalMs);
             const HttpTimeouts want =
-                c.everyMs ? HttpTimeouts{c.everyMs, c.everyMs, c.everyMs, c.everyMs} : builtIn;
+                c.everyMs ? HttpTimeouts{c.everyMs, c.everyMs, c.everyMs, c.everyMs, total}
+                          : builtIn;
             EXPECT_EQ(ChooseHttpTimeouts(builtIn, c.text), want) << Utf16ToUtf8(c.text);
         }
     }
+    // Three times the step, but never past the built-in deadline of the whole request.
+    const HttpTimeouts shortDeadline{10000, 10000, 10000, 20000, 30000};
+    EXPECT_EQ(ChooseHttpTimeouts(shortDeadline, u"20"),
+              (HttpTimeouts{20000, 20000, 20000, 20000, 30000}));
+    EXPECT_EQ(ChooseHttpTimeouts(shortDeadline, u"9"),
+              (HttpTimeouts{9000, 9000, 9000, 9000, 27000}));
+    {}
 }
 
 }  // namespace

@@ -34,6 +34,57 @@ TEST(LogLine, JapaneseTextStaysWhole) {
               "\xE3\x81\x91\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93 \xF0\x9F\x90\x9F\r\n");
 }
 
+TEST(LogLine, ControlCharactersAreEscapedSoNoLineCanBeForged) {
+    const LogTime t{2027, 1, 3, 7, 0, 0};
+    struct Case {
+        std::u16string message;
+        std::u16string written;
+    } cases[] = {
+        {u"news: notice x\r\n[2027-01-01 00:00:00] [CRASH] [crash] forged shown",
+         u"news: notice x\\x0D\\x0A[2027-01-01 00:00:00] [CRASH] [crash] forged shown"},
+        {u"a\tb\x1F\x7F", u"a\\x09b\\x1F\\x7F"},
+        {std::u16string(u"nul\0end", 7), u"nul\\x00end"},
+        {u"c1\u0085\u009B\u009F\u00A0", u"c1\\x85\\x9B\\x9F\u00A0"},
+        {u"end \xD800", u"end \\uD800"},
+        {u"sep\u2028\u2029", u"sep\\u2028\\u2029"},
+        {u"lone \xD800 and \xDC00", u"lone \\uD800 and \\uDC00"},
+        {u"kept: C:\\data\\app.log \u00e9 \u6c34 \U0001F41F",
+         u"kept: C:\\data\\app.log \u00e9 \u6c34 \U0001F41F"},
+    };
+    for (const Case& c : cases) {
+        const std::u16string line = Line(t, u"INFO", u"app", c.message);
+        EXPECT_EQ(u"[2027-01-03 07:00:00] [INFO] [app] " + c.written + u"\r\n", line)
+            << Utf16ToUtf8(c.written);
+        // One line: its only line break is the last.
+        EXPECT_EQ(line.size() - 2, line.find_first_of(u"\r\n"));
+    }
+}
+
+TEST(LogLine, AnEscapedMessageIsCutWholeEscapesOnly) {
+    const LogTime t{};
+    // 1023 characters of escapes: 255 of four characters fit (1020), the 256th does not.
+    const std::u16string controls(600, u'\x01');
+    const std::u16string line = Line(t, u"INFO", u"app", controls);
+    std::u16string want;
+    for (int i = 0; i < 255; ++i) want += u"\\x01";
+    EXPECT_EQ(u"[0000-00-00 00:00:00] [INFO] [app] " + want + u"\r\n", line);
+    // Three plain characters and an escape: 1020 + 4 is too many, so the escape is left out.
+    const std::u16string mixed = std::u16string(1020, u'a') + u"\n";
+    EXPECT_EQ(u"[0000-00-00 00:00:00] [INFO] [app] " + std::u16string(1020, u'a') + u"\r\n",
+              Line(t, u"INFO", u"app", mixed));
+    const std::u16string fits = std::u16string(1019, u'a') + u"\n";
+    EXPECT_EQ(u"[0000-00-00 00:00:00] [INFO] [app] " + std::u16string(1019, u'a') + u"\\x0A\r\n",
+              Line(t, u"INFO", u"app", fits));
+    // Six characters of \\uNNNN at the end: kept only when all six fit.
+    EXPECT_EQ(u"[0000-00-00 00:00:00] [INFO] [app] " + std::u16string(1017, u'a') + u"\\u2028\r\n",
+              Line(t, u"INFO", u"app", std::u16string(1017, u'a') + u"\u2028"));
+    EXPECT_EQ(u"[0000-00-00 00:00:00] [INFO] [app] " + std::u16string(1018, u'a') + u"\r\n",
+              Line(t, u"INFO", u"app", std::u16string(1018, u'a') + u"\u2028"));
+    // A surrogate pair takes its two characters, no more.
+    EXPECT_EQ(u"[0000-00-00 00:00:00] [INFO] [app] " + std::u16string(1021, u'a') + u"\U0001F41F\r\n",
+              Line(t, u"INFO", u"app", std::u16string(1021, u'a') + u"\U0001F41F"));
+}
+
 TEST(LogLine, MessageIsCutAt1023) {
     struct Case {
         size_t length;

@@ -211,9 +211,11 @@ TEST(SaveFormat, TextsAreReadThroughTheirBuffers) {
     TableSource src;
     LoadRecords(src);
     const std::map<std::u16string, size_t> expected = {
-        {u"monitor", 64},         {u"coins", 64},        {u"activeSeconds", 64},
-        {u"seenNotice", 256},     {u"dismissedNotice", 256}, {u"updateTriedFor", 256},
-        {u"updateTriedAt", 64},   {u"achievements", 1024},   {u"shinySpecies", 512}};
+        {u"monitor", 64},          {u"coins", 64},
+        {u"activeSeconds", 64},    {u"seenNotice", 256},
+        {u"dismissedNotice", 256}, {u"updateTriedFor", 256},
+        {u"updateTriedAt", 64},    {u"achievements", 1024},
+        {u"shinySpecies", 512},    {u"updateAccepted", 33}};
     std::map<std::u16string, size_t> seen(src.textReads.begin(), src.textReads.end());
     EXPECT_EQ(seen, expected);
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The manifest server misbehaves under a running aquarium (a loopback server): it never
 # answers, it closes half-way through its answer, or it streams 10 MB without announcing a
-# length. Each time the program keeps running, its cached manifest stays byte for byte,
+# length; it sends a byte a second, or redirects. Each time the program keeps running, its cached manifest stays byte for byte,
 # app.log says once why the fetch failed, and the run ends the ordinary way with 0; a quit
 # while the fetch still hangs ends at once. The save file's [dev] section brings the first
 # fetch to 1 s after the start, and the waited-out hang to a 2 s timeout.
@@ -28,6 +28,7 @@ d = sys.argv[1]
 good = ('{"latestVersion":"0.3.0","notice.id":"","live.shinyRatePct":"20",'
         '"live.coinBonusMul":2}\n').encode("utf-8")
 open(os.path.join(d, "good.json"), "wb").write(good)
+open(os.path.join(d, "slow.json"), "wb").write(b'{"latestVersion":"0.9.0","pad":"' + b"x" * 168 + b'"}')
 head, tail = b'{"latestVersion":"0.9.0","pad":"', b'"}'
 size = 10 * 1024 * 1024
 open(os.path.join(d, "big10.json"), "wb").write(head + b"x" * (size - len(head) - len(tail)) + tail)
@@ -118,7 +119,22 @@ fetch_line short "\[WARN\] \[app\] manifest fetch failed: read failed*"
 helper wincheck window >/dev/null || fail "short: the program is gone"
 quit_run short
 
-# 4. 10 MB in chunks, no length announced: refused at the limit, not held.
+# 4. A byte a second: each byte restarts the 2 s receive time, but the whole fetch ends by
+# its deadline (three times the [dev] timeout), long before the 200 bytes are through.
+run_against trickle/slow.json httpTimeoutSeconds=2
+fetch_line trickle "\[WARN\] \[app\] manifest fetch failed: over the time limit (hr=0x800705B4)"
+wait_line "$work/requests.log" '"event": "closed"' 20 || fail "trickle: the server saw no close"
+grep -q '"event": "trickled"' "$work/requests.log" && fail "trickle: the fetch waited for every byte"
+helper wincheck window >/dev/null || fail "trickle: the program is gone"
+quit_run trickle
+
+# 5. A redirect to a loopback name the address rule refuses: not followed.
+run_against redirect/files/big10.json
+fetch_line redirect "\[WARN\] \[app\] manifest fetch failed: status not 200 (302)"
+grep -q "via=redirect" "$work/requests.log" && fail "redirect: the fetch followed it"
+quit_run redirect
+
+# 6. 10 MB in chunks, no length announced: refused at the limit, not held.
 run_against chunked/big10.json
 fetch_line chunked "\[WARN\] \[app\] manifest fetch failed: over the size limit"
 helper wincheck window >/dev/null || fail "10 MB: the program is gone"

@@ -57,7 +57,9 @@ status/404|65536|fail status not 200 404
 status/500|65536|fail status not 200 500
 files/missing.json|65536|fail status not 200 404
 short/m65536.json|65536|fail read failed 200
+redirect/files/m65536.json|65536|fail status not 200 302
 EOT
+grep -q "via=redirect" "$work/requests.log" && fail "the GET followed a redirect"
 wfile=$(winepath -w "$work/dl.bin" 2>/dev/null)
 t0=$(date +%s.%N)
 out=$(helper updatecheck get "$base/files/a64m.bin" 67108864 "$wfile")
@@ -118,6 +120,8 @@ def make(name, entries):
             z.writestr(arc, data)
     with open(p + ".sha256", "w") as f:
         f.write(hashlib.sha256(open(p, "rb").read()).hexdigest())
+    with open(p + ".size", "w") as f:
+        f.write(str(os.path.getsize(p)))
 new = open(exe, "rb").read()
 make("good.zip", [("BrinewickDemo.exe", new), ("ui/settings.html", b"<p>new page</p>"), ("NEW.txt", b"0.4.0")])
 make("nested.zip", [("release/BrinewickDemo.exe", new), ("release/NEW.txt", b"0.4.0")])
@@ -126,9 +130,11 @@ good=$(cat "$work/srv/good.zip.sha256")
 # The same hash with its last digit changed.
 wrong=${good:0:63}$([ "${good:63:1}" = 0 ] && echo 1 || echo 0)
 nested=$(cat "$work/srv/nested.zip.sha256")
+size=$(cat "$work/srv/good.zip.size")
+nsize=$(cat "$work/srv/nested.zip.size")
 stage() { helper updatecheck stage "$@"; }
 
-out=$(stage 0.4.0 "$base/files/good.zip" "$good")
+out=$(stage 0.4.0 "$base/files/good.zip" "$good" "$size")
 staging=$(winepath -u "$(echo "$out" | sed -n 's/^staging //p')" 2>/dev/null)
 [ -n "$staging" ] || fail "no staging folder: $out"
 echo "$out" | grep -qx 'failed: update: the unpacked release lacks the executable' ||
@@ -140,24 +146,28 @@ cp "$BW_BIN/tests/fakepowershell.exe" "$ps1"
 calls="$(dirname "$ps1")/powershell-calls.txt"
 rm -f "$calls"
 
-while IFS='|' read -r url hash expect; do
-    out=$(stage 0.4.0 "$url" "$hash" | grep -v '^staging')
+while IFS='|' read -r url hash bytes expect; do
+    out=$(stage 0.4.0 "$url" "$hash" "$bytes" | grep -v '^staging')
     [ "$out" = "$expect" ] || fail "stage $url: '$out', wanted '$expect'"
     [ -e "$staging/update.zip" ] && fail "stage $url left the archive behind"
 done <<EOT
-$base/files/good.zip|$wrong|failed: update: the archive's SHA-256 differs from the manifest
-$base/short/good.zip|$good|failed: update: download failed (read failed)
-$base/status/500|$good|failed: update: download failed (status not 200 500)
-http://example.invalid/good.zip|$good|failed: update: download failed (address refused: http only to localhost)
-$base/files/nested.zip|$nested|failed: update: the unpacked release lacks the executable
+$base/files/good.zip|$wrong|$size|failed: update: the archive's SHA-256 differs from the manifest
+$base/files/good.zip|$good|$((size - 1))|failed: update: download failed (over the size limit)
+$base/chunked/good.zip|$good|$((size + 1))|failed: update: the archive's size differs from the signed statement
+$base/short/good.zip|$good|$size|failed: update: download failed (read failed)
+$base/status/500|$good|$size|failed: update: download failed (status not 200 500)
+$base/redirect/files/good.zip|$good|$size|failed: update: download failed (status not 200 302)
+http://example.invalid/good.zip|$good|$size|failed: update: download failed (address refused: http only to localhost)
+$base/files/nested.zip|$nested|$nsize|failed: update: the unpacked release lacks the executable
 EOT
+grep -q "via=redirect" "$work/requests.log" && fail "a redirect was followed"
 [ -f "$calls" ] && [ "$(wc -l < "$calls")" = 1 ] ||
     fail "PowerShell ran for an archive that failed its check"
 
 upper=$(echo "$good" | tr a-f A-F)
-out=$(stage 0.4.0 "$base/files/good.zip" "$upper" | grep -v '^staging')
+out=$(stage 0.4.0 "$base/files/good.zip" "$upper" "$size" | grep -v '^staging')
 [ "$out" = "staged" ] || fail "the good archive (hash in upper case): $out"
-[ -f "$staging/files/BrinewickDemo.exe" ] || fail "the release is not unpacked"
+[ -f "$staging/files-0.4.0/BrinewickDemo.exe" ] || fail "the release is not unpacked"
 [ -e "$staging/update.zip" ] && fail "the archive stays after a good unpack"
 tail -n 1 "$calls" | grep -q -- "-NoProfile -NonInteractive -ExecutionPolicy Bypass -WindowStyle Hidden -Command \"" ||
     fail "the unpack command line: $(tail -n 1 "$calls")"
@@ -166,7 +176,7 @@ tail -n 1 "$calls" | grep -q -- "-NoProfile -NonInteractive -ExecutionPolicy Byp
 localapp=$(dirname "$staging")
 mv "$localapp" "$work/local.saved"
 echo "in the way" > "$localapp"
-out=$(stage 0.4.0 "$base/files/good.zip" "$good" | grep -v '^staging')
+out=$(stage 0.4.0 "$base/files/good.zip" "$good" "$size" | grep -v '^staging')
 rm -f "$localapp"
 mv "$work/local.saved" "$localapp"
 [ "$out" = "failed: update: the staging folder cannot be created" ] || fail "blocked staging folder: $out"
@@ -184,7 +194,7 @@ wait_for '[ -s "$prog/started.txt" ]' 40 || fail "the new program was not starte
 cmp -s "$prog/BrinewickDemo.exe" "$BW_BIN/tests/markstart.exe" || fail "the new executable was not copied"
 [ "$(cat "$prog/ui/settings.html")" = "<p>new page</p>" ] || fail "a file of a subfolder was not replaced"
 [ "$(cat "$prog/NEW.txt")" = "0.4.0" ] && [ "$(cat "$prog/OLD.txt")" = "kept" ] || fail "the copy is not a merge"
-wait_for '[ ! -e "$staging/files" ]' 10 || fail "the release folder was not removed"
+wait_for '[ ! -e "$staging/files-0.4.0" ]' 10 || fail "the release folder was not removed"
 tail -n 1 "$calls" | python3 -c "
 import sys
 line = sys.stdin.read()
@@ -193,19 +203,30 @@ assert 'Wait-Process -Id ' in line and '::Start(' in line, line
 " || fail "the apply command line: $(tail -n 1 "$calls")"
 
 # Without relaunch nothing is started; a program folder that cannot be written is left alone.
-out=$(stage 0.4.0 "$base/files/good.zip" "$good" | grep -v '^staging')
+out=$(stage 0.4.0 "$base/files/good.zip" "$good" "$size" | grep -v '^staging')
 [ "$out" = "staged" ] || fail "second staging: $out"
 rm -f "$prog/started.txt"
 out=$(wrun "$prog/updatecheck.exe" apply self 0 | tr -d '\r')
 [ "$(echo "$out" | tail -n 1)" = "launched" ] || fail "apply without relaunch: $out"
-wait_for '[ ! -e "$staging/files" ]' 20 || fail "the release folder was not removed"
+wait_for '[ ! -e "$staging/files-0.4.0" ]' 20 || fail "the release folder was not removed"
 # A relaunch would be started by the apply script: once it and anything it started are
 # gone, started.txt would be there.
 wait_for '[ -z "$(own_pids "powershell|BrinewickDemo")" ]' 30 || fail "the apply script did not end"
 [ -e "$prog/started.txt" ] && fail "the program was started without relaunch"
+# A copy that fails half-way (a folder stands where a file of the release goes): the
+# release folder is removed all the same.
+out=$(stage 0.4.0 "$base/files/good.zip" "$good" "$size" | grep -v '^staging')
+[ "$out" = "staged" ] || fail "staging before the failing copy: $out"
+rm -f "$prog/NEW.txt"
+mkdir "$prog/NEW.txt"
+out=$(wrun "$prog/updatecheck.exe" apply self 0 | tr -d '\r')
+[ "$(echo "$out" | tail -n 1)" = "launched" ] || fail "apply with a failing copy: $out"
+wait_for '[ -z "$(own_pids "powershell|BrinewickDemo")" ]' 30 || fail "the apply script did not end"
+rmdir "$prog/NEW.txt"
+[ -e "$staging/files-0.4.0" ] && fail "a failed copy left the release folder behind"
 # A program folder that cannot be written (here a folder stands where the write check's
 # file would go): nothing is launched, the staged release stays, the reason is reported.
-out=$(stage 0.4.0 "$base/files/good.zip" "$good" | grep -v '^staging')
+out=$(stage 0.4.0 "$base/files/good.zip" "$good" "$size" | grep -v '^staging')
 [ "$out" = "staged" ] || fail "third staging: $out"
 mkdir "$prog/update-write-check.tmp"
 n0=$(wc -l < "$calls")
@@ -215,5 +236,26 @@ echo "$out" | grep -q 'report: update: the program folder cannot be written; the
     fail "unwritable program folder: $out"
 [ "$(echo "$out" | tail -n 1)" = "not launched" ] || fail "unwritable program folder: $out"
 [ "$(wc -l < "$calls")" = "$n0" ] || fail "the apply script ran for an unwritable folder"
-[ -f "$staging/files/BrinewickDemo.exe" ] || fail "the staged release was lost"
+[ -f "$staging/files-0.4.0/BrinewickDemo.exe" ] || fail "the staged release was lost"
+
+# updateNow on a window standing for the main one. Ready, but the folder cannot be written:
+# nothing is launched, so the window stays and the release still waits for the exit.
+mkdir "$prog/update-write-check.tmp"
+n0=$(wc -l < "$calls")
+out=$(wrun "$prog/updatecheck.exe" trynow 0.4.0 | tr -d '\r')
+rmdir "$prog/update-write-check.tmp"
+echo "$out" | grep -qx 'kept window open tried \[0.4.0\] at exit 1' || fail "updateNow, unwritable folder: $out"
+[ "$(wc -l < "$calls")" = "$n0" ] || fail "the apply script ran for an unwritable folder"
+# Nothing staged: the program's own executable starts again with --relaunch and this
+# process's id, and the window is closed.
+rm -f "$prog/relaunched.txt"
+out=$(wrun "$prog/updatecheck.exe" trynow | tr -d '\r')
+echo "$out" | grep -qx 'ended window gone tried \[0.4.0\] at exit 0' || fail "updateNow, nothing staged: $out"
+wait_for '[ -s "$prog/relaunched.txt" ]' 20 || fail "the program was not started again"
+tr -d '\r' < "$prog/relaunched.txt" | grep -qx 'relaunched [0-9][0-9]*' || fail "the relaunch: $(cat "$prog/relaunched.txt")"
+# Ready and writable: the apply script with the restart, and the window is closed.
+rm -f "$prog/started.txt"
+out=$(wrun "$prog/updatecheck.exe" trynow 0.4.0 | tr -d '\r')
+echo "$out" | grep -qx 'ended window gone tried \[0.4.0\] at exit 0' || fail "updateNow, ready: $out"
+wait_for '[ -s "$prog/started.txt" ]' 40 || fail "the new program was not started by updateNow"
 echo "PASS"

@@ -12,15 +12,24 @@ so scripts can measure the program's timings). Routes (the query string is ignor
   /status/CODE   that status with a small body
   /hang          reads the request and never answers; when the client gives up, one more
                  line: {"event": "closed", "path", "time"}
+  /seq/A/B       the file A with its Content-Length the first time, B from then on
+  /redirect/REST 302 to http://127.1:PORT/REST?via=redirect (a loopback name the address
+                 rule refuses), so a followed redirect shows as a request with via=redirect
+  /trickle/NAME  the file with its Content-Length, one byte a second; one more line when
+                 the client gives up ({"event": "closed", ...}) or all was sent
+                 ({"event": "trickled", ...})
 """
 import http.server
 import json
 import os
 import socketserver
 import sys
+import threading
 import time
 
 port_file, log_file, folder = sys.argv[1], sys.argv[2], sys.argv[3]
+seq_counts = {}
+seq_lock = threading.Lock()
 
 
 def record(entry):
@@ -52,6 +61,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 pass  # a reset is a close too
             record({"event": "closed", "path": self.path, "time": time.time()})
             self.close_connection = True
+            return
+        if kind == "seq":
+            first, then = arg.split("/", 1)
+            with seq_lock:
+                seen = seq_counts.get(arg, 0)
+                seq_counts[arg] = seen + 1
+            kind, arg = "files", (first if seen == 0 else then)
+        if kind == "redirect":
+            self.send_response(302)
+            self.send_header("Location", "http://127.1:%d/%s?via=redirect" % (self.server.server_address[1], arg))
+            self.send_header("Content-Length", "0")
+            self.end_headers()
             return
         if kind == "status":
             body = b"no"
@@ -87,6 +108,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
                         break
                     self.wfile.write(b"%x\r\n%s\r\n" % (len(block), block))
                 self.wfile.write(b"0\r\n\r\n")
+            elif kind == "trickle":
+                self.send_response(200)
+                self.send_header("Content-Length", str(size))
+                self.end_headers()
+                self.wfile.flush()
+                try:
+                    for b in f.read():
+                        self.wfile.write(bytes([b]))
+                        self.wfile.flush()
+                        time.sleep(1)
+                    record({"event": "trickled", "path": self.path, "time": time.time()})
+                except OSError:
+                    record({"event": "closed", "path": self.path, "time": time.time()})
+                self.close_connection = True
             elif kind == "short":
                 self.send_response(200)
                 self.send_header("Content-Length", str(size))

@@ -4,8 +4,9 @@
 //   the unpack script   removes the release folder, extracts the archive into it (stored
 //                       zip entries only) and exits 0, or 1 on any failure;
 //   the apply script    waits up to 30 s for the process, pauses 400 ms, copies the release
-//                       folder into the program folder, removes it, and starts the
-//                       executable when the script does.
+//                       folder into the program folder, removes it (as the script's try
+//                       blocks say when the copy failed), and starts the executable when
+//                       the script does.
 // Any other command exits 1.
 #include <windows.h>
 
@@ -184,7 +185,11 @@ int wmain() {
             CloseHandle(p);
         }
         Sleep(400);
-        if (CopyTree(lit[1], lit[2])) RemoveTree(lit[1]);
+        // As PowerShell runs it: a removal in the copy's own try block is skipped when the
+        // copy fails; one in a block of its own runs whatever the copy did.
+        const bool removeAlways =
+            script.find(L"-Recurse -Force}catch{};try{Remove-Item") != std::wstring::npos;
+        if (CopyTree(lit[1], lit[2]) || removeAlways) RemoveTree(lit[1]);
         if (lit.size() == 5) {
             STARTUPINFOW si{};
             si.cb = sizeof(si);

@@ -4,17 +4,27 @@
 //   updatecheck fetch ADDRESS             the manifest fetch with the cache; prints
 //                                         "fetched VERSION" or "no manifest"
 //   updatecheck cache                     the cached manifest; "valid VERSION" or "defaults"
-//   updatecheck stage VERSION ADDRESS HASH  download, verify and unpack; prints "staged"
-//                                         or "failed: REASON"; also the staging folder
-//   updatecheck apply PID|self RELAUNCH   the apply script for that process (self: this
-//                                         one, which then lives 2 s more); "launched" or
-//                                         "not launched"
+//   updatecheck stage VERSION ADDRESS HASH SIZE  download, verify and unpack; prints
+//                                         "staged" or "failed: REASON"; also the staging
+//                                         folder
+//   updatecheck apply PID|self RELAUNCH [VERSION]  the apply script for that process (self:
+//                                         this one, which then lives 2 s more) and the
+//                                         staged VERSION (0.4.0); "launched" or "not
+//                                         launched"
+//   updatecheck trynow [VERSION]          updateNow on a window of its own, with VERSION
+//                                         staged and ready or nothing staged; prints
+//                                         "ended" (the window destroyed) or "kept"
+//   updatecheck --relaunch PID            what the program's relaunch starts: notes
+//                                         "relaunched PID" in relaunched.txt beside itself
 //   updatecheck sha FILE                  the BCrypt digest
 //   updatecheck address                   the manifest address the program would use
-//   updatecheck chain                     the program's chain on a window of its own: the
+//   updatecheck chain [ACCEPTED]          the program's chain on a window of its own: the
 //                                         cached manifest, a fetch of [dev] manifestUrl,
-//                                         the evaluation with progress recorded, the
-//                                         download's result, and the exit step
+//                                         the evaluation with progress recorded (ACCEPTED
+//                                         the highest version accepted before), the
+//                                         download's result, and the exit step; with
+//                                         "twice" as ACCEPTED, a second fetch after the
+//                                         first download's result
 //   updatecheck datafolder                the data folder (save.ini, manifest.json)
 #include <windows.h>
 #include <psapi.h>
@@ -38,6 +48,7 @@ namespace {
 
 bw::Records gRecords;
 int gExit = 3;
+bool gFetchAgain = false;
 
 // The main window's part of the chain: the two rows, as the program's window has them.
 LRESULT CALLBACK ChainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -62,9 +73,17 @@ LRESULT CALLBACK ChainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         PostedRecord record = WithdrawRecord(PostedKind::Download, i64(lp));
         if (record) {
             const bool ok = ApplyDownloadResult(*static_cast<const DownloadResult*>(record.Get()));
-            std::printf("download %s ready %d at exit %d\n", ok ? "ok" : "failed", int(TheUpdate().ready),
-                        int(TheUpdate().applyAtExit));
+            std::printf("download %s ready %d at exit %d staged [%s] accepted [%s]\n",
+                        ok ? "ok" : "failed", int(TheUpdate().ready), int(TheUpdate().applyAtExit),
+                        Utf16ToUtf8(TheUpdate().stagedVersion).c_str(),
+                        Utf16ToUtf8(gRecords.progress.updateAccepted).c_str());
+            std::fflush(stdout);
             gExit = ok ? 0 : 1;
+            // A second manifest after the first result: the next release's download.
+            if (gFetchAgain) {
+                gFetchAgain = false;
+                if (FetchManifest(hwnd, kMsgManifestResult)) return 0;
+            }
             PostQuitMessage(0);
         }
         return 0;
@@ -72,8 +91,12 @@ LRESULT CALLBACK ChainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-int RunChain() {
+int RunChain(const wchar_t* accepted) {
     using namespace bw;
+    if (accepted && std::wcscmp(accepted, L"twice") == 0)
+        gFetchAgain = true;
+    else if (accepted)
+        gRecords.progress.updateAccepted = FromW(accepted);
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     if (!RegisterWindowClass(instance, L"UpdateChain", ChainProc)) return 2;
     HWND w = CreateWindowExW(0, L"UpdateChain", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
@@ -100,6 +123,36 @@ int RunChain() {
     std::fflush(stdout);
     Sleep(1500);  // the script waits for this process to end
     return gExit;
+}
+
+std::wstring SelfFolder() {
+    wchar_t path[MAX_PATH * 2];
+    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH * 2);
+    const std::wstring full(path, n);
+    return full.substr(0, full.find_last_of(L"\\/"));
+}
+
+// updateNow as the settings page's button runs it, on a window standing for the main one.
+int TryNow(const wchar_t* staged) {
+    using namespace bw;
+    HWND w = CreateWindowExW(0, L"STATIC", L"main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                             nullptr, nullptr);
+    if (!w) return 2;
+    UpdateRun& u = TheUpdate();
+    u.latestVersion = u"0.4.0";
+    if (staged) {
+        u.ready = true;
+        u.applyAtExit = true;
+        u.stagedVersion = FromW(staged);
+    }
+    SetUpdateRecords(&gRecords);
+    const bool ended = TryUpdateNow(w);
+    std::printf("%s window %s tried [%s] at exit %d\n", ended ? "ended" : "kept",
+                IsWindow(w) ? "open" : "gone",
+                Utf16ToUtf8(gRecords.progress.updateTriedFor).c_str(), int(u.applyAtExit));
+    std::fflush(stdout);
+    Sleep(2000);  // a launched apply script waits for this process to end
+    return ended ? 0 : 1;
 }
 
 void PrintReport(void*, const bw::ReportEntry& e) {
@@ -152,10 +205,14 @@ int wmain(int argc, wchar_t** argv) {
             std::printf("defaults\n");
         return 0;
     }
-    if (cmd == L"stage" && argc >= 5) {
+    if (cmd == L"stage" && argc >= 6) {
         std::printf("staging %s\n", Narrow(StagingFolderPath()).c_str());
-        const DownloadResult r = DownloadAndStage(FromW(argv[2]), FromW(argv[3]), FromW(argv[4]),
-                                                  kUpdateExecutableName);
+        ReleaseStatement release;
+        release.version = FromW(argv[2]);
+        release.url = FromW(argv[3]);
+        release.sha256 = FromW(argv[4]);
+        release.size = _wcstoui64(argv[5], nullptr, 10);
+        const DownloadResult r = DownloadAndStage(release, kUpdateExecutableName);
         if (r.success)
             std::printf("staged\n");
         else
@@ -163,7 +220,7 @@ int wmain(int argc, wchar_t** argv) {
         return r.success ? 0 : 1;
     }
     if (cmd == L"apply" && argc >= 4) {
-        TheUpdate().stagedVersion = u"(test)";
+        TheUpdate().stagedVersion = argc >= 5 ? FromW(argv[4]) : std::u16string(u"0.4.0");
         // "self": the helper stands for the running program and ends 2 s after the launch,
         // so the script has a process to wait for.
         const bool self = std::wcscmp(argv[2], L"self") == 0;
@@ -183,7 +240,15 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("%s\n", Narrow(DigestHex(d)).c_str());
         return 0;
     }
-    if (cmd == L"chain") return RunChain();
+    if (cmd == L"chain") return RunChain(argc >= 3 ? argv[2] : nullptr);
+    if (cmd == L"trynow") return TryNow(argc >= 3 ? argv[2] : nullptr);
+    if (cmd == L"--relaunch" && argc >= 3) {
+        FILE* f = _wfopen((SelfFolder() + L"\\relaunched.txt").c_str(), L"a");
+        if (!f) return 1;
+        std::fprintf(f, "relaunched %ls\n", argv[2]);
+        std::fclose(f);
+        return 0;
+    }
     if (cmd == L"datafolder") {
         std::printf("%s\n", Narrow(DataFolderPath()).c_str());
         return 0;

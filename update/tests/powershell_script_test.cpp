@@ -102,8 +102,8 @@ TEST(PowerShellScript, ApplyKeepsHostilePathsInsideLiterals) {
     const std::u16string head =
         u"$ErrorActionPreference=@;try{Wait-Process -Id 4242 -Timeout 30 -ErrorAction "
         u"SilentlyContinue}catch{};Start-Sleep -Milliseconds 400;try{Get-ChildItem -LiteralPath "
-        u"@ -Force|Copy-Item -Destination @ -Recurse -Force;Remove-Item -LiteralPath @ -Recurse "
-        u"-Force -ErrorAction SilentlyContinue}catch{}";
+        u"@ -Force|Copy-Item -Destination @ -Recurse -Force}catch{};try{Remove-Item -LiteralPath @ "
+        u"-Recurse -Force -ErrorAction SilentlyContinue}catch{}";
     for (const std::u16string& base : HostileNames()) {
         const std::u16string files = base + u"\\files";
         const std::u16string program = base + u"\\Program";

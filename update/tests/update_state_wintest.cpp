@@ -7,9 +7,13 @@
 
 #include "base/messages.h"
 #include "base/posted_records.h"
+#include "base/text.h"
+#include "base/win_util.h"
+#include "update/verify_win.h"
 #include "shell/app_hooks.h"
 #include "update/news_win.h"
 #include "update/update_win.h"
+#include "update/release_key.h"
 
 namespace bw {
 namespace {
@@ -51,8 +55,118 @@ Manifest NewsManifest(const char16_t* version) {
     return m;
 }
 
-TEST_F(UpdateStateTest, AFetchedManifestShowsItsNoticeOnce) {
+// Release 0.4.0 signed with the tests' key (tests/data/update-test-key.pem, by
+// scripts/sign-release.sh), expiring in 2099; its archive address refuses connections.
+constexpr char16_t kSignedUrl[] = u"http://127.0.0.1:9/a.zip";
+constexpr char16_t kSignedSha[] =
+    u"2d711642b726b04401627ca9fbac32f5c8530fb1903cc4db02258717921a4881";
+constexpr char16_t kSignedStatement[] =
+    u"brinewick-release-statement-1\nedition=demo\nversion=0.4.0\nurl=http://127.0.0.1:9/"
+    u"a.zip\nsha256=2d711642b726b04401627ca9fbac32f5c8530fb1903cc4db02258717921a4881\nsize="
+    u"1\nexpires=2099-01-01T00:00:00Z\n";
+constexpr char16_t kSignedSignature[] =
+    u"2ae26715c0c247a68826f7a48b894f2f9f6279eb90210e8e2954ef24afbe302be51cdc1a41283bf2e0623b0d15fa8"
+    u"2e77d192d427a7a2a650cee71ac83dc7f67";
+
+Manifest SignedManifest() {
     Manifest m = NewsManifest(u"0.4.0");
+    m.demoUrl = kSignedUrl;
+    m.demoSha256 = kSignedSha;
+    m.demoStatement = kSignedStatement;
+    m.demoSignature = kSignedSignature;
+    return m;
+}
+
+TEST_F(UpdateStateTest, TheBuildsMadeHereCarryTheTestKey) {
+    // Every other test of a signed release depends on it: say so first.
+    ASSERT_EQ(std::u16string(u"a7b09f9382d3ca88194b1e4d7c8168bc21caf2b318b204069a03d0112d8c503b"
+                             u"ca245ade6d14a8998513a0fd758b2ba0947e4f29dedf3d4d9b1296562b754e81"),
+              BuiltInReleaseKey());
+}
+
+TEST_F(UpdateStateTest, OnlyASignedReleaseIsOfferedAndDownloaded) {
+    HWND w = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                             nullptr);
+    ASSERT_TRUE(w);
+    TheNews().window = w;
+    records_.progress.seenNotice = u"n42";
+    struct Case {
+        const char* what;
+        void (*change)(Manifest&);
+        ReleaseVerdict verdict;
+    } cases[] = {
+        {"no signature", [](Manifest& m) { m.demoSignature.clear(); }, ReleaseVerdict::NoStatement},
+        {"another signature",
+         [](Manifest& m) { m.demoSignature[7] = m.demoSignature[7] == u'0' ? u'1' : u'0'; },
+         ReleaseVerdict::BadSignature},
+        {"a changed statement", [](Manifest& m) { m.demoStatement[40] = u'5'; },
+         ReleaseVerdict::BadSignature},
+        {"another archive", [](Manifest& m) { m.demoUrl = u"http://127.0.0.1:9/b.zip"; },
+         ReleaseVerdict::AddressMismatch},
+        {"another version", [](Manifest& m) { m.latestVersion = u"0.5.0"; },
+         ReleaseVerdict::VersionMismatch},
+    };
+    for (const Case& c : cases) {
+        Manifest m = SignedManifest();
+        c.change(m);
+        ApplyManifestRecord(m);
+        EXPECT_EQ(c.verdict, TheNews().release.verdict) << c.what;
+        EXPECT_FALSE(TheUpdate().available) << c.what;
+        EXPECT_EQ(NewsBalloon::None, TheNews().derived.balloon) << c.what;
+        EXPECT_FALSE(TheUpdate().download.Running()) << c.what;
+    }
+    // Above the highest version accepted before it: refused as a way back.
+    records_.progress.updateAccepted = u"0.4.1";
+    Manifest older = SignedManifest();
+    ApplyManifestRecord(older);
+    EXPECT_EQ(ReleaseVerdict::Rollback, TheNews().release.verdict);
+    EXPECT_FALSE(TheUpdate().available);
+
+    records_.progress.updateAccepted = u"0.4.0";
+    Manifest signedOne = SignedManifest();
+    ApplyManifestRecord(signedOne);
+    EXPECT_EQ(ReleaseVerdict::Ok, TheNews().release.verdict);
+    EXPECT_TRUE(TheUpdate().available);
+    EXPECT_EQ(NewsBalloon::Update, TheNews().derived.balloon);
+    EXPECT_TRUE(TheUpdate().download.Running());
+    EXPECT_EQ(u"0.4.0", TheUpdate().download.Version());
+    EXPECT_EQ(1u, TheNews().release.statement.size);
+    // Its refused address ends it soon; the result is left to the window's queue.
+    MSG msg{};
+    bool got = false;
+    for (int i = 0; i < 500 && !got; ++i) {
+        while (PeekMessageW(&msg, w, kMsgUpdateReady, kMsgUpdateReady, PM_REMOVE)) got = true;
+        if (!got) Sleep(20);
+    }
+    ASSERT_TRUE(got);
+    PostedRecord record = WithdrawRecord(PostedKind::Download, i64(msg.lParam));
+    ASSERT_TRUE(record);
+    EXPECT_FALSE(ApplyDownloadResult(*static_cast<const DownloadResult*>(record.Get())));
+    DestroyWindow(w);
+}
+
+TEST_F(UpdateStateTest, TheProgramCarriesItsVersionAndTheSignatureIsChecked) {
+    wchar_t self[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
+    ASSERT_GT(n, 0u);
+    EXPECT_EQ(u"0.3.0", FileVersionOf(FromW(self, n)));
+    EXPECT_EQ(u"", FileVersionOf(u"C:\\windows\\no-such-file.exe"));
+
+    const std::u16string key(BuiltInReleaseKey());
+    EXPECT_TRUE(VerifyStatementSignature(key, kSignedStatement, kSignedSignature));
+    std::u16string otherKey = key;
+    otherKey[70] = otherKey[70] == u'0' ? u'1' : u'0';  // a point off the curve or another key
+    EXPECT_FALSE(VerifyStatementSignature(otherKey, kSignedStatement, kSignedSignature));
+    EXPECT_FALSE(VerifyStatementSignature(u"", kSignedStatement, kSignedSignature));
+    EXPECT_FALSE(VerifyStatementSignature(key, kSignedStatement,
+                                          std::u16string(kSignedSignature).substr(2)));
+    std::u16string statement = kSignedStatement;
+    statement.pop_back();  // the last line break is signed too
+    EXPECT_FALSE(VerifyStatementSignature(key, statement, kSignedSignature));
+}
+
+TEST_F(UpdateStateTest, AFetchedManifestShowsItsNoticeOnce) {
+    Manifest m = SignedManifest();
     ApplyManifestRecord(m);
     EXPECT_EQ(u"0.4.0", CurrentManifest().latestVersion);
     EXPECT_EQ(NewsBalloon::Notice, TheNews().derived.balloon);
@@ -63,7 +177,7 @@ TEST_F(UpdateStateTest, AFetchedManifestShowsItsNoticeOnce) {
     EXPECT_DOUBLE_EQ(2.5, LiveCoinBonusMul());
 
     // The same notice again: the update's balloon instead, and nothing saved.
-    Manifest again = NewsManifest(u"0.4.0");
+    Manifest again = SignedManifest();
     ApplyManifestRecord(again);
     EXPECT_EQ(NewsBalloon::Update, TheNews().derived.balloon);
     EXPECT_EQ(1, gSaves);
@@ -111,11 +225,15 @@ TEST_F(UpdateStateTest, DownloadResults) {
     EXPECT_EQ(u"0.4.0", u.stagedVersion);
     EXPECT_FALSE(u.download.Running());
 
-    // Staged already: the next evaluation of the same version downloads nothing.
-    Manifest m = NewsManifest(u"0.4.0");
-    m.demoUrl = u"http://127.0.0.1:9/a.zip";
-    m.demoSha256 = std::u16string(64, u'b');
+    // The highest version accepted, and saved.
+    EXPECT_EQ(u"0.4.0", records_.progress.updateAccepted);
+    EXPECT_EQ(1, gSaves);
+
+    // Staged already: the next evaluation of the same signed version downloads nothing.
+    records_.progress.seenNotice = u"n42";
+    Manifest m = SignedManifest();
     ApplyManifestRecord(m);
+    EXPECT_TRUE(u.available);
     EXPECT_FALSE(u.download.Running());
 }
 
@@ -141,12 +259,13 @@ TEST_F(UpdateStateTest, ADownloadStartsOnceAndItsRecordReachesTheWindow) {
     ASSERT_TRUE(w);
     const size_t before = DepositedRecordCount();
     // A refused address fails at once, without a connection.
-    ASSERT_TRUE(StartUpdateDownload(w, kMsgUpdateReady, u"0.4.0", u"http://example.invalid/a.zip",
-                                    std::u16string(64, u'c'), kUpdateExecutableName));
-    EXPECT_FALSE(StartUpdateDownload(w, kMsgUpdateReady, u"0.4.0", u"http://example.invalid/a.zip",
-                                     std::u16string(64, u'c'), kUpdateExecutableName));
-    EXPECT_FALSE(StartUpdateDownload(w, kMsgUpdateReady, u"0.5.0", u"http://example.invalid/b.zip",
-                                     std::u16string(64, u'c'), kUpdateExecutableName));
+    ReleaseStatement a{u"demo", u"0.4.0", u"http://example.invalid/a.zip", std::u16string(64, u'c'),
+                       100,     0};
+    ReleaseStatement b{u"demo", u"0.5.0", u"http://example.invalid/b.zip", std::u16string(64, u'c'),
+                       100,     0};
+    ASSERT_TRUE(StartUpdateDownload(w, kMsgUpdateReady, a, kUpdateExecutableName));
+    EXPECT_FALSE(StartUpdateDownload(w, kMsgUpdateReady, a, kUpdateExecutableName));
+    EXPECT_FALSE(StartUpdateDownload(w, kMsgUpdateReady, b, kUpdateExecutableName));
     MSG msg{};
     bool got = false;
     for (int i = 0; i < 500 && !got; ++i) {
@@ -169,12 +288,14 @@ TEST_F(UpdateStateTest, ADownloadStartsOnceAndItsRecordReachesTheWindow) {
 }
 
 TEST_F(UpdateStateTest, DownloadArgumentsThatCannotWorkStartNothing) {
-    EXPECT_FALSE(StartUpdateDownload(nullptr, kMsgUpdateReady, u"0.4.0", u"", std::u16string(64, u'a'),
-                                     kUpdateExecutableName));
-    EXPECT_FALSE(StartUpdateDownload(nullptr, kMsgUpdateReady, u"0.4.0", u"https://h/a.zip",
-                                     std::u16string(63, u'a'), kUpdateExecutableName));
-    EXPECT_FALSE(StartUpdateDownload(nullptr, kMsgUpdateReady, u"0.4.0", u"https://h/a.zip",
-                                     std::u16string(64, u'a'), u""));
+    const ReleaseStatement noAddress{u"demo", u"0.4.0", u"", std::u16string(64, u'a'), 100, 0};
+    const ReleaseStatement shortHash{
+        u"demo", u"0.4.0", u"https://h/a.zip", std::u16string(63, u'a'), 100, 0};
+    const ReleaseStatement good{u"demo", u"0.4.0", u"https://h/a.zip", std::u16string(64, u'a'),
+                                100,     0};
+    EXPECT_FALSE(StartUpdateDownload(nullptr, kMsgUpdateReady, noAddress, kUpdateExecutableName));
+    EXPECT_FALSE(StartUpdateDownload(nullptr, kMsgUpdateReady, shortHash, kUpdateExecutableName));
+    EXPECT_FALSE(StartUpdateDownload(nullptr, kMsgUpdateReady, good, u""));
     EXPECT_FALSE(TheUpdate().download.Running());
 }
 

@@ -111,13 +111,19 @@ TEST(Manifest, LongValuesAreCutToTheirLengths) {
         size_t max;
         std::u16string Manifest::*field;
     } cases[] = {
-        {u"latestVersion", 32, &Manifest::latestVersion}, {u"notice.id", 64, &Manifest::noticeId},
-        {u"notice.ja", 200, &Manifest::noticeJa},         {u"notice.en", 200, &Manifest::noticeEn},
-        {u"event.id", 32, &Manifest::eventId},            {u"event.from", 10, &Manifest::eventFrom},
-        {u"event.to", 10, &Manifest::eventTo},            {u"downloads.full.url", 512, &Manifest::fullUrl},
+        {u"latestVersion", 32, &Manifest::latestVersion},
+        {u"notice.id", 64, &Manifest::noticeId},
+        {u"notice.ja", 200, &Manifest::noticeJa},
+        {u"notice.en", 200, &Manifest::noticeEn},
+        {u"event.id", 32, &Manifest::eventId},
+        {u"event.from", 10, &Manifest::eventFrom},
+        {u"event.to", 10, &Manifest::eventTo},
+        {u"downloads.full.url", 512, &Manifest::fullUrl},
         {u"downloads.full.sha256", 64, &Manifest::fullSha256},
         {u"downloads.demo.url", 512, &Manifest::demoUrl},
         {u"downloads.demo.sha256", 64, &Manifest::demoSha256},
+        {u"downloads.demo.statement", 1024, &Manifest::demoStatement},
+        {u"downloads.demo.signature", 128, &Manifest::demoSignature},
     };
     for (const Case& c : cases) {
         std::u16string exact(c.max, u'x');
@@ -254,6 +260,7 @@ TEST(Evaluate, AtMostOneBalloonAndTheDownload) {
         in.seenNotice = c.seen;
         in.updateTriedFor = c.tried;
         in.stagedVersion = c.staged;
+        in.release = ReleaseVerdict::Ok;
         const EvaluateOutcome out = EvaluateManifest(in);
         EXPECT_TRUE(out.updateAvailable);
         EXPECT_EQ(c.balloon, out.balloon) << Utf16ToUtf8(c.seen) << "/" << Utf16ToUtf8(c.tried);
@@ -266,6 +273,7 @@ TEST(Evaluate, AtMostOneBalloonAndTheDownload) {
 TEST(Evaluate, NoDownloadWithoutAUsableArchiveOrNewerVersion) {
     EvaluateInput in;
     in.progressRecorded = true;
+    in.release = ReleaseVerdict::Ok;
     Manifest m = UpdateManifest();
     in.manifest = &m;
     m.demoSha256.pop_back();  // 63 characters
