@@ -30,7 +30,9 @@ bw_install_prereqs() {
 # Builds one preset; configure only when the build folder is new.
 bw_build() {
     local preset=$1
-    [ -f "build/$preset/build.ninja" ] || cmake --preset "$preset" >/dev/null || return 1
+    # Configured every time, so a changed preset (a build setting) reaches a build folder
+    # made before it.
+    cmake --preset "$preset" >/dev/null || return 1
     cmake --build --preset "$preset" -- -k 0 2>&1 | grep -v '^\[' ; return "${PIPESTATUS[0]}"
 }
 
