@@ -143,3 +143,26 @@ overlay_rects() {
 pixel() {
     convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
+
+# crabs_that_rode LINES BEFORE GLIDED: how many crabs of the profile's crab lines stood on a
+# window before line BEFORE (the glide's start), did not leave it while it glided (to line
+# GLIDED), and were then thrown off that same window (by the shake): they rode along, then
+# tumbled.
+crabs_that_rode() {
+    awk -v before="$2" -v glided="$3" '
+    match($0, /^crab [0-9]+: /) {
+        id = substr($0, 6, RLENGTH - 7)
+        if (NR <= before) { last[id] = $0; next }
+        if (!(id in first)) first[id] = $0
+        if (NR <= glided && $0 !~ /thrown off/) moved[id] = 1
+    }
+    END {
+        n = 0
+        for (id in last) {
+            if (last[id] !~ /lands on window/ || moved[id] || !(id in first)) continue
+            w = last[id]; sub(/.*lands on window /, "", w); sub(/ at .*/, "", w)
+            if (first[id] ~ ("thrown off window " w " at ")) n++
+        }
+        print n
+    }' "$1"
+}

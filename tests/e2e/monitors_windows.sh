@@ -47,22 +47,7 @@ snapshot
 sed 's/^/    /' "$lines" | grep crab | tail -20
 # A crab that stood on the window before the glide, did not leave it while it glided, and
 # was thrown off it by the shake, on the second monitor.
-rode=$(awk -v before="$before" -v glided="$glided" '
-    match($0, /^crab [0-9]+: /) {
-        id = substr($0, 6, RLENGTH - 7)
-        if (NR <= before) { last[id] = $0; next }
-        if (!(id in first)) first[id] = $0
-        if (NR <= glided && $0 !~ /thrown off/) moved[id] = 1
-    }
-    END {
-        n = 0
-        for (id in last) {
-            if (last[id] !~ /lands on window/ || moved[id] || !(id in first)) continue
-            w = last[id]; sub(/.*lands on window /, "", w); sub(/ at .*/, "", w)
-            if (first[id] ~ ("thrown off window " w " at ")) n++
-        }
-        print n
-    }' "$lines")
+rode=$(crabs_that_rode "$lines" "$before" "$glided")
 echo "crabs that rode the window on the second monitor and were thrown off: $rode"
 [ "$rode" -ge 1 ] 2>/dev/null || fail "no crab rode the window on the second monitor and tumbled off"
 
