@@ -174,6 +174,8 @@ private:
     // Points of the arc of radius hw round c from angle a0 through `sweep`, the end
     // included, the start not.
     void Arc(std::vector<Vec2>& out, Vec2 c, float a0, float sweep) {
+        // Points far enough apart to overflow give no angle: that figure is nonsense anyway.
+        if (!std::isfinite(a0) || !std::isfinite(sweep)) return;
         const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / arcStep_)));
         for (int i = 1; i <= steps; ++i) {
             const float a = a0 + sweep * static_cast<float>(i) / static_cast<float>(steps);
