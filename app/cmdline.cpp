@@ -4,6 +4,20 @@
 
 namespace bw {
 
+namespace {
+
+// The code each tool gives for a missing output: the video modes' "output" code 3, the
+// others their failure code 1.
+CommandLine Missing(CommandLine c, std::u16string option, std::u16string what, int code) {
+    c.action = ToolAction::MissingValue;
+    c.missingOption = std::move(option);
+    c.missingWhat = std::move(what);
+    c.missingExitCode = code;
+    return c;
+}
+
+}  // namespace
+
 CommandLine ParseCommandLine(const std::vector<std::u16string>& args) {
     CommandLine c;
     bool snapshot = false;
@@ -92,6 +106,21 @@ CommandLine ParseCommandLine(const std::vector<std::u16string>& args) {
         } else if (a == u"--quit") {
             c.action = ToolAction::Quit;
             return c;
+        } else if (a == u"--snapshot") {
+            return Missing(c, a, u"a path for the PNG file", 1);
+        } else if (a == u"--make-icon") {
+            return Missing(c, a, u"a path for the ICO file", 1);
+        } else if (a == u"--make-video") {
+            return Missing(c, a, u"a path for the video", 3);
+        } else if (a == u"--make-short") {
+            return Missing(c, a,
+                           left(i) == 0 ? u"a path for the video and the voice folder"
+                                        : u"the voice folder after the video's path",
+                           3);
+        } else if (a == u"--make-store-assets" || a == u"--make-achievement-icons") {
+            return Missing(c, a, u"a folder", 1);
+        } else if (a == u"--make-png") {
+            return Missing(c, a, left(i) == 0 ? u"a size and a path" : u"a path after the size", 1);
         }
     }
     if (snapshot) c.action = ToolAction::Snapshot;

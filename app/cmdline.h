@@ -20,6 +20,7 @@ enum class ToolAction {
     MakePng,
     Relaunch,
     Quit,
+    MissingValue,  // a tool option at the end without its values: said, then its code
 };
 
 // The tool modes' options, and what only the shell itself reads.
@@ -28,9 +29,15 @@ struct CommandLine : ToolOptions {
     bool probe = false;
     bool profile = false;
     int processId = 0;  // --relaunch
+    std::u16string missingOption;  // MissingValue: the option, and what it lacks
+    std::u16string missingWhat;
+    int missingExitCode = 0;
 };
 
-// args excludes argument 0. Unknown arguments and options missing their values are ignored.
+// args excludes argument 0. Unknown arguments, and the run's own options missing their
+// values (`--hour`, `--event`, `--seconds`, `--relaunch`), are ignored; a tool option
+// missing its values is the MissingValue action, so a mistyped tool command says why
+// instead of starting the aquarium.
 CommandLine ParseCommandLine(const std::vector<std::u16string>& args);
 
 }  // namespace bw

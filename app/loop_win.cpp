@@ -17,6 +17,7 @@
 #include "diag/diagfile_win.h"
 #include "gfx/frame_win.h"
 #include "gfx/views_win.h"
+#include "shell/app_hooks.h"
 #include "tools/probe_win.h"
 
 // Older SDK headers lack the flag (Windows 10 1803 and later).
@@ -145,6 +146,15 @@ void ResizeOverlay() {
 
 }  // namespace
 
+void ServeViewsRebuild() {
+    Overlay& overlay = TheOverlay();
+    if (!overlay.viewsRebuildRequest) return;
+    overlay.viewsRebuildRequest = false;
+    ResizeOverlay();
+    // An open page lists the monitors and the strip as they are now.
+    if (Hooks().refreshSettings) Hooks().refreshSettings();
+}
+
 void NoteFrameDrawn() { ++g_framesDrawn; }
 
 std::optional<i64> OnFrameCount(const WindowMessage&) {
@@ -170,10 +180,7 @@ int RunMainLoop() {
         // The saves asked for by the last frame and by the messages since: one write.
         FlushPendingSave();
 
-        if (overlay.viewsRebuildRequest) {
-            overlay.viewsRebuildRequest = false;
-            ResizeOverlay();
-        }
+        ServeViewsRebuild();
         if (overlay.tankResetRequest) {
             overlay.tankResetRequest = false;
             ResetTankCreatures(tank);

@@ -41,6 +41,11 @@ void StopKeyboardRawInput() {
     gRegistered = false;
 }
 
+void StartTypingInput(HWND window, bool typingReact) {
+    if (typingReact) StartKeyboardRawInput(window);
+    Win().stops.Push(StopSteps::Stage::Window, StopKeyboardRawInput, StopSteps::Rank::RawInput);
+}
+
 std::optional<i64> OnRawInput(const WindowMessage& m) {
     const AwarenessState& aw = Awareness();
     const TypingGate gate{LiveRecords().settings.typingReact, aw.paused, App().allViewsHidden,

@@ -13,6 +13,9 @@ namespace bw {
 // program has the focus. A refused registration leaves the program without it.
 void StartKeyboardRawInput(HWND window);
 void StopKeyboardRawInput();
+// Start-up step 20: the registration when the typing reaction is on, and its removal at
+// the window's destruction in any case, since the page may turn it on later.
+void StartTypingInput(HWND window, bool typingReact);
 
 // The main window's row for WM_INPUT: while typing reacts and the aquarium can be seen, a
 // key press runs the typing reaction. Always passed on to DefWindowProcW.

@@ -66,10 +66,9 @@ public:
         if (Links().save) Links().save();
     }
     void LayoutViews() override { TheOverlay().viewsRebuildRequest = true; }
-    void SetFeedHotkey(bool on) override {
-        StopHotkeys();
-        StartHotkeys(Win().mainWindow, on, &TheTank());
-    }
+    // Only the feeding hotkey: the quit hotkey stays taken, so no other program can
+    // grab Ctrl+Alt+Q in between.
+    void SetFeedHotkey(bool on) override { (void)bw::SetFeedHotkey(on); }
     void SetTypingReact(bool on) override {
         StopKeyboardRawInput();
         if (on) StartKeyboardRawInput(Win().mainWindow);
@@ -129,8 +128,13 @@ private:
     static SettingsLinks& Links() { return TheSettingsLinks(); }
 };
 
-settings_ui::BridgeModel& Model() {
+ProgramHost& Host() {
     static ProgramHost host;
+    return host;
+}
+
+settings_ui::BridgeModel& Model() {
+    ProgramHost& host = Host();
     static settings_ui::BridgeModel model;
     model.records = &LiveRecords();
     model.tank = &TheTank();
@@ -142,6 +146,10 @@ settings_ui::BridgeModel& Model() {
 }
 
 }  // namespace
+
+settings_ui::BridgeHost& TheProgramHost() {
+    return Host();
+}
 
 SettingsLinks& TheSettingsLinks() {
     static SettingsLinks links;

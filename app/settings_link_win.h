@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "settings_ui/bridge.h"
+
 namespace bw {
 
 // Start-up: hands the settings window its state builder and handlers.
@@ -23,5 +25,8 @@ struct SettingsLinks {
     bool (*updateReady)() = nullptr;
 };
 SettingsLinks& TheSettingsLinks();
+
+// What the settings page's settings and actions call in the running program.
+settings_ui::BridgeHost& TheProgramHost();
 
 }  // namespace bw

@@ -40,6 +40,7 @@
 #include "tank/typing.h"
 #include "tank/whale.h"
 #include "tools/probe_win.h"
+#include "tools/tool_console_win.h"
 #include "tools/tool_modes.h"
 #include "update/news_win.h"
 #include "update/update_win.h"
@@ -85,7 +86,13 @@ int RunQuit() {
     return 0;
 }
 
-int RunToolAction(const CommandLine& cmd) {
+int RunToolAction(const CommandLine& given) {
+    // Without --hour the tools draw the tank at the local time, as a normal run would.
+    CommandLine cmd = given;
+    if (cmd.hourOverride < 0) {
+        WinClock clock;
+        cmd.hourOverride = clock.Now().Hours();
+    }
     switch (cmd.action) {
         case ToolAction::Snapshot: return RunSnapshotMode(cmd);
         case ToolAction::MakeIcon: return RunMakeIcon(cmd);
@@ -96,6 +103,9 @@ int RunToolAction(const CommandLine& cmd) {
         case ToolAction::MakePng: return RunMakePng(cmd);
         case ToolAction::Relaunch: return RunWaitingRelauncher(cmd.processId);
         case ToolAction::Quit: return RunQuit();
+        case ToolAction::MissingValue:
+            ToolFailure(cmd.missingOption + u" needs " + cmd.missingWhat);
+            return cmd.missingExitCode;
         case ToolAction::None: break;
     }
     return 0;
@@ -240,7 +250,7 @@ int RunProgram(HINSTANCE instance) {
     Records& records = LiveRecords();
     if (normalRun) {
         StartProgress();
-        stops.Push(Stage::Window, StopProgress);
+        stops.Push(Stage::Window, StopProgress, StopSteps::Rank::Save);
         // The log takes over the reports from here on.
         StartDiagnostics(DataFolderPath(), records.settings.telemetry);
         stops.Push(Stage::Process, StopDiagnostics);
@@ -311,10 +321,7 @@ int RunProgram(HINSTANCE instance) {
     // 19-20. Hotkeys and, for the crabs' typing cheer, keyboard raw input.
     StartHotkeys(win.mainWindow, records.settings.feedHotkey, &TheTank());
     stops.Push(Stage::Window, StopHotkeys, StopSteps::Rank::Hotkeys);
-    if (normalRun && records.settings.typingReact) {
-        StartKeyboardRawInput(win.mainWindow);
-        stops.Push(Stage::Window, StopKeyboardRawInput, StopSteps::Rank::RawInput);
-    }
+    if (normalRun) StartTypingInput(win.mainWindow, records.settings.typingReact);
 
     // 21-23. The tank's population: in a normal run the user's fish (a new user's first
     // tank), the new day and the visit streak first, the achievements after.
@@ -345,17 +352,8 @@ int RunProgram(HINSTANCE instance) {
     SyncPopulation(tank);
     CheckProgressAchievements();
 
-    // 24. The cached news manifest, applied without balloons: it says whether an update is
-    // on offer and which event is in force. Then the first fetch and the minute round.
-    if (normalRun) {
-        StartNews(win.mainWindow, app.progressRecorded, records);
-        FollowLiveValues();
-        app.forcedEvent = TheNews().derived.currentEvent;
-        tank.env.event = SeasonEventFromId(app.forcedEvent);
-        StartHousekeepingTimers(win.mainWindow);
-    }
-
-    // 24. What telemetry says of this run, an earlier run's crash, the startup event.
+    // 24. What telemetry says of this run, an earlier run's crash, the startup event; then
+    // the cached news manifest, the first fetch and the minute round.
     if (normalRun) {
         StartupFacts facts;
         facts.gpu = Gfx().adapterName;
@@ -367,6 +365,16 @@ int RunProgram(HINSTANCE instance) {
         SetStartupFacts(facts);
         ReportEarlierCrash();
         SendStartupEvent();
+    }
+
+    // The cached news manifest, applied without balloons, says whether an update is on
+    // offer and which event is in force.
+    if (normalRun) {
+        StartNews(win.mainWindow, app.progressRecorded, records);
+        FollowLiveValues();
+        app.forcedEvent = TheNews().derived.currentEvent;
+        tank.env.event = SeasonEventFromId(app.forcedEvent);
+        StartHousekeepingTimers(win.mainWindow);
     }
 
     // 25-26. The loop (it owns the frame timer); then whatever is still started is undone.

@@ -36,6 +36,11 @@ void StopSteps::Run(Stage stage) {
         if (steps_[i].stage == stage) RunAt(i);
 }
 
+void StopSteps::RunRank(Stage stage, Rank rank) {
+    for (size_t i = count_; i-- > 0;)
+        if (steps_[i].stage == stage && steps_[i].rank == rank) RunAt(i);
+}
+
 void StopSteps::RunAll() {
     while (count_ > 0) {
         const Undo undo = steps_[--count_].undo;

@@ -31,6 +31,7 @@ public:
         TrayIcon,
         Hotkeys,
         SessionNotices,
+        Save,
     };
 
     // False (and the undo runs at once, so nothing is left behind) when the list is full.
@@ -38,6 +39,8 @@ public:
     // The stage's ranked steps in rank order, then the others newest first; each runs once
     // and leaves the list.
     void Run(Stage stage);
+    // Only the stage's steps of one rank (the end of the session saves before anything else).
+    void RunRank(Stage stage, Rank rank);
     // Every step still in the list, newest first.
     void RunAll();
     size_t Pending() const { return count_; }

@@ -44,7 +44,6 @@ void RunHousekeeping() {
     AppState& app = App();
     // 1-2. The day's counters, then the achievements they may complete.
     if (hooks.rollDailyCounters) hooks.rollDailyCounters();
-    if (hooks.checkAchievements) hooks.checkAchievements();
 
     // 3. An update on offer installs itself while the user is away.
     const Progress& p = LiveRecords().progress;

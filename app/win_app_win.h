@@ -27,6 +27,7 @@ struct WinApp {
     UINT taskbarCreatedMessage = 0;
     RectI overlayRect;  // union of the views
     int probeExitCode = -1;  // set when the probe has its answer
+    bool sessionEnding = false;  // logoff or shutdown: the exit is cut short
     // The undo of every start-up step so far (app/stop_steps.h).
     StopSteps stops;
 };
@@ -47,6 +48,9 @@ void RouteTaskbarCreated(UINT id);
 // View 0's monitor may change with a views rebuild; the window scan stops at a desktop
 // window covering it.
 void RefreshDesktopMonitor();
+
+// Loop step 3: a views rebuild asked for is done, and an open settings page refreshed.
+void ServeViewsRebuild();
 
 // Start-up through the end of the process; returns the exit code.
 int RunProgram(HINSTANCE instance);

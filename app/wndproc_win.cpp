@@ -20,16 +20,33 @@ namespace {
 
 // The first stage of the shutdown: what was started against the main window is undone in
 // its fixed order (raw input, strips, secondary views, tray icon, hotkeys, session
-// notices, then the rest), the progress is saved, a staged update is started, and the
-// loop then sees the quit message and ends the process.
+// notices, the save at exit, then the rest), a staged update is started, and the loop then
+// sees the quit message and ends the process.
 std::optional<i64> OnDestroy(const WindowMessage&) {
     WinApp& win = Win();
     win.stops.Run(StopSteps::Stage::Window);
+    // The installer outlives this process; while the session ends it would be cut off
+    // half-way, so the update stays staged for the next run.
     const AppHooks& hooks = Hooks();
-    if (App().progressRecorded && hooks.save) hooks.save();
-    if (hooks.installStagedUpdateAtExit) hooks.installStagedUpdateAtExit();
+    if (!win.sessionEnding && hooks.installStagedUpdateAtExit) hooks.installStagedUpdateAtExit();
     win.mainWindow = nullptr;
     PostQuitMessage(0);
+    return 0;
+}
+
+// Logoff or shutdown: the session may end.
+std::optional<i64> OnQueryEndSession(const WindowMessage&) {
+    return TRUE;
+}
+
+// The session ends: the process is ended soon after this returns, without WM_DESTROY. The
+// progress is saved first, then the shell's registrations go as at any exit.
+std::optional<i64> OnEndSession(const WindowMessage& m) {
+    WinApp& win = Win();
+    if (!m.wParam || win.sessionEnding) return 0;
+    win.sessionEnding = true;
+    win.stops.RunRank(StopSteps::Stage::Window, StopSteps::Rank::Save);
+    if (win.mainWindow) DestroyWindow(win.mainWindow);
     return 0;
 }
 
@@ -42,6 +59,8 @@ std::optional<i64> OnOpenSettings(const WindowMessage&) {
 MessageTable BuildRoutes() {
     MessageTable t;
     t.Add(WM_DESTROY, OnDestroy);
+    t.Add(WM_QUERYENDSESSION, OnQueryEndSession);
+    t.Add(WM_ENDSESSION, OnEndSession);
     t.Add(WM_DISPLAYCHANGE, OnDisplayChange);          // gfx: views rebuild request
     t.Add(WM_DPICHANGED, OnDisplayChange);
     t.Add(WM_INPUT, OnRawInput);                       // app: the crabs' typing cheer

@@ -90,8 +90,6 @@ void SetDiagnosticsFolder(std::u16string_view folder) {
     }
 }
 
-const wchar_t* LogFilePath() { return gLogPath; }
-const wchar_t* OldLogFilePath() { return gOldLogPath; }
 const wchar_t* CrashNotePath() { return gCrashPath; }
 const wchar_t* SentCrashNotePath() { return gSentCrashPath; }
 

@@ -15,9 +15,7 @@ namespace bw {
 // the crash handler can use them without the heap. A folder too long for them leaves the
 // log off.
 void SetDiagnosticsFolder(std::u16string_view folder);
-// Full path of a file in that folder ("app.log", ...); empty before the folder is set.
-const wchar_t* LogFilePath();
-const wchar_t* OldLogFilePath();
+// Full path of the crash note in that folder; empty before the folder is set.
 const wchar_t* CrashNotePath();
 const wchar_t* SentCrashNotePath();
 

@@ -127,6 +127,12 @@ void AddCoins(Economy& e, double amount, bool commit) {
     }
 }
 
+void AddCoinsShown(Economy& e, double amount) {
+    if (!Active(e)) return;
+    AddBalance(e.records->progress, amount);
+    Refresh(e);
+}
+
 void CountProgress(Economy& e, Counter counter) {
     if (!Active(e)) return;
     Progress& p = e.records->progress;
@@ -164,7 +170,7 @@ bool Buy(Economy& e, std::u16string_view id) {
 }
 
 void Release(Economy& e, std::u16string_view species) {
-    if (!e.records) return;
+    if (!e.records || !FindSpecies(species)) return;
     std::vector<FishRecord>& fish = e.records->fish;
     if (fish.size() < 2) return;  // the last fish stays
     size_t chosen = fish.size();
@@ -229,7 +235,7 @@ void NameFish(Economy& e, int index, std::u16string_view text) {
 }
 
 void ToggleDecor(Economy& e, std::u16string_view id) {
-    if (!e.records) return;
+    if (!e.records || !FindDecor(id)) return;
     DecorStates& d = e.records->decor;
     const int state = d.Get(id);
     if (state == 1)
@@ -278,7 +284,9 @@ void CheckAchievements(Economy& e) {
     bool hasMoon = false;
     const int distinct = DistinctSpecies(r, &hasMoon);
     int decorOwned = 0;
-    for (const auto& [id, state] : r.decor.states) decorOwned += state != 0 ? 1 : 0;
+    // Keys of the file that name no decoration count for none.
+    for (const auto& [id, state] : r.decor.states)
+        decorOwned += state != 0 && FindDecor(id) ? 1 : 0;
     bool named = false;
     bool bestFriend = false;
     for (const FishRecord& f : r.fish) {

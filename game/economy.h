@@ -78,6 +78,8 @@ Economy& TheEconomy();
 
 // Adds unrounded coins; with commit the file is saved and the settings page refreshed.
 void AddCoins(Economy& e, double amount, bool commit);
+// Adds unrounded coins and refreshes the settings page; the next save stores them.
+void AddCoinsShown(Economy& e, double amount);
 enum class Counter { Feeds, Pokes, AdultsRaised };
 void CountProgress(Economy& e, Counter counter);
 

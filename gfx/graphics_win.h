@@ -32,9 +32,6 @@ struct Graphics {
     ComPtr<IDXGISwapChain1> primarySwapChain;
     ComPtr<ID2D1Bitmap1> primaryTarget;
 
-    // The view being drawn; null outside a present and in the offscreen tools.
-    View* currentView = nullptr;
-
     // What the last start built the shared resources with; a re-created device gets them
     // again from it.
     void (*makeResources)(ID2D1Factory1* factory, ID2D1DeviceContext* dc) = nullptr;

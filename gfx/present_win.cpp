@@ -192,10 +192,8 @@ void PresentView(View& view, bool active) {
     if (!p.CanPresent(view)) return;
     Graphics& g = Gfx();
     Overlay& o = TheOverlay();
-    g.currentView = &view;
     if (p.Kind() == PresenterKind::Layered) {
         PresentLayeredView(view, active, o.env.drawView, o.env.viewChanged);
-        g.currentView = nullptr;
         return;
     }
     g.dc->SetTarget(view.targetBitmap.Get());
@@ -207,7 +205,6 @@ void PresentView(View& view, bool active) {
     if (o.env.drawView) o.env.drawView({&view, active}, canvas);
     const HRESULT endDraw = g.dc->EndDraw();
     (void)p.Present(view, !o.views.empty() && &view == &o.views[0], endDraw);
-    g.currentView = nullptr;
 }
 
 }  // namespace bw

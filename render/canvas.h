@@ -194,7 +194,10 @@ public:
     // DrawImage. A failed creation gives 0, and drawing image 0 draws nothing.
     virtual ImageId MakeImage(int width, int height) = 0;
     virtual void BeginImage(ImageId image) = 0;
-    virtual void EndImage() = 0;
+    // False when the drawing into the image failed (its pixels are then unknown: the owner
+    // releases it and draws it again later). A failure inside a frame's drawing shows only
+    // when the frame ends.
+    virtual bool EndImage() = 0;
     virtual void DrawImage(ImageId image, const RectF& dest, float opacity, Sampling sampling,
                            const RectF* source = nullptr) = 0;
     // Frees an image whose owner replaces it; its id may be given out again. Releasing 0,
@@ -206,6 +209,17 @@ public:
     virtual void DrawText(std::u16string_view text, const RectF& box, const TextStyle& style,
                           Color c) = 0;
     virtual Vec2 MeasureText(std::u16string_view text, const TextStyle& style) = 0;
+    // The glyph outlines of the text, laid out in the box as DrawText lays it out, as one
+    // path in the same coordinates (non-zero fill), so a title can be filled and stroked
+    // as a shape. False, with the path empty, where the back end cannot give outlines.
+    virtual bool TextOutline(std::u16string_view text, const RectF& box, const TextStyle& style,
+                             Path& out) {
+        (void)text;
+        (void)box;
+        (void)style;
+        out.Clear();
+        return false;
+    }
 
 private:
     static uint64_t NextSerial() {

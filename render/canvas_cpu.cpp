@@ -891,8 +891,8 @@ void CpuCanvas::BeginImage(ImageId image) {
     clips_[0] = {0, 0, img.width, img.height};
 }
 
-void CpuCanvas::EndImage() {
-    if (!drawingImage_) return;
+bool CpuCanvas::EndImage() {
+    if (!drawingImage_) return false;
     target_ = saved_.target;
     transform_ = saved_.transform;
     transformOk_ = saved_.transformOk;
@@ -901,6 +901,7 @@ void CpuCanvas::EndImage() {
     clipOverflow_ = saved_.overflow;
     drawn_ = saved_.drawn;
     drawingImage_ = 0;
+    return true;
 }
 
 void CpuCanvas::ReleaseImage(ImageId image) {
@@ -1013,6 +1014,24 @@ void CpuCanvas::DrawTextLine(std::u16string_view text, const RectF& box, const T
         BlendSpan(s, y, area.left, area.right, cov);
     }
     AddDrawn(area);
+}
+
+bool CpuCanvas::TextOutline(std::u16string_view text, const RectF& box, const TextStyle& style,
+                            Path& out) {
+    out.Clear();
+    if (!text_ || text.empty() || !(style.size >= 1) || !(style.size < 2048)) return false;
+    // Placed in the box as DrawTextLine places the line's mask.
+    const float width = text_->Measure(text, style.size, style.bold, style.font).x;
+    float x = box.left;
+    if (style.align == TextAlign::Centre)
+        x = box.left + (box.Width() - width) * 0.5f;
+    else if (style.align == TextAlign::Trailing)
+        x = box.right - width;
+    if (!text_->Outline(text, style.size, style.bold, style.font, {x, box.top}, out)) {
+        out.Clear();
+        return false;
+    }
+    return !out.Empty();
 }
 
 Vec2 CpuCanvas::MeasureText(std::u16string_view text, const TextStyle& style) {

@@ -65,7 +65,7 @@ public:
     GradientId MakeGradient(std::span<const GradientStop> stops) override;
     ImageId MakeImage(int width, int height) override;
     void BeginImage(ImageId image) override;
-    void EndImage() override;
+    bool EndImage() override;
     void ReleaseImage(ImageId image) override;
     void DrawImage(ImageId image, const RectF& dest, float opacity, Sampling sampling,
                    const RectF* source = nullptr) override;
@@ -76,6 +76,8 @@ public:
     }
     void DrawTextLine(std::u16string_view text, const RectF& box, const TextStyle& style, Color c);
     Vec2 MeasureText(std::u16string_view text, const TextStyle& style) override;
+    bool TextOutline(std::u16string_view text, const RectF& box, const TextStyle& style,
+                     Path& out) override;
 
     // The pixels of an image (premultiplied BGRA, rows of `width`), for tests and tools.
     const u32* ImagePixels(ImageId image, int* width, int* height) const;

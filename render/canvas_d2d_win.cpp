@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "base/lang.h"
+#include "base/report.h"
+#include "render/text_raster_win.h"
 #include "render/title_fonts_win.h"
 
 namespace bw {
@@ -389,14 +391,17 @@ void D2dCanvas::BeginImage(ImageId image) {
     SetTransform(Mat32::Identity());
 }
 
-void D2dCanvas::EndImage() {
-    if (!image_.active) return;
+bool D2dCanvas::EndImage() {
+    if (!image_.active) return false;
     while (clipDepth_ > 0) PopClip();
-    if (image_.beganDraw) (void)dc_->EndDraw();
+    const HRESULT drawn = image_.beganDraw ? dc_->EndDraw() : S_OK;
     dc_->SetTarget(image_.oldTarget.Get());
     image_.oldTarget.Reset();
     image_.active = false;
     SetTransform(image_.oldTransform);
+    if (FAILED(drawn))
+        Report(ReportLevel::Warn, ReportArea::Graphics, u"EndDraw (image) failed", drawn);
+    return SUCCEEDED(drawn);
 }
 
 void D2dCanvas::DrawImage(ImageId image, const RectF& dest, float opacity, Sampling sampling,
@@ -439,6 +444,17 @@ void D2dCanvas::DrawText(std::u16string_view text, const RectF& box, const TextS
     if (!layout) return;
     if (ID2D1Brush* b = BrushFor(Paint::Solid(c)))
         dc_->DrawTextLayout(D2D1::Point2F(box.left, box.top), layout.Get(), b);
+}
+
+bool D2dCanvas::TextOutline(std::u16string_view text, const RectF& box, const TextStyle& style,
+                            Path& out) {
+    out.Clear();
+    ComPtr<IDWriteTextLayout> layout = Layout(text, style, box.Width(), box.Height());
+    if (!layout || FAILED(LayoutOutline(layout.Get(), {box.left, box.top}, out))) {
+        out.Clear();
+        return false;
+    }
+    return !out.Empty();
 }
 
 Vec2 D2dCanvas::MeasureText(std::u16string_view text, const TextStyle& style) {

@@ -47,7 +47,7 @@ public:
 
     ImageId MakeImage(int width, int height) override;
     void BeginImage(ImageId image) override;
-    void EndImage() override;
+    bool EndImage() override;
     void ReleaseImage(ImageId image) override;
     void DrawImage(ImageId image, const RectF& dest, float opacity, Sampling sampling,
                    const RectF* source = nullptr) override;
@@ -55,6 +55,8 @@ public:
     void DrawText(std::u16string_view text, const RectF& box, const TextStyle& style,
                   Color c) override;
     Vec2 MeasureText(std::u16string_view text, const TextStyle& style) override;
+    bool TextOutline(std::u16string_view text, const RectF& box, const TextStyle& style,
+                     Path& out) override;
 
     ID2D1DeviceContext* Context() const { return dc_; }
 

@@ -104,13 +104,17 @@ void DrawStripWater(Canvas& c, const BottomEnv& e, bool surfaceLine) {
     const float yLine = y0 + 14 * cs;
     // Bounded however wide a broken layout makes the strip.
     const int points = static_cast<int>(std::min((x1 + step - x0) / step, 4096.0f)) + 1;
-    Vec2 prev{x0, yLine + 2.2f * cs * std::sin(1.3f * t + 0.018f * x0)};
+    // One stroked path: segments drawn one by one at this alpha would overlap at every
+    // joint and show a brighter dot there.
+    static thread_local Path wave;
+    wave.Clear();
+    wave.BeginFigure({x0, yLine + 2.2f * cs * std::sin(1.3f * t + 0.018f * x0)});
     for (int i = 1; i < points; ++i) {
         const float x = x0 + step * static_cast<float>(i);
-        const Vec2 p{x, yLine + 2.2f * cs * std::sin(1.3f * t + 0.018f * x)};
-        c.DrawLine(prev, p, 1.4f * cs, line, true);
-        prev = p;
+        wave.LineTo({x, yLine + 2.2f * cs * std::sin(1.3f * t + 0.018f * x)});
     }
+    wave.EndFigure(false);
+    c.StrokePath(wave, 1.4f * cs, line, true);
 }
 
 void DrawSeaweed(Canvas& c, const BottomEnv& e, std::span<const SeaweedStrand> strands,
@@ -217,7 +221,13 @@ bool FloorCache::Refresh(Canvas& c, uint64_t owner, const RectI& window, float s
     c.Clear({0, 0, 0, 0});
     DrawFloorBand(c, Mat32::Translate(static_cast<float>(-band.left), static_cast<float>(-band.top)),
                   window, scale, night, pebbles);
-    c.EndImage();
+    if (!c.EndImage()) {
+        // Drawn wrong: gone, and the next frame draws it anew.
+        c.ReleaseImage(image_);
+        image_ = 0;
+        night_ = -1;
+        return false;
+    }
     night_ = night;
     pebbleKey_ = key;
     ++redraws_;

@@ -24,8 +24,8 @@ struct BottomEnv {
 };
 
 // Layer 1: gradient water (day and night cross-faded), dawn and dusk glow, four shafts and
-// the travelling surface line, drawn as segments unless the caller draws it from a
-// prebuilt curve (surfaceLine false). Nothing without a strip.
+// the travelling surface line, drawn as one stroked polyline unless the caller draws it
+// from a prebuilt curve (surfaceLine false). Nothing without a strip.
 void DrawStripWater(Canvas& c, const BottomEnv& e, bool surfaceLine = true);
 
 // The surface line's colour, and the curve a prebuilt line is made of: points every 14 s

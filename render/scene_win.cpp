@@ -22,10 +22,15 @@ uint64_t D2dSceneBackend::ImageStore(const Canvas&) const {
 
 ImageId D2dSceneBackend::BubbleSprite(Canvas& c) const {
     SceneResources& r = Res();
-    if (gD2dBubbleSprite == 0)
+    if (gD2dBubbleSprite == 0) {
         gD2dBubbleSprite = MakeBubbleSprite(c);
-    else if (r.images[gD2dBubbleSprite - 1].Get() != gD2dSpriteBitmap)
-        PaintBubbleSprite(c, gD2dBubbleSprite);
+    } else if (r.images[gD2dBubbleSprite - 1].Get() != gD2dSpriteBitmap &&
+               !PaintBubbleSprite(c, gD2dBubbleSprite)) {
+        // Painted wrong: released, made again next frame.
+        c.ReleaseImage(gD2dBubbleSprite);
+        gD2dBubbleSprite = 0;
+        gD2dSpriteBitmap = nullptr;
+    }
     if (gD2dBubbleSprite != 0) gD2dSpriteBitmap = r.images[gD2dBubbleSprite - 1].Get();
     return gD2dBubbleSprite;
 }

@@ -21,8 +21,15 @@ void DrawJellyfishOn(Canvas& c, const LayerEnv& env, std::span<const Jellyfish> 
         c.SetTransform(JellyTransform(j, env));
         c.FillEllipse({0, 0.1f}, 2.0f, 1.8f, Paint::Radial(gradients::kGlow, {0, 0}, 1, 1, 0.4f * v));
         const Paint arm = Solid(WithAlpha(j.colour, 0.65f * v));
-        for (const JellyTentacle& t : tentacles)
-            for (size_t i = 1; i < t.size(); ++i) c.DrawLine(t[i - 1], t[i], 0.07f, arm, true);
+        // Each tentacle one stroked path, so its joints are no brighter than the rest.
+        for (const JellyTentacle& t : tentacles) {
+            static thread_local Path tentacle;
+            tentacle.Clear();
+            tentacle.BeginFigure(t[0]);
+            for (size_t i = 1; i < t.size(); ++i) tentacle.LineTo(t[i]);
+            tentacle.EndFigure(false);
+            c.StrokePath(tentacle, 0.07f, arm, true);
+        }
         c.FillShape(ShapeId::JellyBell, Solid(WithAlpha(j.colour, 0.6f * v)));
         c.FillEllipse({-0.3f, -0.45f}, 0.3f, 0.15f, Solid({1, 1, 1, 0.3f * v}));
     }
@@ -121,18 +128,20 @@ void DrawBubblesOn(Canvas& c, const LayerEnv& env, std::span<const Bubble> list,
 
 ImageId MakeBubbleSprite(Canvas& c) {
     const ImageId id = c.MakeImage(kBubbleSpriteSize, kBubbleSpriteSize);
-    if (id != 0) PaintBubbleSprite(c, id);
-    return id;
+    if (id == 0) return 0;
+    if (PaintBubbleSprite(c, id)) return id;
+    c.ReleaseImage(id);  // the next frame makes it again
+    return 0;
 }
 
-void PaintBubbleSprite(Canvas& c, ImageId id) {
+bool PaintBubbleSprite(Canvas& c, ImageId id) {
     c.BeginImage(id);
     c.SetTransform(Mat32::Identity());
     c.Clear({0, 0, 0, 0});
     c.FillEllipse({32, 32}, 28, 28, Solid(Rgb(0xDFF4FF, 0.18f)));
     c.StrokeEllipse({32, 32}, 28, 28, 7, Solid({1, 1, 1, 0.7f}));
     c.FillEllipse({22, 22}, 7, 7, Solid({1, 1, 1, 0.85f}));
-    c.EndImage();
+    return c.EndImage();
 }
 
 }  // namespace bw

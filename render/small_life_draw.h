@@ -18,7 +18,8 @@ void DrawBubblesOn(Canvas& c, const LayerEnv& env, std::span<const Bubble> list,
 // Makes the 64 x 64 plain-bubble image on the canvas and draws it; 0 when the canvas has
 // no room for it.
 ImageId MakeBubbleSprite(Canvas& c);
-// Draws the sprite into an image made for it (again, after its device was lost).
-void PaintBubbleSprite(Canvas& c, ImageId id);
+// Draws the sprite into an image made for it (again, after its device was lost); false
+// when the drawing failed.
+bool PaintBubbleSprite(Canvas& c, ImageId id);
 
 }  // namespace bw

@@ -29,6 +29,18 @@ public:
                            TextMask& out) = 0;
     // The laid-out line's width and height in target pixels.
     virtual Vec2 Measure(std::u16string_view text, float pixelSize, bool bold, TextFont font) = 0;
+    // Appends the line's glyph outlines to the path, the line's top left at `origin`. False
+    // when there are none to give.
+    virtual bool Outline(std::u16string_view text, float pixelSize, bool bold, TextFont font,
+                         Vec2 origin, Path& out) {
+        (void)text;
+        (void)pixelSize;
+        (void)bold;
+        (void)font;
+        (void)origin;
+        (void)out;
+        return false;
+    }
 };
 
 }  // namespace bw

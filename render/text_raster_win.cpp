@@ -159,6 +159,15 @@ private:
 
 }  // namespace
 
+HRESULT LayoutOutline(IDWriteTextLayout* layout, Vec2 origin, Path& out, FillMode* mode) {
+    if (!layout) return E_POINTER;
+    OutlineToPath sink(out);
+    GlyphsToOutline renderer(sink);
+    const HRESULT hr = layout->Draw(nullptr, &renderer, origin.x, origin.y);
+    if (mode) *mode = sink.mode;
+    return hr;
+}
+
 DWriteTextRasterizer::DWriteTextRasterizer() {
     outline_.Reserve(1024);
     mask_.reserve(256 * 64);
@@ -235,8 +244,9 @@ bool DWriteTextRasterizer::Rasterize(std::u16string_view text, float px, bool bo
         std::clamp(static_cast<int>(std::ceil(m.widthIncludingTrailingWhitespace)), 1, kMaxWidth);
     const int h = std::clamp(static_cast<int>(std::ceil(m.height)), 1, kMaxHeight);
     // Titles are large: their outlines, filled by the canvas, are exact at any size, where
-    // some bitmap targets (Wine's) turn large glyphs of a private font upside down.
-    if (font != TextFont::Label) {
+    // some bitmap targets (Wine's) turn large glyphs of a private font upside down, and
+    // leave large Japanese glyphs of a system font as a few specks: large labels too.
+    if (font != TextFont::Label || px >= kOutlineLabelSize) {
         mask_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
         if (!FromOutlines(layout.Get(), -m.left, w, h)) return false;
         out = {mask_.data(), w, h, w};
@@ -301,6 +311,21 @@ bool DWriteTextRasterizer::FromOutlines(IDWriteTextLayout* layout, float x, int 
     if (!canvas_->SetTarget(scratch_.data(), w, h, w * 4)) return false;
     canvas_->FillPath(outline_, sink.mode, Paint::Solid(kWhite));
     for (size_t i = 0; i < scratch_.size(); ++i) mask_[i] = static_cast<u8>(scratch_[i] >> 24);
+    return true;
+}
+
+bool DWriteTextRasterizer::Outline(std::u16string_view text, float px, bool bold, TextFont font,
+                                   Vec2 origin, Path& out) {
+    if (text.empty() || !(px >= 1) || !(px <= 1024)) return false;
+    ComPtr<IDWriteTextLayout> layout = Layout(text, px, bold, font);
+    DWRITE_TEXT_METRICS m{};
+    if (!layout || FAILED(layout->GetMetrics(&m))) return false;
+    // The line's left edge at the origin, as in the coverage mask.
+    const HRESULT hr = LayoutOutline(layout.Get(), {origin.x - m.left, origin.y}, out);
+    if (FAILED(hr)) {
+        lastError_ = hr;
+        return false;
+    }
     return true;
 }
 

@@ -19,11 +19,17 @@ namespace bw {
 
 class CpuCanvas;
 
+// Appends the glyph outlines of a laid-out text to the path, the layout's origin at
+// `origin`. The fill mode the glyphs ask for goes to `mode` when given.
+HRESULT LayoutOutline(IDWriteTextLayout* layout, Vec2 origin, Path& out, FillMode* mode = nullptr);
+
 class DWriteTextRasterizer final : public TextRasterizer {
 public:
     // Lines wider or taller than this are cut; the bitmap target never grows beyond it.
     static constexpr int kMaxWidth = 4096;
     static constexpr int kMaxHeight = 512;
+    // Labels from this size on are filled from their outlines, as titles always are.
+    static constexpr float kOutlineLabelSize = 20;
 
     DWriteTextRasterizer();
     ~DWriteTextRasterizer() override;
@@ -33,6 +39,8 @@ public:
     bool Rasterize(std::u16string_view text, float pixelSize, bool bold, TextFont font,
                    TextMask& out) override;
     Vec2 Measure(std::u16string_view text, float pixelSize, bool bold, TextFont font) override;
+    bool Outline(std::u16string_view text, float pixelSize, bool bold, TextFont font, Vec2 origin,
+                 Path& out) override;
 
     // The last failing DirectWrite or GDI call's result (S_OK when none failed).
     HRESULT LastError() const { return lastError_; }

@@ -2,11 +2,13 @@
 
 #include <windows.h>
 
+#include <span>
 #include <vector>
 #include "base/report.h"
 #include "base/win_util.h"
 #include "save/data_folder_win.h"
 #include "save/save_format.h"
+#include "save/text_encoding.h"
 
 namespace bw {
 
@@ -85,17 +87,6 @@ bool WriteBytes(const std::u16string& path, const void* data, DWORD size) {
     return WriteFile(f.Get(), data, size, &written, nullptr) && written == size;
 }
 
-// UTF-8 text that is not plain ASCII (ASCII reads the same in every encoding).
-bool IsUtf8WorthConverting(const std::vector<unsigned char>& b, size_t start) {
-    bool nonAscii = false;
-    for (size_t i = start; i < b.size(); ++i) nonAscii = nonAscii || b[i] >= 0x80;
-    if (!nonAscii) return false;
-    const int n = static_cast<int>(b.size() - start);
-    return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS,
-                               reinterpret_cast<const char*>(b.data() + start), n, nullptr,
-                               0) > 0;
-}
-
 // The path the profile functions should read: the file itself, or a UTF-16 copy of a
 // UTF-8 file beside it (the caller deletes the copy).
 std::u16string ReadablePath(const std::u16string& path, bool& isCopy) {
@@ -106,7 +97,9 @@ std::u16string ReadablePath(const std::u16string& path, bool& isCopy) {
     if (b[0] == kUtf16Bom[0] && b[1] == kUtf16Bom[1]) return path;
     const bool utf8Bom = b.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF;
     const size_t start = utf8Bom ? 3 : 0;
-    if (!utf8Bom && !IsUtf8WorthConverting(b, start)) return path;
+    // Without the mark: UTF-8 when most of its non-ASCII text is (a damaged byte or two
+    // become replacement characters; the rest of the names survive).
+    if (!utf8Bom && !ReadAsUtf8(std::span<const unsigned char>(b).subspan(start))) return path;
     const int n = static_cast<int>(b.size() - start);
     const char* src = reinterpret_cast<const char*>(b.data() + start);
     const int wide = MultiByteToWideChar(CP_UTF8, 0, src, n, nullptr, 0);

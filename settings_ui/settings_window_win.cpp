@@ -1,10 +1,13 @@
 #include "settings_ui/settings_window_win.h"
 
 #include <dwmapi.h>
+#include <objbase.h>
 #include <shellapi.h>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 #include "base/report.h"
@@ -318,16 +321,46 @@ bool RegisterClassOnce() {
     return true;
 }
 
-void AskForRuntime() {
-    Report(ReportLevel::Warn, ReportArea::WebView2, u"Runtime not installed", kNoResultCode);
-    const std::u16string text(UiText(UiTextId::RuntimeMissing));
-    if (MessageBoxW(nullptr, WStr(text), kMessageBoxCaption, MB_YESNO | MB_ICONINFORMATION) != IDYES) return;
-    const std::u16string installer = ExecutableFolder() + u"\\redist\\MicrosoftEdgeWebview2Setup.exe";
-    if (GetFileAttributesW(WStr(installer)) != INVALID_FILE_ATTRIBUTES) {
-        ShellOpen(installer);
-    } else {
-        ShellOpen(kRuntimeDownloadPage);
+// The question is asked on a thread of its own: a message box's modal loop on the UI thread
+// would hold the frame loop, and the aquarium would stand still while the box is open.
+// One question at a time; a request while it is open is answered by the open box.
+std::atomic<bool> gAskingForRuntime{false};
+
+DWORD WINAPI AskForRuntimeThread(void* param) {
+    std::unique_ptr<std::u16string> text(static_cast<std::u16string*>(param));
+    const int answer = MessageBoxW(nullptr, WStr(*text), kMessageBoxCaption,
+                                   MB_YESNO | MB_ICONINFORMATION | MB_SETFOREGROUND);
+    if (answer == IDYES) {
+        // The shell's open verb wants COM on the calling thread.
+        const HRESULT co =
+            CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+        const std::u16string installer =
+            ExecutableFolder() + u"\\redist\\MicrosoftEdgeWebview2Setup.exe";
+        if (GetFileAttributesW(WStr(installer)) != INVALID_FILE_ATTRIBUTES) {
+            ShellOpen(installer);
+        } else {
+            ShellOpen(kRuntimeDownloadPage);
+        }
+        if (SUCCEEDED(co)) CoUninitialize();
     }
+    gAskingForRuntime = false;
+    return 0;
+}
+
+void AskForRuntime() {
+    if (gAskingForRuntime.exchange(true)) return;
+    Report(ReportLevel::Warn, ReportArea::WebView2, u"Runtime not installed", kNoResultCode);
+    // The text in the UI language of the moment the question is asked.
+    auto* text = new std::u16string(UiText(UiTextId::RuntimeMissing));
+    HANDLE thread = CreateThread(nullptr, 0, AskForRuntimeThread, text, 0, nullptr);
+    if (!thread) {
+        Report(ReportLevel::Error, ReportArea::WebView2, u"CreateThread (runtime question) failed",
+               ResultFromWin32(GetLastError()));
+        delete text;
+        gAskingForRuntime = false;
+        return;
+    }
+    CloseHandle(thread);
 }
 
 // A program whose ui folder is gone (a damaged or half-deleted install) would open a window
@@ -484,11 +517,6 @@ void Refresh() {
     SetWindowTextW(m.window, WStr(title));
     const std::u16string state = m.hooks.buildState(m.hooks.stateCtx);
     m.webview->PostWebMessageAsJson(WStr(state));
-}
-
-std::optional<i64> OnOpenSettingsMessage(const WindowMessage&) {
-    Open();
-    return 0;
 }
 
 }  // namespace bw::settings_ui

@@ -42,9 +42,6 @@ bool CreateSettingsWindow();
 // The controller's completion (also the seam for the Windows tests).
 void OnControllerCreated(HRESULT result, webview2::ICoreWebView2Controller* controller);
 
-// The main window's row for the registered open-settings message.
-std::optional<i64> OnOpenSettingsMessage(const WindowMessage& m);
-
 // Whether an installed runtime can be found (the version query of the loader).
 bool RuntimeAvailable();
 

@@ -19,9 +19,8 @@ struct AppHooks {
     // The save file: write it now (called only while progress is recorded).
     void (*save)() = nullptr;
 
-    // The economy's daily round and the achievement check.
+    // The minute round's economy steps: the day's counters, then the achievement check.
     void (*rollDailyCounters)() = nullptr;
-    void (*checkAchievements)() = nullptr;
 
     // The news manifest: start a background fetch that posts its record to the window as
     // the manifest-result message; take over a fetched record (apply it with notification);

@@ -52,6 +52,10 @@ void EconomyProgress::Unlock(std::string_view api) { bw::Unlock(e_, api); }
 
 void EconomyProgress::AddCoins(double amount, bool commit) { bw::AddCoins(e_, amount, commit); }
 
+void EconomyProgress::AddCoinsShown(double amount) {
+    bw::AddCoinsShown(e_, amount);
+}
+
 void EconomyProgress::Count(ProgressCounter counter) {
     switch (counter) {
         case ProgressCounter::Feeds: CountProgress(e_, Counter::Feeds); break;

@@ -36,6 +36,7 @@ public:
 
     void Unlock(std::string_view api) override;
     void AddCoins(double amount, bool commit) override;
+    void AddCoinsShown(double amount) override;
     void Count(ProgressCounter counter) override;
     void DailyTask(DailyTaskType type, Vec2 point) override;
     double CoinBonusMultiplier() const override;

@@ -21,6 +21,8 @@ public:
     // Adds unrounded coins; with commit the save file is written and the settings page
     // refreshed at once (otherwise the next periodic save stores them).
     virtual void AddCoins(double amount, bool commit) = 0;
+    // Adds coins and refreshes an open settings page, without a save of its own.
+    virtual void AddCoinsShown(double amount) = 0;
     virtual void Count(ProgressCounter counter) = 0;
     // A daily task event at a screen point (where a reward would show).
     virtual void DailyTask(DailyTaskType type, Vec2 point) = 0;
@@ -38,6 +40,7 @@ public:
     std::vector<std::string> unlocked;
     double coins = 0;
     int coinCommits = 0;
+    int coinRefreshes = 0;  // shown on the page, saved later
     int coinAdds = 0;
     int feeds = 0, pokes = 0, adults = 0;
     struct Daily {
@@ -54,6 +57,11 @@ public:
         coins += amount;
         ++coinAdds;
         coinCommits += commit ? 1 : 0;
+    }
+    void AddCoinsShown(double amount) override {
+        coins += amount;
+        ++coinAdds;
+        ++coinRefreshes;
     }
     void Count(ProgressCounter c) override {
         switch (c) {

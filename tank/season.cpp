@@ -63,8 +63,8 @@ void ChestBubblesAndMaybeOpen(Tank& t, Vec2 at) {
     fx.PlaySound(sound::Sfx::Coin, at.x, 0.45f, 1.0f);
     fx.SpawnSparkles({at.x, at.y - 26 * s}, 6, kChestSparkle);
     fx.SpawnTextPopup({at.x, at.y - 36 * s}, u"+3", kCoinText, true);
-    // Paid without a save of its own: the next periodic save stores it.
-    if (ProgressHooks* progress = RecordedProgress(t)) progress->AddCoins(3, false);
+    // Shown on an open settings page at once; the next periodic save stores it.
+    if (ProgressHooks* progress = RecordedProgress(t)) progress->AddCoinsShown(3);
 }
 
 }  // namespace

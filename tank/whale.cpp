@@ -9,10 +9,13 @@ namespace bw {
 
 namespace {
 
-constexpr Color kSpoutBlues[2] = {Rgb(0xCFF3FF, 0.9f), Rgb(0xA6E4FF, 0.9f)};
-constexpr Color kTrailColour = Rgb(0xDDF4FF, 0.8f);
-constexpr Color kWhaleSparkle = Rgb(0xCFF6FF);
-constexpr Color kCoinText = Rgb(0xFFD84D);
+// The spout is pale blue or pale gold; the clicked whale sparkles blue where it was
+// clicked and gold on its body.
+constexpr Color kSpoutColours[2] = {Rgb(0xBDF6FF, 0.92f), Rgb(0xFFF3B0, 0.9f)};
+constexpr Color kTrailColour = Rgb(0x9EEBFF, 0.85f);
+constexpr Color kClickSparkle = Rgb(0x9EEBFF);
+constexpr Color kWhaleSparkle = Rgb(0xFFE066);
+constexpr Color kCoinText = Rgb(0x7DF9FF);
 
 bool RoomForParticle(const Tank& t) { return t.particles.size() < limits::kWhaleParticles; }
 
@@ -67,7 +70,7 @@ void WhaleSpouts(Tank& t) {
         p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
         p.life = rng.Uniform(0.65f, 1.15f);
         p.size = rng.Uniform(2, 3.5f) * s;
-        p.colour = kSpoutBlues[rng.Uniform() < 0.5f ? 0 : 1];
+        p.colour = kSpoutColours[rng.Uniform() < 0.5f ? 0 : 1];
         fx.SpawnParticle(p);
     }
     for (int i = 0; i < 4; ++i) {
@@ -143,7 +146,7 @@ void ClickWhale(Tank& t, Vec2 click) {
     EffectsSink& fx = EffectsOf(t);
     w.reactionTime = 1.9f;
     fx.PlaySound(sound::Sfx::WhaleSong, click.x, 0.85f, 1.0f);
-    fx.SpawnSparkles(click, 16, kWhaleSparkle);
+    fx.SpawnSparkles(click, 16, kClickSparkle);
     fx.SpawnSparkles(w.centre, 12, kWhaleSparkle);
     for (int i = 0; i < 12; ++i) {
         const float dx = rng.Uniform(-48, 48) * s, dy = rng.Uniform(-24, 24) * s;

@@ -61,22 +61,26 @@ void WrapParagraph(std::u16string_view text, float maxWidth, const TextStyle& st
     }
 }
 
-// Text with an outline of the ink colour: the text drawn around the position, then over it.
+// Text with an outline of the ink colour: the glyphs' outlines as one shape, a drop shadow
+// below, the outline stroked once with round joins (an even edge at any size), the fill
+// over it. A canvas without outlines sets the text with its shadow only.
 void OutlinedText(Canvas& c, const ComposedLine& l, Color fill, float outline) {
     c.SetTransform(Mat32::Identity());
-    const Color ink = Rgb(kInk, 0.9f);
-    // A drop shadow below, then the ring.
     const float d = outline * 1.6f;
-    c.DrawText(l.text, {l.box.left, l.box.top + d, l.box.right, l.box.bottom + d}, l.style,
-               Rgb(kInk, 0.45f));
-    constexpr int kSteps = 8;
-    for (int i = 0; i < kSteps; ++i) {
-        const float a = 6.2831853f * static_cast<float>(i) / kSteps;
-        const float dx = std::cos(a) * outline, dy = std::sin(a) * outline;
-        c.DrawText(l.text, {l.box.left + dx, l.box.top + dy, l.box.right + dx, l.box.bottom + dy},
-                   l.style, ink);
+    // One path reused by every line of a picture; the tools draw on one thread.
+    static Path glyphs;
+    if (!c.TextOutline(l.text, l.box, l.style, glyphs)) {
+        c.DrawText(l.text, {l.box.left, l.box.top + d, l.box.right, l.box.bottom + d}, l.style,
+                   Rgb(kInk, 0.45f));
+        c.DrawText(l.text, l.box, l.style, fill);
+        return;
     }
-    c.DrawText(l.text, l.box, l.style, fill);
+    c.SetTransform(Mat32::Translate(0, d));
+    c.StrokePath(glyphs, outline * 2, Paint::Solid(Rgb(kInk, 0.45f)), true);
+    c.FillPath(glyphs, FillMode::NonZero, Paint::Solid(Rgb(kInk, 0.45f)));
+    c.SetTransform(Mat32::Identity());
+    c.StrokePath(glyphs, outline * 2, Paint::Solid(Rgb(kInk, 0.9f)), true);
+    c.FillPath(glyphs, FillMode::NonZero, Paint::Solid(fill));
 }
 
 TextStyle TitleStyle(std::u16string_view text, float size) {
@@ -164,7 +168,8 @@ FrameLayout LayoutFrame(const FrameSpec& spec, const TextMeasure& measure) {
         // The wordmark fills up to 80 % of the width and a fifth of the height (a corner
         // logo: a twentieth of the height).
         const float byWidth = W * 0.8f / std::max(LogoSize(1, measure).x, 1.0f);
-        L.logoSize = corner ? std::min(H * 0.05f, byWidth * 0.3f) : std::min(H * 0.2f, byWidth);
+        const float share = spec.logoHeight > 0 && spec.logoHeight <= 1 ? spec.logoHeight : 0.2f;
+        L.logoSize = corner ? std::min(H * 0.05f, byWidth * 0.3f) : std::min(H * share, byWidth);
         L.logoSize = std::max(L.logoSize, 8.0f);
         const Vec2 size = LogoSize(L.logoSize, measure);
         if (corner) {
@@ -257,21 +262,20 @@ void DrawComposedFrame(Canvas& c, const FrameSpec& spec, const FrameLayout& L) {
     const float W = static_cast<float>(spec.width), H = static_cast<float>(spec.height);
     if (spec.card) {
         c.FillRect({0, 0, W, H}, Paint::Solid(Rgb(0x0E3A66)));
-        // Soft light from above, rings of falling alpha.
-        for (int i = 6; i >= 1; --i) {
-            const float k = static_cast<float>(i) / 6;
-            c.FillEllipse({W / 2, H * 0.3f}, W * 0.75f * k, H * 0.6f * k,
-                          Paint::Solid(Rgb(0x1F6FA8, 0.16f)));
-        }
+        // Soft light from above, fading smoothly to the edge.
+        const GradientStop light[] = {
+            {0, Rgb(0x1F6FA8, 0.62f)}, {0.5f, Rgb(0x1F6FA8, 0.3f)}, {1, Rgb(0x1F6FA8, 0)}};
+        const Vec2 centre{W / 2, H * 0.3f};
+        c.FillEllipse(centre, W * 0.75f, H * 0.6f,
+                      Paint::Radial(c.MakeGradient(light), centre, W * 0.75f, H * 0.6f));
     } else if (spec.shade && (spec.logo == LogoPlace::Centre || spec.logo == LogoPlace::Upper)) {
         // A faint shade behind the block keeps the wordmark clear of the scene.
-        const float cy = (L.logo.top + Bottom(L.title, L.logo.bottom)) / 2;
-        for (int i = 10; i >= 1; --i) {
-            const float k = static_cast<float>(i) / 10;
-            c.FillEllipse({W / 2, cy}, L.logo.Width() * 0.75f * k + 1,
-                          (Bottom(L.title, L.logo.bottom) - L.logo.top) * 0.9f * k + 1,
-                          Paint::Solid(Rgb(kInk, 0.03f)));
-        }
+        const GradientStop shade[] = {
+            {0, Rgb(kInk, 0.42f)}, {0.55f, Rgb(kInk, 0.24f)}, {1, Rgb(kInk, 0)}};
+        const Vec2 centre{W / 2, (L.logo.top + Bottom(L.title, L.logo.bottom)) / 2};
+        const float rx = L.logo.Width() * 0.78f + 1;
+        const float ry = (Bottom(L.title, L.logo.bottom) - L.logo.top) * 0.95f + 1;
+        c.FillEllipse(centre, rx, ry, Paint::Radial(c.MakeGradient(shade), centre, rx, ry));
     }
     if (!L.caption.empty()) {
         const RectF& p = L.captionPanel;

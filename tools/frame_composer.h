@@ -32,6 +32,7 @@ struct FrameSpec {
     LogoPlace logo = LogoPlace::None;
     bool card = false;          // a title card: a deep-water backdrop instead of the scene
     bool shade = true;          // a faint shade behind a centred logo (off over transparency)
+    float logoHeight = 0.2f;    // the most of the frame's height the wordmark's em may take
     std::u16string title;       // under the logo (or alone in its place); may wrap
     std::u16string caption[2];  // the caption's two lines, lower third; empty lines skipped
 };

@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "base/text.h"
 #include "base/win_util.h"
 #include "game/catalogue.h"
 #include "tools/achievement_art.h"
 #include "tools/ico_file.h"
 #include "tools/icon_art.h"
 #include "tools/offscreen_win.h"
+#include "tools/tool_console_win.h"
 #include "tools/tool_modes.h"
 
 namespace bw {
@@ -25,26 +27,14 @@ namespace {
 // (and the encoder's copies) would run to gigabytes.
 constexpr int kMaxPictureSize = 4096;
 
+// Why the tool failed, on the console and in app.log.
 void Say(const char* format, ...) {
-    static bool attached = false;
-    static FILE* out = nullptr;
-    if (!attached) {
-        attached = true;
-        if (GetStdHandle(STD_ERROR_HANDLE) &&
-            GetFileType(GetStdHandle(STD_ERROR_HANDLE)) != FILE_TYPE_UNKNOWN)
-            out = stderr;  // a console program, or stderr redirected
-        else if (AttachConsole(ATTACH_PARENT_PROCESS) &&
-                 freopen_s(&out, "CONOUT$", "w", stderr) != 0)
-            out = nullptr;
-    }
-    if (!out) return;
+    char text[1024];
     std::va_list args;
     va_start(args, format);
-    std::fputs("Brinewick: ", out);
-    std::vfprintf(out, format, args);
-    std::fputc('\n', out);
-    std::fflush(out);
+    std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
+    ToolFailure(Utf8ToUtf16(text));
 }
 
 std::string Narrow(const std::u16string& s) {

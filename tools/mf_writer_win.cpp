@@ -13,6 +13,49 @@ using Microsoft::WRL::ComPtr;
 
 namespace {
 
+// Media Foundation is loaded only by the video modes: Windows editions without it (the N
+// editions without the Media Feature Pack) still run everything else.
+struct MediaFoundation {
+    bool loaded = false;
+    HRESULT(WINAPI* startup)(ULONG, DWORD) = nullptr;
+    HRESULT(WINAPI* shutdown)() = nullptr;
+    HRESULT(WINAPI* createMediaType)(IMFMediaType**) = nullptr;
+    HRESULT(WINAPI* createMemoryBuffer)(DWORD, IMFMediaBuffer**) = nullptr;
+    HRESULT(WINAPI* createSample)(IMFSample**) = nullptr;
+    HRESULT(WINAPI* createAttributes)(IMFAttributes**, UINT32) = nullptr;
+    HRESULT(WINAPI* createSinkWriterFromUrl)
+    (LPCWSTR, IMFByteStream*, IMFAttributes*, IMFSinkWriter**) = nullptr;
+};
+
+template <typename Fn>
+bool Resolve(HMODULE module, const char* name, Fn& fn) {
+    fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    return fn != nullptr;
+}
+
+// Loaded once; null when a library or one of its entry points is missing.
+const MediaFoundation* LoadMediaFoundation() {
+    static MediaFoundation mf;
+    static bool tried = false;
+    if (tried) return mf.loaded ? &mf : nullptr;
+    tried = true;
+    HMODULE plat = LoadLibraryExW(L"mfplat.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    HMODULE rw = LoadLibraryExW(L"mfreadwrite.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (!plat || !rw) return nullptr;
+    mf.loaded = Resolve(plat, "MFStartup", mf.startup) &&
+                Resolve(plat, "MFShutdown", mf.shutdown) &&
+                Resolve(plat, "MFCreateMediaType", mf.createMediaType) &&
+                Resolve(plat, "MFCreateMemoryBuffer", mf.createMemoryBuffer) &&
+                Resolve(plat, "MFCreateSample", mf.createSample) &&
+                Resolve(plat, "MFCreateAttributes", mf.createAttributes) &&
+                Resolve(rw, "MFCreateSinkWriterFromURL", mf.createSinkWriterFromUrl);
+    return mf.loaded ? &mf : nullptr;
+}
+
+const MediaFoundation& Mf() {
+    return *LoadMediaFoundation();
+}
+
 // ICodecAPI's interface id; mingw declares the interface without tying the id to it.
 constexpr GUID kIidCodecApi = {
     0x901db4c7, 0x31ce, 0x41a2, {0x85, 0xdc, 0x8f, 0xa0, 0xbf, 0x41, 0xb8, 0xda}};
@@ -33,7 +76,7 @@ const GUID& SubtypeGuid(MediaSubtype s) {
 
 HRESULT VideoType(const VideoStreamType& v, bool output, IMFMediaType** out) {
     ComPtr<IMFMediaType> t;
-    HRESULT hr = MFCreateMediaType(&t);
+    HRESULT hr = Mf().createMediaType(&t);
     if (SUCCEEDED(hr)) hr = t->SetGUID(MF_MT_MAJOR_TYPE, MFMediaType_Video);
     if (SUCCEEDED(hr)) hr = t->SetGUID(MF_MT_SUBTYPE, SubtypeGuid(v.subtype));
     if (SUCCEEDED(hr) && output) hr = t->SetUINT32(MF_MT_AVG_BITRATE, v.averageBitrate);
@@ -55,7 +98,7 @@ HRESULT VideoType(const VideoStreamType& v, bool output, IMFMediaType** out) {
 
 HRESULT AudioType(const AudioStreamType& a, bool output, IMFMediaType** out) {
     ComPtr<IMFMediaType> t;
-    HRESULT hr = MFCreateMediaType(&t);
+    HRESULT hr = Mf().createMediaType(&t);
     if (SUCCEEDED(hr)) hr = t->SetGUID(MF_MT_MAJOR_TYPE, MFMediaType_Audio);
     if (SUCCEEDED(hr)) hr = t->SetGUID(MF_MT_SUBTYPE, SubtypeGuid(a.subtype));
     if (SUCCEEDED(hr)) hr = t->SetUINT32(MF_MT_AUDIO_BITS_PER_SAMPLE, a.bitsPerSample);
@@ -70,7 +113,7 @@ HRESULT AudioType(const AudioStreamType& a, bool output, IMFMediaType** out) {
 // One sample holding a copy of the bytes.
 HRESULT MakeSample(std::span<const BYTE> bytes, int64_t time, int64_t duration, IMFSample** out) {
     ComPtr<IMFMediaBuffer> buffer;
-    HRESULT hr = MFCreateMemoryBuffer(static_cast<DWORD>(bytes.size()), &buffer);
+    HRESULT hr = Mf().createMemoryBuffer(static_cast<DWORD>(bytes.size()), &buffer);
     if (FAILED(hr)) return hr;
     BYTE* dst = nullptr;
     hr = buffer->Lock(&dst, nullptr, nullptr);
@@ -79,7 +122,7 @@ HRESULT MakeSample(std::span<const BYTE> bytes, int64_t time, int64_t duration, 
     buffer->Unlock();
     hr = buffer->SetCurrentLength(static_cast<DWORD>(bytes.size()));
     ComPtr<IMFSample> sample;
-    if (SUCCEEDED(hr)) hr = MFCreateSample(&sample);
+    if (SUCCEEDED(hr)) hr = Mf().createSample(&sample);
     if (SUCCEEDED(hr)) hr = sample->AddBuffer(buffer.Get());
     if (SUCCEEDED(hr)) hr = sample->SetSampleTime(time);
     if (SUCCEEDED(hr)) hr = sample->SetSampleDuration(duration);
@@ -91,23 +134,26 @@ HRESULT MakeSample(std::span<const BYTE> bytes, int64_t time, int64_t duration, 
 
 VideoFileWriter::~VideoFileWriter() {
     writer_.Reset();
-    if (started_) MFShutdown();
+    if (started_) Mf().shutdown();
 }
 
 HRESULT VideoFileWriter::Open(const wchar_t* path, const SinkWriterPlan& plan) {
-    HRESULT hr = MFStartup(MF_VERSION, MFSTARTUP_FULL);
+    if (!LoadMediaFoundation())
+        return Fail("loading Media Foundation (mfplat.dll, mfreadwrite.dll)",
+                    HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND));
+    HRESULT hr = Mf().startup(MF_VERSION, MFSTARTUP_FULL);
     if (FAILED(hr)) return Fail("MFStartup", hr);
     started_ = true;
     width_ = plan.videoIn.width;
     height_ = plan.videoIn.height;
 
     ComPtr<IMFAttributes> attrs;
-    hr = MFCreateAttributes(&attrs, 1);
+    hr = Mf().createAttributes(&attrs, 1);
     if (SUCCEEDED(hr))
         hr = attrs->SetUINT32(MF_READWRITE_ENABLE_HARDWARE_TRANSFORMS,
                               plan.hardwareTransforms ? 1 : 0);
     if (FAILED(hr)) return Fail("MFCreateAttributes", hr);
-    hr = MFCreateSinkWriterFromURL(path, nullptr, attrs.Get(), &writer_);
+    hr = Mf().createSinkWriterFromUrl(path, nullptr, attrs.Get(), &writer_);
     if (FAILED(hr)) return Fail("MFCreateSinkWriterFromURL", hr);
 
     ComPtr<IMFMediaType> type;

@@ -366,7 +366,8 @@ void DrawMockDesktop(Canvas& c, MockPaints& paints, const RectF& area, float nig
         const Color dark = layer == 0 ? Rgb(0x1A2B4F) : Rgb(0x142240);
         c.FillPath(hills, FillMode::NonZero, Paint::Solid(Mix(day, dark, night)));
     }
-    // Desktop icons down the left edge.
+    // Desktop icons down the left edge; a banner too low for a column of them has none.
+    if (area.Height() < 300) return;
     const bool ja = lang == Lang::Japanese;
     const char16_t* names[] = {ja ? u"ドキュメント" : u"Documents", ja ? u"メモ.txt" : u"notes.txt",
                                ja ? u"写真" : u"Photos", ja ? u"ごみ箱" : u"Trash"};

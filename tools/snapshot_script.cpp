@@ -1,5 +1,6 @@
 #include "tools/snapshot_script.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace bw {
@@ -37,6 +38,69 @@ bool ChaosCheerFrame(int i, int n) {
 
 int ChaosCrabFrame(int n) {
     return n - 110 > 1 ? n - 110 : 1;
+}
+
+namespace {
+
+// The share of the box (sampled on a 16 x 6 grid) inside any window.
+float CoveredShare(const std::vector<SnapshotWindow>& windows, const RectF& box) {
+    constexpr int kX = 16, kY = 6;
+    int covered = 0;
+    for (int j = 0; j < kY; ++j)
+        for (int i = 0; i < kX; ++i) {
+            const float x = box.left + (float(i) + 0.5f) * box.Width() / kX;
+            const float y = box.top + (float(j) + 0.5f) * box.Height() / kY;
+            for (const SnapshotWindow& w : windows)
+                if (x >= float(w.rect.left) && x < float(w.rect.right) && y >= float(w.rect.top) &&
+                    y < float(w.rect.bottom)) {
+                    ++covered;
+                    break;
+                }
+        }
+    return float(covered) / float(kX * kY);
+}
+
+RectF BoxAt(Vec2 c) {
+    return {c.x + kWhaleBox.left, c.y + kWhaleBox.top, c.x + kWhaleBox.right,
+            c.y + kWhaleBox.bottom};
+}
+
+}  // namespace
+
+float WhaleCovered(const std::vector<SnapshotWindow>& windows, Vec2 centre) {
+    return CoveredShare(windows, BoxAt(centre));
+}
+
+Vec2 OpenWaterSpot(const std::vector<SnapshotWindow>& windows, const RectF& water, float direction,
+                   float skip, float travel, Vec2 prefer) {
+    const float d = direction < 0 ? -1.0f : 1.0f;
+    // Centres that keep the box inside the water from the first seen position to the last.
+    const float a = skip * d, b = (skip + travel) * d;
+    const float minX = water.left - kWhaleBox.left - std::min(a, b);
+    const float maxX = water.right - kWhaleBox.right - std::max(a, b);
+    const float minY = water.top - kWhaleBox.top, maxY = water.bottom - kWhaleBox.bottom;
+    if (!(maxX >= minX) || !(maxY >= minY)) return prefer;
+    Vec2 best = prefer;
+    float bestCover = 2, bestDistance = 0;
+    constexpr int kSteps = 24;
+    for (int j = 0; j <= kSteps; ++j)
+        for (int i = 0; i <= kSteps; ++i) {
+            const Vec2 c{minX + (maxX - minX) * float(i) / kSteps,
+                         minY + (maxY - minY) * float(j) / kSteps};
+            // The box at the start, middle and end of what is seen.
+            float cover = 0;
+            for (float k : {0.0f, 0.5f, 1.0f})
+                cover += CoveredShare(windows, BoxAt({c.x + a + (b - a) * k, c.y}));
+            const float dx = c.x - prefer.x, dy = c.y - prefer.y;
+            const float distance = dx * dx + dy * dy;
+            if (cover < bestCover - 1e-4f ||
+                (cover < bestCover + 1e-4f && distance < bestDistance)) {
+                best = c;
+                bestCover = cover;
+                bestDistance = distance;
+            }
+        }
+    return best;
 }
 
 bool ChaosCrabParty(Tank& t, WindowHandle front) {

@@ -44,6 +44,19 @@ struct CrabPlacement {
 inline constexpr CrabPlacement kChaosCrabs[7] = {{2, 0.34f}, {2, 0.34f}, {2, 0.72f}, {0, 0.30f},
                                                  {0, 0.72f}, {1, 0.16f}, {1, 0.36f}};
 
+// The whale's box around its centre at its staged size (PlaceWhale's 440 px): from the
+// flukes' tips to the nose, and from the back fin to the belly.
+inline constexpr RectF kWhaleBox{-233, -88, 207, 70};
+inline constexpr float kWhaleSpeed = 54;  // PlaceWhale's
+
+// Where to put the whale's centre so that it stays in sight within `water` while it swims
+// from `skip` to `skip + travel` px along its direction (1 or -1): the spot whose swept box
+// the windows cover least, the one nearest `prefer` among equals.
+Vec2 OpenWaterSpot(const std::vector<SnapshotWindow>& windows, const RectF& water, float direction,
+                   float skip, float travel, Vec2 prefer);
+// The share of the whale's box at that centre that the windows cover, 0 to 1.
+float WhaleCovered(const std::vector<SnapshotWindow>& windows, Vec2 centre);
+
 // The frame of the chaos script's crab party on the front window.
 inline int ChaosPartyFrame(int n) {
     return n - 20;

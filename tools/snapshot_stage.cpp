@@ -105,11 +105,35 @@ void PokeScript(SnapshotScene& sc) {
     }
 }
 
+// Moves every fish of the desktop (not the strip's) that starts behind a window or in the
+// clear box to a free spot of the desktop above the strip, so a still picture shows them.
+void FishIntoOpenWater(SnapshotScene& sc, const SnapshotOptions& o) {
+    Tank& t = sc.tank;
+    const RectF clear{o.clearLeft, o.clearTop, o.clearRight, o.clearBottom};
+    const float L = static_cast<float>(sc.view.left) + 60,
+                R = static_cast<float>(sc.view.right) - 60;
+    const float T = static_cast<float>(sc.view.top) + 40;
+    const float B = static_cast<float>(sc.stripTop >= 0 ? sc.stripTop : sc.view.bottom) - 40;
+    if (!(R > L) || !(B > T)) return;
+    const auto free = [&](Vec2 p) { return !BehindWindow(t, p) && !clear.Contains(p); };
+    for (Fish& f : t.fish) {
+        if (f.resident || free(f.position)) continue;
+        for (int k = 0; k < 60; ++k) {
+            const Vec2 p{TheRng().Uniform(L, R), TheRng().Uniform(T, B)};
+            if (free(p)) {
+                f.position = p;
+                break;
+            }
+        }
+    }
+}
+
 void Simulate(SnapshotScene& sc, const SnapshotOptions& o) {
     Tank& t = sc.tank;
     const int n = SnapshotFrameCount(o.seconds);
     for (int i = 0; i < n; ++i) {
-        if (!o.maximized && !o.chaos && FrontWindowRises(i, n)) MoveWindow(sc, 0, 0, -1);
+        if (!o.maximized && !o.chaos && !o.stillWindows && FrontWindowRises(i, n))
+            MoveWindow(sc, 0, 0, -1);
         if (o.chaos && !o.maximized) {
             if (i == ChaosCrabFrame(n)) {
                 PlaceChaosCrabs(sc);
@@ -179,13 +203,19 @@ std::unique_ptr<SnapshotScene> StageScene(const ToolOptions& cmd, i32 width, i32
     sc->tank.env.hourOverride = cmd.hourOverride;
     sc->tank.env.effects = &sc->effects;
     sc->tank.env.event = SeasonEventFromId(cmd.forcedEvent);
+    if (cmd.stripHeight > 0) sc->records.settings.stripHeight = cmd.stripHeight;
     SetUpGeometry(*sc, !cmd.noStrip, std::max(width, 64), std::max(height, 64));
     TheRng().Seed(kSnapshotSeed);
     sc->windows = windows ? *windows : SnapshotWindows(o, sc->stripTop);
     ApplySnapshotWindows(*sc);
     BuildScenery(sc->tank);
     Populate(*sc, o);
-    if (o.whale || o.chaos) PlaceWhale(sc->tank, {552, o.chaos ? 268.0f : 274.0f}, 1);
+    if (o.whale || o.chaos) {
+        const bool placed = o.whaleX >= 0 && o.whaleY >= 0;
+        PlaceWhale(sc->tank,
+                   placed ? Vec2{o.whaleX, o.whaleY} : Vec2{552, o.chaos ? 268.0f : 274.0f}, 1);
+    }
+    if (o.fishInOpen) FishIntoOpenWater(*sc, o);
     Simulate(*sc, o);
     return sc;
 }
@@ -200,12 +230,13 @@ SceneView SnapshotView(const SnapshotScene& sc) {
 // The scene without its overlay layer, the made-up windows over it (or, with mock apps,
 // left standing in the scene), then the overlay layer.
 void DrawSnapshot(const SnapshotScene& sc, const ToolOptions& cmd, Canvas& c,
-                  const SceneBackend* backend) {
+                  const SceneBackend* backend, MockPaints* paints) {
     c.SetTransform(Mat32::Identity());
     SceneView view = SnapshotView(sc);
     view.canvas = &c;
     view.backend = backend;
-    MockPaints mock;
+    MockPaints local;
+    MockPaints& mock = paints ? *paints : local;
     if (cmd.snapshot.mockApps)
         DrawMockDesktop(c, mock, sc.view.ToF(), MakeSceneFrame(view, sc.tank).night, CurrentLang());
     else

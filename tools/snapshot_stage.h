@@ -10,6 +10,7 @@
 #include "save/records.h"
 #include "tank/effects.h"
 #include "tank/tank.h"
+#include "tools/mock_desktop.h"
 #include "tools/snapshot_script.h"
 #include "tools/tool_options.h"
 
@@ -52,7 +53,9 @@ SceneView SnapshotView(const SnapshotScene& sc);
 // Draws the staged frame on the canvas (the scene's size): the water colour, the scene without
 // its overlay layer, the made-up windows over it, then the overlay layer (and the ledges
 // with cmd.debug). The backend is the Direct2D path's; null draws through the canvas alone.
+// A caller drawing many frames on one canvas keeps the mock desktop's gradients in `paints`
+// (made once per canvas); without it they are made for this picture alone.
 void DrawSnapshot(const SnapshotScene& sc, const ToolOptions& cmd, Canvas& c,
-                  const SceneBackend* backend = nullptr);
+                  const SceneBackend* backend = nullptr, MockPaints* paints = nullptr);
 
 }  // namespace bw

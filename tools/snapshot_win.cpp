@@ -16,6 +16,7 @@
 #include "render/text_raster_win.h"
 #include "tools/png_win.h"
 #include "tools/snapshot_stage.h"
+#include "tools/tool_console_win.h"
 #include "tools/tool_modes.h"
 
 namespace bw {
@@ -55,7 +56,11 @@ int DrawAndSaveD2d(const SnapshotScene& sc, const ToolOptions& cmd) {
     t.dc = g.dc.Get();
     t.dc1 = g.dc1.Get();
     ComPtr<ID2D1Bitmap1> target;
-    if (FAILED(CreateOffscreenTarget(kSnapshotWidth, kSnapshotHeight, &target))) return 1;
+    const HRESULT made = CreateOffscreenTarget(kSnapshotWidth, kSnapshotHeight, &target);
+    if (FAILED(made)) {
+        ToolFailure(u"the snapshot's drawing target could not be made", made);
+        return 1;
+    }
     g.dc->SetTarget(target.Get());
     PrepareSceneCaches(t, sc.tank);
     g.dc->BeginDraw();
@@ -68,6 +73,10 @@ int DrawAndSaveD2d(const SnapshotScene& sc, const ToolOptions& cmd) {
         hr = SavePng(g.dc.Get(), target.Get(), kSnapshotWidth, kSnapshotHeight,
                      WStr(cmd.snapshotPath));
     g.dc->SetTarget(nullptr);
+    if (FAILED(drawn))
+        ToolFailure(u"the snapshot could not be drawn", drawn);
+    else if (FAILED(hr))
+        ToolFailure(u"could not write " + cmd.snapshotPath, hr);
     return SUCCEEDED(hr) ? 0 : 1;
 }
 
@@ -77,19 +86,29 @@ int DrawAndSaveCpu(const SnapshotScene& sc, const ToolOptions& cmd) {
     std::vector<BYTE> pixels(static_cast<size_t>(kStride) * kSnapshotHeight);
     DWriteTextRasterizer text;
     const auto canvas = std::make_unique<CpuCanvas>(&text);
-    if (!canvas->SetTarget(pixels.data(), kSnapshotWidth, kSnapshotHeight, kStride)) return 1;
+    if (!canvas->SetTarget(pixels.data(), kSnapshotWidth, kSnapshotHeight, kStride)) {
+        ToolFailure(u"the snapshot's drawing target could not be made");
+        return 1;
+    }
     DrawSnapshot(sc, cmd, *canvas);
     const HRESULT hr = SavePixelsPng(pixels.data(), kSnapshotWidth, kSnapshotHeight, kStride,
                                      WStr(cmd.snapshotPath));
+    if (FAILED(hr)) ToolFailure(u"could not write " + cmd.snapshotPath, hr);
     return SUCCEEDED(hr) ? 0 : 1;
 }
 
 int RunSnapshot(const ToolOptions& cmd) {
     const SnapshotOptions& o = cmd.snapshot;
-    if (!o.cpu && !StartGraphicsDevice(CreateSceneResources)) return 1;
+    if (!o.cpu && !StartGraphicsDevice(CreateSceneResources)) {
+        ToolFailure(u"the graphics could not be started");
+        return 1;
+    }
     const std::unique_ptr<SnapshotScene> sc = StageSnapshot(cmd);
     const int result = o.cpu ? DrawAndSaveCpu(*sc, cmd) : DrawAndSaveD2d(*sc, cmd);
-    if (result == 0 && cmd.debug && !WriteDebugText(sc->tank, cmd.snapshotPath)) return 1;
+    if (result == 0 && cmd.debug && !WriteDebugText(sc->tank, cmd.snapshotPath)) {
+        ToolFailure(u"could not write " + cmd.snapshotPath + u".txt");
+        return 1;
+    }
     return result;
 }
 
@@ -97,7 +116,10 @@ int RunSnapshot(const ToolOptions& cmd) {
 
 int RunSnapshotMode(const ToolOptions& cmd) {
     const HRESULT co = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    if (FAILED(co)) return 1;
+    if (FAILED(co)) {
+        ToolFailure(u"COM could not be started", co);
+        return 1;
+    }
     const int result = RunSnapshot(cmd);
     CoUninitialize();
     return result;

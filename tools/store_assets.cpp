@@ -1,6 +1,9 @@
 #include "tools/store_assets.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 
 namespace bw {
 
@@ -11,6 +14,7 @@ constexpr char16_t kTitleEn[] = u"Your desktop is an aquarium";
 constexpr char16_t kBehindJa[] = u"ウィンドウの向こうを魚が泳ぐ";
 constexpr char16_t kBehindEn[] = u"Fish swim behind your windows";
 
+// clang-format off
 // file, size, kind, hour, event, mockApps maximized feed chaos whale all, titles
 constexpr StoreAsset kAssets[] = {
     {u"store\\header_capsule_920x430.png", 920, 430, StoreKind::SceneLogo, 10, u"", true, false, false, false, false, true, u"", u""},
@@ -27,9 +31,57 @@ constexpr StoreAsset kAssets[] = {
     {u"screenshots\\03_night.png", 1920, 1080, StoreKind::Scene, 22, u"", true, false, false, false, false, true, u"", u""},
     {u"screenshots\\04_sakura.png", 1920, 1080, StoreKind::Scene, 14, u"sakura", true, false, false, false, false, true, u"", u""},
     {u"screenshots\\05_crab_tumble.png", 1920, 1080, StoreKind::Scene, 16, u"", true, false, false, true, false, false, u"", u""},
-    {u"screenshots\\06_snow.png", 1920, 1080, StoreKind::Scene, 10, u"snow", true, false, false, false, false, true, u"", u""},
+    {u"screenshots\\06_snow.png", 1920, 1080, StoreKind::Scene, 18.75f, u"snow", true, false, false, false, false, true, u"", u""},
     {u"store\\community_icon_184x184.jpg", 184, 184, StoreKind::Icon, 12, u"", false, false, false, false, false, false, u"", u""},
 };
+// clang-format on
+
+// A window as shares of the image's width and of the desktop's height above the strip.
+struct Place {
+    float left, top, right, bottom;
+    int appKind;
+};
+struct Layout {
+    std::u16string_view file;  // a part of the file's name
+    std::array<Place, 3> windows;
+    int count;
+};
+
+// Front to back. Each image has its own arrangement; those with the logo keep the upper
+// part free for it and leave open water between the windows for the fish.
+constexpr Layout kLayouts[] = {
+    {u"header_capsule", {{{0.04f, 0.58f, 0.33f, 0.95f, 0}, {0.67f, 0.55f, 0.96f, 0.95f, 1}}}, 2},
+    {u"library_header", {{{0.05f, 0.57f, 0.33f, 0.95f, 2}, {0.64f, 0.60f, 0.95f, 0.95f, 0}}}, 2},
+    {u"small_capsule", {}, 0},
+    {u"main_capsule", {{{0.03f, 0.64f, 0.29f, 0.96f, 0}, {0.71f, 0.62f, 0.97f, 0.96f, 2}}}, 2},
+    {u"vertical_capsule", {{{0.40f, 0.70f, 0.94f, 0.96f, 2}, {0.06f, 0.58f, 0.56f, 0.88f, 0}}}, 2},
+    {u"page_background",
+     {{{0.38f, 0.62f, 0.62f, 0.92f, 2},
+       {0.62f, 0.10f, 0.95f, 0.60f, 1},
+       {0.05f, 0.14f, 0.36f, 0.70f, 0}}},
+     3},
+    {u"library_capsule", {{{0.42f, 0.72f, 0.95f, 0.96f, 2}, {0.05f, 0.60f, 0.55f, 0.88f, 1}}}, 2},
+    {u"library_hero", {}, 0},
+    {u"01_day",
+     {{{0.37f, 0.60f, 0.61f, 0.90f, 2},
+       {0.62f, 0.07f, 0.96f, 0.56f, 1},
+       {0.03f, 0.14f, 0.35f, 0.70f, 0}}},
+     3},
+    {u"03_night", {{{0.55f, 0.22f, 0.93f, 0.74f, 0}, {0.07f, 0.50f, 0.40f, 0.88f, 2}}}, 2},
+    {u"04_sakura", {{{0.64f, 0.38f, 0.93f, 0.86f, 2}, {0.08f, 0.09f, 0.50f, 0.56f, 1}}}, 2},
+    {u"06_snow",
+     {{{0.62f, 0.57f, 0.90f, 0.92f, 2},
+       {0.57f, 0.07f, 0.96f, 0.47f, 1},
+       {0.04f, 0.30f, 0.40f, 0.82f, 0}}},
+     3},
+};
+
+const Layout* LayoutFor(const StoreAsset& a) {
+    const std::u16string_view file(a.file);
+    for (const Layout& l : kLayouts)
+        if (file.find(l.file) != std::u16string_view::npos) return &l;
+    return nullptr;
+}
 
 RectI Scaled(RectI r, float kx, float ky) {
     return {static_cast<i32>(std::lround(static_cast<float>(r.left) * kx)),
@@ -44,8 +96,35 @@ std::span<const StoreAsset> StoreAssets() {
     return kAssets;
 }
 
+int StoreStripHeight(const StoreAsset& a) {
+    return std::clamp(static_cast<int>(std::lround(static_cast<float>(a.height) * 0.15f)), 60, 110);
+}
+
+RectF StoreLogoZone(const StoreAsset& a) {
+    if (a.kind != StoreKind::SceneLogo) return {};
+    // The composer's layout with a measure of the title font's proportions (a Latin
+    // character about 0.55 em wide), so the zone does not hang on the fonts.
+    const TextMeasure measure = [](std::u16string_view t, const TextStyle& s) {
+        float w = 0;
+        for (char16_t ch : t) w += (ch > 0x2FF ? 1.0f : 0.55f) * s.size;
+        return Vec2{w, s.size * 1.25f};
+    };
+    const FrameSpec spec = StoreFrameSpec(a, Lang::English);
+    const FrameLayout L = LayoutFrame(spec, measure);
+    RectF z = L.logo;
+    for (const ComposedLine& l : L.title) {
+        z.left = std::min(z.left, l.box.left);
+        z.right = std::max(z.right, l.box.right);
+        z.bottom = std::max(z.bottom, l.box.bottom);
+    }
+    const float m = static_cast<float>(a.height) * 0.03f;
+    return {std::max(0.0f, z.left - m), std::max(0.0f, z.top - m),
+            std::min(static_cast<float>(a.width), z.right + m), z.bottom + m};
+}
+
 ToolOptions StoreSceneOptions(const StoreAsset& a) {
     ToolOptions o;
+    o.stripHeight = StoreStripHeight(a);
     o.hourOverride = a.hour;
     o.forcedEvent = a.event;
     o.snapshot.seconds = 8;
@@ -55,6 +134,27 @@ ToolOptions StoreSceneOptions(const StoreAsset& a) {
     o.snapshot.chaos = a.chaos;
     o.snapshot.whale = a.whale;
     o.snapshot.all = a.all;
+    // A still picture: the windows stand where the layout puts them.
+    o.snapshot.stillWindows = !a.chaos;
+    o.snapshot.fishInOpen = true;
+    const RectF zone = StoreLogoZone(a);
+    o.snapshot.clearLeft = zone.left;
+    o.snapshot.clearTop = zone.top;
+    o.snapshot.clearRight = zone.right;
+    o.snapshot.clearBottom = zone.bottom;
+    if (a.whale) {
+        // The whale swims for the whole staged run; it is placed so that it ends in open
+        // water, below the logo, clear of the windows.
+        const i32 stripTop = a.height - o.stripHeight;
+        const std::vector<SnapshotWindow> windows = StoreSceneWindows(a, stripTop);
+        const float top = zone.bottom > 0 ? zone.bottom : static_cast<float>(a.height) * 0.08f;
+        const RectF water{0, top, static_cast<float>(a.width), static_cast<float>(stripTop) - 6};
+        const float swim = kWhaleSpeed * o.snapshot.seconds;
+        const Vec2 prefer{static_cast<float>(a.width) * 0.58f, (water.top + water.bottom) / 2};
+        const Vec2 end = OpenWaterSpot(windows, water, 1, swim, 0, prefer);
+        o.snapshot.whaleX = end.x;
+        o.snapshot.whaleY = end.y;
+    }
     return o;
 }
 
@@ -62,15 +162,26 @@ std::vector<SnapshotWindow> StoreSceneWindows(const StoreAsset& a, i32 stripTop)
     const i32 w = a.width, h = a.height;
     const i32 floor = stripTop >= 0 ? stripTop : h;
     if (a.maximized) return {{{0, 0, w, floor}, 0}};
-    if (a.kind == StoreKind::SceneLogo) {
-        // The logo takes the middle: two windows stand at the sides, partly off the image.
-        const i32 top = h * 15 / 100, bottom = std::min(floor - h / 20, h * 62 / 100);
-        return {{{w * 70 / 100, top, w + w / 8, bottom}, 1},
-                {{-w / 8, top + h / 10, w * 27 / 100, bottom + h / 12}, 0}};
+    if (const Layout* l = LayoutFor(a)) {
+        std::vector<SnapshotWindow> out;
+        const float W = static_cast<float>(w), F = static_cast<float>(floor);
+        // Below the logo's block, whatever the layout's shares give.
+        const float below = StoreLogoZone(a).bottom;
+        for (int i = 0; i < l->count; ++i) {
+            const Place& p = l->windows[static_cast<size_t>(i)];
+            RectI r{static_cast<i32>(std::lround(p.left * W)),
+                    static_cast<i32>(std::lround(p.top * F)),
+                    static_cast<i32>(std::lround(p.right * W)),
+                    static_cast<i32>(std::lround(p.bottom * F))};
+            r.top = std::max(r.top, static_cast<i32>(std::ceil(below)));
+            r.bottom = std::min(r.bottom, floor);
+            if (r.bottom - r.top < 40) continue;  // no room left for a window
+            out.push_back({r, p.appKind});
+        }
+        return out;
     }
-    // A banner much wider than a screen shows the open water, whale and all.
-    if (w > 5 * h / 2) return {};
-    // The snapshot's three mock windows, scaled to the image (1.5 for 1920 x 1080).
+    // The crab tumble: the snapshot's three mock windows, scaled to the image (1.5 for
+    // 1920 x 1080), as its script places the crabs on them.
     std::vector<SnapshotWindow> out;
     const float kx = static_cast<float>(w) / kSnapshotWidth, ky = static_cast<float>(h) / kSnapshotHeight;
     SnapshotOptions o;
@@ -84,7 +195,9 @@ FrameSpec StoreFrameSpec(const StoreAsset& a, Lang lang) {
     f.width = a.width;
     f.height = a.height;
     if (a.kind == StoreKind::SceneLogo || a.kind == StoreKind::Logo) {
-        f.logo = a.kind == StoreKind::Logo || a.height < 300 ? LogoPlace::Centre : LogoPlace::Upper;
+        f.logo = a.kind == StoreKind::Logo ? LogoPlace::Centre : LogoPlace::Upper;
+        // A capsule too low for a title gives the wordmark more of its height.
+        if (a.kind == StoreKind::SceneLogo && a.height < 300) f.logoHeight = 0.42f;
         f.title = lang == Lang::Japanese ? a.titleJa : a.titleEn;
         // The logo alone stays transparent around it.
         f.shade = a.kind != StoreKind::Logo;

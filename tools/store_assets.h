@@ -37,12 +37,22 @@ struct StoreAsset {
 std::span<const StoreAsset> StoreAssets();
 inline constexpr std::u16string_view kStoreFolders[] = {u"store", u"library", u"screenshots"};
 
-// The options a scene is staged with: seconds, script flags, hour and event.
+// The options a scene is staged with: seconds, script flags, hour and event, the strip's
+// height for the image, and where the whale starts so that it ends in open water.
 ToolOptions StoreSceneOptions(const StoreAsset& a);
 
-// The mock application windows of a scene, front to back, laid out for its size (none for
-// a maximised window: the snapshot's own window then stands there).
+// The strip's height in an image: the program's default 110 px, less in a small image
+// (15 % of its height, at least 60 px) so the desktop above it keeps room.
+int StoreStripHeight(const StoreAsset& a);
+
+// The mock application windows of a scene, front to back, laid out for its size and wholly
+// inside it (a maximised window down to the strip; none in the wide hero). The windows of
+// an image with the logo stand below the logo's block.
 std::vector<SnapshotWindow> StoreSceneWindows(const StoreAsset& a, i32 stripTop);
+
+// The part of an image with the logo that the logo and title take (the composer's layout
+// for its size, with room around it); empty for an image without the logo.
+RectF StoreLogoZone(const StoreAsset& a);
 
 // What the composer puts over the scene: logo place and title in the language.
 FrameSpec StoreFrameSpec(const StoreAsset& a, Lang lang);

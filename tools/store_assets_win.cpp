@@ -72,13 +72,10 @@ HRESULT Render(const StoreAsset& a, const std::wstring& wpath) {
     } else {
         if (a.kind == StoreKind::Scene || a.kind == StoreKind::SceneLogo) {
             const ToolOptions options = StoreSceneOptions(a);
-            std::vector<SnapshotWindow> windows = StoreSceneWindows(a, -1);
+            // The windows stand on the strip's top.
+            const std::vector<SnapshotWindow> windows =
+                StoreSceneWindows(a, a.height - options.stripHeight);
             std::unique_ptr<SnapshotScene> sc = StageScene(options, a.width, a.height, &windows);
-            if (a.maximized) {
-                // The maximised window ends at the strip's top, known once the scene is staged.
-                windows = StoreSceneWindows(a, sc->stripTop);
-                sc = StageScene(options, a.width, a.height, &windows);
-            }
             DrawSnapshot(*sc, options, canvas);
         }
         const FrameSpec spec = StoreFrameSpec(a, CurrentLang());

@@ -16,11 +16,17 @@ struct SnapshotOptions {
     bool whale = false;
     bool chaos = false;
     bool cpu = false;  // draw with the CPU canvas instead of Direct2D
+    bool stillWindows = false;       // the front window stays where it stands (a still picture)
+    float whaleX = -1, whaleY = -1;  // where the whale starts; negative: the snapshot's place
+    // The desktop's swimmers start in sight: outside the windows and this box (a logo's).
+    bool fishInOpen = false;
+    float clearLeft = 0, clearTop = 0, clearRight = 0, clearBottom = 0;
 };
 
 struct ToolOptions {
     bool debug = false;
     bool noStrip = false;
+    int stripHeight = 0;      // the strip's height in pixels; 0: the settings' default
     float hourOverride = -1;  // negative: follow the clock
     std::u16string forcedEvent;
     SnapshotOptions snapshot;

@@ -62,7 +62,7 @@ float FadeIn(int frameInSegment, int frames) {
 
 void DrawVideoFrame(const ClipScene& clip, const VideoTimeline& t, const Segment& s,
                     int frameInSegment, Canvas& c, const SceneBackend* backend) {
-    DrawSnapshot(*clip.scene, clip.drawOptions, c, backend);
+    DrawSnapshot(*clip.scene, clip.drawOptions, c, backend, &clip.paints);
     c.SetTransform(Mat32::Identity());
     const auto lines = CaptionFor(t, s);
     if (s.endCard)

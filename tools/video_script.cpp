@@ -96,6 +96,8 @@ VideoTimeline LongVideoTimeline(bool vertical, bool japanese, bool voice) {
     t.width = vertical ? 1080 : 1920;
     t.height = vertical ? 1920 : 1080;
     t.japanese = japanese;
+    // The made-up applications, not bare boxes, stand on the desktop.
+    t.scene.mockApps = true;
     for (int i = 0; i < kClipCount; ++i) {
         Segment s;
         s.clip = kClips[i].kind;
@@ -120,6 +122,7 @@ VideoTimeline ShortVideoTimeline(bool japanese, bool raw, const SnapshotOptions&
     t.height = 1920;
     t.japanese = japanese;
     t.scene = scene;
+    t.scene.mockApps = true;
     t.frames = kShortFrames;
     // Cuts at 6.5, 9, 15 and 20 s, each carried by a whoosh; the card arrives with a fanfare.
     struct Part {

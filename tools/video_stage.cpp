@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/lang.h"
 #include "base/rng.h"
 #include "sound/sound.h"
 #include "tank/crab.h"
+#include "tank/night_life.h"
 #include "tank/food.h"
 #include "tank/poke.h"
 #include "tank/scenery.h"
 #include "tank/season.h"
 #include "tank/whale.h"
+#include "tools/video_frame.h"
 
 namespace bw {
 
@@ -92,6 +95,38 @@ float FoodY(const SnapshotScene& sc) {
     return float(sc.stripTop);
 }
 
+// The night clip promises jellyfish: three already in, spread along the strip's water, so
+// the clip does not wait for them to drift in one by one.
+void StageJellyfish(SnapshotScene& sc, uint32_t seed) {
+    Tank& t = sc.tank;
+    const float w = float(sc.view.Width());
+    const float top = float(sc.stripTop), floor = float(sc.view.bottom);
+    // In place of any that drifted in during the warm-up: the tank lets three in at a time.
+    t.jellyfish.clear();
+    for (int k = 0; k < 3; ++k) {
+        Jellyfish j;
+        j.position = {w * (0.2f + 0.3f * float(k)), top + (floor - top) * 0.45f};
+        j.pulsePhase = 2.1f * float(k) + float(seed % 7);
+        j.driftPhase = 1.3f * float(k);
+        j.size = 15.0f + float(k % 2);
+        j.opacity = 1;
+        j.colour = kJellyColours[size_t(k) % std::size(kJellyColours)];
+        t.jellyfish.push_back(j);
+    }
+}
+
+// The whale where the windows leave it in sight for the whole clip (the warm-up's swim
+// taken into account), below the caption and above the strip.
+void StageWhale(SnapshotScene& sc, const VideoTimeline& t, int frames) {
+    const RectF panel = CaptionPanel(int(t.width), int(t.height));
+    const RectF water{0, panel.bottom + 8, float(t.width), float(sc.stripTop) - 8};
+    const float skip = kWhaleSpeed * float(kClipWarmupFrames) / 60.0f;
+    const float travel = kWhaleSpeed * float(frames) / 60.0f;
+    const Vec2 prefer{float(t.width) * 0.4f, (water.top + water.bottom) / 2};
+    const Vec2 c = OpenWaterSpot(sc.windows, water, 1, skip, travel, prefer);
+    PlaceWhale(sc.tank, c, 1);
+}
+
 }  // namespace
 
 void ClipEffects::PlaySound(sound::Sfx effect, float x, float volume, float pitch) {
@@ -100,6 +135,27 @@ void ClipEffects::PlaySound(sound::Sfx effect, float x, float volume, float pitc
 
 std::vector<SnapshotWindow> ClipWindows(const SnapshotOptions& o, uint32_t width, uint32_t height,
                                         int32_t stripTop) {
+    if (height > width) {
+        // A tall frame stacks the three applications large in its lower part (front to
+        // back: chat, browser, editor, as the snapshot's), leaving the water between the
+        // caption and the windows open for the fish and the whale.
+        struct Share {
+            float left, top, right, bottom;
+            int kind;
+        };
+        constexpr Share kTall[] = {{0.08f, 0.68f, 0.66f, 0.95f, 2},
+                                   {0.40f, 0.42f, 0.96f, 0.74f, 1},
+                                   {0.04f, 0.30f, 0.60f, 0.62f, 0}};
+        const float top = CaptionPanel(int(width), int(height)).bottom + 16;
+        const float span = float(stripTop) - top, w = float(width);
+        std::vector<SnapshotWindow> list;
+        for (const Share& s : kTall)
+            list.push_back(
+                {{i32(std::lround(s.left * w)), i32(std::lround(top + s.top * span)),
+                  i32(std::lround(s.right * w)), i32(std::lround(top + s.bottom * span))},
+                 s.kind});
+        return list;
+    }
     SnapshotOptions plain = o;
     plain.maximized = false;
     auto list = SnapshotWindows(plain, -1);
@@ -113,13 +169,31 @@ std::vector<SnapshotWindow> ClipWindows(const SnapshotOptions& o, uint32_t width
         RectI& r = w.rect;
         r = {i32(std::lround(dx + float(r.left) * s)), i32(std::lround(oy + float(r.top) * s)),
              i32(std::lround(dx + float(r.right) * s)), i32(std::lround(oy + float(r.bottom) * s))};
-        if (r.bottom > stripTop) r.bottom = stripTop;
     }
+    // Clear of the caption panel at the top: the layout moved down as far as the strip lets.
+    if (!list.empty()) {
+        i32 top = list[0].rect.top, bottom = list[0].rect.bottom;
+        for (const SnapshotWindow& w : list) {
+            top = std::min(top, w.rect.top);
+            bottom = std::max(bottom, w.rect.bottom);
+        }
+        const RectF panel = CaptionPanel(int(width), int(height));
+        const i32 wanted = i32(std::ceil(panel.bottom)) + 16 - top;
+        const i32 shift = std::clamp(wanted, 0, std::max(0, stripTop - bottom));
+        for (SnapshotWindow& w : list) {
+            w.rect.top += shift;
+            w.rect.bottom += shift;
+        }
+    }
+    for (SnapshotWindow& w : list)
+        if (w.rect.bottom > stripTop) w.rect.bottom = stripTop;
     return list;
 }
 
 ClipScene StageClip(const VideoTimeline& t, const Segment& s) {
     const ClipInfo& info = ClipAt(int(s.clip));
+    // The scene's own texts (mock windows, name tags) in the video's language.
+    SetCurrentLang(t.japanese ? Lang::Japanese : Lang::English);
     ClipScene c;
     c.kind = s.clip;
     c.frames = s.frames;
@@ -140,11 +214,13 @@ ClipScene StageClip(const VideoTimeline& t, const Segment& s) {
     BuildScenery(sc.tank);
     Populate(sc, s.clip, t.scene);
     if (t.scene.whale || s.clip == ClipKind::Whale || s.clip == ClipKind::Chaos)
-        PlaceWhale(sc.tank, {float(t.width) * 0.3f, float(t.height) * 0.36f}, 1);
+        StageWhale(sc, t, s.frames);
     c.drawOptions.debug = s.clip == ClipKind::Debug;
     c.drawOptions.snapshot.mockApps = t.scene.mockApps;
     c.effects->muted = true;
     for (int i = 0; i < kClipWarmupFrames; ++i) UpdateTank(sc.tank, kStep);
+    // After the warm-up: the night has come in by then, so they stay.
+    if (s.clip == ClipKind::Night) StageJellyfish(sc, info.seed);
     c.effects->muted = false;
     return c;
 }

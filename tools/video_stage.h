@@ -27,6 +27,8 @@ struct ClipScene {
     int frames = 0;           // length of the clip
     int frame = 0;            // frames stepped since the warm-up
     ToolOptions drawOptions;  // what DrawSnapshot is told (debug, mock apps)
+    // The mock desktop's gradients, made once on the canvas the clip's frames are drawn on.
+    mutable MockPaints paints;
 };
 
 constexpr int kClipWarmupFrames = 120;

@@ -20,9 +20,8 @@ TEST(CommandLine, NoArgumentsIsANormalRun) {
     EXPECT_EQ(10.0f, c.snapshot.seconds);
 }
 
-TEST(CommandLine, OptionMissingItsValueIsIgnored) {
-    for (const char* opt : {"--hour", "--seconds", "--event", "--snapshot", "--make-icon",
-                            "--relaunch", "--make-store-assets", "--make-video"}) {
+TEST(CommandLine, RunOptionMissingItsValueIsIgnored) {
+    for (const char* opt : {"--hour", "--seconds", "--event", "--relaunch"}) {
         CommandLine c = Parse({"--debug", opt});
         EXPECT_EQ(ToolAction::None, c.action) << opt;
         EXPECT_LT(c.hourOverride, 0) << opt;
@@ -30,9 +29,37 @@ TEST(CommandLine, OptionMissingItsValueIsIgnored) {
         EXPECT_TRUE(c.forcedEvent.empty()) << opt;
         EXPECT_TRUE(c.debug) << opt;
     }
-    // Two values needed, one given.
-    EXPECT_EQ(ToolAction::None, Parse({"--make-png", "64"}).action);
-    EXPECT_EQ(ToolAction::None, Parse({"--make-short", "a.mp4"}).action);
+}
+
+TEST(CommandLine, ToolOptionMissingItsValueSaysWhatItLacksAndItsCode) {
+    struct Case {
+        std::initializer_list<const char*> args;
+        const char16_t* option;
+        const char16_t* what;
+        int code;
+    } cases[] = {
+        {{"--debug", "--snapshot"}, u"--snapshot", u"a path for the PNG file", 1},
+        {{"--snapshot", "a.png", "--snapshot"}, u"--snapshot", u"a path for the PNG file", 1},
+        {{"--make-icon"}, u"--make-icon", u"a path for the ICO file", 1},
+        {{"--make-video"}, u"--make-video", u"a path for the video", 3},
+        {{"--make-short"}, u"--make-short", u"a path for the video and the voice folder", 3},
+        {{"--make-short", "a.mp4"}, u"--make-short", u"the voice folder after the video's path", 3},
+        {{"--make-store-assets"}, u"--make-store-assets", u"a folder", 1},
+        {{"--make-achievement-icons"}, u"--make-achievement-icons", u"a folder", 1},
+        {{"--make-png"}, u"--make-png", u"a size and a path", 1},
+        {{"--hour", "3", "--make-png", "64"}, u"--make-png", u"a path after the size", 1},
+    };
+    for (const Case& c : cases) {
+        const CommandLine got = Parse(c.args);
+        EXPECT_EQ(ToolAction::MissingValue, got.action) << Utf16ToUtf8(c.option);
+        EXPECT_EQ(c.option, got.missingOption);
+        EXPECT_EQ(c.what, got.missingWhat) << Utf16ToUtf8(c.option);
+        EXPECT_EQ(c.code, got.missingExitCode) << Utf16ToUtf8(c.option);
+    }
+    // With its values, the same options are their tools.
+    EXPECT_EQ(ToolAction::MakePng, Parse({"--make-png", "64", "a.png"}).action);
+    EXPECT_EQ(ToolAction::MakeShort, Parse({"--make-short", "a.mp4", "voice"}).action);
+    EXPECT_EQ(ToolAction::None, Parse({"--unknown", "--make-pngx"}).action);
 }
 
 TEST(CommandLine, SnapshotRunsAfterAllArgumentsWereRead) {

@@ -8,7 +8,9 @@
 
 #include <cstring>
 #include <ctime>
+#include "app/progress_win.h"
 #include "app/win_app_win.h"
+#include "save/save_file_win.h"
 #include "app/worker_results_win.h"
 #include "base/posted_records.h"
 #include "base/posted_records_win.h"
@@ -130,41 +132,101 @@ TEST_F(MainRoutesTest, TheFrameCountIsAnsweredToOutsideMonitors) {
 
 std::string gOrder;
 
-TEST_F(MainRoutesTest, DestroyUndoesTheWindowStageInItsOrderSavesInstallsThenAsksToQuit) {
-    gOrder.clear();
+double SavedCoins() {
+    return LoadSaveFile(SaveFilePath()).progress.coins;
+}
+
+// The window stage as the start-up pushes it, with the real save at exit among the steps.
+void PushWindowStage() {
     StopSteps& stops = Win().stops;
-    ASSERT_EQ(0u, stops.Pending());
     using Stage = StopSteps::Stage;
     using Rank = StopSteps::Rank;
-    // Pushed in start-up order.
-    stops.Push(Stage::Process, [] { gOrder += "mutex "; });
     stops.Push(Stage::Window, [] { gOrder += "views "; }, Rank::SecondaryViews);
     stops.Push(Stage::Window, [] { gOrder += "strips "; }, Rank::Strips);
+    stops.Push(
+        Stage::Window,
+        [] {
+            StopProgress();
+            gOrder += "save(" + std::to_string(static_cast<int>(SavedCoins())) + ") ";
+        },
+        Rank::Save);
     stops.Push(Stage::Window, [] { gOrder += "session "; }, Rank::SessionNotices);
     stops.Push(Stage::Window, [] { gOrder += "tray "; }, Rank::TrayIcon);
     stops.Push(Stage::Window, [] { gOrder += "hotkeys "; }, Rank::Hotkeys);
     stops.Push(Stage::Window, [] { gOrder += "raw "; }, Rank::RawInput);
+}
+
+TEST_F(MainRoutesTest, DestroyUndoesTheWindowStageInItsOrderSavesInstallsThenAsksToQuit) {
+    gOrder.clear();
+    StopSteps& stops = Win().stops;
+    ASSERT_EQ(0u, stops.Pending());
+    // Pushed in start-up order.
+    stops.Push(StopSteps::Stage::Process, [] { gOrder += "mutex "; });
+    PushWindowStage();
     AppHooks& hooks = Hooks();
     const AppHooks savedHooks = hooks;
-    hooks.save = [] { gOrder += "save "; };
+    hooks.save = [] { gOrder += "request "; };  // a request only: the exit writes itself
     hooks.installStagedUpdateAtExit = [] { gOrder += "install "; };
+    const Records savedRecords = LiveRecords();
+    WriteSaveFile(SaveFilePath(), Records{});
     for (bool recorded : {true, false}) {
         gOrder.clear();
-        if (!recorded) {
-            stops.Push(Stage::Window, [] { gOrder += "hotkeys "; }, Rank::Hotkeys);
-            stops.Push(Stage::Window, [] { gOrder += "raw "; }, Rank::RawInput);
-        }
+        if (!recorded) PushWindowStage();
         App().progressRecorded = recorded;
+        LiveRecords().progress.coins = recorded ? 4321 : 999;
         EXPECT_EQ(0, Send(WM_DESTROY));
-        EXPECT_EQ(recorded ? "raw strips views tray hotkeys session save install "
-                           : "raw hotkeys install ",
-                  gOrder);
+        // Not recorded: the file keeps what the first exit wrote.
+        EXPECT_EQ("raw strips views tray hotkeys session save(4321) install ", gOrder);
         EXPECT_EQ(1u, stops.Pending());
         MSG m{};
         EXPECT_TRUE(PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     }
     App().progressRecorded = false;
     hooks = savedHooks;
+    LiveRecords() = savedRecords;
+    gOrder.clear();
+    stops.RunAll();
+    EXPECT_EQ("mutex ", gOrder);
+}
+
+TEST_F(MainRoutesTest, TheSessionMayEndAndItsEndSavesFirstThenShutsDownWithoutTheInstaller) {
+    gOrder.clear();
+    StopSteps& stops = Win().stops;
+    ASSERT_EQ(0u, stops.Pending());
+    stops.Push(StopSteps::Stage::Process, [] { gOrder += "mutex "; });
+    PushWindowStage();
+    AppHooks& hooks = Hooks();
+    const AppHooks savedHooks = hooks;
+    hooks.installStagedUpdateAtExit = [] { gOrder += "install "; };
+    const Records savedRecords = LiveRecords();
+    WriteSaveFile(SaveFilePath(), Records{});
+    App().progressRecorded = true;
+    LiveRecords().progress.coins = 777;
+    // The answer to the question is yes; asking changes nothing.
+    EXPECT_EQ(TRUE, Send(WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF));
+    EXPECT_EQ("", gOrder);
+    // Another program said no: the session goes on.
+    EXPECT_EQ(0, Send(WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF));
+    EXPECT_EQ("", gOrder);
+    // A window of the program's own procedure, so its destruction runs the shutdown.
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = MainWndProc;
+    wc.lpszClassName = L"BrinewickTestMain";
+    RegisterClassW(&wc);
+    HWND main = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                nullptr, nullptr);
+    ASSERT_TRUE(main);
+    Win().mainWindow = main;
+    EXPECT_EQ(0, MainWndProc(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF));
+    EXPECT_EQ("save(777) raw strips views tray hotkeys session ", gOrder);
+    EXPECT_FALSE(IsWindow(main));
+    EXPECT_EQ(nullptr, Win().mainWindow);
+    MSG m{};
+    EXPECT_TRUE(PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    Win().sessionEnding = false;
+    App().progressRecorded = false;
+    hooks = savedHooks;
+    LiveRecords() = savedRecords;
     gOrder.clear();
     stops.RunAll();
     EXPECT_EQ("mutex ", gOrder);
@@ -186,8 +248,8 @@ protected:
             ++gFetches;
             gFetchWindow = w;
         };
+        // What the start-up connects: the day's counters and the achievement check in one.
         h.rollDailyCounters = [] { gRounds += 1; };
-        h.checkAchievements = [] { gRounds += 10; };
         h.refreshSettings = [] { ++gRefreshes; };
     }
     void TearDown() override {
@@ -211,18 +273,18 @@ TEST_F(HookedRoutes, TimersOpenTheWelcomeFetchTheManifestAndRunTheMinuteRound) {
 
     App().forcedEvent = u"snow";
     EXPECT_EQ(0, Send(WM_TIMER, 3));
-    EXPECT_EQ(11, gRounds);
+    EXPECT_EQ(1, gRounds);
     EXPECT_EQ(u"", App().forcedEvent);  // no manifest event in force: it ends
     EXPECT_EQ(1, gRefreshes);
     EXPECT_EQ(0, Send(WM_TIMER, 3));
-    EXPECT_EQ(22, gRounds);
+    EXPECT_EQ(2, gRounds);
     EXPECT_EQ(1, gRefreshes);  // unchanged: no refresh
 
     // Not ours: answered, nothing done.
     for (WPARAM id : {0, 4, 99, 0x7FFF}) EXPECT_EQ(0, Send(WM_TIMER, id)) << id;
     EXPECT_EQ(1, gOpened);
     EXPECT_EQ(1, gFetches);
-    EXPECT_EQ(22, gRounds);
+    EXPECT_EQ(2, gRounds);
 }
 
 int gUpdates = 0;

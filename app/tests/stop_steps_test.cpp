@@ -51,6 +51,27 @@ TEST(StopSteps, RankedWindowStepsRunInRankOrderBeforeTheOthers) {
     EXPECT_EQ(100, gRan.back());
 }
 
+TEST(StopSteps, OneRankRunsAloneAndTheRestLater) {
+    gRan.clear();
+    StopSteps s;
+    using Rank = StopSteps::Rank;
+    s.Push(
+        Stage::Window, [] { gRan.push_back(1); }, Rank::RawInput);
+    s.Push(
+        Stage::Window, [] { gRan.push_back(7); }, Rank::Save);
+    s.Push(
+        Stage::Process, [] { gRan.push_back(100); }, Rank::Save);
+    s.Push(
+        Stage::Window, [] { gRan.push_back(2); }, Rank::Strips);
+    s.RunRank(Stage::Window, Rank::Save);
+    EXPECT_EQ((std::vector<int>{7}), gRan);
+    EXPECT_EQ(3u, s.Pending());
+    s.Run(Stage::Window);
+    EXPECT_EQ((std::vector<int>{7, 1, 2}), gRan);
+    s.RunAll();
+    EXPECT_EQ((std::vector<int>{7, 1, 2, 100}), gRan);
+}
+
 TEST(StopSteps, AFailedStartUpUndoesEverythingInReverse) {
     gRan.clear();
     StopSteps s;

@@ -211,6 +211,30 @@ TEST(Economy, DecorationsAreBoughtOnceAndToggled) {
     EXPECT_EQ(s.records.fish.size(), 0u);
 }
 
+TEST(Economy, IdentifiersInNeitherTableChangeNothing) {
+    Scene s;
+    // Names the save file may hold although no catalogue has them.
+    s.AddFish(u"bogus", 0, false, u"", 0);
+    s.AddFish(u"bogus", 0, false, u"", 0);
+    s.AddFish(u"sky", 0, false, u"", 0);
+    s.records.decor.Set(u"statue", 1);
+    Release(s.e, u"bogus");
+    EXPECT_EQ(s.records.fish.size(), 3u);
+    EXPECT_TRUE(s.host.removed.empty());
+    ToggleDecor(s.e, u"statue");
+    EXPECT_EQ(s.records.decor.Get(u"statue"), 1);
+    EXPECT_EQ(s.host.saves, 0);
+    // Three of the four decorations and an unknown one are not all four.
+    s.records.decor.Set(u"coral", 1);
+    s.records.decor.Set(u"castle", 2);
+    s.records.decor.Set(u"chest", 1);
+    CheckAchievements(s.e);
+    EXPECT_EQ(s.records.progress.achievements.find(u"ACH_DECORATOR"), std::u16string::npos);
+    s.records.decor.Set(u"rock", 1);
+    CheckAchievements(s.e);
+    EXPECT_NE(s.records.progress.achievements.find(u"ACH_DECORATOR"), std::u16string::npos);
+}
+
 TEST(Economy, ReleaseChoosesPlainUnnamedLeastLovedLater) {
     struct F {
         const char16_t* species;
@@ -572,6 +596,24 @@ TEST(Economy, VisitStreakAndBonus) {
     }
     EXPECT_EQ(VisitBonus(0), 10);
     EXPECT_EQ(VisitBonus(1000000000), 50);
+}
+
+TEST(Economy, CoinsShownRefreshThePageWithoutASave) {
+    Scene s;
+    AddCoinsShown(s.e, 3);
+    EXPECT_EQ(s.records.progress.coins, 3);
+    EXPECT_EQ(s.host.refreshes, 1);
+    EXPECT_EQ(s.host.saves, 0);
+    AddCoins(s.e, 2, false);
+    EXPECT_EQ(s.host.refreshes, 1);
+    AddCoins(s.e, 5, true);
+    EXPECT_EQ(s.host.refreshes, 2);
+    EXPECT_EQ(s.host.saves, 1);
+    EXPECT_EQ(s.records.progress.coins, 10);
+    s.e.progressRecorded = false;  // nothing without recorded progress
+    AddCoinsShown(s.e, 3);
+    EXPECT_EQ(s.records.progress.coins, 10);
+    EXPECT_EQ(s.host.refreshes, 2);
 }
 
 TEST(Economy, TickCountsActiveTimeCoinsAndThePeriodicSave) {

@@ -7,6 +7,7 @@
 
 #include "render/canvas_cpu.h"
 #include "render/small_life_draw.h"
+#include "render/tests/forwarding_canvas.h"
 
 namespace bw {
 namespace {
@@ -373,6 +374,23 @@ TEST(BubbleDraw, CoinAndGlintingBubbles) {
     ExpectNear(t.At(140 - 0.32f * 12, 60 - 0.32f * 12), Over({1, 1, 1, 0.95f}, glintBody));
     ExpectNear(t.At(140 - 0.32f * 12 + 5, 60 - 0.32f * 12), glintBody);
     EXPECT_TRUE(t.IsWater(50, 60 + 20));
+}
+
+// The tentacles are drawn at partial alpha: each is one stroked path, so its joints are
+// not brighter than the rest of it.
+TEST(JellyDraw, EachTentacleIsOneStrokedPath) {
+    Target t;
+    std::vector<Jellyfish> list(2);
+    for (size_t i = 0; i < list.size(); ++i) {
+        list[i].position = {60 + 80 * float(i), 60};
+        list[i].size = 16;
+        list[i].opacity = 1;
+        list[i].colour = Rgb(0xFF77CC);
+    }
+    ForwardingCanvas seen(t.canvas);
+    DrawJellyfishOn(seen, Env(), list);
+    EXPECT_EQ(seen.lines, 0);
+    EXPECT_EQ(seen.strokedPaths, 2 * 4);
 }
 
 TEST(JellyDraw, BellTentaclesAndFade) {

@@ -2,6 +2,7 @@
 // opaque water, checked at the pixels their colours must reach.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "render/decor_draw.h"
 #include "render/floor_draw.h"
 #include "render/scene.h"
+#include "render/tests/forwarding_canvas.h"
 #include "render/whale_draw.h"
 #include "tank/night.h"
 
@@ -86,6 +88,23 @@ TEST(StripWater, BottomRowTakesTheLastStopOfTheDayOrNightGradient) {
         ExpectNear(s.At(20, 151), Over(kWater, 1), 4, "strip top");
         // Above the strip nothing is drawn.
         ExpectNear(s.At(20, 140), Over(kWater, 1), 0, "above the strip");
+    }
+}
+
+// Segments drawn one by one at the line's partial alpha overlap at every joint, which then
+// shows brighter (a dot every 14 px): the line is one stroked path.
+TEST(StripWater, TheSurfaceLineIsOneStrokedPath) {
+    Surface water(1000, 300), line(1000, 300);
+    DrawStripWater(water.canvas, Strip(0, 0), false);
+    ForwardingCanvas seen(line.canvas);
+    DrawStripWater(seen, Strip(0, 0), true);
+    EXPECT_EQ(seen.lines, 0);
+    EXPECT_EQ(seen.strokedPaths, 1);
+    // It is drawn, the whole width of the strip.
+    for (int x : {3, 500, 996}) {
+        int added = 0;
+        for (int y = 150; y < 180; ++y) added += line.At(x, y).g - water.At(x, y).g;
+        EXPECT_GT(added, 20) << x;
     }
 }
 

@@ -159,6 +159,31 @@ TEST(SaveFile, Utf8FilesAreReadAsUtf8) {
     EXPECT_EQ(ReadDevSetting(path, u"manifestUrl"), std::u16string(511, u'u'));
 }
 
+TEST(SaveFile, AUtf8FileWithADamagedByteKeepsItsNamesAndACodePageFileStaysOne) {
+    const std::u16string path = TempFolder(u"bw_save_damaged") + u"\\save.ini";
+    const std::string mikan = "\xE3\x81\xBF\xE3\x81\x8B\xE3\x82\x93";  // みかん
+    // The second name lost its middle byte: it keeps what is whole.
+    PutBytes(path, "[fish]\r\nn=3\r\ns0=sky\r\nn0=" + mikan +
+                       "\r\ns1=sky\r\nn1=\xE3\x81\xBF\xE3\x81"
+                       "\xE3\x82\x93\r\ns2=sky\r\nn2=\xF0\x9F\x90\x9F\r\n");
+    Records r = LoadSaveFile(path);
+    ASSERT_EQ(r.fish.size(), 3u);
+    EXPECT_EQ(r.fish[0].name, u"みかん");
+    EXPECT_EQ(r.fish[1].name, u"み\uFFFDん");
+    EXPECT_EQ(r.fish[2].name, u"🐟");
+    ASSERT_TRUE(WriteSaveFile(path, r));
+    EXPECT_EQ(LoadSaveFile(path).fish.at(0).name, u"みかん");
+    // A real code-page file: é in Windows-1252 is one byte, read as the code page.
+    PutBytes(path, "[fish]\r\nn=1\r\ns0=sky\r\nn0=Caf\xE9\r\n");
+    r = LoadSaveFile(path);
+    ASSERT_EQ(r.fish.size(), 1u);
+    const UINT acp = GetACP();
+    if (acp == 1252) {
+        EXPECT_EQ(r.fish[0].name, u"Café");
+    }
+    EXPECT_EQ(r.fish[0].name.find(u'\uFFFD'), std::u16string::npos) << "code page " << acp;
+}
+
 TEST(SaveFile, BadFilesLoadWithSaneValues) {
     const std::u16string path = TempFolder(u"bw_save_bad") + u"\\save.ini";
     const std::string big(10 * 1024 * 1024, 'x');

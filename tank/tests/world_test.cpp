@@ -269,7 +269,7 @@ TEST(Whale, TrailsFasterBubblesAndSpoutsFromTheBlowhole) {
     EXPECT_GE(sc.t.whale.spoutTime, 2.2f - 0.2f);
 }
 
-TEST(Whale, SpoutsInTwoPaleBlues) {
+TEST(Whale, SpoutsPaleBlueOrPaleGoldAndTrailsPaleBlue) {
     Scene sc(false, 1.0f, 19);
     PlaceWhale(sc.t, {1000, 600}, 1);
     for (int i = 0; i < 5; ++i) WhaleSpouts(sc.t);
@@ -277,7 +277,22 @@ TEST(Whale, SpoutsInTwoPaleBlues) {
     for (const auto& e : sc.fx.events)
         if (e.kind == Kind::Particle && std::find(seen.begin(), seen.end(), e.colour) == seen.end())
             seen.push_back(e.colour);
-    EXPECT_EQ(2u, seen.size());
+    ASSERT_EQ(2u, seen.size());
+    for (const Color& c : {Rgb(0xBDF6FF, 0.92f), Rgb(0xFFF3B0, 0.9f)})
+        EXPECT_NE(std::find(seen.begin(), seen.end(), c), seen.end()) << c.r << " " << c.a;
+    // The trail: a particle now and then behind the swimming whale, all of one colour.
+    sc.fx.events.clear();
+    for (int i = 0; i < 200; ++i) UpdateWhale(sc.t, 0.05f);
+    size_t trail = 0;
+    for (const auto& e : sc.fx.events) {
+        if (e.kind != Kind::Particle) continue;
+        const bool spout = e.colour == Rgb(0xFFF3B0, 0.9f) || e.colour == Rgb(0xBDF6FF, 0.92f);
+        if (e.colour == Rgb(0x9EEBFF, 0.85f))
+            ++trail;
+        else
+            EXPECT_TRUE(spout) << e.colour.r << " " << e.colour.g << " " << e.colour.b;
+    }
+    EXPECT_GT(trail, 0u);
 }
 
 TEST(Whale, ParticlesStopAtTheWhalesLimit) {
@@ -322,6 +337,12 @@ TEST(Whale, ThreeClicksPayFifteenOnce) {
         EXPECT_EQ(1.0f, e.extra);
     }
     EXPECT_EQ(6u, sc.fx.Count(Kind::Sparkles));       // 16 at the click, 12 at the centre
+    EXPECT_EQ(Rgb(0x7DF9FF), pop->colour);
+    for (const auto& e : sc.fx.events) {
+        if (e.kind != Kind::Sparkles) continue;
+        const bool atClick = e.position.x > 1400 + 0.2f * 440 * s;
+        EXPECT_EQ(atClick ? Rgb(0x9EEBFF) : Rgb(0xFFE066), e.colour) << e.position.x;
+    }
     EXPECT_EQ(3u * (12 + 4), CountBubbles(sc.fx, true));  // twelve, and the spout's four
     EXPECT_FLOAT_EQ(1.9f, sc.t.whale.reactionTime);
     // A faint whale takes no click.
@@ -490,6 +511,7 @@ TEST(Decorations, ChestPaysThreeAboutOnceEveryFortyFourSeconds) {
     }
     EXPECT_EQ(opened * 3.0, sc.progress.coins);
     EXPECT_EQ(0, sc.progress.coinCommits);  // the next periodic save stores them
+    EXPECT_EQ(opened, sc.progress.coinRefreshes);  // an open page shows them at once
     EXPECT_GT(opened, 75);   // 4400 s / 44 s = 100 on average
     EXPECT_LT(opened, 125);
     EXPECT_EQ(size_t(opened), sc.fx.CountSound(sound::Sfx::Coin));

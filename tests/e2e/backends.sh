@@ -18,7 +18,7 @@ export BW_PNG_CACHE="$dir/.decoded"
 
 snap() {  # snap <file> <options...>
     local f=$1; shift
-    wrun "$BW_EXE" --snapshot "$(winepath -w "$dir/$f")" "$@" || fail "snapshot $f $* exited $?"
+    wrun "$BW_EXE" --snapshot "$(winepath -w "$dir/$f")" --hour 12 "$@" || fail "snapshot $f $* exited $?"
     [ -s "$dir/$f" ] || fail "no image for $f $*"
 }
 

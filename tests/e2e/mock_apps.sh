@@ -12,7 +12,7 @@ export BW_PNG_CACHE="$dir/.decoded"
 
 snap() {  # snap <file> <options...>
     local f=$1; shift
-    wrun "$BW_EXE" --snapshot "$(winepath -w "$dir/$f")" --mock-apps "$@"
+    wrun "$BW_EXE" --snapshot "$(winepath -w "$dir/$f")" --mock-apps --hour 12 "$@"
 }
 snap_or_fail() {  # snap_or_fail <what fails> <file> <options...>
     local what=$1

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Opening the settings with no WebView2 Runtime installed: a second start asks the running
 # aquarium for its settings, which asks whether to install the runtime (a Yes/No box with
-# the runtime text and the "Brinewick Demo" caption). No leaves the aquarium running and
+# the runtime text and the "Brinewick Demo" caption), while the aquarium keeps drawing and
+# without a second box for a second request. No leaves the aquarium running and
 # opens nothing; Yes opens the runtime's download page, recorded through the shell log the
 # program writes instead of opening anything while BRINEWICK_TEST_SHELL_LOG is set.
 . "$(dirname "$0")/lib.sh"
@@ -22,6 +23,13 @@ ask() {
 }
 
 ask
+# The aquarium goes on while the question is open, and a second request (a second start,
+# a tray click) stacks no second box.
+wait_frames +30 30 >/dev/null || fail "the aquarium stood still while the question was open"
+timeout 60 wine "$BW_EXE" 2>/dev/null || fail "the third start did not hand over"
+wait_frames +10 30 >/dev/null || fail "the aquarium stood still after the second request"
+[ "$(helper msgbox count "Brinewick Demo")" = 1 ] ||
+    fail "$(helper msgbox count "Brinewick Demo") question boxes are open"
 text=$(helper msgbox text "Brinewick Demo")
 echo "question: $text"
 case "$text" in

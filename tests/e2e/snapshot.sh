@@ -10,9 +10,17 @@ trap 'rm -rf "$dir"' EXIT
 # Each picture is decoded once, however many reads it gets.
 export BW_PNG_CACHE="$dir/.decoded"
 
-snap() {  # snap <file> <options...>
+snap() {  # snap <file> <options...>; noon unless the options name another hour
     local f=$1; shift
-    wrun "$BW_EXE" --snapshot "$(winepath -w "$dir/$f")" "$@"
+    wrun "$BW_EXE" --snapshot "$(winepath -w "$dir/$f")" --hour 12 "$@"
+}
+# Without --hour the snapshot follows the local clock: Wine's local time is the process's
+# time zone, set so the local hour is $1.
+snap_at_local() {  # snap_at_local <hour> <file> <options...>
+    local hour=$1 f=$2 offset; shift 2
+    offset=$(( $(date -u +%-H) - hour ))
+    TZ="LOC$offset" wrun "$BW_EXE" --snapshot "$(winepath -w "$dir/$f")" "$@" ||
+        fail "snapshot at local hour $hour exited $?"
 }
 snap_or_fail() {  # snap_or_fail <what fails> <file> <options...>
     local what=$1
@@ -40,6 +48,8 @@ shot "snapshot --seconds 2" two.png --seconds 2
 shot "snapshot --all --debug" all.png --all --debug --seconds 3
 shot "--hour 12" noon.png --hour 12 --seconds 2
 shot "--hour 23" midnight.png --hour 23 --seconds 2
+spawn "$dir/localnight.log" snap_at_local 0 localnight.png --seconds 2
+spawn "$dir/localday.log" snap_at_local 12 localday.png --seconds 2
 shot "--all --hour 12" deco.png --all --hour 12 --seconds 3
 shot "--whale --mock-apps" whale.png --whale --mock-apps --hour 12 --seconds 3
 shot "--mock-apps" nowhale.png --mock-apps --hour 12 --seconds 3
@@ -119,6 +129,12 @@ night=("${a[@]}")
 [ "${noon[1]:-0}" -ge 120 ] || fail "the strip's top is not nearly clear"
 [ "${noon[2]:-0}" -ge 400 ] || fail "no day water gradient in the strip"
 [ "${night[2]:-0}" -ge 400 ] || fail "no night water gradient in the strip"
+# Without --hour: night sand at local midnight, day sand at local noon.
+q localnight.png count 6 "0,718,1280,720,655B47" -- count 6 "0,718,1280,720,DBC99B"
+[ "${a[0]:-0}" -ge 2000 ] && [ "${a[1]:-1}" -eq 0 ] ||
+    fail "no night at local midnight without --hour (night sand ${a[0]:-0}, day sand ${a[1]:-})"
+q localday.png count 6 "0,718,1280,720,DBC99B"
+[ "${a[0]:-0}" -ge 2000 ] || fail "no day at local noon without --hour (day sand ${a[0]:-0})"
 # The strip stays clear of the sky above it.
 [ "${noon[4]:-}" = "35 57 91 255" ] || fail "water drawn above the strip"
 

@@ -12,7 +12,7 @@ export BW_PNG_CACHE="$dir/.decoded"
 
 snap() {  # snap <file> <options...>
     local f=$1; shift
-    wrun "$BW_EXE" --snapshot "$(winepath -w "$dir/$f")" --seconds 3 "$@" || fail "snapshot $* exited $?"
+    wrun "$BW_EXE" --snapshot "$(winepath -w "$dir/$f")" --seconds 3 --hour 12 "$@" || fail "snapshot $* exited $?"
 }
 
 # The band above the scripted windows (rows 0 to 99 of 1280 x 720) holds only the night-blue

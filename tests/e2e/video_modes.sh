@@ -140,10 +140,30 @@ dump_long() {
         wine "$BW_EXE" --make-video "$(w "$dir/long.mp4")" ja novoice
     return 0
 }
+# The same first frame in English, to set beside the Japanese one.
+dump_long_en() {
+    mkdir -p "$dir/dump4"
+    gen "$dir/d4" env BW_VIDEO_DUMP="$(w "$dir/dump4")" BW_VIDEO_FRAMES=1 \
+        wine "$BW_EXE" --make-video "$(w "$dir/long_en.mp4")" novoice
+    return 0
+}
 spawn "$dir/dump_short.log" dump_short
 spawn "$dir/dump_again.log" dump_again
 spawn "$dir/dump_long.log" dump_long
+spawn "$dir/dump_long_en.log" dump_long_en
 join_jobs "a dumped video failed"
+
+# panel_over <before "R G B A"> <after "R G B A">: the caption panel (0x0A1830 at 0.62) over
+# the scene's colour, each channel within 3.
+panel_over() {
+    python3 - "$1" "$2" <<'PY'
+import sys
+b = [int(v) for v in sys.argv[1].split()]
+a = [int(v) for v in sys.argv[2].split()]
+want = [round(p * 0.62 + s * 0.38) for p, s in zip((0x0A, 0x18, 0x30), b[:3])]
+sys.exit(0 if len(a) == 4 and all(abs(x - y) <= 3 for x, y in zip(a, want)) else 1)
+PY
+}
 
 # Frames: size, the caption panel once faded in, the card over the end, the same twice.
 check_frames() {
@@ -155,14 +175,16 @@ check_frames() {
     before=${first[1]:-}
     panel=$($png "$dir/dump/frame_00030.png" mode 90 300 200 340)
     echo "panel region: $before -> $panel"
-    [ "$before" = "35 57 91 255" ] || fail "the desktop colour under the panel is $before"
-    set -- $panel
-    [ "$1" -le 22 ] && [ "$1" -ge 17 ] && [ "$3" -le 67 ] && [ "$3" -ge 61 ] ||
-        fail "no caption panel at frame 30: $panel"
-    card=$($png "$dir/dump/frame_01230.png" count 3 0,0,1080,150,0E2443)
-    echo "closing card pixels in the top band: $card of 162000"
+    # The mock desktop's wallpaper, not the bare blue of plain boxes.
+    [ "$before" != "35 57 91 255" ] || fail "the short is not on the mock desktop"
+    panel_over "$before" "$panel" || fail "no caption panel at frame 30: $before -> $panel"
+    # The card (0x0B2140 at 0.88) over the desktop's top band as it was before the card.
+    sky=$($png "$dir/dump/frame_01170.png" mode 0 0 1080 150)
+    ink=$(python3 -c "import sys; b = [int(v) for v in '$sky'.split()[:3]]; print(''.join('%02X' % round(c * 0.88 + s * 0.12) for c, s in zip((0x0B, 0x21, 0x40), b)))")
+    card=$($png "$dir/dump/frame_01230.png" count 6 0,0,1080,150,$ink)
+    echo "closing card pixels ($ink over $sky) in the top band: $card of 162000"
     [ "$card" -ge 150000 ] || fail "no closing card: $card"
-    [ "$($png "$dir/dump/frame_01170.png" count 3 0,0,1080,150,0E2443)" -lt 1000 ] ||
+    [ "$($png "$dir/dump/frame_01170.png" count 6 0,0,1080,150,$ink)" -lt 1000 ] ||
         fail "the card shows before its time"
     for f in frame_00000.png frame_00030.png; do
         cmp -s "$dir/dump/$f" "$dir/dump2/$f" || fail "$f differs between two runs ($dir)"
@@ -201,12 +223,26 @@ check_soundtrack() {
     done
 }
 
-# The long video's first frames: landscape, Japanese caption panel.
+# The long video's first frames: landscape, Japanese caption panel; the scene itself in
+# Japanese too (the desktop's icon names and the windows' titles and menus differ from the
+# English run's first frame, the strip's water and sand do not).
 check_long() {
     mapfile -t first < <($png "$dir/dump3/frame_00030.png" size -- mode 150 150 300 190)
     [ "${first[0]:-}" = "1920 1080" ] || fail "long video frame size"
-    set -- ${first[1]:-}
-    [ "${1:-99}" -le 22 ] && [ "${3:-99}" -le 67 ] || fail "no caption panel above the windows: $*"
+    before=$($png "$dir/dump3/frame_00000.png" mode 150 150 300 190)
+    panel_over "$before" "${first[1]:-}" || fail "no caption panel above the windows: $before -> ${first[1]:-}"
+    [ -f "$dir/dump4/frame_00000.png" ] || fail "no English first frame"
+    crop() { convert "$1" -crop "$2" +repage -depth 8 rgba:- | sha256sum; }
+    for box in 110x24+0+50 300x60+63+282; do
+        [ "$(crop "$dir/dump3/frame_00000.png" $box)" != "$(crop "$dir/dump4/frame_00000.png" $box)" ] ||
+            fail "the scene's texts in $box are the same in Japanese and English"
+    done
+    [ "$(crop "$dir/dump3/frame_00000.png" 1920x40+0+1040)" = "$(crop "$dir/dump4/frame_00000.png" 1920x40+0+1040)" ] ||
+        fail "the strip differs between the languages"
+    # The browser's large Japanese heading is whole white lettering, not a few specks.
+    heading=$($png "$dir/dump3/frame_00000.png" count 40 1180,315,1420,365,FFFFFF)
+    echo "white pixels of the Japanese heading: $heading"
+    [ "$heading" -ge 600 ] || fail "the browser's Japanese heading is not drawn ($heading)"
     $wav info "$dir/dump3/soundtrack.wav" | grep -q "^2 48000 16 2400000 " || fail "50 s soundtrack"
 }
 for check in check_frames check_soundtrack check_long; do

@@ -2,6 +2,7 @@
 //   msgbox text CAPTION    prints the box's text as UTF-8 (exit 1 when no such box)
 //   msgbox buttons CAPTION prints the ids of its push buttons, one a line
 //   msgbox press CAPTION ID  clicks the button with that id (6 Yes, 7 No, 1 OK)
+//   msgbox count CAPTION   prints how many such boxes are shown (exit 0 also for none)
 #include <windows.h>
 
 #include <cstdio>
@@ -15,6 +16,8 @@ namespace {
 struct Search {
     const wchar_t* caption;
     HWND found = nullptr;
+    bool all = false;  // count every box instead of stopping at the first
+    int count = 0;
 };
 
 BOOL CALLBACK FindBox(HWND w, LPARAM lp) {
@@ -24,7 +27,8 @@ BOOL CALLBACK FindBox(HWND w, LPARAM lp) {
     GetWindowTextW(w, title, 256);
     if (!std::wcscmp(cls, L"#32770") && !std::wcscmp(title, s->caption) && IsWindowVisible(w)) {
         s->found = w;
-        return FALSE;
+        ++s->count;
+        return s->all ? TRUE : FALSE;
     }
     return TRUE;
 }
@@ -47,7 +51,12 @@ BOOL CALLBACK ListButtons(HWND w, LPARAM) {
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) return 2;
     Search s{argv[2]};
+    s.all = !std::wcscmp(argv[1], L"count");
     EnumWindows(FindBox, reinterpret_cast<LPARAM>(&s));
+    if (s.all) {
+        PrintUtf8(std::to_wstring(s.count));
+        return 0;
+    }
     if (!s.found) return 1;
     if (!std::wcscmp(argv[1], L"text")) {
         wchar_t text[4096] = {};

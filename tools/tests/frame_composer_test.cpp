@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "render/canvas_cpu.h"
 #include "tools/frame_composer.h"
@@ -36,7 +37,16 @@ public:
     Vec2 Measure(std::u16string_view text, float px, bool, TextFont) override {
         return FixedMeasure(text, TextStyle{px});
     }
+    // The same block as an outline (one square figure per line), when outlines are on.
+    bool Outline(std::u16string_view text, float px, bool, TextFont, Vec2 o, Path& out) override {
+        if (!outlines) return false;
+        const float w = std::floor(FixedMeasure(text, TextStyle{px}).x), h = std::floor(px);
+        const Vec2 pts[] = {{o.x, o.y}, {o.x + w, o.y}, {o.x + w, o.y + h}, {o.x, o.y + h}};
+        out.Polygon(pts);
+        return w > 0;
+    }
     TextFont lastFont = TextFont::Label;
+    bool outlines = false;
 
 private:
     std::vector<u8> bits_;
@@ -284,6 +294,74 @@ TEST(FrameComposer, DrawsTheLogoAndCaptionOverTheScene) {
     EXPECT_EQ(Pixel(px, W, W - 3, H - 3), 0x336699u);
     // The caption was set in the Japanese title font.
     EXPECT_EQ(text.lastFont, TextFont::TitleJapanese);
+}
+
+// The outline of a title is one stroke around the glyphs' shape: the ink once at its own
+// alpha all round, with round corners, not the text stamped about in eight directions.
+TEST(FrameComposer, TitlesAreOutlinedByOneStrokeOfTheGlyphOutlines) {
+    constexpr int W = 2400, H = 2000;  // an outline 5.4 px wide
+    std::vector<u8> px(static_cast<size_t>(W) * H * 4);
+    BlockText text;
+    text.outlines = true;
+    CpuCanvas c(&text);
+    ASSERT_TRUE(c.SetTarget(px.data(), W, H, W * 4));
+    c.Clear(Rgb(0x336699));
+    FrameSpec spec;
+    spec.width = W;
+    spec.height = H;
+    spec.caption[0] = u"AAAAAAAA";  // 8 x 0.5 em
+    const FrameLayout L = LayoutFrame(spec, CanvasMeasure(c));
+    ASSERT_EQ(L.caption.size(), 1u);
+    DrawComposedFrame(c, spec, L);
+    const ComposedLine& l = L.caption[0];
+    const float size = l.style.size;
+    const float o = std::max(1.0f, size * 0.06f);  // the caption's outline width
+    const float textW = std::floor(size * 4), textH = std::floor(size);
+    const float x0 = (l.box.left + l.box.right) / 2 - textW / 2, y0 = l.box.top;
+    // The fill inside the block.
+    EXPECT_EQ(Pixel(px, W, int(x0 + textW / 2), int(y0 + textH / 2)), 0xFFFFFFu);
+    // Just above the top edge: the ink at 0.9 over the panel, once (the shadow lies below).
+    const u32 ring = Pixel(px, W, int(x0 + textW / 2), int(y0 - o * 0.5f));
+    const u32 panel = Pixel(px, W, int(l.box.left - size * 0.3f), int(y0 + textH / 2));
+    const auto over = [](u32 bg, int shift, float a) {
+        return int(std::lround(float((0x0B2A55 >> shift) & 0xFF) * a +
+                               float((bg >> shift) & 0xFF) * (1 - a)));
+    };
+    for (int shift : {0, 8, 16})
+        EXPECT_NEAR(int((ring >> shift) & 0xFF), over(panel, shift, 0.9f), 1);
+    // The same at the left edge: one width all round.
+    const u32 left = Pixel(px, W, int(x0 - o * 0.5f), int(y0 + textH / 2));
+    for (int shift : {0, 8, 16})
+        EXPECT_NEAR(int((left >> shift) & 0xFF), int((ring >> shift) & 0xFF), 1);
+    // Beyond the rounded top left corner along the diagonal (0.85 of the width out on each
+    // axis, 1.2 widths away): no ink there, where a copy stamped at 45 degrees would be.
+    EXPECT_EQ(Pixel(px, W, int(std::floor(x0 - o * 0.85f)), int(std::floor(y0 - o * 0.85f))),
+              panel);
+}
+
+TEST(FrameComposer, TheCardLightFadesSmoothly) {
+    constexpr int W = 320, H = 400;
+    std::vector<u8> px(static_cast<size_t>(W) * H * 4);
+    BlockText text;
+    CpuCanvas c(&text);
+    ASSERT_TRUE(c.SetTarget(px.data(), W, H, W * 4));
+    FrameSpec spec;
+    spec.width = W;
+    spec.height = H;
+    spec.card = true;
+    DrawComposedFrame(c, spec, LayoutFrame(spec, CanvasMeasure(c)));
+    // Down the middle from the light's centre: brighter to darker step by step, through
+    // many levels of blue (stacked rings would give a handful).
+    std::set<u32> blues;
+    int last = 256;
+    for (int y = int(H * 0.3f); y < int(H * 0.9f); ++y) {
+        const int b = int(Pixel(px, W, W / 2, y) & 0xFF);
+        EXPECT_LE(b, last + 1) << y;  // the ramp's rounding may step back by one
+        last = b;
+        blues.insert(u32(b));
+    }
+    EXPECT_GE(blues.size(), 25u);
+    EXPECT_EQ(Pixel(px, W, W / 2, H - 1) & 0xFF, 0x66u);  // the deep water at the edge
 }
 
 TEST(FrameComposer, ACardFillsTheFrameWithDeepWater) {

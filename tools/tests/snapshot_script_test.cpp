@@ -117,5 +117,48 @@ TEST(SnapshotScript, CrabPartyTurnsTwoFrontWindowCrabsToEachOther) {
     EXPECT_FALSE(ChaosCrabParty(few, 1));
 }
 
+// The whale's spot: in open water for its whole swim, whichever way it swims, and nearest
+// the preferred place where the water is open everywhere.
+TEST(SnapshotScript, TheWhaleIsPutWhereItStaysInOpenWater) {
+    const std::vector<SnapshotWindow> left = {{{0, 0, 500, 400}, 0}};
+    const RectF water{0, 0, 1000, 400};
+    struct Case {
+        float direction;
+    } cases[] = {{1}, {-1}};
+    for (const Case& c : cases) {
+        const Vec2 at = OpenWaterSpot(left, water, c.direction, 0, 50, {500, 200});
+        for (float k : {0.0f, 25.0f, 50.0f}) {
+            const Vec2 p{at.x + c.direction * k, at.y};
+            EXPECT_EQ(WhaleCovered(left, p), 0.0f) << c.direction << " " << k;
+            EXPECT_GE(p.x + kWhaleBox.left, water.left) << c.direction;
+            EXPECT_LE(p.x + kWhaleBox.right, water.right) << c.direction << " " << k;
+            EXPECT_GE(p.y + kWhaleBox.top, water.top);
+            EXPECT_LE(p.y + kWhaleBox.bottom, water.bottom);
+        }
+    }
+    // Half covered where the window stands over the box's left half.
+    EXPECT_FLOAT_EQ(WhaleCovered(left, {500 - kWhaleBox.left - 220, 200}), 0.5f);
+    // And where one stands over the upper half (the box is 158 px tall).
+    const std::vector<SnapshotWindow> above = {{{0, 0, 1000, 100}, 0}};
+    EXPECT_FLOAT_EQ(WhaleCovered(above, {500, 100 - kWhaleBox.top - 79}), 0.5f);
+    // Swimming left from near the left edge: started far enough in for its whole swim.
+    const Vec2 west = OpenWaterSpot({}, water, -1, 0, 100, {0, 200});
+    EXPECT_GE(west.x - 100 + kWhaleBox.left, water.left - 1);
+    EXPECT_NEAR(west.x, water.left - kWhaleBox.left + 100, 20);
+    // Too narrow a water (its height would do): the preferred place.
+    const Vec2 narrow = OpenWaterSpot({}, {0, 0, 300, 400}, 1, 0, 0, {10, 20});
+    EXPECT_EQ(narrow.x, 10);
+    EXPECT_EQ(narrow.y, 20);
+    EXPECT_EQ(WhaleCovered({}, {500, 200}), 0.0f);
+    // Open water: the preferred place (within the search grid's step).
+    const Vec2 free = OpenWaterSpot({}, {0, 0, 2000, 800}, 1, 100, 100, {900, 300});
+    EXPECT_NEAR(free.x, 900, 40);
+    EXPECT_NEAR(free.y, 300, 20);
+    // Water too small for the box: the preferred place as it is.
+    const Vec2 none = OpenWaterSpot(left, {0, 0, 300, 100}, 1, 0, 0, {10, 20});
+    EXPECT_EQ(none.x, 10);
+    EXPECT_EQ(none.y, 20);
+}
+
 }  // namespace
 }  // namespace bw

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <vector>
 
@@ -61,6 +63,27 @@ Pixel At(const std::vector<uint8_t>& px, int w, int x, int y) {
     return {px[i + 2], px[i + 1], px[i]};
 }
 
+// Frame after frame on one canvas: the mock browser's banner keeps its gradient (made once,
+// not on every frame until the canvas has no room for more).
+TEST(VideoFrame, TheMockWindowsKeepTheirGradientsOverManyFrames) {
+    const VideoTimeline t = LongVideoTimeline(false, false, false);
+    const int w = int(t.width), h = int(t.height);
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+    auto canvas = std::make_unique<CpuCanvas>();
+    ASSERT_TRUE(canvas->SetTarget(px.data(), w, h, w * 4));
+    ClipScene clip = StageClip(t, t.segments[0]);
+    const RectI browser = clip.scene->windows[1].rect;  // the snapshot's browser, 1.5 times
+    ASSERT_EQ(clip.scene->windows[1].appKind, 1);
+    const int x = browser.left + 60, y = browser.top + 130;  // in the banner
+    for (int f = 0; f < 40; ++f) {
+        DrawVideoFrame(clip, t, t.segments[0], 60, *canvas);
+        const Pixel banner = At(px, w, x, y);
+        ASSERT_LT(banner.r, 120) << f;  // the banner's blue, not the page's white
+        ASSERT_GT(banner.b, 120) << f;
+        StepClip(clip);
+    }
+}
+
 TEST(VideoFrame, PanelAndCardOnTheShort) {
     const VideoTimeline t = ShortVideoTimeline(false, false, {});
     const int w = int(t.width), h = int(t.height);
@@ -69,29 +92,33 @@ TEST(VideoFrame, PanelAndCardOnTheShort) {
     ASSERT_TRUE(canvas->SetTarget(px.data(), w, h, w * 4));
     ClipScene clip = StageClip(t, t.segments[0]);
     DrawVideoFrame(clip, t, t.segments[0], 0, *canvas);
+    // The mock desktop's sky-blue wallpaper, not the bare blue (0x23395B) of plain boxes.
     const Pixel desk = At(px, w, 100, 320);
-    EXPECT_EQ(desk.r, 0x23);
-    EXPECT_EQ(desk.g, 0x39);
-    EXPECT_EQ(desk.b, 0x5B);
+    const Pixel under = At(px, w, 100, 360);
+    EXPECT_GT(desk.b, 0x80);
+    EXPECT_GT(desk.g, 0x60);
+    const auto over = [](int ink, int scene, float a) {
+        return int(std::lround(float(ink) * a + float(scene) * (1 - a)));
+    };
     DrawVideoFrame(clip, t, t.segments[0], 30, *canvas);
     const Pixel panel = At(px, w, 100, 320);  // 0x0A1830 at 0.62 over the desktop
-    EXPECT_NEAR(panel.r, 19, 1);
-    EXPECT_NEAR(panel.g, 37, 1);
-    EXPECT_NEAR(panel.b, 64, 1);
-    EXPECT_EQ(At(px, w, 100, 360).b, 0x5B);  // below the panel
+    EXPECT_NEAR(panel.r, over(0x0A, desk.r, 0.62f), 1);
+    EXPECT_NEAR(panel.g, over(0x18, desk.g, 0.62f), 1);
+    EXPECT_NEAR(panel.b, over(0x30, desk.b, 0.62f), 1);
+    EXPECT_EQ(At(px, w, 100, 360).b, under.b);  // below the panel
 
     ClipScene end = StageClip(t, t.segments[4]);
+    DrawVideoFrame(end, t, t.segments[4], 0, *canvas);
+    const Pixel corner = At(px, w, 5, 5);  // not yet faded in: the desktop
     DrawVideoFrame(end, t, t.segments[4], 30, *canvas);
     const Pixel card = At(px, w, 5, 5);  // 0x0B2140 at 0.88 over the desktop
-    EXPECT_NEAR(card.r, 14, 1);
-    EXPECT_NEAR(card.g, 36, 1);
-    EXPECT_NEAR(card.b, 67, 1);
-    DrawVideoFrame(end, t, t.segments[4], 0, *canvas);
-    EXPECT_EQ(At(px, w, 5, 5).b, 0x5B);  // not yet faded in
+    EXPECT_NEAR(card.r, over(0x0B, corner.r, 0.88f), 1);
+    EXPECT_NEAR(card.g, over(0x21, corner.g, 0.88f), 1);
+    EXPECT_NEAR(card.b, over(0x40, corner.b, 0.88f), 1);
 
     const VideoTimeline raw = ShortVideoTimeline(false, true, {});
     DrawVideoFrame(end, raw, raw.segments[4], 30, *canvas);
-    EXPECT_EQ(At(px, w, 5, 5).b, 0x5B);  // the footage alone has no card
+    EXPECT_EQ(At(px, w, 5, 5).b, corner.b);  // the footage alone has no card
 }
 
 }  // namespace
@@ -193,6 +220,10 @@ TEST(VideoFrame, CaptionAndCardScaleWithTheFrame) {
     EXPECT_FLOAT_EQ(p.top, 259.2f);
     EXPECT_FLOAT_EQ(p.bottom, 259.2f + 264.0f);
     ClipScene clip = StageClip(t, t.segments[0]);
+    // The desktop at the panel's corner and inside it, before the panel fades in.
+    DrawVideoFrame(clip, t, t.segments[0], 0, *canvas);
+    const Pixel cornerDesk = At(px, w, int(p.left) + 3, int(p.top) + 3);
+    const Pixel insideDesk = At(px, w, int(p.left) + 45, int(p.top) + 45);
     text.calls.clear();
     DrawVideoFrame(clip, t, t.segments[0], 30, *canvas);
     ASSERT_GE(text.calls.size(), 2u);
@@ -203,10 +234,12 @@ TEST(VideoFrame, CaptionAndCardScaleWithTheFrame) {
     EXPECT_EQ(At(px, w, cx, int(p.top + 153.9f + 40)).r, 0xBF);  // second line's middle
     EXPECT_NE(At(px, w, cx, int(p.top + 149)).r, 255);           // between them
     // The panel's corners are rounded by 42 px.
-    EXPECT_EQ(At(px, w, int(p.left) + 3, int(p.top) + 3).b, 0x5B);
-    EXPECT_LT(At(px, w, int(p.left) + 45, int(p.top) + 45).b, 0x50);
+    EXPECT_EQ(At(px, w, int(p.left) + 3, int(p.top) + 3).b, cornerDesk.b);
+    EXPECT_LT(At(px, w, int(p.left) + 45, int(p.top) + 45).b, insideDesk.b * 0.7f);
 
     ClipScene end = StageClip(t, t.segments[4]);
+    DrawVideoFrame(end, t, t.segments[4], 0, *canvas);
+    const Pixel frameCorner = At(px, w, 5, 5);  // the card not yet faded in
     text.calls.clear();
     DrawVideoFrame(end, t, t.segments[4], 40, *canvas);
     ASSERT_GE(text.calls.size(), 2u);
@@ -217,8 +250,8 @@ TEST(VideoFrame, CaptionAndCardScaleWithTheFrame) {
     EXPECT_EQ(At(px, w, w / 2, int(mid + 30 + 65)).g, 0xD8);  // the line's middle
     EXPECT_NE(At(px, w, w / 2, int(mid + 20)).g, 0xD8);       // the gap above it
     const Pixel card = At(px, w, 5, 5);                       // 0x0B2140 at 0.88 over the desktop
-    EXPECT_NEAR(card.r, 14, 1);
-    EXPECT_NEAR(card.b, 67, 1);
+    EXPECT_NEAR(card.r, std::lround(0x0B * 0.88f + float(frameCorner.r) * 0.12f), 1);
+    EXPECT_NEAR(card.b, std::lround(0x40 * 0.88f + float(frameCorner.b) * 0.12f), 1);
 }
 
 }  // namespace

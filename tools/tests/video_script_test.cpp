@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
+#include "base/lang.h"
 #include "sound/sound.h"
+#include "tools/video_frame.h"
 
 namespace bw {
 namespace {
@@ -148,8 +151,25 @@ TEST(VideoStage, ClipsAreStagedAtTheVideoSize) {
     EXPECT_EQ(c.scene->view, (RectI{0, 0, 1920, 1080}));
     EXPECT_EQ(c.scene->stripTop, 1080 - 110);
     ASSERT_EQ(c.scene->windows.size(), 3u);
-    // The snapshot's front window (520, 380)-(860, 600) at 1.5 times.
-    EXPECT_EQ(c.scene->windows[0].rect, (RectI{780, 570, 1290, 900}));
+    // The mock applications by default: the snapshot's front chat window (415, 422)-(840,
+    // 592) at 1.5 times, the layout moved down 81 px, below the caption panel (to 194).
+    EXPECT_TRUE(t.scene.mockApps);
+    EXPECT_TRUE(c.drawOptions.snapshot.mockApps);
+    EXPECT_EQ(c.scene->windows[0].rect, (RectI{623, 714, 1260, 969}));
+    EXPECT_EQ(c.scene->windows[0].appKind, 2);
+    for (const VideoTimeline& v :
+         {t, LongVideoTimeline(true, false, false), ShortVideoTimeline(false, false, {})}) {
+        ClipScene k = StageClip(v, v.segments[0]);
+        const RectF panel = CaptionPanel(int(v.width), int(v.height));
+        for (const SnapshotWindow& w : k.scene->windows) {
+            EXPECT_GE(float(w.rect.top), panel.bottom) << v.width;
+            EXPECT_LE(w.rect.bottom, k.scene->stripTop) << v.width;
+            EXPECT_GE(w.rect.left, 0);
+            EXPECT_LE(w.rect.right, i32(v.width));
+            // Applications of a readable size, in a tall frame as in a wide one.
+            EXPECT_GE(w.rect.Width(), i32(v.width) * 3 / 10) << v.width;
+        }
+    }
     EXPECT_EQ(c.scene->tank.fish.size(), 9u);
     EXPECT_FALSE(c.drawOptions.debug);
 
@@ -180,6 +200,91 @@ int Shiny(const Tank& t) {
     int n = 0;
     for (const Fish& f : t.fish) n += f.shiny;
     return n;
+}
+
+TEST(VideoStage, TheSceneIsInTheVideosLanguage) {
+    const Lang saved = CurrentLang();
+    for (bool ja : {true, false}) {
+        SetCurrentLang(ja ? Lang::English : Lang::Japanese);
+        const VideoTimeline t = LongVideoTimeline(false, ja, false);
+        ClipScene c = StageClip(t, t.segments[0]);
+        EXPECT_EQ(CurrentLang(), ja ? Lang::Japanese : Lang::English);
+        const VideoTimeline s = ShortVideoTimeline(ja, false, {});
+        SetCurrentLang(ja ? Lang::English : Lang::Japanese);
+        ClipScene d = StageClip(s, s.segments[1]);
+        EXPECT_EQ(CurrentLang(), ja ? Lang::Japanese : Lang::English);
+        EXPECT_TRUE(s.scene.mockApps);
+    }
+    SetCurrentLang(saved);
+}
+
+TEST(VideoStage, TheWhaleIsInSightForTheWholeClip) {
+    const VideoTimeline timelines[] = {LongVideoTimeline(false, false, false),
+                                       LongVideoTimeline(true, true, false),
+                                       ShortVideoTimeline(false, false, {})};
+    for (const VideoTimeline& t : timelines) {
+        for (const Segment& s : t.segments) {
+            if (s.clip != ClipKind::Whale) continue;
+            ClipScene c = StageClip(t, s);
+            const RectF panel = CaptionPanel(int(t.width), int(t.height));
+            for (int f = 0; f < c.frames; ++f) {
+                const Whale& w = c.scene->tank.whale;
+                if (f % 10 == 0) {
+                    ASSERT_TRUE(w.active);
+                    // At most a fifth of its box behind a window (a landscape frame has no band
+                    // wide enough for its whole swim, so the flukes pass behind one), below
+                    // the caption, inside the frame above the strip.
+                    EXPECT_LE(WhaleCovered(c.scene->windows, w.centre), 0.2f)
+                        << t.width << " " << f;
+                    EXPECT_GE(w.centre.x + kWhaleBox.left, -1.0f) << t.width << " " << f;
+                    EXPECT_LE(w.centre.x + kWhaleBox.right, float(t.width) + 1) << f;
+                    EXPECT_GE(w.centre.y + kWhaleBox.top, panel.bottom - 12) << t.width << " " << f;
+                    EXPECT_LE(w.centre.y + kWhaleBox.bottom, float(c.scene->stripTop) + 12) << f;
+                }
+                StepClip(c);
+            }
+        }
+    }
+}
+
+TEST(VideoStage, JellyfishAreInTheNightClipFromItsFirstFrame) {
+    const VideoTimeline timelines[] = {LongVideoTimeline(false, false, false),
+                                       ShortVideoTimeline(true, false, {})};
+    for (const VideoTimeline& t : timelines) {
+        const Segment* night = nullptr;
+        for (const Segment& s : t.segments)
+            if (s.clip == ClipKind::Night) night = &s;
+        ASSERT_NE(night, nullptr);
+        ClipScene c = StageClip(t, *night);
+        for (int f = 0; f <= c.frames; ++f) {
+            if (f % 30 == 0 || f == c.frames) {
+                int shown = 0;
+                float left = float(t.width), right = 0;
+                for (const Jellyfish& j : c.scene->tank.jellyfish) {
+                    if (j.opacity < 0.9f) continue;
+                    ++shown;
+                    left = std::min(left, j.position.x);
+                    right = std::max(right, j.position.x);
+                    EXPECT_GE(j.position.y, float(c.scene->stripTop));
+                    EXPECT_LE(j.position.y, float(t.height));
+                    // The sizes the tank gives its own jellyfish.
+                    EXPECT_GE(j.size, 10.0f);
+                    EXPECT_LE(j.size, 16.0f);
+                }
+                // No more than the tank lets in at a time.
+                if (f == 0) {
+                    EXPECT_EQ(c.scene->tank.jellyfish.size(), 3u);
+                }
+                EXPECT_GE(shown, 3) << t.width << " " << f;
+                // Spread along the strip, not bunched.
+                EXPECT_GT(right - left, float(t.width) * 0.4f) << f;
+            }
+            if (f < c.frames) StepClip(c);
+        }
+    }
+    // The day clips bring none.
+    const VideoTimeline t = LongVideoTimeline(false, false, false);
+    EXPECT_TRUE(StageClip(t, t.segments[0]).scene->tank.jellyfish.empty());
 }
 
 TEST(VideoStage, EachClipRunsItsScript) {

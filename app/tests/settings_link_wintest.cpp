@@ -1,0 +1,100 @@
+// The running program's answers to the settings page's switches, and the steps around them
+// that the start-up and the loop own.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "app/raw_input_win.h"
+#include "app/settings_link_win.h"
+#include "app/win_app_win.h"
+#include "gfx/views_win.h"
+#include "shell/app_hooks.h"
+#include "shell/hotkeys_win.h"
+
+namespace bw {
+namespace {
+
+constexpr UINT kMods = MOD_CONTROL | MOD_ALT | MOD_NOREPEAT;
+
+class SettingsLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        w_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                             nullptr);
+        other_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 nullptr, nullptr);
+        ASSERT_TRUE(w_ && other_);
+        saved_ = Win().mainWindow;
+        Win().mainWindow = w_;
+    }
+    void TearDown() override {
+        Win().mainWindow = saved_;
+        DestroyWindow(w_);
+        DestroyWindow(other_);
+    }
+    HWND w_ = nullptr, other_ = nullptr, saved_ = nullptr;
+};
+
+UINT RegisteredKeyboards() {
+    RAWINPUTDEVICE devices[8];
+    UINT n = 8;
+    const UINT got = GetRegisteredRawInputDevices(devices, &n, sizeof(RAWINPUTDEVICE));
+    if (got == static_cast<UINT>(-1)) return 0;
+    UINT keyboards = 0;
+    for (UINT i = 0; i < got; ++i)
+        keyboards += devices[i].usUsagePage == 1 && devices[i].usUsage == 6 ? 1 : 0;
+    return keyboards;
+}
+
+TEST_F(SettingsLinkTest, TheFeedingSwitchLeavesTheQuitHotkeyAlone) {
+    StartHotkeys(w_, true, nullptr);
+    ASSERT_TRUE(FeedHotkeyRegistered());
+    // Hotkey 1 moved to another key: if the switch touched hotkey 1, it would come back on Q
+    // and the other key would be free again.
+    ASSERT_TRUE(UnregisterHotKey(w_, 1));
+    ASSERT_TRUE(RegisterHotKey(w_, 1, kMods, VK_F12));
+    TheProgramHost().SetFeedHotkey(false);
+    EXPECT_FALSE(FeedHotkeyRegistered());
+    EXPECT_TRUE(RegisterHotKey(other_, 5, kMods, 'F'));  // the feeding key is free
+    UnregisterHotKey(other_, 5);
+    TheProgramHost().SetFeedHotkey(true);
+    EXPECT_TRUE(FeedHotkeyRegistered());
+    EXPECT_FALSE(RegisterHotKey(other_, 6, kMods, 'F'));
+    EXPECT_FALSE(RegisterHotKey(other_, 7, kMods, VK_F12)) << "hotkey 1 was registered again";
+    UnregisterHotKey(other_, 7);
+    StopHotkeys();
+    EXPECT_TRUE(RegisterHotKey(other_, 8, kMods, 'F'));
+    UnregisterHotKey(other_, 8);
+}
+
+TEST_F(SettingsLinkTest, TypingTurnedOnFromThePageIsRemovedWithTheWindow) {
+    StopSteps& stops = Win().stops;
+    ASSERT_EQ(0u, stops.Pending());
+    StartTypingInput(w_, false);
+    EXPECT_EQ(0u, RegisteredKeyboards());
+    TheProgramHost().SetTypingReact(true);
+    EXPECT_EQ(1u, RegisteredKeyboards());
+    stops.Run(StopSteps::Stage::Window);
+    EXPECT_EQ(0u, RegisteredKeyboards());
+    EXPECT_EQ(0u, stops.Pending());
+}
+
+int gRefreshes = 0;
+
+TEST_F(SettingsLinkTest, AViewsRebuildRefreshesAnOpenPage) {
+    AppHooks& h = Hooks();
+    const AppHooks saved = h;
+    h.refreshSettings = [] { ++gRefreshes; };
+    gRefreshes = 0;
+    TheOverlay().viewsRebuildRequest = false;
+    ServeViewsRebuild();
+    EXPECT_EQ(0, gRefreshes);
+    TheOverlay().viewsRebuildRequest = true;
+    ServeViewsRebuild();
+    EXPECT_EQ(1, gRefreshes);
+    EXPECT_FALSE(TheOverlay().viewsRebuildRequest);
+    h = saved;
+}
+
+}  // namespace
+}  // namespace bw
