@@ -83,7 +83,8 @@ int wmain(int argc, wchar_t** argv) {
     while (Now() - start < timeout) {
         read();
         bool changed = false;
-        for (int x = 0; x < w && !changed; ++x) changed = (bits[x] & 0xFFFFFF) != (before[x] & 0xFFFFFF);
+        for (int x = 0; x < w && !changed; ++x)
+            changed = (bits[x] & 0xFFFFFF) != (before[x] & 0xFFFFFF);
         if (changed) {
             std::printf("first pixel %.0f ms\n", (Now() - start) * 1000);
             rc = 0;

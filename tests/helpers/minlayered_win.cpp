@@ -79,8 +79,8 @@ void Disc(Surface& s, float cx, float cy) {
     const int x0 = static_cast<int>(cx) - 25, y0 = static_cast<int>(cy) - 25;
     for (int y = std::max(0, y0); y < std::min(s.h, y0 + 50); ++y)
         for (int x = std::max(0, x0); x < std::min(s.w, x0 + 50); ++x) {
-            const float d = std::hypot(static_cast<float>(x) + 0.5f - cx,
-                                       static_cast<float>(y) + 0.5f - cy);
+            const float d =
+                std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
             const float a = std::clamp(24.5f - d, 0.0f, 1.0f);
             s.bits[static_cast<size_t>(y) * s.w + x] = a > 0 ? Premul(0x4FC3F7, a) : 0u;
         }

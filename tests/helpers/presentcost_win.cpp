@@ -124,10 +124,10 @@ int wmain(int argc, wchar_t** argv) {
         }
     }
     const double cpu = CpuSeconds() - cpu0, elapsed = Now() - start;
-    std::printf("%d x %d x %d %ls: %.2f ms CPU/frame, %.2f ms in present/frame, %d presents, "
-                "%.1f s\n",
-                bw, bh, count, argv[4], cpu * 1000 / frames, inPresent * 1000 / frames, presents,
-                elapsed);
+    std::printf(
+        "%d x %d x %d %ls: %.2f ms CPU/frame, %.2f ms in present/frame, %d presents, "
+        "%.1f s\n",
+        bw, bh, count, argv[4], cpu * 1000 / frames, inPresent * 1000 / frames, presents, elapsed);
     DestroyWindow(hwnd);
     return 0;
 }
