@@ -36,9 +36,9 @@ HRESULT WINAPI D3D11CreateDevice(IDXGIAdapter* adapter, D3D_DRIVER_TYPE type, HM
                                  UINT flags, const D3D_FEATURE_LEVEL* levels, UINT levelCount,
                                  UINT sdk, ID3D11Device** device, D3D_FEATURE_LEVEL* level,
                                  ID3D11DeviceContext** context) {
-    using Fn = HRESULT(WINAPI*)(IDXGIAdapter*, D3D_DRIVER_TYPE, HMODULE, UINT,
-                                const D3D_FEATURE_LEVEL*, UINT, UINT, ID3D11Device**,
-                                D3D_FEATURE_LEVEL*, ID3D11DeviceContext**);
+    using Fn =
+        HRESULT(WINAPI*)(IDXGIAdapter*, D3D_DRIVER_TYPE, HMODULE, UINT, const D3D_FEATURE_LEVEL*,
+                         UINT, UINT, ID3D11Device**, D3D_FEATURE_LEVEL*, ID3D11DeviceContext**);
     static const Entry<Fn> e(L"d3d11.dll", "D3D11CreateDevice");
     if (!e.fn) return e.error;
     return e.fn(adapter, type, software, flags, levels, levelCount, sdk, device, level, context);

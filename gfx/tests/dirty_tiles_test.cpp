@@ -115,7 +115,8 @@ TEST(DirtyTiles, FingerprintsFindWhatTheCopyFinds) {
         for (int k = 0; k < 3; ++k) {
             const int x = static_cast<int>(next() % w), y = static_cast<int>(next() % h);
             // Sometimes a pixel is set to what it already is: no change.
-            frame[static_cast<size_t>(y) * w + x] = (next() % 4 == 0) ? frame[static_cast<size_t>(y) * w + x] : next() % 3;
+            frame[static_cast<size_t>(y) * w + x] =
+                (next() % 4 == 0) ? frame[static_cast<size_t>(y) * w + x] : next() % 3;
             const size_t t = static_cast<size_t>(y / kDirtyTileHeight) * TileColumns(w) +
                              static_cast<size_t>(x / kDirtyTileWidth);
             if (next() % 5 != 0) (next() % 2 ? a : b)[t] = 1;

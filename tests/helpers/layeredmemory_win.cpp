@@ -73,7 +73,8 @@ int wmain(int argc, wchar_t** argv) {
     ShowWindow(view.hwnd, SW_SHOWNOACTIVATE);
     Pump();
     Step("window");
-    if (!view.hwnd || FAILED(view.layered.Create(static_cast<u32>(w), static_cast<u32>(h)))) return 1;
+    if (!view.hwnd || FAILED(view.layered.Create(static_cast<u32>(w), static_cast<u32>(h))))
+        return 1;
     Step("layered surface");
     gTarget.windowRect = gTarget.overlayBounds = view.windowRect;
     gTarget.stripRect = view.stripRect;
