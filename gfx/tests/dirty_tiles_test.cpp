@@ -134,6 +134,31 @@ TEST(DirtyTiles, FingerprintsFindWhatTheCopyFinds) {
     EXPECT_GT(changedFrames, 100);
 }
 
+// Every tile gets its fingerprint and nothing past the grid is written.
+TEST(DirtyTiles, TileSumsFillTheGridAndNoMore) {
+    const int w = 200, h = 40;
+    const size_t tiles = static_cast<size_t>(TileColumns(w)) * TileRows(h);
+    std::vector<u32> frame(static_cast<size_t>(w) * h, 0);
+    frame[static_cast<size_t>(39) * w + 199] = 5;  // the last, short tile
+    const u64 guard = 0x5A5A5A5A5A5A5A5Aull;
+    std::vector<u64> sums(tiles + 1, guard);
+    TileSums(frame.data(), sums.data(), w, h);
+    EXPECT_EQ(sums[tiles], guard);
+    for (size_t i = 0; i < tiles; ++i) EXPECT_NE(sums[i], guard) << i;
+    EXPECT_EQ(sums[tiles - 1], TileSum(frame.data(), w, 192, 32, 200, 40));
+    EXPECT_EQ(sums[0], TileSum(frame.data(), w, 0, 0, 64, 16));
+    EXPECT_NE(sums[tiles - 1], sums[tiles - 2]);
+
+    // Marks past the grid (here set) are not looked at, nor fingerprints past it written.
+    const size_t cols = static_cast<size_t>(TileColumns(w));
+    std::vector<u8> marks(tiles + cols, 1);
+    std::vector<u64> more(tiles + cols, guard);
+    frame[0] = 1;
+    EXPECT_EQ(ChangedMarkedTileSums(frame.data(), more.data(), w, h, marks.data(), nullptr),
+              (RectI{0, 0, w, h}));
+    for (size_t i = tiles; i < more.size(); ++i) EXPECT_EQ(more[i], guard) << i;
+}
+
 TEST(DirtyTiles, AFingerprintSeesOnePixelAndWhereItIs) {
     const int w = 64, h = 16;
     std::vector<u32> frame(static_cast<size_t>(w) * h, 0);
