@@ -45,6 +45,88 @@ RectI ChangedMarkedTiles(const u32* frame, u32* shown, int width, int height, co
     return changed;
 }
 
+namespace {
+
+// The rounds of a 64-bit hash in the manner of xxHash64: four lanes, a multiply and a
+// rotation a word, folded and mixed at the end.
+constexpr u64 kPrime1 = 0x9E3779B185EBCA87ull;
+constexpr u64 kPrime2 = 0xC2B2AE3D27D4EB4Full;
+constexpr u64 kPrime3 = 0x165667B19E3779F9ull;
+
+constexpr u64 Rotl(u64 v, int r) {
+    return (v << r) | (v >> (64 - r));
+}
+
+inline u64 Round(u64 acc, u64 word) {
+    return Rotl(acc + word * kPrime2, 31) * kPrime1;
+}
+
+inline u64 Word(const u32* p) {
+    u64 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+}  // namespace
+
+u64 TileSum(const u32* frame, int width, int x0, int y0, int x1, int y1) {
+    u64 l0 = kPrime1 + kPrime2, l1 = kPrime2, l2 = 0, l3 = 0 - kPrime1;
+    const int n = x1 - x0;
+    for (int y = y0; y < y1; ++y) {
+        const u32* p = frame + static_cast<size_t>(y) * static_cast<size_t>(width) + x0;
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            l0 = Round(l0, Word(p + i));
+            l1 = Round(l1, Word(p + i + 2));
+            l2 = Round(l2, Word(p + i + 4));
+            l3 = Round(l3, Word(p + i + 6));
+        }
+        for (; i < n; ++i) l0 = Round(l0, p[i] ^ (static_cast<u64>(i + 1) << 32));
+    }
+    u64 h = Rotl(l0, 1) + Rotl(l1, 7) + Rotl(l2, 12) + Rotl(l3, 18);
+    h += static_cast<u64>(n) * kPrime3 + static_cast<u64>(y1 - y0);
+    h ^= h >> 33;
+    h *= kPrime2;
+    h ^= h >> 29;
+    h *= kPrime3;
+    h ^= h >> 32;
+    return h;
+}
+
+void TileSums(const u32* frame, u64* sums, int width, int height) {
+    if (!frame || !sums || width <= 0 || height <= 0) return;
+    const int cols = TileColumns(width), rows = TileRows(height);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const int tx = c * kDirtyTileWidth, ty = r * kDirtyTileHeight;
+            sums[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)] =
+                TileSum(frame, width, tx, ty, std::min(tx + kDirtyTileWidth, width),
+                        std::min(ty + kDirtyTileHeight, height));
+        }
+}
+
+RectI ChangedMarkedTileSums(const u32* frame, u64* sums, int width, int height, const u8* a,
+                            const u8* b) {
+    if (!frame || !sums || width <= 0 || height <= 0) return {};
+    const int cols = TileColumns(width), rows = TileRows(height);
+    RectI changed{};
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const size_t i =
+                static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c);
+            if (!((a && a[i]) || (b && b[i]))) continue;
+            const int tx = c * kDirtyTileWidth, ty = r * kDirtyTileHeight;
+            const int txEnd = std::min(tx + kDirtyTileWidth, width);
+            const int tyEnd = std::min(ty + kDirtyTileHeight, height);
+            const u64 sum = TileSum(frame, width, tx, ty, txEnd, tyEnd);
+            if (sum == sums[i]) continue;
+            sums[i] = sum;
+            changed = UnionRect(changed, {tx, ty, txEnd, tyEnd});
+        }
+    }
+    return changed;
+}
+
 void ClearMarkedTiles(u32* frame, int width, int height, const u8* marks) {
     if (!frame || !marks || width <= 0 || height <= 0) return;
     const int cols = TileColumns(width), rows = TileRows(height);

@@ -29,6 +29,20 @@ inline int TileRows(int height) {
 RectI ChangedMarkedTiles(const u32* frame, u32* shown, int width, int height, const u8* marksA,
                          const u8* marksB);
 
+// The same without a copy of the shown frame: `sums` holds a 64-bit fingerprint of each
+// tile of the frame the window holds (TileColumns(width) x TileRows(height), rows of
+// TileColumns(width)). A marked tile whose fingerprint differs is changed, and its
+// fingerprint is brought up to date. Two different tiles share a fingerprint with odds of
+// about one in 2^64, so this finds what ChangedMarkedTiles finds, keeping 8 bytes a tile
+// instead of the tile's 4 KB.
+RectI ChangedMarkedTileSums(const u32* frame, u64* sums, int width, int height, const u8* marksA,
+                            const u8* marksB);
+// Fingerprints every tile of the frame into `sums`.
+void TileSums(const u32* frame, u64* sums, int width, int height);
+// The fingerprint of one tile's pixels (x0 to x1, y0 to y1 of a frame whose rows are
+// `width` pixels).
+u64 TileSum(const u32* frame, int width, int x0, int y0, int x1, int y1);
+
 // Sets every pixel of the marked tiles to 0.
 void ClearMarkedTiles(u32* frame, int width, int height, const u8* marks);
 

@@ -17,7 +17,7 @@ LayeredSurface& LayeredSurface::operator=(LayeredSurface&& o) noexcept {
         bits_ = std::exchange(o.bits_, nullptr);
         width_ = std::exchange(o.width_, 0u);
         height_ = std::exchange(o.height_, 0u);
-        shown_ = std::move(o.shown_);
+        sums_ = std::move(o.sums_);
         marks_ = std::move(o.marks_);
         lastMarks_ = std::move(o.lastMarks_);
         whole_ = std::exchange(o.whole_, true);
@@ -36,8 +36,8 @@ void LayeredSurface::Release() {
     oldBitmap_ = nullptr;
     bits_ = nullptr;
     width_ = height_ = 0;
-    shown_.clear();
-    shown_.shrink_to_fit();
+    sums_.clear();
+    sums_.shrink_to_fit();
     marks_.clear();
     lastMarks_.clear();
     whole_ = true;
@@ -68,9 +68,9 @@ HRESULT LayeredSurface::Create(u32 width, u32 height) {
     width_ = width;
     height_ = height;
     std::memset(bits_, 0, static_cast<size_t>(width) * height * 4);
-    shown_.assign(static_cast<size_t>(width) * height, 0u);
     const size_t tiles = static_cast<size_t>(TileColumns(static_cast<int>(width))) *
                          static_cast<size_t>(TileRows(static_cast<int>(height)));
+    sums_.assign(tiles, 0);
     marks_.assign(tiles, 0);
     lastMarks_.assign(tiles, 0);
     whole_ = true;
@@ -88,13 +88,14 @@ void LayeredSurface::BeginFrame() {
 RectI LayeredSurface::EndFrame() {
     if (!Ready()) return {};
     const RectI full{0, 0, static_cast<i32>(width_), static_cast<i32>(height_)};
-    RectI changed =
-        whole_
-            ? ChangedTiles(static_cast<const u32*>(bits_), shown_.data(), Width(), Height(), full)
-            : ChangedMarkedTiles(static_cast<const u32*>(bits_), shown_.data(), Width(), Height(),
-                                 marks_.data(), lastMarks_.data());
+    const auto* frame = static_cast<const u32*>(bits_);
+    RectI changed = full;
+    if (whole_)
+        TileSums(frame, sums_.data(), Width(), Height());
+    else
+        changed = ChangedMarkedTileSums(frame, sums_.data(), Width(), Height(), marks_.data(),
+                                        lastMarks_.data());
     marks_.swap(lastMarks_);
-    if (whole_) changed = full;
     return changed;
 }
 

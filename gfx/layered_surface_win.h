@@ -1,6 +1,7 @@
 // Per-view storage of the layered presenter: the 32-bit top-down DIB section the CPU canvas
-// draws into (premultiplied BGRA, what per-pixel alpha wants), a copy of the last frame the
-// window was given, and the bounds of what that frame drew. Owns its GDI objects.
+// draws into (premultiplied BGRA, what per-pixel alpha wants), a fingerprint of each tile of
+// the last frame the window was given, and the tiles that frame drew in. Owns its GDI
+// objects.
 #pragma once
 
 #include <windows.h>
@@ -21,7 +22,7 @@ public:
     LayeredSurface(LayeredSurface&& o) noexcept { *this = static_cast<LayeredSurface&&>(o); }
     LayeredSurface& operator=(LayeredSurface&& o) noexcept;
 
-    // The DIB and the last-frame copy for frames of this size, all transparent.
+    // The DIB and the tile fingerprints for frames of this size, all transparent.
     [[nodiscard]] HRESULT Create(u32 width, u32 height);
     void Release();
     bool Ready() const { return dib_ != nullptr; }
@@ -57,7 +58,7 @@ private:
     void* bits_ = nullptr;
     u32 width_ = 0;
     u32 height_ = 0;
-    std::vector<u32> shown_;             // the frame the window holds
+    std::vector<u64> sums_;              // fingerprints of the frame the window holds, a tile each
     std::vector<u8> marks_, lastMarks_;  // tiles drawn in by this frame and the last
     bool whole_ = true;                  // the window has not been given a frame of this size yet
 };

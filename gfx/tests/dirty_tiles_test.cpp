@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 namespace bw {
@@ -90,6 +91,100 @@ TEST(DirtyTiles, OnlyMarkedTilesAreLookedAtAndCleared) {
     EXPECT_EQ(at(199, 39), 0u);
     EXPECT_EQ(at(10, 5), 1u);
     EXPECT_EQ(at(130, 20), 2u);
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+// The fingerprints find the tiles the copy finds, frame after frame of random edits, some
+// marked and some not, including the narrow last column and short last row.
+TEST(DirtyTiles, FingerprintsFindWhatTheCopyFinds) {
+    const int w = 200, h = 40;
+    const size_t tiles = static_cast<size_t>(TileColumns(w)) * TileRows(h);
+    std::vector<u32> frame(static_cast<size_t>(w) * h, 0), shown(frame.size(), 0);
+    std::vector<u64> sums(tiles, 0);
+    TileSums(frame.data(), sums.data(), w, h);
+    u32 seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    int changedFrames = 0;
+    for (int step = 0; step < 300; ++step) {
+        std::vector<u8> a(tiles, 0), b(tiles, 0);
+        for (int k = 0; k < 3; ++k) {
+            const int x = static_cast<int>(next() % w), y = static_cast<int>(next() % h);
+            // Sometimes a pixel is set to what it already is: no change.
+            frame[static_cast<size_t>(y) * w + x] =
+                (next() % 4 == 0) ? frame[static_cast<size_t>(y) * w + x] : next() % 3;
+            const size_t t = static_cast<size_t>(y / kDirtyTileHeight) * TileColumns(w) +
+                             static_cast<size_t>(x / kDirtyTileWidth);
+            if (next() % 5 != 0) (next() % 2 ? a : b)[t] = 1;
+        }
+        const RectI copy = ChangedMarkedTiles(frame.data(), shown.data(), w, h, a.data(), b.data());
+        const RectI fingerprints =
+            ChangedMarkedTileSums(frame.data(), sums.data(), w, h, a.data(), b.data());
+        ASSERT_EQ(fingerprints, copy) << "step " << step;
+        if (!copy.Empty()) ++changedFrames;
+        // Tiles left unmarked are caught up by both, as the next frames mark them.
+        std::vector<u8> all(tiles, 1);
+        ASSERT_EQ(ChangedMarkedTileSums(frame.data(), sums.data(), w, h, all.data(), nullptr),
+                  ChangedMarkedTiles(frame.data(), shown.data(), w, h, all.data(), nullptr));
+    }
+    EXPECT_GT(changedFrames, 100);
+}
+
+// Every tile gets its fingerprint and nothing past the grid is written.
+TEST(DirtyTiles, TileSumsFillTheGridAndNoMore) {
+    const int w = 200, h = 40;
+    const size_t tiles = static_cast<size_t>(TileColumns(w)) * TileRows(h);
+    std::vector<u32> frame(static_cast<size_t>(w) * h, 0);
+    frame[static_cast<size_t>(39) * w + 199] = 5;  // the last, short tile
+    const u64 guard = 0x5A5A5A5A5A5A5A5Aull;
+    std::vector<u64> sums(tiles + 1, guard);
+    TileSums(frame.data(), sums.data(), w, h);
+    EXPECT_EQ(sums[tiles], guard);
+    for (size_t i = 0; i < tiles; ++i) EXPECT_NE(sums[i], guard) << i;
+    EXPECT_EQ(sums[tiles - 1], TileSum(frame.data(), w, 192, 32, 200, 40));
+    EXPECT_EQ(sums[0], TileSum(frame.data(), w, 0, 0, 64, 16));
+    EXPECT_NE(sums[tiles - 1], sums[tiles - 2]);
+
+    // Marks past the grid (here set) are not looked at, nor fingerprints past it written.
+    const size_t cols = static_cast<size_t>(TileColumns(w));
+    std::vector<u8> marks(tiles + cols, 1);
+    std::vector<u64> more(tiles + cols, guard);
+    frame[0] = 1;
+    EXPECT_EQ(ChangedMarkedTileSums(frame.data(), more.data(), w, h, marks.data(), nullptr),
+              (RectI{0, 0, w, h}));
+    for (size_t i = tiles; i < more.size(); ++i) EXPECT_EQ(more[i], guard) << i;
+}
+
+TEST(DirtyTiles, AFingerprintSeesOnePixelAndWhereItIs) {
+    const int w = 64, h = 16;
+    std::vector<u32> frame(static_cast<size_t>(w) * h, 0);
+    const u64 empty = TileSum(frame.data(), w, 0, 0, w, h);
+    std::vector<u64> seen{empty};
+    for (const auto& [x, y, v] : std::vector<std::tuple<int, int, u32>>{
+             {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {63, 15, 1}, {63, 15, 0x80000000u}, {7, 3, 1}}) {
+        frame[static_cast<size_t>(y) * w + x] = v;
+        const u64 s = TileSum(frame.data(), w, 0, 0, w, h);
+        for (const u64 other : seen) EXPECT_NE(s, other) << x << "," << y;
+        seen.push_back(s);
+        frame[static_cast<size_t>(y) * w + x] = 0;
+    }
+    EXPECT_EQ(TileSum(frame.data(), w, 0, 0, w, h), empty);
+    // A narrow tile: the pixels past the last whole group of eight count too.
+    frame[5] = 9;
+    EXPECT_NE(TileSum(frame.data(), w, 0, 0, 6, 1), TileSum(frame.data(), w, 0, 0, 5, 1));
+    const u64 narrow = TileSum(frame.data(), w, 0, 0, 6, 1);
+    frame[5] = 0;
+    frame[4] = 9;
+    EXPECT_NE(TileSum(frame.data(), w, 0, 0, 6, 1), narrow);
+    // Nothing to look at.
+    std::vector<u64> sums(1, 0);
+    EXPECT_TRUE(ChangedMarkedTileSums(nullptr, sums.data(), w, h, nullptr, nullptr).Empty());
+    EXPECT_TRUE(ChangedMarkedTileSums(frame.data(), nullptr, w, h, nullptr, nullptr).Empty());
+    EXPECT_TRUE(ChangedMarkedTileSums(frame.data(), sums.data(), 0, h, nullptr, nullptr).Empty());
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# A system without Direct3D 11, DXGI and Direct2D (their libraries
+# switched off in Wine): the aquarium, which presents through layered windows here, still
+# starts, draws and ends with 0, since those libraries are loaded only when used, and the
+# CPU snapshot is still made.
+. "$(dirname "$0")/lib.sh"
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;d3d11,dxgi,d2d1=d"
+dir=$(mktemp -d)
+trap 'cleanup_instance; rm -rf "$dir"' EXIT
+w() { winepath -w "$1"; }
+
+( wrun "$BW_EXE"; echo $? > "$dir/rc" ) &
+wait_for "helper wincheck window" 30 || fail "no overlay window without Direct3D"
+wait_frames 10 >/dev/null || fail "the aquarium drew no frames without Direct3D"
+wrun "$BW_EXE" --quit
+wait_for "[ -s '$dir/rc' ]" 30 || fail "the run did not end after --quit"
+[ "$(cat "$dir/rc")" = 0 ] || fail "the run ended with $(cat "$dir/rc")"
+
+wrun "$BW_EXE" --snapshot "$(w "$dir/cpu.png")" --cpu
+rc=$?
+[ "$rc" -eq 0 ] && [ -s "$dir/cpu.png" ] || fail "the CPU snapshot failed ($rc)"
+echo "PASS"

@@ -1,0 +1,101 @@
+// Where the layered path's memory goes: the working set and private bytes after each step
+// of showing a tank the way the program does (layered window, its surface, the scene's
+// first frame, steady frames). Not a test: the figures depend on the system.
+//
+//   layeredmemory.exe [fish] [crabs] [milliseconds to hold after each step]
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "base/rng.h"
+#include "gfx/layered_surface_win.h"
+#include "gfx/presenter_win.h"
+#include "gfx/views_win.h"
+#include "render/scene_change.h"
+#include "render/scene_win.h"
+#include "tank/tank.h"
+
+namespace {
+
+using namespace bw;
+
+int holdMs = 0;
+
+void Step(const char* what) {
+    PROCESS_MEMORY_COUNTERS_EX pmc{};
+    pmc.cb = sizeof(pmc);
+    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc),
+                         sizeof(pmc));
+    std::printf("%-22s working set %6.1f MB\n", what,
+                static_cast<double>(pmc.WorkingSetSize) / (1 << 20));
+    std::fflush(stdout);
+    // Held a moment, so the resident size can be read from outside at each step.
+    Sleep(holdMs);
+}
+
+void Pump() {
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+}
+
+Tank gTank;
+SceneTarget gTarget;
+SceneStill gStill;
+
+bool TankChanged(const ViewDrawContext& c) {
+    return SceneViewChanged(gTarget, gTank, c.active, gStill);
+}
+
+void DrawTank(const ViewDrawContext& c, Canvas& canvas) {
+    SceneTarget t = gTarget;
+    t.canvas = &canvas;
+    DrawScene(t, gTank, c.active);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const int fishCount = argc > 1 ? std::max(0, _wtoi(argv[1])) : 8;
+    const int crabCount = argc > 2 ? std::max(0, _wtoi(argv[2])) : 3;
+    holdMs = argc > 3 ? std::max(0, _wtoi(argv[3])) : 0;
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    Step("start");
+    View view;
+    view.windowRect = view.monitorRect = {0, 0, w, h};
+    view.stripRect = {0, h - 110, w, h};
+    view.hwnd = CreateWindowExW(
+        WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+        L"STATIC", L"layered memory", WS_POPUP, 0, 0, w, h, nullptr, nullptr, nullptr, nullptr);
+    ShowWindow(view.hwnd, SW_SHOWNOACTIVATE);
+    Pump();
+    Step("window");
+    if (!view.hwnd || FAILED(view.layered.Create(static_cast<u32>(w), static_cast<u32>(h))))
+        return 1;
+    Step("layered surface");
+    gTarget.windowRect = gTarget.overlayBounds = view.windowRect;
+    gTarget.stripRect = view.stripRect;
+    ViewGeom g;
+    g.window = g.monitor = view.windowRect;
+    g.strip = view.stripRect;
+    SetTankViews(gTank, {g});
+    gTank.scriptedWindows = std::vector<WindowInfo>{};
+    TheRng().Seed(7);
+    for (int i = 0; i < fishCount; ++i) SpawnFish(gTank, &SpeciesAt(i % kSpeciesCount), 0, false);
+    for (int i = 0; i < crabCount; ++i) SpawnCrab(gTank);
+    for (int i = 0; i < 30; ++i) UpdateTank(gTank, 1.0f / 60);
+    Step("tank");
+    PresentLayeredView(view, true, DrawTank, TankChanged);
+    Step("first frame");
+    for (int i = 0; i < 120; ++i) {
+        Pump();
+        UpdateTank(gTank, 1.0f / 30);
+        PresentLayeredView(view, true, DrawTank, TankChanged);
+    }
+    Step("120 frames");
+    DestroyWindow(view.hwnd);
+    return 0;
+}
