@@ -24,8 +24,10 @@ Fn SystemEntry(const wchar_t* dll, const char* name, HRESULT& error) {
 template <class Fn>
 struct Entry {
     Entry(const wchar_t* dll, const char* name) : fn(SystemEntry<Fn>(dll, name, error)) {}
+    // Declared first: it is written while fn is made, and a member made after fn would
+    // overwrite the reason with its own start value.
+    HRESULT error = E_FAIL;
     Fn fn;
-    HRESULT error = S_OK;
 };
 
 }  // namespace
