@@ -23,26 +23,35 @@ bool SyncTile(const u32* frame, u32* shown, size_t w, int tx, int ty, int txEnd,
     return true;
 }
 
-}  // namespace
-
-RectI ChangedMarkedTiles(const u32* frame, u32* shown, int width, int height, const u8* a,
-                         const u8* b) {
-    if (!frame || !shown || width <= 0 || height <= 0) return {};
+// Every tile marked in a or b, as its index and rectangle; the union of the rectangles
+// `changed(i, rect)` answers true for.
+template <class Changed>
+RectI UnionOfChangedMarkedTiles(int width, int height, const u8* a, const u8* b, Changed changed) {
     const int cols = TileColumns(width), rows = TileRows(height);
-    RectI changed{};
+    RectI out{};
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             const size_t i =
                 static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c);
             if (!((a && a[i]) || (b && b[i]))) continue;
             const int tx = c * kDirtyTileWidth, ty = r * kDirtyTileHeight;
-            const int txEnd = std::min(tx + kDirtyTileWidth, width);
-            const int tyEnd = std::min(ty + kDirtyTileHeight, height);
-            if (SyncTile(frame, shown, static_cast<size_t>(width), tx, ty, txEnd, tyEnd))
-                changed = UnionRect(changed, {tx, ty, txEnd, tyEnd});
+            const RectI tile{tx, ty, std::min(tx + kDirtyTileWidth, width),
+                             std::min(ty + kDirtyTileHeight, height)};
+            if (changed(i, tile)) out = UnionRect(out, tile);
         }
     }
-    return changed;
+    return out;
+}
+
+}  // namespace
+
+RectI ChangedMarkedTiles(const u32* frame, u32* shown, int width, int height, const u8* a,
+                         const u8* b) {
+    if (!frame || !shown || width <= 0 || height <= 0) return {};
+    return UnionOfChangedMarkedTiles(width, height, a, b, [&](size_t, const RectI& t) {
+        return SyncTile(frame, shown, static_cast<size_t>(width), t.left, t.top, t.right,
+                        t.bottom);
+    });
 }
 
 namespace {
@@ -108,23 +117,12 @@ void TileSums(const u32* frame, u64* sums, int width, int height) {
 RectI ChangedMarkedTileSums(const u32* frame, u64* sums, int width, int height, const u8* a,
                             const u8* b) {
     if (!frame || !sums || width <= 0 || height <= 0) return {};
-    const int cols = TileColumns(width), rows = TileRows(height);
-    RectI changed{};
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            const size_t i =
-                static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c);
-            if (!((a && a[i]) || (b && b[i]))) continue;
-            const int tx = c * kDirtyTileWidth, ty = r * kDirtyTileHeight;
-            const int txEnd = std::min(tx + kDirtyTileWidth, width);
-            const int tyEnd = std::min(ty + kDirtyTileHeight, height);
-            const u64 sum = TileSum(frame, width, tx, ty, txEnd, tyEnd);
-            if (sum == sums[i]) continue;
-            sums[i] = sum;
-            changed = UnionRect(changed, {tx, ty, txEnd, tyEnd});
-        }
-    }
-    return changed;
+    return UnionOfChangedMarkedTiles(width, height, a, b, [&](size_t i, const RectI& t) {
+        const u64 sum = TileSum(frame, width, t.left, t.top, t.right, t.bottom);
+        if (sum == sums[i]) return false;
+        sums[i] = sum;
+        return true;
+    });
 }
 
 void ClearMarkedTiles(u32* frame, int width, int height, const u8* marks) {

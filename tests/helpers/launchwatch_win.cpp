@@ -15,18 +15,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "tests/helpers/qpc_clock_win.h"
 
-double Now() {
-    static const double perSecond = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / perSecond;
-}
+namespace {
 
 std::wstring Quoted(const wchar_t* arg) {
     std::wstring s = L"\"";

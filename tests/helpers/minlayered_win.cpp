@@ -22,18 +22,9 @@
 #include <cwchar>
 #include <vector>
 
-namespace {
+#include "tests/helpers/qpc_clock_win.h"
 
-double Now() {
-    static const double perSecond = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / perSecond;
-}
+namespace {
 
 struct Surface {
     HDC dc = nullptr;

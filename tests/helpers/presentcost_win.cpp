@@ -14,18 +14,9 @@
 #include <cstdio>
 #include <cwchar>
 
-namespace {
+#include "tests/helpers/qpc_clock_win.h"
 
-double Now() {
-    static const double perSecond = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / perSecond;
-}
+namespace {
 
 double CpuSeconds() {
     FILETIME c, e, k, u;
