@@ -117,6 +117,19 @@ TEST(CommandLine, MakeShortReadsItsOwnWords) {
     EXPECT_TRUE(c.japanese);
     EXPECT_TRUE(c.snapshot.chaos);
     EXPECT_FALSE(c.snapshot.whale);
+    CommandLine d = Parse({"--make-short", "a.mp4", "b.png", "--whale"});
+    EXPECT_TRUE(d.snapshot.whale);
+    EXPECT_FALSE(d.japanese);
+    EXPECT_FALSE(d.raw);
+}
+
+TEST(CommandLine, FolderToolsTakeTheFolderAfterThem) {
+    const CommandLine store = Parse({"--debug", "--make-store-assets", "out"});
+    EXPECT_EQ(ToolAction::MakeStoreAssets, store.action);
+    EXPECT_EQ(u"out", store.path);
+    const CommandLine icons = Parse({"--debug", "--make-achievement-icons", "pics"});
+    EXPECT_EQ(ToolAction::MakeAchievementIcons, icons.action);
+    EXPECT_EQ(u"pics", icons.path);
 }
 
 TEST(CommandLine, AchievementIconSize) {

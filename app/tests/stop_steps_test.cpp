@@ -30,6 +30,17 @@ TEST(StopSteps, WindowStageRunsNewestFirstAndLeavesTheRest) {
     EXPECT_EQ(5u, gRan.size());
 }
 
+// The oldest step of a stage can stand first in the list: it runs too.
+TEST(StopSteps, AStageWhoseFirstStepIsTheOldestRunsItToo) {
+    gRan.clear();
+    StopSteps s;
+    s.Push(Stage::Window, [] { gRan.push_back(1); });
+    s.Push(Stage::Window, [] { gRan.push_back(2); });
+    s.Run(Stage::Window);
+    EXPECT_EQ((std::vector<int>{2, 1}), gRan);
+    EXPECT_EQ(0u, s.Pending());
+}
+
 TEST(StopSteps, RankedWindowStepsRunInRankOrderBeforeTheOthers) {
     gRan.clear();
     StopSteps s;

@@ -61,9 +61,10 @@ TEST(Strip, HeightRoundsPerScale) {
         int setting;
         float scale;
         int px;
-    } cases[] = {{110, 1.5f, 165}, {110, 1.25f, 138}, {110, 1.0f, 110}, {60, 1.75f, 105},
-                 {240, 2.0f, 480},  {61, 1.25f, 76},   {110, 0.0f, 110}, {110, -1.0f, 110},
-                 {110, NAN, 110},   {110, INFINITY, 110}, {0, 1.0f, 0},  {-5, 1.0f, 0}};
+    } cases[] = {{110, 1.5f, 165}, {110, 1.25f, 138},    {110, 1.0f, 110}, {60, 1.75f, 105},
+                 {240, 2.0f, 480}, {61, 1.25f, 76},      {110, 0.0f, 110}, {110, -1.0f, 110},
+                 {110, NAN, 110},  {110, INFINITY, 110}, {0, 1.0f, 0},     {-5, 1.0f, 0},
+                 {110, 0.5f, 55}};
     for (const Case& c : cases)
         EXPECT_EQ(c.px, StripHeightPx(c.setting, c.scale)) << c.setting << " @ " << c.scale;
 }
