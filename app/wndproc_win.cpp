@@ -58,24 +58,24 @@ std::optional<i64> OnOpenSettings(const WindowMessage&) {
 
 MessageTable BuildRoutes() {
     MessageTable t;
-    t.Add(WM_DESTROY, OnDestroy);
-    t.Add(WM_QUERYENDSESSION, OnQueryEndSession);
-    t.Add(WM_ENDSESSION, OnEndSession);
-    t.Add(WM_DISPLAYCHANGE, OnDisplayChange);          // gfx: views rebuild request
-    t.Add(WM_DPICHANGED, OnDisplayChange);
-    t.Add(WM_INPUT, OnRawInput);                       // app: the crabs' typing cheer
-    t.Add(WM_TIMER, OnTimer);                          // app: welcome, manifest, minute round
-    t.Add(WM_POWERBROADCAST, OnPowerBroadcast);        // desktop: low power, display state
-    t.Add(WM_WTSSESSION_CHANGE, OnSessionChange);      // desktop: session lock
-    t.Add(WM_HOTKEY, OnHotkey);                        // shell: quit, feed
-    t.Add(kMsgTrayCallback, OnTrayCallback);           // shell: settings, menu
-    t.Add(kMsgStripNotify, OnStripNotify);             // gfx: debounced rebuild
-    t.Add(kMsgManifestResult, OnManifestResult);       // app: a worker's manifest record
-    t.Add(kMsgUpdateReady, OnUpdateReady);             // app: a worker's download record
-    t.Add(WM_SETTINGCHANGE, OnWorkAreaChange);         // gfx: debounced rebuild
-    t.Add(WM_MOUSEACTIVATE, OnMouseActivate);          // gfx: never activated
+    t.Add<OnDestroy>(WM_DESTROY);
+    t.Add<OnQueryEndSession>(WM_QUERYENDSESSION);
+    t.Add<OnEndSession>(WM_ENDSESSION);
+    t.Add<OnDisplayChange>(WM_DISPLAYCHANGE);          // gfx: views rebuild request
+    t.Add<OnDisplayChange>(WM_DPICHANGED);
+    t.Add<OnRawInput>(WM_INPUT);                       // app: the crabs' typing cheer
+    t.Add<OnTimer>(WM_TIMER);                          // app: welcome, manifest, minute round
+    t.Add<OnPowerBroadcast>(WM_POWERBROADCAST);        // desktop: low power, display state
+    t.Add<OnSessionChange>(WM_WTSSESSION_CHANGE);      // desktop: session lock
+    t.Add<OnHotkey>(WM_HOTKEY);                        // shell: quit, feed
+    t.Add<OnTrayCallback>(kMsgTrayCallback);           // shell: settings, menu
+    t.Add<OnStripNotify>(kMsgStripNotify);             // gfx: debounced rebuild
+    t.Add<OnManifestResult>(kMsgManifestResult);       // app: a worker's manifest record
+    t.Add<OnUpdateReady>(kMsgUpdateReady);             // app: a worker's download record
+    t.Add<OnWorkAreaChange>(WM_SETTINGCHANGE);         // gfx: debounced rebuild
+    t.Add<OnMouseActivate>(WM_MOUSEACTIVATE);          // gfx: never activated
     // A registered id, so no private number is taken; a failed registration adds no row.
-    if (const UINT id = RegisterWindowMessageW(kFrameCountMessageName)) t.Add(id, OnFrameCount);
+    if (const UINT id = RegisterWindowMessageW(kFrameCountMessageName)) t.Add<OnFrameCount>(id);
     return t;
 }
 
@@ -86,9 +86,9 @@ MessageTable& MainRoutes() {
     return routes;
 }
 
-void RouteOpenSettings(UINT id) { (void)MainRoutes().Add(id, OnOpenSettings); }
+void RouteOpenSettings(UINT id) { (void)MainRoutes().Add<OnOpenSettings>(id); }
 
-void RouteTaskbarCreated(UINT id) { (void)MainRoutes().Add(id, OnTaskbarCreated); }
+void RouteTaskbarCreated(UINT id) { (void)MainRoutes().Add<OnTaskbarCreated>(id); }
 
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return RouteMessage(MainRoutes(), hwnd, msg, wp, lp);

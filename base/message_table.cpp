@@ -2,16 +2,16 @@
 
 namespace bw {
 
-bool MessageTable::Add(u32 id, MessageHandler handler) {
-    if (id == 0 || !handler || Find(id) || count_ == rows_.size()) return false;
-    rows_[count_++] = {id, handler};
+bool MessageTable::AddRoute(u32 id, MessageRoute route) {
+    if (id == 0 || !route || Find(id) || count_ == rows_.size()) return false;
+    rows_[count_++] = {id, route};
     return true;
 }
 
-MessageHandler MessageTable::Find(u32 id) const {
+MessageRoute MessageTable::Find(u32 id) const {
     for (size_t i = 0; i < count_; ++i)
-        if (rows_[i].id == id) return rows_[i].handler;
-    return nullptr;
+        if (rows_[i].id == id) return rows_[i].route;
+    return {};
 }
 
 }  // namespace bw

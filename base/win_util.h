@@ -75,9 +75,9 @@ inline WindowHandle FromHwnd(HWND h) {
 // A window procedure's answer through its table: the row's handler, else (no row, or the
 // handler passes) DefWindowProcW.
 inline LRESULT RouteMessage(const MessageTable& table, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (MessageHandler handler = table.Find(msg)) {
+    if (const MessageRoute route = table.Find(msg)) {
         const WindowMessage m{FromHwnd(hwnd), msg, static_cast<u64>(wp), static_cast<i64>(lp)};
-        if (const std::optional<i64> answer = handler(m)) return static_cast<LRESULT>(*answer);
+        if (const std::optional<i64> answer = route(m)) return static_cast<LRESULT>(*answer);
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }

@@ -108,9 +108,9 @@ TEST_F(MainRoutesTest, NeverActivatedAndEverythingElseIsTheDefaults) {
 TEST_F(MainRoutesTest, RegisteredMessagesGetTheirRowsOnceKnown) {
     const UINT id = RegisterWindowMessageW(L"Brinewick.Test.RoutedLater");
     ASSERT_NE(0u, id);
-    EXPECT_EQ(nullptr, MainRoutes().Find(id));
+    EXPECT_FALSE(MainRoutes().Find(id));
     RouteTaskbarCreated(id);
-    EXPECT_NE(nullptr, MainRoutes().Find(id));
+    EXPECT_TRUE(MainRoutes().Find(id));
     EXPECT_EQ(0, Send(id));
     const size_t rows = MainRoutes().Size();
     RouteOpenSettings(0);  // a failed registration adds no row
@@ -120,7 +120,7 @@ TEST_F(MainRoutesTest, RegisteredMessagesGetTheirRowsOnceKnown) {
 TEST_F(MainRoutesTest, TheFrameCountIsAnsweredToOutsideMonitors) {
     const UINT id = RegisterWindowMessageW(kFrameCountMessageName);
     ASSERT_NE(0u, id);
-    ASSERT_NE(nullptr, MainRoutes().Find(id));
+    ASSERT_TRUE(MainRoutes().Find(id));
     const LRESULT before = Send(id);
     NoteFrameDrawn();
     NoteFrameDrawn();
