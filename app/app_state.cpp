@@ -2,11 +2,6 @@
 
 namespace bw {
 
-AppState& App() {
-    static AppState state;
-    return state;
-}
-
 void ApplyCommandLine(AppState& app, const CommandLine& cmd) {
     app.debug = cmd.debug;
     app.probe = cmd.probe;

@@ -26,8 +26,6 @@ struct AppState {
     bool allViewsHidden = false;
 };
 
-AppState& App();
-
 // Applies the command line's run flags (a normal or probe run).
 void ApplyCommandLine(AppState& app, const CommandLine& cmd);
 

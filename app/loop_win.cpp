@@ -10,7 +10,7 @@
 #include "app/fish_report.h"
 #include "app/pacing.h"
 #include "app/scene_link_win.h"
-#include "app/win_app_win.h"
+#include "app/program_win.h"
 #include "base/messages.h"
 #include "base/report.h"
 #include "desktop/power_win.h"
@@ -29,9 +29,6 @@ namespace bw {
 
 namespace {
 
-// Frames the loop has drawn, for outside monitors (OnFrameCount); one increment a frame.
-u64 g_framesDrawn = 0;
-
 constexpr DWORD kWakeMask = QS_ALLINPUT | QS_POINTER | QS_TOUCH;
 
 // Start-up step 25: the high-resolution timer, else a plain one; it may stay empty, and the
@@ -47,11 +44,11 @@ UniqueHandle CreateFrameTimer() {
 }
 
 // Step 1: drain the queue. Returns false once the quit message arrived.
-bool DrainMessages() {
+bool DrainMessages(AppState& app) {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
-            App().quitRequested = true;
+            app.quitRequested = true;
             return false;
         }
         TranslateMessage(&msg);
@@ -60,15 +57,23 @@ bool DrainMessages() {
     return true;
 }
 
+// What the loop keeps from one pass to the next.
+struct LoopState {
+    std::vector<bool> visible;
+    ForegroundReader foreground;
+    CrabWatch crabs;
+    double fishReportedAt = -1;
+};
+
 // Step 6: which views can be seen. Returns true when at least one can.
-bool DecideVisibility(std::vector<bool>& visible) {
-    AppState& app = App();
-    const Tank& tank = TheTank();
+bool DecideVisibility(Program& p, LoopState& loop) {
+    AppState& app = p.state;
+    const Tank& tank = p.tank;
+    std::vector<bool>& visible = loop.visible;
     const size_t n = ViewCount(tank);
     visible.assign(n, false);
     const bool hideAll = HidesAllViews(Awareness());
     bool any = false;
-    static ForegroundReader reader;
     // Our own view windows never count as a full-screen application.
     HWND viewWindows[kMaxViews];
     size_t viewWindowCount = 0;
@@ -76,22 +81,22 @@ bool DecideVisibility(std::vector<bool>& visible) {
         if (v.hwnd && viewWindowCount < kMaxViews) viewWindows[viewWindowCount++] = v.hwnd;
     const ForegroundFacts fg =
         hideAll ? ForegroundFacts{}
-                : reader.Read(Win().mainWindow, viewWindows, viewWindowCount);
+                : loop.foreground.Read(p.mainWindow, viewWindows, viewWindowCount);
     for (size_t i = 0; i < n; ++i) {
         visible[i] = !hideAll && !ForegroundCoversView(fg, ViewAtIndex(tank, i).monitor);
         any = any || visible[i];
     }
     // The sound gate follows at once, on every pass: a sound asked for from a message
     // while nothing is visible must find it closed.
-    SetAllViewsHidden(app, !any, LiveRecords().settings.sound, tank.unionRect);
+    SetAllViewsHidden(app, !any, p.records.settings.sound, tank.unionRect);
     return any;
 }
 
 // Step 10: wait for the next deadline while still serving input.
-void PaceFrame(HANDLE timer, i64 frequency, i64& deadline) {
+void PaceFrame(Program& p, HANDLE timer, i64 frequency, i64& deadline) {
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
-    const bool busy = TheTank().activityTime > 0;
+    const bool busy = p.tank.activityTime > 0;
     const i64 period = FramePeriod(frequency, TargetFrameRate(busy, Awareness().lowPower));
     deadline = AdvanceDeadline(deadline, now.QuadPart, period);
     const i64 due = TimerDueTime100ns(deadline, now.QuadPart, frequency);
@@ -99,16 +104,15 @@ void PaceFrame(HANDLE timer, i64 frequency, i64& deadline) {
     LARGE_INTEGER dueTime;
     dueTime.QuadPart = -due;
     if (!SetWaitableTimer(timer, &dueTime, 0, nullptr, nullptr, FALSE)) return;
-    while (!App().quitRequested) {
+    while (!p.state.quitRequested) {
         DWORD r = MsgWaitForMultipleObjectsEx(1, &timer, 100, kWakeMask, MWMO_INPUTAVAILABLE);
         if (r != WAIT_OBJECT_0 + 1) break;  // the timer fired, a timeout or an error
-        DrainMessages();
+        DrainMessages(p.state);
     }
 }
 
 // Profile mode: the crabs' landings and falls, for checks of a run on a real desktop.
-void ReportCrabs(const Tank& tank) {
-    static CrabWatch watch;
+void ReportCrabs(const Tank& tank, CrabWatch& watch) {
     ReportCrabChanges(tank, watch, [](const char* line) {
         wchar_t wide[128];
         size_t n = 0;
@@ -120,8 +124,7 @@ void ReportCrabs(const Tank& tank) {
 
 // Profile mode: where the fish are, every few seconds, for checks of a display that
 // changes size under the tank.
-void ReportFish(const Tank& tank) {
-    static double lastAt = -1;
+void ReportFish(const Tank& tank, double& lastAt) {
     if (!FishReportDue(tank.runTime, lastAt)) return;
     char line[1000];
     const size_t n = FishPositionsLine(tank, line, sizeof line);
@@ -131,8 +134,8 @@ void ReportFish(const Tank& tank) {
 }
 
 // Step 3: the views and the strips follow the monitors, the work areas and the settings.
-void ResizeOverlay() {
-    const AppState& app = App();
+void ResizeOverlay(Program& p) {
+    const AppState& app = p.state;
     const ResizeReport r = ResizeGraphics(app.stripShown && !app.probe);
     if (app.profile && r.graphicsRunning) {
         const std::vector<View>& views = TheOverlay().views;
@@ -141,27 +144,25 @@ void ResizeOverlay() {
         // Where view 0's strip went (empty when off), for the tests of the strip's toggle.
         DiagLine(L"view 0 strip (%d,%d)-(%d,%d)", strip.left, strip.top, strip.right, strip.bottom);
     }
-    RefreshDesktopMonitor();
+    RefreshDesktopMonitor(p);
 }
 
 }  // namespace
 
-void ServeViewsRebuild() {
+void ServeViewsRebuild(Program& p) {
     Overlay& overlay = TheOverlay();
     if (!overlay.viewsRebuildRequest) return;
     overlay.viewsRebuildRequest = false;
-    ResizeOverlay();
+    ResizeOverlay(p);
     // An open page lists the monitors and the strip as they are now.
     if (Hooks().refreshSettings) Hooks().refreshSettings();
 }
 
-void NoteFrameDrawn() { ++g_framesDrawn; }
-
-std::optional<i64> OnFrameCount(const WindowMessage&) {
-    return static_cast<i64>(g_framesDrawn);
+std::optional<i64> OnFrameCount(Program& p, const WindowMessage&) {
+    return static_cast<i64>(p.framesDrawn);
 }
 
-int RunMainLoop() {
+int RunMainLoop(Program& p) {
     const UniqueHandle frameTimer = CreateFrameTimer();
     LARGE_INTEGER freq, stamp;
     QueryPerformanceFrequency(&freq);
@@ -169,18 +170,18 @@ int RunMainLoop() {
     const i64 frequency = freq.QuadPart > 0 ? freq.QuadPart : 1;
     i64 lastStamp = stamp.QuadPart;
     i64 deadline = 0;
-    std::vector<bool> visible;
-    AppState& app = App();
+    LoopState loop;
+    AppState& app = p.state;
     Overlay& overlay = TheOverlay();
-    Tank& tank = TheTank();
+    Tank& tank = p.tank;
 
     for (;;) {
-        DrainMessages();
+        DrainMessages(app);
         if (app.quitRequested) return 0;  // RunProgram undoes whatever is still started
         // The saves asked for by the last frame and by the messages since: one write.
-        FlushPendingSave();
+        p.progress.FlushPendingSave();
 
-        ServeViewsRebuild();
+        ServeViewsRebuild(p);
         if (overlay.tankResetRequest) {
             overlay.tankResetRequest = false;
             ResetTankCreatures(tank);
@@ -193,11 +194,11 @@ int RunMainLoop() {
                                 static_cast<float>(frequency);
         lastStamp = stamp.QuadPart;
 
-        if (!DecideVisibility(visible)) {
+        if (!DecideVisibility(p, loop)) {
             // Nothing can be seen: neither simulate nor draw, just look again soon.
             if (app.probe) {
                 DiagLine(L"probe: hidden because a fullscreen app is in front");
-                DestroyWindow(Win().mainWindow);
+                DestroyWindow(p.mainWindow);
                 return 4;
             }
             ClearHiddenViews();
@@ -206,23 +207,23 @@ int RunMainLoop() {
         }
 
         if (HANDLE wait = FrameWaitHandle()) WaitForSingleObjectEx(wait, 100, TRUE);
-        PaceFrame(frameTimer.Get(), frequency, deadline);
+        PaceFrame(p, frameTimer.Get(), frequency, deadline);
         if (app.quitRequested) continue;
 
         // Messages served while waiting may have changed what the gate reads.
-        RefreshSoundGate(app, LiveRecords().settings.sound, tank.unionRect);
+        RefreshSoundGate(app, p.records.settings.sound, tank.unionRect);
         UpdateTank(tank, CappedFrameTime(frameTime));
         if (app.profile) {
-            ReportCrabs(tank);
-            ReportFish(tank);
+            ReportCrabs(tank, loop.crabs);
+            ReportFish(tank, loop.fishReportedAt);
         }
         PrepareOverlayScene(tank);
-        PresentViews(visible);
-        NoteFrameDrawn();
+        PresentViews(loop.visible);
+        ++p.framesDrawn;
         if (app.probe) {
             const int probeCode = ProbeCheckAfterFrame(tank.runTime);
             if (probeCode >= 0) {
-                DestroyWindow(Win().mainWindow);
+                DestroyWindow(p.mainWindow);
                 return probeCode;
             }
         }

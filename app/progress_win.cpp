@@ -1,106 +1,76 @@
 #include "app/progress_win.h"
 
-#include "update/news_win.h"
-
 #include <windows.h>
 
-#include "app/app_state.h"
-#include "app/win_app_win.h"
-#include "game/economy.h"
+#include "app/program_win.h"
 #include "save/save_file_win.h"
-#include "tank/economy_link.h"
+#include "settings_ui/settings_window_win.h"
+#include "shell/tray_win.h"
+#include "update/news_win.h"
 
 namespace bw {
 
-namespace {
+ProgressRun::ProgressRun(Program& program)
+    : program_(program), host_(*this, program.tank), tankHooks_(TheEconomy()) {}
 
-AchievementBalloonFn gBalloon = nullptr;
-SettingsRefreshFn gRefresh = nullptr;
-bool gSavePending = false;
+void ProgressRun::Host::RefreshSettingsPage() { settings_ui::Refresh(); }
 
-// The platform half of the economy's host: the save file, the local clock, the user's
-// input, the tray and the settings page.
-class AppEconomyHost final : public TankEconomyHost {
-public:
-    using TankEconomyHost::TankEconomyHost;
-    void Save() override { RequestSave(); }
-    void RefreshSettingsPage() override {
-        if (gRefresh) gRefresh();
-    }
-    int TodayKey() const override {
-        SYSTEMTIME now{};
-        GetLocalTime(&now);
-        return DayKey(now.wYear, now.wMonth, now.wDay);
-    }
-    bool UserActive() const override {
-        LASTINPUTINFO last{};
-        last.cbSize = sizeof(last);
-        if (!GetLastInputInfo(&last)) return false;
-        // Unsigned difference: right across the 49.7-day wrap of the tick count.
-        return GetTickCount() - last.dwTime < static_cast<DWORD>(kActiveInputWindowMs);
-    }
-    void AchievementUnlocked(const AchievementInfo& achievement) override {
-        if (gBalloon) gBalloon(achievement);
-    }
-};
-
-AppEconomyHost& Host() {
-    static AppEconomyHost host(TheTank());
-    return host;
+int ProgressRun::Host::TodayKey() const {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    return DayKey(now.wYear, now.wMonth, now.wDay);
 }
 
-void SaveNow() {
-    gSavePending = false;
-    if (!App().progressRecorded) return;
+bool ProgressRun::Host::UserActive() const {
+    LASTINPUTINFO last{};
+    last.cbSize = sizeof(last);
+    if (!GetLastInputInfo(&last)) return false;
+    // Unsigned difference: right across the 49.7-day wrap of the tick count.
+    return GetTickCount() - last.dwTime < static_cast<DWORD>(kActiveInputWindowMs);
+}
+
+void ProgressRun::Host::AchievementUnlocked(const AchievementInfo& a) {
+    ShowAchievementBalloon(CurrentLang() == Lang::Japanese ? a.ja : a.en);
+}
+
+void ProgressRun::SaveNow() {
+    savePending_ = false;
+    if (!program_.state.progressRecorded) return;
     // The path is built each time, so a data folder removed while running comes back.
-    (void)WriteSaveFile(SaveFilePath(), LiveRecords());
+    (void)WriteSaveFile(SaveFilePath(), program_.records);
 }
 
-}  // namespace
-
-ProgressHooks& TankProgressHooks() {
-    static EconomyProgress hooks(TheEconomy());
-    return hooks;
-}
-
-void StartProgress() {
-    Records& records = LiveRecords();
+void ProgressRun::Start() {
+    Records& records = program_.records;
     records = LoadSaveFile(SaveFilePath());
-    App().progressRecorded = true;
+    program_.state.progressRecorded = true;
     Economy& e = TheEconomy();
     e.records = &records;
-    e.host = &Host();
+    e.host = &host_;
     e.progressRecorded = true;
 }
 
-void StopProgress() { SaveNow(); }
-
-void FollowLiveValues() {
+void ProgressRun::FollowLiveValues() {
     TheEconomy().coinBonusMul = LiveCoinBonusMul();
     TheEconomy().shinyRatePct = LiveShinyRatePct();
 }
 
-void StartDailyProgress() {
+void ProgressRun::StartDaily() {
     Economy& e = TheEconomy();
     SeedFirstTank(e);
     RollDayOver(e);
     UpdateVisitStreak(e);
 }
 
-void CheckProgressAchievements() { CheckAchievements(TheEconomy()); }
+void ProgressRun::CheckAchievements() { bw::CheckAchievements(TheEconomy()); }
 
-void MinuteProgress() {
+void ProgressRun::MinuteRound() {
     RollDayOver(TheEconomy());
-    CheckAchievements(TheEconomy());
+    bw::CheckAchievements(TheEconomy());
 }
 
-void RequestSave() { gSavePending = true; }
-
-void FlushPendingSave() {
-    if (gSavePending) SaveNow();
+void ProgressRun::FlushPendingSave() {
+    if (savePending_) SaveNow();
 }
-
-void SetAchievementBalloon(AchievementBalloonFn fn) { gBalloon = fn; }
-void SetSettingsRefresh(SettingsRefreshFn fn) { gRefresh = fn; }
 
 }  // namespace bw

@@ -1,7 +1,7 @@
 #include "app/raw_input_win.h"
 
+#include "app/program_win.h"
 #include "app/raw_input.h"
-#include "app/win_app_win.h"
 #include "desktop/power.h"
 #include "diag/diagfile_win.h"
 #include "tank/typing.h"
@@ -16,8 +16,6 @@ static_assert(RIM_TYPEKEYBOARD == kRawTypeKeyboard && RI_KEY_BREAK == kRawKeyBre
 static_assert(offsetof(RAWINPUT, data.keyboard.Flags) == kRawInputHeaderSize + 2,
               "the keyboard flags' place");
 
-bool gRegistered = false;
-
 RAWINPUTDEVICE Keyboard(DWORD flags, HWND target) {
     RAWINPUTDEVICE dev{};
     dev.usUsagePage = 1;
@@ -29,26 +27,26 @@ RAWINPUTDEVICE Keyboard(DWORD flags, HWND target) {
 
 }  // namespace
 
-void StartKeyboardRawInput(HWND window) {
+void KeyboardInput::Start(HWND window) {
     const RAWINPUTDEVICE dev = Keyboard(RIDEV_INPUTSINK, window);
-    gRegistered = RegisterRawInputDevices(&dev, 1, sizeof(dev)) != FALSE;
+    registered_ = RegisterRawInputDevices(&dev, 1, sizeof(dev)) != FALSE;
 }
 
-void StopKeyboardRawInput() {
-    if (!gRegistered) return;
+void KeyboardInput::Stop() {
+    if (!registered_) return;
     const RAWINPUTDEVICE dev = Keyboard(RIDEV_REMOVE, nullptr);
     RegisterRawInputDevices(&dev, 1, sizeof(dev));
-    gRegistered = false;
+    registered_ = false;
 }
 
-void StartTypingInput(HWND window, bool typingReact) {
-    if (typingReact) StartKeyboardRawInput(window);
-    Win().stops.Push(StopSteps::Stage::Window, StopKeyboardRawInput, StopSteps::Rank::RawInput);
+void KeyboardInput::StartTyping(HWND window, bool typingReact, StopSteps& stops) {
+    if (typingReact) Start(window);
+    stops.Push(StopSteps::Stage::Window, [this] { Stop(); }, StopSteps::Rank::RawInput);
 }
 
-std::optional<i64> OnRawInput(const WindowMessage& m) {
+std::optional<i64> OnRawInput(Program& p, const WindowMessage& m) {
     const AwarenessState& aw = Awareness();
-    const TypingGate gate{LiveRecords().settings.typingReact, aw.paused, App().allViewsHidden,
+    const TypingGate gate{p.records.settings.typingReact, aw.paused, p.state.allViewsHidden,
                           aw.sessionLocked};
     if (!TypingReactionOpen(gate)) return std::nullopt;
     alignas(8) u8 buffer[kRawInputBufferSize];
@@ -58,10 +56,9 @@ std::optional<i64> OnRawInput(const WindowMessage& m) {
     // A record that does not fit, or a handle that is none, fails with (UINT)-1.
     if (got == static_cast<UINT>(-1) || got == 0) return std::nullopt;
     if (IsRawKeyPress(buffer, got)) {
-        const bool reacted = RunTypingReaction(TheTank(), false);
+        const bool reacted = RunTypingReaction(p.tank, false);
         // The developer modes count the presses that reached the reaction, for the tests.
-        static u32 presses = 0;
-        DiagLine(L"typing: key press %u%ls", ++presses, reacted ? L"" : L" (no reaction set)");
+        DiagLine(L"typing: key press %u%ls", ++p.keyboard.presses, reacted ? L"" : L" (no reaction set)");
     }
     return std::nullopt;
 }

@@ -3,11 +3,24 @@
 #include <array>
 
 #include "app/app_state.h"
-#include "app/win_app_win.h"
+#include "app/program_win.h"
 #include "gfx/graphics_win.h"
 #include "render/scene_change.h"
+#include "tank/scenery.h"
 
 namespace bw {
+
+namespace {
+
+// The views call the scene through plain function pointers, which carry no object: the
+// program they draw is the one connected at start-up.
+Program* gProgram = nullptr;
+
+}  // namespace
+
+void ConnectScene(Program& program) { gProgram = &program; }
+
+void RebuildSceneScenery() { BuildScenery(gProgram->tank); }
 
 SceneTarget OverlaySceneTarget(const View* view) {
     const Graphics& g = Gfx();
@@ -26,15 +39,15 @@ SceneTarget OverlaySceneTarget(const View* view) {
         t.stripRect = o.primaryStripRect;
         t.viewScale = o.displayScale;
     }
-    t.debug = App().debug;
-    t.probe = App().probe;
+    t.debug = gProgram->state.debug;
+    t.probe = gProgram->state.probe;
     return t;
 }
 
 void DrawViewScene(const ViewDrawContext& c, Canvas& canvas) {
     SceneTarget t = OverlaySceneTarget(c.view);
     t.canvas = &canvas;
-    DrawScene(t, TheTank(), c.active);
+    DrawScene(t, gProgram->tank, c.active);
 }
 
 namespace {
@@ -60,7 +73,7 @@ SceneStill& StillOf(const View* v) {
 
 bool ViewSceneChanged(const ViewDrawContext& c) {
     if (!c.view) return true;
-    return SceneViewChanged(OverlaySceneTarget(c.view), TheTank(), c.active, StillOf(c.view));
+    return SceneViewChanged(OverlaySceneTarget(c.view), gProgram->tank, c.active, StillOf(c.view));
 }
 
 void PrepareOverlayScene(const Tank& tank) {

@@ -8,6 +8,13 @@
 
 namespace bw {
 
+struct Program;
+
+// Start-up step 13: the program whose tank the views draw.
+void ConnectScene(Program& program);
+// The views' resize callback (OverlayEnv::rebuildScenery): the connected tank's scenery.
+void RebuildSceneScenery();
+
 // The target for a view, or (null) for the overlay bounds as one.
 SceneTarget OverlaySceneTarget(const View* view);
 

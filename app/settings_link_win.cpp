@@ -1,16 +1,16 @@
 #include "app/settings_link_win.h"
 
 #include "update/news_win.h"
+#include "update/update_win.h"
 
-#include "app/progress_win.h"
-#include "app/raw_input_win.h"
-#include "app/win_app_win.h"
+#include "app/program_win.h"
 #include "base/report.h"
 #include "base/sfx.h"
 #include "base/win_util.h"
 #include "desktop/monitors_win.h"
 #include "desktop/power.h"
 #include "diag/endpoints.h"
+#include "diag/telemetry_win.h"
 #include "game/economy.h"
 #include "gfx/views_win.h"
 #include "save/data_folder_win.h"
@@ -19,7 +19,9 @@
 #include "settings_ui/window_rules.h"
 #include "shell/autostart_win.h"
 #include "shell/hotkeys_win.h"
+#include "shell/tray_win.h"
 #include "sound/sound.h"
+#include "tank/whale.h"
 
 namespace bw {
 
@@ -31,139 +33,103 @@ void MissingEconomy() {
     Report(ReportLevel::Warn, ReportArea::App, u"settings page action without a connected economy", kNoResultCode);
 }
 
-class ProgramHost final : public settings_ui::BridgeHost {
-public:
-    // The shell's own test: a string value of that name exists, however long it is.
-    bool AutostartEnabled() override { return bw::AutostartEnabled(); }
-    std::u16string EffectiveMonitor() override { return TheOverlay().effectiveMonitor; }
-    std::vector<MonitorInfo> Monitors() override {
-        std::vector<MonitorInfo> out;
-        EnumerateMonitors(out);
-        return out;
-    }
-    bool UpdateAvailable() override { return Links().updateAvailable && Links().updateAvailable(); }
-    bool UpdateReady() override { return Links().updateReady && Links().updateReady(); }
-    settings_ui::ManifestFacts Manifest() override {
-        const bw::Manifest& m = CurrentManifest();
-        settings_ui::ManifestFacts f;
-        f.loaded = m.valid;
-        f.latestVersion = m.latestVersion;
-        f.shinyRatePct = LiveShinyRatePct();
-        f.coinBonusMul = LiveCoinBonusMul();
-        f.noticeId = m.noticeId;
-        f.noticeJa = m.noticeJa;
-        f.noticeEn = m.noticeEn;
-        return f;
-    }
-    std::u16string CurrentEvent() override { return App().forcedEvent; }
-    int DailyBonus() override { return TheEconomy().dailyBonus; }
-    int ShinyBuySeq() override { return TheEconomy().shinyBuySeq; }
-    std::u16string LastBoughtShiny() override { return TheEconomy().lastBoughtShiny; }
-    void RollDailyCounters() override {
-        if (EconomyConnected()) RollDayOver(TheEconomy());
-    }
-    void Save() override {
-        if (Links().save) Links().save();
-    }
-    void LayoutViews() override { TheOverlay().viewsRebuildRequest = true; }
-    // Only the feeding hotkey: the quit hotkey stays taken, so no other program can
-    // grab Ctrl+Alt+Q in between.
-    void SetFeedHotkey(bool on) override { (void)bw::SetFeedHotkey(on); }
-    void SetTypingReact(bool on) override {
-        StopKeyboardRawInput();
-        if (on) StartKeyboardRawInput(Win().mainWindow);
-    }
-    void SetVolume(float v) override { sound::SetMasterVolume(v); }
-    void PlayPreview() override {
-        if (!LiveRecords().settings.sound) return;
-        const RectI& r = TheTank().unionRect;
-        sound::PlayEffect(sound::Sfx::Bloop, (static_cast<float>(r.left) + static_cast<float>(r.right)) / 2, 1.0f, 1.0f);
-    }
-    void SetAutostart(bool on) override {
-        if (Links().setAutostart) Links().setAutostart(on);
-    }
-    void SetTelemetry(bool on) override {
-        if (Links().setTelemetry) Links().setTelemetry(on);
-    }
-    void LanguageChanged() override {
-        SetCurrentLang(ResolveLang(LiveRecords().settings.language, GetUserDefaultUILanguage()));
-        if (Links().refreshTrayTip) Links().refreshTrayTip();
-    }
-    bool Buy(std::u16string_view id) override {
-        if (!EconomyConnected()) {
-            MissingEconomy();
-            return false;
-        }
-        return bw::Buy(TheEconomy(), id);
-    }
-    void Release(std::u16string_view id) override {
-        if (EconomyConnected()) bw::Release(TheEconomy(), id);
-        else MissingEconomy();
-    }
-    void NameFish(int index, std::u16string_view text) override {
-        if (EconomyConnected()) bw::NameFish(TheEconomy(), index, text);
-        else MissingEconomy();
-    }
-    void ToggleDecor(std::u16string_view id) override {
-        if (EconomyConnected()) bw::ToggleDecor(TheEconomy(), id);
-        else MissingEconomy();
-    }
-    void BringWhale() override {
-        if (Links().bringWhale) Links().bringWhale();
-    }
-    void OpenUrl(std::u16string_view url) override {
-        // Only web pages reach the shell from here, never a file or another scheme.
-        if (settings_ui::DecideNavigation(url) == settings_ui::Navigation::OpenInBrowser)
-            settings_ui::ShellOpen(std::u16string(url));
-    }
-    void OpenDataFolder() override { settings_ui::ShellOpen(DataFolderPath()); }
-    void StartUpdate() override {
-        if (Links().startUpdate) Links().startUpdate();
-    }
-    void PostponeUpdate() override {
-        if (Links().postponeUpdate) Links().postponeUpdate();
-    }
-
-private:
-    static SettingsLinks& Links() { return TheSettingsLinks(); }
-};
-
-ProgramHost& Host() {
-    static ProgramHost host;
-    return host;
-}
-
-settings_ui::BridgeModel& Model() {
-    ProgramHost& host = Host();
-    static settings_ui::BridgeModel model;
-    model.records = &LiveRecords();
-    model.tank = &TheTank();
-    model.awareness = &Awareness();
-    model.host = &host;
-    // A setting of the build (BW_PRODUCT_HOST), empty unless the build names one.
-    model.productSite = BuiltInProductSite();
-    return model;
-}
-
 }  // namespace
 
-settings_ui::BridgeHost& TheProgramHost() {
-    return Host();
+ProgramHost::ProgramHost(Program& program) : p_(program) {
+    model_.records = &p_.records;
+    model_.tank = &p_.tank;
+    model_.awareness = &Awareness();
+    model_.host = this;
+    // A setting of the build (BW_PRODUCT_HOST), empty unless the build names one.
+    model_.productSite = BuiltInProductSite();
 }
 
-SettingsLinks& TheSettingsLinks() {
-    static SettingsLinks links;
-    return links;
+// The shell's own test: a string value of that name exists, however long it is.
+bool ProgramHost::AutostartEnabled() { return bw::AutostartEnabled(); }
+std::u16string ProgramHost::EffectiveMonitor() { return TheOverlay().effectiveMonitor; }
+std::vector<MonitorInfo> ProgramHost::Monitors() {
+    std::vector<MonitorInfo> out;
+    EnumerateMonitors(out);
+    return out;
 }
+bool ProgramHost::UpdateAvailable() { return TheUpdate().available; }
+bool ProgramHost::UpdateReady() { return TheUpdate().ready; }
+settings_ui::ManifestFacts ProgramHost::Manifest() {
+    const bw::Manifest& m = CurrentManifest();
+    settings_ui::ManifestFacts f;
+    f.loaded = m.valid;
+    f.latestVersion = m.latestVersion;
+    f.shinyRatePct = LiveShinyRatePct();
+    f.coinBonusMul = LiveCoinBonusMul();
+    f.noticeId = m.noticeId;
+    f.noticeJa = m.noticeJa;
+    f.noticeEn = m.noticeEn;
+    return f;
+}
+std::u16string ProgramHost::CurrentEvent() { return p_.state.forcedEvent; }
+int ProgramHost::DailyBonus() { return TheEconomy().dailyBonus; }
+int ProgramHost::ShinyBuySeq() { return TheEconomy().shinyBuySeq; }
+std::u16string ProgramHost::LastBoughtShiny() { return TheEconomy().lastBoughtShiny; }
+void ProgramHost::RollDailyCounters() {
+    if (EconomyConnected()) RollDayOver(TheEconomy());
+}
+// The economy writes the save file (while progress is recorded) and tells an open page.
+void ProgramHost::Save() { SaveChanges(TheEconomy()); }
+void ProgramHost::LayoutViews() { TheOverlay().viewsRebuildRequest = true; }
+// Only the feeding hotkey: the quit hotkey stays taken, so no other program can grab
+// Ctrl+Alt+Q in between.
+void ProgramHost::SetFeedHotkey(bool on) { (void)bw::SetFeedHotkey(on); }
+void ProgramHost::SetTypingReact(bool on) {
+    p_.keyboard.Stop();
+    if (on) p_.keyboard.Start(p_.mainWindow);
+}
+void ProgramHost::SetVolume(float v) { sound::SetMasterVolume(v); }
+void ProgramHost::PlayPreview() {
+    if (!p_.records.settings.sound) return;
+    const RectI& r = p_.tank.unionRect;
+    sound::PlayEffect(sound::Sfx::Bloop, (static_cast<float>(r.left) + static_cast<float>(r.right)) / 2, 1.0f, 1.0f);
+}
+void ProgramHost::SetAutostart(bool on) { bw::SetAutostart(on); }
+void ProgramHost::SetTelemetry(bool on) { SetTelemetryEnabled(on); }
+void ProgramHost::LanguageChanged() {
+    SetCurrentLang(ResolveLang(p_.records.settings.language, GetUserDefaultUILanguage()));
+    UpdateTrayTip();
+}
+bool ProgramHost::Buy(std::u16string_view id) {
+    if (!EconomyConnected()) {
+        MissingEconomy();
+        return false;
+    }
+    return bw::Buy(TheEconomy(), id);
+}
+void ProgramHost::Release(std::u16string_view id) {
+    if (EconomyConnected()) bw::Release(TheEconomy(), id);
+    else MissingEconomy();
+}
+void ProgramHost::NameFish(int index, std::u16string_view text) {
+    if (EconomyConnected()) bw::NameFish(TheEconomy(), index, text);
+    else MissingEconomy();
+}
+void ProgramHost::ToggleDecor(std::u16string_view id) {
+    if (EconomyConnected()) bw::ToggleDecor(TheEconomy(), id);
+    else MissingEconomy();
+}
+void ProgramHost::BringWhale() { (void)SummonWhale(p_.tank); }
+void ProgramHost::OpenUrl(std::u16string_view url) {
+    // Only web pages reach the shell from here, never a file or another scheme.
+    if (settings_ui::DecideNavigation(url) == settings_ui::Navigation::OpenInBrowser)
+        settings_ui::ShellOpen(std::u16string(url));
+}
+void ProgramHost::OpenDataFolder() { settings_ui::ShellOpen(DataFolderPath()); }
+void ProgramHost::StartUpdate() { TryUpdateNow(p_.mainWindow); }
+void ProgramHost::PostponeUpdate() { UpdateLater(); }
 
-void StartSettingsWindow(HINSTANCE instance) {
+void StartSettingsWindow(HINSTANCE instance, ProgramHost& host) {
     settings_ui::WindowHooks hooks;
-    hooks.buildState = [](void*) { return settings_ui::BuildState(Model()); };
-    hooks.page = settings_ui::HooksFor(Model());
+    hooks.buildState = [](void* ctx) { return settings_ui::BuildState(static_cast<ProgramHost*>(ctx)->Model()); };
+    hooks.stateCtx = &host;
+    hooks.page = settings_ui::HooksFor(host.Model());
     settings_ui::Initialise(instance, hooks);
-    // The economy writes the save file (while progress is recorded) and tells an open page.
-    if (!TheSettingsLinks().save) TheSettingsLinks().save = [] { SaveChanges(TheEconomy()); };
-    SetSettingsRefresh(settings_ui::Refresh);
 }
 
 }  // namespace bw

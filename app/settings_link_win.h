@@ -8,25 +8,52 @@
 
 namespace bw {
 
-// Start-up: hands the settings window its state builder and handlers.
-void StartSettingsWindow(HINSTANCE instance);
-
-// Parts that join later set these; a null entry is a feature this build does not have
-// yet, and the setting or action that would call it changes only the records.
-struct SettingsLinks {
-    void (*save)() = nullptr;                      // write the save file now
-    void (*setAutostart)(bool on) = nullptr;       // the start-with-Windows entry
-    void (*setTelemetry)(bool on) = nullptr;       // the telemetry client's switch
-    void (*refreshTrayTip)() = nullptr;            // the tray tooltip in the new language
-    void (*bringWhale)() = nullptr;                // a whale enters the tank
-    void (*startUpdate)() = nullptr;
-    void (*postponeUpdate)() = nullptr;
-    bool (*updateAvailable)() = nullptr;
-    bool (*updateReady)() = nullptr;
-};
-SettingsLinks& TheSettingsLinks();
+struct Program;
 
 // What the settings page's settings and actions call in the running program.
-settings_ui::BridgeHost& TheProgramHost();
+class ProgramHost final : public settings_ui::BridgeHost {
+public:
+    explicit ProgramHost(Program& program);
+
+    bool AutostartEnabled() override;
+    std::u16string EffectiveMonitor() override;
+    std::vector<MonitorInfo> Monitors() override;
+    bool UpdateAvailable() override;
+    bool UpdateReady() override;
+    settings_ui::ManifestFacts Manifest() override;
+    std::u16string CurrentEvent() override;
+    int DailyBonus() override;
+    int ShinyBuySeq() override;
+    std::u16string LastBoughtShiny() override;
+    void RollDailyCounters() override;
+    void Save() override;
+    void LayoutViews() override;
+    void SetFeedHotkey(bool on) override;
+    void SetTypingReact(bool on) override;
+    void SetVolume(float v) override;
+    void PlayPreview() override;
+    void SetAutostart(bool on) override;
+    void SetTelemetry(bool on) override;
+    void LanguageChanged() override;
+    bool Buy(std::u16string_view id) override;
+    void Release(std::u16string_view id) override;
+    void NameFish(int index, std::u16string_view text) override;
+    void ToggleDecor(std::u16string_view id) override;
+    void BringWhale() override;
+    void OpenUrl(std::u16string_view url) override;
+    void OpenDataFolder() override;
+    void StartUpdate() override;
+    void PostponeUpdate() override;
+
+    // The model the page's state is built from and its messages act on.
+    settings_ui::BridgeModel& Model() { return model_; }
+
+private:
+    Program& p_;
+    settings_ui::BridgeModel model_;
+};
+
+// Start-up step 7: hands the settings window its state builder and handlers.
+void StartSettingsWindow(HINSTANCE instance, ProgramHost& host);
 
 }  // namespace bw

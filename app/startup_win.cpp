@@ -4,6 +4,7 @@
 #include <shellapi.h>
 #include <wtsapi32.h>
 
+#include <memory>
 #include <vector>
 #include "app/cmdline.h"
 #include "app/app_effects.h"
@@ -13,7 +14,7 @@
 #include "app/scene_link_win.h"
 #include "app/settings_link_win.h"
 #include "app/timers_win.h"
-#include "app/win_app_win.h"
+#include "app/program_win.h"
 #include "base/report_win.h"
 #include "desktop/desktop_win.h"
 #include "desktop/power_win.h"
@@ -49,27 +50,9 @@
 
 namespace bw {
 
-WinApp& Win() {
-    static WinApp app;
-    return app;
-}
-
-Records& LiveRecords() {
-    static Records records;
-    return records;
-}
-
-Tank& TheTank() {
-    static Tank tank;
-    return tank;
-}
+Program::Program() = default;
 
 namespace {
-
-WinDesktop& TheDesktop() {
-    static WinDesktop desktop;
-    return desktop;
-}
 
 std::vector<std::u16string> ReadArguments() {
     std::vector<std::u16string> args;
@@ -112,22 +95,21 @@ int RunToolAction(const CommandLine& given) {
 }
 
 // Another instance holds the name: ask it to open its settings window and step aside.
-int HandOver() {
+int HandOver(UINT openSettingsMessage) {
     if (HWND other = FindWindowW(kMainWindowClass, nullptr)) {
         DWORD pid = 0;
         GetWindowThreadProcessId(other, &pid);
         if (pid) AllowSetForegroundWindow(pid);
-        if (Win().openSettingsMessage) PostMessageW(other, Win().openSettingsMessage, 0, 0);
+        if (openSettingsMessage) PostMessageW(other, openSettingsMessage, 0, 0);
     }
     return 0;
 }
 
 // Steps 9 and 11: one view per chosen monitor; the first time only the geometry, the
 // second time view 0 takes the main window and further views get their own windows.
-void LayOutViews(bool withWindow) {
-    LayOutOverlay(Win().instance, withWindow ? Win().mainWindow : nullptr, &LiveRecords(),
-                  &TheTank());
-    Win().overlayRect = TheOverlay().overlayBounds;
+void LayOutViews(Program& p, bool withWindow) {
+    LayOutOverlay(p.instance, withWindow ? p.mainWindow : nullptr, &p.records, &p.tank);
+    p.overlayRect = TheOverlay().overlayBounds;
 }
 
 // Step 13 failed: say so in the UI language and end.
@@ -141,89 +123,88 @@ void ReportGraphicsStartFailure() {
                 L"Brinewick", MB_ICONERROR);
 }
 
-bool CreateMainWindow(HINSTANCE instance) {
-    if (!RegisterWindowClass(instance, kMainWindowClass, MainWndProc)) return false;
+bool CreateMainWindow(Program& p) {
+    if (!RegisterWindowClass(p.instance, kMainWindowClass, MainWndProc)) return false;
     // The styles depend on how frames will be presented, decided before this window.
-    HWND w = CreateOverlayWindow(instance, kMainWindowClass, Win().overlayRect);
+    HWND w = CreateOverlayWindow(p.instance, kMainWindowClass, p.overlayRect);
     if (!w) return false;
-    Win().mainWindow = w;
+    AttachProgram(w, p);
+    p.mainWindow = w;
     return true;
 }
 
 // What the tray menu's commands act on: the live records, the tank, the run flags and the
 // views' rebuild request; the calls go through the hooks of the parts that own them.
-void FillTrayCommands(bool normalRun) {
+// The tray's commands are plain function pointers, which carry no object: they act on the
+// program that filled them.
+Program* gTrayProgram = nullptr;
+
+void FillTrayCommands(Program& p, bool normalRun) {
+    gTrayProgram = &p;
     TrayCommandContext& c = TrayCommands();
     c.awareness = &Awareness();
-    c.records = &LiveRecords();
-    c.tank = &TheTank();
-    c.stripShown = &App().stripShown;
-    c.debug = &App().debug;
+    c.records = &p.records;
+    c.tank = &p.tank;
+    c.stripShown = &p.state.stripShown;
+    c.debug = &p.state.debug;
     c.viewsRebuildRequest = &TheOverlay().viewsRebuildRequest;
-    c.canSave = normalRun && App().progressRecorded;
-    c.save = [] {
-        if (Hooks().save) Hooks().save();
-    };
-    c.openSettings = [] {
-        if (Hooks().openSettings) Hooks().openSettings();
-    };
+    c.canSave = normalRun && p.state.progressRecorded;
+    c.save = [] { gTrayProgram->progress.RequestSave(); };
+    c.openSettings = [] { settings_ui::Open(); };
     c.quit = [] {
-        if (Win().mainWindow) DestroyWindow(Win().mainWindow);
+        if (gTrayProgram->mainWindow) DestroyWindow(gTrayProgram->mainWindow);
     };
 }
 
 // Step 18: on a first start with the browser runtime there, the settings window's welcome
 // follows 1.5 s later instead of the balloon.
-void StartTrayIcon(bool normalRun) {
-    FillTrayCommands(normalRun);
-    const bool firstStart = normalRun && !LiveRecords().progress.welcomeDone;
-    const bool runtime = Hooks().webViewRuntimeAvailable && Hooks().webViewRuntimeAvailable();
-    const bool welcome = firstStart && runtime;
-    StartTray(Win().mainWindow, !welcome);
-    Win().stops.Push(StopSteps::Stage::Window, StopTray, StopSteps::Rank::TrayIcon);
-    if (welcome) StartWelcomeTimer(Win().mainWindow);
+void StartTrayIcon(Program& p, bool normalRun) {
+    FillTrayCommands(p, normalRun);
+    const bool firstStart = normalRun && !p.records.progress.welcomeDone;
+    const bool welcome = firstStart && settings_ui::RuntimeAvailable();
+    StartTray(p.mainWindow, !welcome);
+    p.stops.Push(StopSteps::Stage::Window, StopTray, StopSteps::Rank::TrayIcon);
+    if (welcome) StartWelcomeTimer(p.mainWindow);
 }
 
 // The parts that call one another through hooks, joined once: the shell, the timers and the
 // settings page reach the settings window, the save file, the economy, the whale and the
 // update through these.
-void ConnectParts() {
+void ConnectParts(Program& p) {
     AppHooks& h = Hooks();
     h.openSettings = settings_ui::Open;
     h.refreshSettings = settings_ui::Refresh;
     h.webViewRuntimeAvailable = settings_ui::RuntimeAvailable;
-    h.save = RequestSave;  // coalesced into one write per frame; the exit saves anyway
-    h.rollDailyCounters = MinuteProgress;
-    SetAchievementBalloon([](const AchievementInfo& a) {
-        ShowAchievementBalloon(CurrentLang() == Lang::Japanese ? a.ja : a.en);
-    });
-    SettingsLinks& l = TheSettingsLinks();
-    l.setAutostart = SetAutostart;
-    l.setTelemetry = SetTelemetryEnabled;
-    l.refreshTrayTip = UpdateTrayTip;
-    l.bringWhale = [] { (void)SummonWhale(TheTank()); };
-    l.startUpdate = [] { TryUpdateNow(Win().mainWindow); };
-    l.postponeUpdate = UpdateLater;
-    l.updateAvailable = [] { return TheUpdate().available; };
-    l.updateReady = [] { return TheUpdate().ready; };
-}
-
-// Every way out of the start-up and of the program: the undo of what was started so far.
-int EndRun(int code) {
-    Win().stops.RunAll();
-    return code;
+    (void)p;
 }
 
 }  // namespace
 
-void RefreshDesktopMonitor() { TheDesktop().SetDesktopMonitor(ViewAtIndex(TheTank(), 0).monitor); }
+void RefreshDesktopMonitor(Program& p) { p.desktop.SetDesktopMonitor(ViewAtIndex(p.tank, 0).monitor); }
+
+namespace {
+
+int RunStarted(Program& p, HINSTANCE instance);
+
+}  // namespace
 
 int RunProgram(HINSTANCE instance) {
-    WinApp& win = Win();
-    AppState& app = App();
-    StopSteps& stops = win.stops;
+    // Everything the run owns; it outlives the loop and every undo step, which refer to it.
+    const auto program = std::make_unique<Program>();
+    Program& p = *program;
+    const int code = RunStarted(p, instance);
+    // Every way out of the start-up and of the program: the undo of what was started so far.
+    p.stops.RunAll();
+    return code;
+}
+
+namespace {
+
+int RunStarted(Program& p, HINSTANCE instance) {
+    AppState& app = p.state;
+    StopSteps& stops = p.stops;
     using Stage = StopSteps::Stage;
-    win.instance = instance;
+    p.instance = instance;
     // Reports go to the debugger output until the log takes them over.
     SetReportSink(DebuggerReportSink());
 
@@ -238,19 +219,20 @@ int RunProgram(HINSTANCE instance) {
     }
 
     // 2-3. Single instance.
-    win.openSettingsMessage = RegisterWindowMessageW(kOpenSettingsMessageName);
-    RouteOpenSettings(win.openSettingsMessage);
-    win.mutex.Reset(CreateMutexW(nullptr, TRUE, kMutexName));
-    if (GetLastError() == ERROR_ALREADY_EXISTS) return EndRun(HandOver());
-    stops.Push(Stage::Process, [] { Win().mutex.Reset(); });
+    BuildMainRoutes(p);
+    p.openSettingsMessage = RegisterWindowMessageW(kOpenSettingsMessageName);
+    RouteOpenSettings(p, p.openSettingsMessage);
+    p.mutex.Reset(CreateMutexW(nullptr, TRUE, kMutexName));
+    if (GetLastError() == ERROR_ALREADY_EXISTS) return HandOver(p.openSettingsMessage);
+    stops.Push(Stage::Process, [&p] { p.mutex.Reset(); });
     // Records the workers posted that never reached the window are freed at the end.
     stops.Push(Stage::Process, DropAllRecords);
 
     // 4-5. Records (the defaults until the save file is read) and the language.
-    Records& records = LiveRecords();
+    Records& records = p.records;
     if (normalRun) {
-        StartProgress();
-        stops.Push(Stage::Window, StopProgress, StopSteps::Rank::Save);
+        p.progress.Start();
+        stops.Push(Stage::Window, [&p] { p.progress.Stop(); }, StopSteps::Rank::Save);
         // The log takes over the reports from here on.
         StartDiagnostics(DataFolderPath(), records.settings.telemetry);
         stops.Push(Stage::Process, StopDiagnostics);
@@ -271,19 +253,19 @@ int RunProgram(HINSTANCE instance) {
         Report(ReportLevel::Warn, ReportArea::App, u"CoInitializeEx failed", coHr);
 
     // 7. The settings window's host (the window itself opens on demand).
-    StartSettingsWindow(instance);
-    ConnectParts();
+    StartSettingsWindow(instance, p.settingsHost);
+    ConnectParts(p);
 
     // 8-11. Views and the main window, which is view 0 and the program's mailbox.
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-    LayOutViews(false);
-    if (!CreateMainWindow(instance)) {
+    LayOutViews(p, false);
+    if (!CreateMainWindow(p)) {
         // Nothing runs between the failing call and here, so its error is still current.
         Report(ReportLevel::Error, ReportArea::App, u"main window creation failed",
                ResultFromWin32(GetLastError()));
-        return EndRun(1);
+        return 1;
     }
-    LayOutViews(true);
+    LayOutViews(p, true);
     stops.Push(Stage::Window, DestroySecondaryViews, StopSteps::Rank::SecondaryViews);
 
     // 12. The tank strips (also when they are only turned on later); the probe writes its
@@ -297,47 +279,45 @@ int RunProgram(HINSTANCE instance) {
 
     // 13. The graphics device, the scene's resources and every view's swap chain; the
     // views draw the scene through their callback.
+    ConnectScene(p);
     TheOverlay().env.drawView = DrawViewScene;
     TheOverlay().env.viewChanged = ViewSceneChanged;
     if (!StartOverlayGraphics(CreateSceneResources)) {
         ReportGraphicsStartFailure();
-        return EndRun(1);
+        return 1;
     }
 
     // 14. Show without taking focus.
-    ShowWindow(win.mainWindow, SW_SHOWNOACTIVATE);
+    ShowWindow(p.mainWindow, SW_SHOWNOACTIVATE);
     if (app.probe) ListAdapters();
 
     // 15-17. Notifications, power throttling, the shell's taskbar message.
-    StartPowerNotices(win.mainWindow);
+    StartPowerNotices(p.mainWindow);
     stops.Push(Stage::Window, StopPowerNotices, StopSteps::Rank::SessionNotices);
     (void)RequestEfficiencyMode();  // the aquarium is happy on efficiency cores
-    win.taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
-    RouteTaskbarCreated(win.taskbarCreatedMessage);
+    p.taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
+    RouteTaskbarCreated(p, p.taskbarCreatedMessage);
 
     // 18. The tray icon, with the "running" balloon or the first start's welcome.
-    StartTrayIcon(normalRun);
+    StartTrayIcon(p, normalRun);
 
     // 19-20. Hotkeys and, for the crabs' typing cheer, keyboard raw input.
-    StartHotkeys(win.mainWindow, records.settings.feedHotkey, &TheTank());
+    StartHotkeys(p.mainWindow, records.settings.feedHotkey, &p.tank);
     stops.Push(Stage::Window, StopHotkeys, StopSteps::Rank::Hotkeys);
-    if (normalRun) StartTypingInput(win.mainWindow, records.settings.typingReact);
+    if (normalRun) p.keyboard.StartTyping(p.mainWindow, records.settings.typingReact, stops);
 
     // 21-23. The tank's population: in a normal run the user's fish (a new user's first
     // tank), the new day and the visit streak first, the achievements after.
-    static WinClock clock;
-    WinDesktop& desktop = TheDesktop();
-    desktop.SetOverlayWindow(win.mainWindow);
-    RefreshDesktopMonitor();
-    Tank& tank = TheTank();
-    static AppEffects effects(tank);
+    p.desktop.SetOverlayWindow(p.mainWindow);
+    RefreshDesktopMonitor(p);
+    Tank& tank = p.tank;
     tank.env.records = &records;
     tank.env.progressRecorded = app.progressRecorded;
-    tank.env.desktop = &desktop;
-    tank.env.clock = &clock;
-    tank.env.effects = &effects;
+    tank.env.desktop = &p.desktop;
+    tank.env.clock = &p.clock;
+    tank.env.effects = &p.effects;
     tank.env.hourOverride = app.hourOverride;
-    tank.env.progress = &TankProgressHooks();
+    tank.env.progress = &p.progress.TankHooks();
     tank.env.event = SeasonEventFromId(app.forcedEvent);
     tank.env.pageStateChanged = [] {
         if (Hooks().refreshSettings) Hooks().refreshSettings();
@@ -347,10 +327,10 @@ int RunProgram(HINSTANCE instance) {
     // Scenery, then the first tank and the new day, then the population; the views rebuild
     // the scenery whenever they resize.
     BuildScenery(tank);
-    TheOverlay().env.rebuildScenery = [] { BuildScenery(TheTank()); };
-    if (normalRun) StartDailyProgress();
+    TheOverlay().env.rebuildScenery = RebuildSceneScenery;
+    if (normalRun) p.progress.StartDaily();
     SyncPopulation(tank);
-    CheckProgressAchievements();
+    p.progress.CheckAchievements();
 
     // 24. What telemetry says of this run, an earlier run's crash, the startup event; then
     // the cached news manifest, the first fetch and the minute round.
@@ -370,15 +350,17 @@ int RunProgram(HINSTANCE instance) {
     // The cached news manifest, applied without balloons, says whether an update is on
     // offer and which event is in force.
     if (normalRun) {
-        StartNews(win.mainWindow, app.progressRecorded, records);
-        FollowLiveValues();
+        StartNews(p.mainWindow, app.progressRecorded, records);
+        p.progress.FollowLiveValues();
         app.forcedEvent = TheNews().derived.currentEvent;
         tank.env.event = SeasonEventFromId(app.forcedEvent);
-        StartHousekeepingTimers(win.mainWindow);
+        StartHousekeepingTimers(p.mainWindow);
     }
 
     // 25-26. The loop (it owns the frame timer); then whatever is still started is undone.
-    return EndRun(RunMainLoop());
+    return RunMainLoop(p);
 }
+
+}  // namespace
 
 }  // namespace bw

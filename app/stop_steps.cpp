@@ -1,5 +1,7 @@
 #include "app/stop_steps.h"
 
+#include <utility>
+
 namespace bw {
 
 bool StopSteps::Push(Stage stage, Undo undo, Rank rank) {
@@ -8,15 +10,15 @@ bool StopSteps::Push(Stage stage, Undo undo, Rank rank) {
         undo();
         return false;
     }
-    steps_[count_++] = {stage, undo, rank};
+    steps_[count_++] = {stage, std::move(undo), rank};
     return true;
 }
 
 void StopSteps::RunAt(size_t i) {
     // The step leaves the list before it runs and the others close up in their order.
-    const Undo undo = steps_[i].undo;
-    for (size_t k = i; k + 1 < count_; ++k) steps_[k] = steps_[k + 1];
-    --count_;
+    const Undo undo = std::move(steps_[i].undo);
+    for (size_t k = i; k + 1 < count_; ++k) steps_[k] = std::move(steps_[k + 1]);
+    steps_[--count_] = {};
     undo();
 }
 
@@ -43,7 +45,8 @@ void StopSteps::RunRank(Stage stage, Rank rank) {
 
 void StopSteps::RunAll() {
     while (count_ > 0) {
-        const Undo undo = steps_[--count_].undo;
+        const Undo undo = std::move(steps_[--count_].undo);
+        steps_[count_] = {};
         undo();
     }
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 
 namespace bw {
 
@@ -17,7 +18,9 @@ public:
     // What needs the main window is undone when the window is destroyed (its WM_DESTROY);
     // the rest when the process ends.
     enum class Stage { Window, Process };
-    using Undo = void (*)();
+    // An undo may hold a reference to what it stops (the program's parts); it must not
+    // outlive them.
+    using Undo = std::function<void()>;
 
     // The main window's destruction undoes its steps in one fixed order, which is not the
     // mirror of the start-up: the shell's registrations go before the save, so a crash in

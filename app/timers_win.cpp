@@ -2,7 +2,7 @@
 
 #include <ctime>
 #include "app/housekeeping.h"
-#include "app/win_app_win.h"
+#include "app/program_win.h"
 #include "base/messages.h"
 #include "base/win_util.h"
 #include "desktop/power_win.h"
@@ -39,14 +39,14 @@ void StartHousekeepingTimers(HWND window) {
     SetTimer(window, kTimerHousekeeping, kHousekeepingMs, nullptr);
 }
 
-void RunHousekeeping() {
+void RunHousekeeping(Program& program) {
     const AppHooks& hooks = Hooks();
-    AppState& app = App();
+    AppState& app = program.state;
     // 1-2. The day's counters, then the achievements they may complete.
     if (hooks.rollDailyCounters) hooks.rollDailyCounters();
 
     // 3. An update on offer installs itself while the user is away.
-    const Progress& p = LiveRecords().progress;
+    const Progress& p = program.records.progress;
     const std::u16string offered = hooks.offeredVersion ? hooks.offeredVersion() : std::u16string();
     AutoUpdateFacts f;
     f.updateAvailable = hooks.updateAvailable && hooks.updateAvailable();
@@ -61,17 +61,17 @@ void RunHousekeeping() {
     // 4. The seasonal event follows the manifest; without one in force, none is.
     const std::u16string event = hooks.manifestEvent ? hooks.manifestEvent() : std::u16string();
     if (FollowManifestEvent(app.forcedEvent, event)) {
-        TheTank().env.event = SeasonEventFromId(app.forcedEvent);
+        program.tank.env.event = SeasonEventFromId(app.forcedEvent);
         if (hooks.refreshSettings) hooks.refreshSettings();
     }
 }
 
-std::optional<i64> OnTimer(const WindowMessage& m) {
+std::optional<i64> OnTimer(Program& program, const WindowMessage& m) {
     HWND window = ToHwnd(m.window);
     switch (m.wParam) {
         case kTimerWelcome: OnWelcome(window); break;
         case kTimerManifest: OnManifestTimer(window); break;
-        case kTimerHousekeeping: RunHousekeeping(); break;
+        case kTimerHousekeeping: RunHousekeeping(program); break;
         default: break;  // not ours: nothing to do
     }
     return 0;

@@ -9,6 +9,8 @@
 
 namespace bw {
 
+struct Program;
+
 // The welcome opens the settings window 1.5 s after a first start.
 void StartWelcomeTimer(HWND window);
 // Start-up step 24: the first manifest fetch after 30 s, the minute round every 60 s.
@@ -16,9 +18,9 @@ void StartHousekeepingTimers(HWND window);
 
 // The main window's row for WM_TIMER: ids 1 to 3 as above (answered 0); other ids are
 // answered 0 and do nothing.
-std::optional<i64> OnTimer(const WindowMessage& message);
+std::optional<i64> OnTimer(Program& program, const WindowMessage& message);
 
 // The minute round on its own (the timer's work), for tests and the round itself.
-void RunHousekeeping();
+void RunHousekeeping(Program& program);
 
 }  // namespace bw

@@ -6,7 +6,7 @@
 
 #include "app/raw_input_win.h"
 #include "app/timers_win.h"
-#include "app/win_app_win.h"
+#include "app/program_win.h"
 #include "app/worker_results_win.h"
 #include "desktop/power_win.h"
 #include "gfx/views_win.h"
@@ -22,14 +22,13 @@ namespace {
 // its fixed order (raw input, strips, secondary views, tray icon, hotkeys, session
 // notices, the save at exit, then the rest), a staged update is started, and the loop then
 // sees the quit message and ends the process.
-std::optional<i64> OnDestroy(const WindowMessage&) {
-    WinApp& win = Win();
-    win.stops.Run(StopSteps::Stage::Window);
+std::optional<i64> OnDestroy(Program& program, const WindowMessage&) {
+    program.stops.Run(StopSteps::Stage::Window);
     // The installer outlives this process; while the session ends it would be cut off
     // half-way, so the update stays staged for the next run.
     const AppHooks& hooks = Hooks();
-    if (!win.sessionEnding && hooks.installStagedUpdateAtExit) hooks.installStagedUpdateAtExit();
-    win.mainWindow = nullptr;
+    if (!program.sessionEnding && hooks.installStagedUpdateAtExit) hooks.installStagedUpdateAtExit();
+    program.mainWindow = nullptr;
     PostQuitMessage(0);
     return 0;
 }
@@ -41,57 +40,61 @@ std::optional<i64> OnQueryEndSession(const WindowMessage&) {
 
 // The session ends: the process is ended soon after this returns, without WM_DESTROY. The
 // progress is saved first, then the shell's registrations go as at any exit.
-std::optional<i64> OnEndSession(const WindowMessage& m) {
-    WinApp& win = Win();
-    if (!m.wParam || win.sessionEnding) return 0;
-    win.sessionEnding = true;
-    win.stops.RunRank(StopSteps::Stage::Window, StopSteps::Rank::Save);
-    if (win.mainWindow) DestroyWindow(win.mainWindow);
+std::optional<i64> OnEndSession(Program& program, const WindowMessage& m) {
+    if (!m.wParam || program.sessionEnding) return 0;
+    program.sessionEnding = true;
+    program.stops.RunRank(StopSteps::Stage::Window, StopSteps::Rank::Save);
+    if (program.mainWindow) DestroyWindow(program.mainWindow);
     return 0;
 }
 
 // A second instance asks for the settings window.
-std::optional<i64> OnOpenSettings(const WindowMessage&) {
+std::optional<i64> OnOpenSettings(Program&, const WindowMessage&) {
     if (Hooks().openSettings) Hooks().openSettings();
     return 0;
 }
 
-MessageTable BuildRoutes() {
-    MessageTable t;
-    t.Add<OnDestroy>(WM_DESTROY);
+}  // namespace
+
+void BuildMainRoutes(Program& p) {
+    MessageTable& t = p.routes;
+    t.Add<OnDestroy>(WM_DESTROY, p);
     t.Add<OnQueryEndSession>(WM_QUERYENDSESSION);
-    t.Add<OnEndSession>(WM_ENDSESSION);
+    t.Add<OnEndSession>(WM_ENDSESSION, p);
     t.Add<OnDisplayChange>(WM_DISPLAYCHANGE);          // gfx: views rebuild request
     t.Add<OnDisplayChange>(WM_DPICHANGED);
-    t.Add<OnRawInput>(WM_INPUT);                       // app: the crabs' typing cheer
-    t.Add<OnTimer>(WM_TIMER);                          // app: welcome, manifest, minute round
+    t.Add<OnRawInput>(WM_INPUT, p);                    // app: the crabs' typing cheer
+    t.Add<OnTimer>(WM_TIMER, p);                       // app: welcome, manifest, minute round
     t.Add<OnPowerBroadcast>(WM_POWERBROADCAST);        // desktop: low power, display state
     t.Add<OnSessionChange>(WM_WTSSESSION_CHANGE);      // desktop: session lock
     t.Add<OnHotkey>(WM_HOTKEY);                        // shell: quit, feed
     t.Add<OnTrayCallback>(kMsgTrayCallback);           // shell: settings, menu
     t.Add<OnStripNotify>(kMsgStripNotify);             // gfx: debounced rebuild
-    t.Add<OnManifestResult>(kMsgManifestResult);       // app: a worker's manifest record
-    t.Add<OnUpdateReady>(kMsgUpdateReady);             // app: a worker's download record
+    t.Add<OnManifestResult>(kMsgManifestResult, p);    // app: a worker's manifest record
+    t.Add<OnUpdateReady>(kMsgUpdateReady, p);          // app: a worker's download record
     t.Add<OnWorkAreaChange>(WM_SETTINGCHANGE);         // gfx: debounced rebuild
     t.Add<OnMouseActivate>(WM_MOUSEACTIVATE);          // gfx: never activated
     // A registered id, so no private number is taken; a failed registration adds no row.
-    if (const UINT id = RegisterWindowMessageW(kFrameCountMessageName)) t.Add<OnFrameCount>(id);
-    return t;
+    if (const UINT id = RegisterWindowMessageW(kFrameCountMessageName)) t.Add<OnFrameCount>(id, p);
 }
 
-}  // namespace
+void RouteOpenSettings(Program& p, UINT id) { (void)p.routes.Add<OnOpenSettings>(id, p); }
 
-MessageTable& MainRoutes() {
-    static MessageTable routes = BuildRoutes();
-    return routes;
+void RouteTaskbarCreated(Program& p, UINT id) { (void)p.routes.Add<OnTaskbarCreated>(id); }
+
+Program* ProgramOf(HWND window) {
+    return reinterpret_cast<Program*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-void RouteOpenSettings(UINT id) { (void)MainRoutes().Add<OnOpenSettings>(id); }
-
-void RouteTaskbarCreated(UINT id) { (void)MainRoutes().Add<OnTaskbarCreated>(id); }
+void AttachProgram(HWND window, Program& program) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&program));
+}
 
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    return RouteMessage(MainRoutes(), hwnd, msg, wp, lp);
+    // The messages of the window's creation come before it knows its program; none of them
+    // has a row.
+    if (const Program* program = ProgramOf(hwnd)) return RouteMessage(program->routes, hwnd, msg, wp, lp);
+    return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 }  // namespace bw

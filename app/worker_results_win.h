@@ -12,9 +12,11 @@
 
 namespace bw {
 
+struct Program;
+
 // The main window's rows (answered 0): a record that was never deposited with its message
 // is left alone; a deposited one is applied (when its part is present) and then freed.
-std::optional<i64> OnManifestResult(const WindowMessage& message);
-std::optional<i64> OnUpdateReady(const WindowMessage& message);
+std::optional<i64> OnManifestResult(Program& program, const WindowMessage& message);
+std::optional<i64> OnUpdateReady(Program& program, const WindowMessage& message);
 
 }  // namespace bw

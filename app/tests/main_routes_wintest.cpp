@@ -8,8 +8,9 @@
 
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include "app/progress_win.h"
-#include "app/win_app_win.h"
+#include "app/program_win.h"
 #include "save/save_file_win.h"
 #include "app/worker_results_win.h"
 #include "base/posted_records.h"
@@ -36,6 +37,9 @@ protected:
         w_ = CreateWindowExW(0, L"STATIC", L"abc", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                              nullptr, nullptr);
         ASSERT_TRUE(w_);
+        p_ = std::make_unique<Program>();
+        BuildMainRoutes(*p_);
+        AttachProgram(w_, *p_);
         Awareness() = {};
         TheOverlay().viewsRebuildRequest = false;
     }
@@ -43,6 +47,7 @@ protected:
     LRESULT Send(UINT msg, WPARAM wp = 0, LPARAM lp = 0) { return MainWndProc(w_, msg, wp, lp); }
 
     HWND w_ = nullptr;
+    std::unique_ptr<Program> p_;
 };
 
 TEST_F(MainRoutesTest, SessionChangesSetTheLockByTheRule) {
@@ -108,23 +113,21 @@ TEST_F(MainRoutesTest, NeverActivatedAndEverythingElseIsTheDefaults) {
 TEST_F(MainRoutesTest, RegisteredMessagesGetTheirRowsOnceKnown) {
     const UINT id = RegisterWindowMessageW(L"Brinewick.Test.RoutedLater");
     ASSERT_NE(0u, id);
-    EXPECT_FALSE(MainRoutes().Find(id));
-    RouteTaskbarCreated(id);
-    EXPECT_TRUE(MainRoutes().Find(id));
+    EXPECT_FALSE(p_->routes.Find(id));
+    RouteTaskbarCreated(*p_, id);
+    EXPECT_TRUE(p_->routes.Find(id));
     EXPECT_EQ(0, Send(id));
-    const size_t rows = MainRoutes().Size();
-    RouteOpenSettings(0);  // a failed registration adds no row
-    EXPECT_EQ(rows, MainRoutes().Size());
+    const size_t rows = p_->routes.Size();
+    RouteOpenSettings(*p_, 0);  // a failed registration adds no row
+    EXPECT_EQ(rows, p_->routes.Size());
 }
 
 TEST_F(MainRoutesTest, TheFrameCountIsAnsweredToOutsideMonitors) {
     const UINT id = RegisterWindowMessageW(kFrameCountMessageName);
     ASSERT_NE(0u, id);
-    ASSERT_TRUE(MainRoutes().Find(id));
+    ASSERT_TRUE(p_->routes.Find(id));
     const LRESULT before = Send(id);
-    NoteFrameDrawn();
-    NoteFrameDrawn();
-    NoteFrameDrawn();
+    p_->framesDrawn += 3;
     EXPECT_EQ(before + 3, Send(id));
     // The name other programs register.
     EXPECT_EQ(id, RegisterWindowMessageW(L"Brinewick.FrameCount"));
@@ -137,16 +140,16 @@ double SavedCoins() {
 }
 
 // The window stage as the start-up pushes it, with the real save at exit among the steps.
-void PushWindowStage() {
-    StopSteps& stops = Win().stops;
+void PushWindowStage(Program& p) {
+    StopSteps& stops = p.stops;
     using Stage = StopSteps::Stage;
     using Rank = StopSteps::Rank;
     stops.Push(Stage::Window, [] { gOrder += "views "; }, Rank::SecondaryViews);
     stops.Push(Stage::Window, [] { gOrder += "strips "; }, Rank::Strips);
     stops.Push(
         Stage::Window,
-        [] {
-            StopProgress();
+        [&p] {
+            p.progress.Stop();
             gOrder += "save(" + std::to_string(static_cast<int>(SavedCoins())) + ") ";
         },
         Rank::Save);
@@ -158,22 +161,22 @@ void PushWindowStage() {
 
 TEST_F(MainRoutesTest, DestroyUndoesTheWindowStageInItsOrderSavesInstallsThenAsksToQuit) {
     gOrder.clear();
-    StopSteps& stops = Win().stops;
+    StopSteps& stops = p_->stops;
     ASSERT_EQ(0u, stops.Pending());
     // Pushed in start-up order.
     stops.Push(StopSteps::Stage::Process, [] { gOrder += "mutex "; });
-    PushWindowStage();
+    PushWindowStage(*p_);
     AppHooks& hooks = Hooks();
     const AppHooks savedHooks = hooks;
     hooks.save = [] { gOrder += "request "; };  // a request only: the exit writes itself
     hooks.installStagedUpdateAtExit = [] { gOrder += "install "; };
-    const Records savedRecords = LiveRecords();
+    const Records savedRecords = p_->records;
     WriteSaveFile(SaveFilePath(), Records{});
     for (bool recorded : {true, false}) {
         gOrder.clear();
-        if (!recorded) PushWindowStage();
-        App().progressRecorded = recorded;
-        LiveRecords().progress.coins = recorded ? 4321 : 999;
+        if (!recorded) PushWindowStage(*p_);
+        p_->state.progressRecorded = recorded;
+        p_->records.progress.coins = recorded ? 4321 : 999;
         EXPECT_EQ(0, Send(WM_DESTROY));
         // Not recorded: the file keeps what the first exit wrote.
         EXPECT_EQ("raw strips views tray hotkeys session save(4321) install ", gOrder);
@@ -181,9 +184,9 @@ TEST_F(MainRoutesTest, DestroyUndoesTheWindowStageInItsOrderSavesInstallsThenAsk
         MSG m{};
         EXPECT_TRUE(PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     }
-    App().progressRecorded = false;
+    p_->state.progressRecorded = false;
     hooks = savedHooks;
-    LiveRecords() = savedRecords;
+    p_->records = savedRecords;
     gOrder.clear();
     stops.RunAll();
     EXPECT_EQ("mutex ", gOrder);
@@ -191,17 +194,17 @@ TEST_F(MainRoutesTest, DestroyUndoesTheWindowStageInItsOrderSavesInstallsThenAsk
 
 TEST_F(MainRoutesTest, TheSessionMayEndAndItsEndSavesFirstThenShutsDownWithoutTheInstaller) {
     gOrder.clear();
-    StopSteps& stops = Win().stops;
+    StopSteps& stops = p_->stops;
     ASSERT_EQ(0u, stops.Pending());
     stops.Push(StopSteps::Stage::Process, [] { gOrder += "mutex "; });
-    PushWindowStage();
+    PushWindowStage(*p_);
     AppHooks& hooks = Hooks();
     const AppHooks savedHooks = hooks;
     hooks.installStagedUpdateAtExit = [] { gOrder += "install "; };
-    const Records savedRecords = LiveRecords();
+    const Records savedRecords = p_->records;
     WriteSaveFile(SaveFilePath(), Records{});
-    App().progressRecorded = true;
-    LiveRecords().progress.coins = 777;
+    p_->state.progressRecorded = true;
+    p_->records.progress.coins = 777;
     // The answer to the question is yes; asking changes nothing.
     EXPECT_EQ(TRUE, Send(WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF));
     EXPECT_EQ("", gOrder);
@@ -216,17 +219,18 @@ TEST_F(MainRoutesTest, TheSessionMayEndAndItsEndSavesFirstThenShutsDownWithoutTh
     HWND main = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                 nullptr, nullptr);
     ASSERT_TRUE(main);
-    Win().mainWindow = main;
+    AttachProgram(main, *p_);
+    p_->mainWindow = main;
     EXPECT_EQ(0, MainWndProc(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF));
     EXPECT_EQ("save(777) raw strips views tray hotkeys session ", gOrder);
     EXPECT_FALSE(IsWindow(main));
-    EXPECT_EQ(nullptr, Win().mainWindow);
+    EXPECT_EQ(nullptr, p_->mainWindow);
     MSG m{};
     EXPECT_TRUE(PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
-    Win().sessionEnding = false;
-    App().progressRecorded = false;
+    p_->sessionEnding = false;
+    p_->state.progressRecorded = false;
     hooks = savedHooks;
-    LiveRecords() = savedRecords;
+    p_->records = savedRecords;
     gOrder.clear();
     stops.RunAll();
     EXPECT_EQ("mutex ", gOrder);
@@ -271,10 +275,10 @@ TEST_F(HookedRoutes, TimersOpenTheWelcomeFetchTheManifestAndRunTheMinuteRound) {
     EXPECT_EQ(FromHwnd(w_), gFetchWindow);
     EXPECT_TRUE(KillTimer(w_, 2));  // set again for the next fetch
 
-    App().forcedEvent = u"snow";
+    p_->state.forcedEvent = u"snow";
     EXPECT_EQ(0, Send(WM_TIMER, 3));
     EXPECT_EQ(1, gRounds);
-    EXPECT_EQ(u"", App().forcedEvent);  // no manifest event in force: it ends
+    EXPECT_EQ(u"", p_->state.forcedEvent);  // no manifest event in force: it ends
     EXPECT_EQ(1, gRefreshes);
     EXPECT_EQ(0, Send(WM_TIMER, 3));
     EXPECT_EQ(2, gRounds);
@@ -295,9 +299,9 @@ TEST_F(HookedRoutes, TheMinuteRoundStartsAnOfferedUpdateWhileTheSessionIsLocked)
     h.offeredVersion = [] { return std::u16string(u"3.0.0"); };
     h.startUpdate = [] { ++gUpdates; };
     gUpdates = 0;
-    Progress& p = LiveRecords().progress;
+    Progress& p = p_->records.progress;
     const Progress savedProgress = p;
-    App().progressRecorded = true;
+    p_->state.progressRecorded = true;
     struct Case {
         bool locked;
         const char16_t* triedFor;
@@ -319,7 +323,7 @@ TEST_F(HookedRoutes, TheMinuteRoundStartsAnOfferedUpdateWhileTheSessionIsLocked)
     }
     // Without progress recorded, nothing starts.
     gUpdates = 0;
-    App().progressRecorded = false;
+    p_->state.progressRecorded = false;
     p.updateTriedFor.clear();
     Send(WM_TIMER, 3);
     EXPECT_EQ(0, gUpdates);
@@ -340,7 +344,7 @@ int gTyped = 0;
 TEST_F(HookedRoutes, RawInputThatIsNoRecordRunsNothingAndIsPassedOn) {
     SetTypingReaction([](Tank&, bool) { ++gTyped; });
     gTyped = 0;
-    LiveRecords().settings.typingReact = true;
+    p_->records.settings.typingReact = true;
     for (LPARAM lp : {LPARAM(0), LPARAM(1), LPARAM(0x12345678), LPARAM(-1)})
         EXPECT_EQ(0, Send(WM_INPUT, RIM_INPUT, lp));  // what the default procedure answers
     EXPECT_EQ(0, gTyped);
@@ -435,7 +439,7 @@ TEST_F(HookedRoutes, AShortPowerSettingRecordChangesNothing) {
 
 TEST_F(HookedRoutes, ASecondInstanceOpensTheSettings) {
     const UINT id = RegisterWindowMessageW(L"Brinewick.Test.OpenSettingsLater");
-    RouteOpenSettings(id);
+    RouteOpenSettings(*p_, id);
     EXPECT_EQ(0, Send(id));
     EXPECT_EQ(1, gOpened);
 }

@@ -4,9 +4,11 @@
 
 #include <windows.h>
 
+#include <memory>
+
 #include "app/raw_input_win.h"
 #include "app/settings_link_win.h"
-#include "app/win_app_win.h"
+#include "app/program_win.h"
 #include "gfx/views_win.h"
 #include "shell/app_hooks.h"
 #include "shell/hotkeys_win.h"
@@ -24,15 +26,15 @@ protected:
         other_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                  nullptr, nullptr);
         ASSERT_TRUE(w_ && other_);
-        saved_ = Win().mainWindow;
-        Win().mainWindow = w_;
+        p_ = std::make_unique<Program>();
+        p_->mainWindow = w_;
     }
     void TearDown() override {
-        Win().mainWindow = saved_;
         DestroyWindow(w_);
         DestroyWindow(other_);
     }
-    HWND w_ = nullptr, other_ = nullptr, saved_ = nullptr;
+    HWND w_ = nullptr, other_ = nullptr;
+    std::unique_ptr<Program> p_;
 };
 
 UINT RegisteredKeyboards() {
@@ -53,11 +55,11 @@ TEST_F(SettingsLinkTest, TheFeedingSwitchLeavesTheQuitHotkeyAlone) {
     // and the other key would be free again.
     ASSERT_TRUE(UnregisterHotKey(w_, 1));
     ASSERT_TRUE(RegisterHotKey(w_, 1, kMods, VK_F12));
-    TheProgramHost().SetFeedHotkey(false);
+    p_->settingsHost.SetFeedHotkey(false);
     EXPECT_FALSE(FeedHotkeyRegistered());
     EXPECT_TRUE(RegisterHotKey(other_, 5, kMods, 'F'));  // the feeding key is free
     UnregisterHotKey(other_, 5);
-    TheProgramHost().SetFeedHotkey(true);
+    p_->settingsHost.SetFeedHotkey(true);
     EXPECT_TRUE(FeedHotkeyRegistered());
     EXPECT_FALSE(RegisterHotKey(other_, 6, kMods, 'F'));
     EXPECT_FALSE(RegisterHotKey(other_, 7, kMods, VK_F12)) << "hotkey 1 was registered again";
@@ -68,11 +70,11 @@ TEST_F(SettingsLinkTest, TheFeedingSwitchLeavesTheQuitHotkeyAlone) {
 }
 
 TEST_F(SettingsLinkTest, TypingTurnedOnFromThePageIsRemovedWithTheWindow) {
-    StopSteps& stops = Win().stops;
+    StopSteps& stops = p_->stops;
     ASSERT_EQ(0u, stops.Pending());
-    StartTypingInput(w_, false);
+    p_->keyboard.StartTyping(w_, false, stops);
     EXPECT_EQ(0u, RegisteredKeyboards());
-    TheProgramHost().SetTypingReact(true);
+    p_->settingsHost.SetTypingReact(true);
     EXPECT_EQ(1u, RegisteredKeyboards());
     stops.Run(StopSteps::Stage::Window);
     EXPECT_EQ(0u, RegisteredKeyboards());
@@ -87,10 +89,10 @@ TEST_F(SettingsLinkTest, AViewsRebuildRefreshesAnOpenPage) {
     h.refreshSettings = [] { ++gRefreshes; };
     gRefreshes = 0;
     TheOverlay().viewsRebuildRequest = false;
-    ServeViewsRebuild();
+    ServeViewsRebuild(*p_);
     EXPECT_EQ(0, gRefreshes);
     TheOverlay().viewsRebuildRequest = true;
-    ServeViewsRebuild();
+    ServeViewsRebuild(*p_);
     EXPECT_EQ(1, gRefreshes);
     EXPECT_FALSE(TheOverlay().viewsRebuildRequest);
     h = saved;
