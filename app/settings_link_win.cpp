@@ -45,6 +45,8 @@ ProgramHost::ProgramHost(Program& program) : p_(program) {
 }
 
 // The shell's own test: a string value of that name exists, however long it is.
+void ProgramHost::PageStateChanged() { settings_ui::Refresh(); }
+
 bool ProgramHost::AutostartEnabled() { return bw::AutostartEnabled(); }
 std::u16string ProgramHost::EffectiveMonitor() { return TheOverlay().effectiveMonitor; }
 std::vector<MonitorInfo> ProgramHost::Monitors() {

@@ -5,15 +5,19 @@
 #include <windows.h>
 
 #include "settings_ui/bridge.h"
+#include "tank/tank.h"
 
 namespace bw {
 
 struct Program;
 
-// What the settings page's settings and actions call in the running program.
-class ProgramHost final : public settings_ui::BridgeHost {
+// What the settings page's settings and actions call in the running program; it also hears
+// of the tank's changes that an open page shows.
+class ProgramHost final : public settings_ui::BridgeHost, public TankWatcher {
 public:
     explicit ProgramHost(Program& program);
+
+    void PageStateChanged() override;
 
     bool AutostartEnabled() override;
     std::u16string EffectiveMonitor() override;

@@ -319,9 +319,7 @@ int RunStarted(Program& p, HINSTANCE instance) {
     tank.env.hourOverride = app.hourOverride;
     tank.env.progress = &p.progress.TankHooks();
     tank.env.event = SeasonEventFromId(app.forcedEvent);
-    tank.env.pageStateChanged = [] {
-        if (Hooks().refreshSettings) Hooks().refreshSettings();
-    };
+    tank.env.watcher = &p.settingsHost;
     SetWhaleClickReaction(ClickWhale);
     SetTypingReaction(CrabTypingReaction);
     // Scenery, then the first tank and the new day, then the population; the views rebuild

@@ -230,6 +230,14 @@ enum class SeasonEvent : u8 { None, Snow, Sakura };
 // However wide the views, no more flakes or petals than this.
 constexpr size_t kMaxSeasonParticles = 2048;
 
+// What the tank tells the rest of the program of its own accord.
+class TankWatcher {
+public:
+    virtual ~TankWatcher() = default;
+    // Something the settings page shows has changed on its own (the whale left).
+    virtual void PageStateChanged() = 0;
+};
+
 // What the tank reads from the rest of the program. Pointers are owned elsewhere and
 // outlive the tank; a null desktop or clock means "nothing there".
 struct TankEnv {
@@ -239,9 +247,7 @@ struct TankEnv {
     Clock* clock = nullptr;
     float hourOverride = -1;  // negative: follow the clock
     SeasonEvent event = SeasonEvent::None;
-    // Something the settings page shows has changed on its own (the whale left); null:
-    // nobody is told.
-    void (*pageStateChanged)() = nullptr;
+    TankWatcher* watcher = nullptr;     // null: nobody is told
     EffectsSink* effects = nullptr;    // null: nothing is shown or played
     ProgressHooks* progress = nullptr;  // used only while progress is recorded
 };

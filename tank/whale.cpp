@@ -134,7 +134,7 @@ void UpdateWhale(Tank& t, float dt) {
     // A whale whose position broke cannot reach an edge: it leaves at once.
     if (gone || !std::isfinite(w.centre.x) || !std::isfinite(w.centre.y)) {
         w.active = false;
-        if (t.env.pageStateChanged) t.env.pageStateChanged();
+        if (t.env.watcher) t.env.watcher->PageStateChanged();
     }
     RaiseActivity(t, 0.25f);
 }

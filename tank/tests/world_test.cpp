@@ -209,9 +209,12 @@ TEST(Whale, SwimsAcrossFadesAtTheFarEdgeAndLeaves) {
     UpdateWhale(sc.t, 0.1f);
     EXPECT_FLOAT_EQ(1 - 0.055f, w.opacity);
     EXPECT_TRUE(w.active);
-    static int told = 0;
-    told = 0;
-    sc.t.env.pageStateChanged = [] { ++told; };
+    struct Watcher final : TankWatcher {
+        int told = 0;
+        void PageStateChanged() override { ++told; }
+    } watcher;
+    int& told = watcher.told;
+    sc.t.env.watcher = &watcher;
     w.centre.x = 2880 + 0.72f * S - 0.01f;
     UpdateWhale(sc.t, 0.1f);
     EXPECT_FALSE(w.active);
@@ -222,6 +225,7 @@ TEST(Whale, SwimsAcrossFadesAtTheFarEdgeAndLeaves) {
     PlaceWhale(sc.t, {-0.72f * S + 0.01f, 600}, -1);
     UpdateWhale(sc.t, 0.1f);
     EXPECT_FALSE(sc.t.whale.active);
+    sc.t.env.watcher = nullptr;
 }
 
 TEST(Whale, TrailsFasterBubblesAndSpoutsFromTheBlowhole) {
