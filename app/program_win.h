@@ -16,6 +16,7 @@
 #include "base/message_table.h"
 #include "base/win_util.h"
 #include "desktop/desktop_win.h"
+#include "game/economy.h"
 #include "save/records.h"
 #include "tank/tank.h"
 
@@ -47,6 +48,8 @@ struct Program {
     AppState state;
     Records records;
     Tank tank;
+    // Draws from the tank's random source, as the shiny rolls always have.
+    Economy economy{tank.rng};
     WinDesktop desktop;
     WinClock clock;
     AppEffects effects{tank};

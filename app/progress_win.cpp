@@ -11,7 +11,7 @@
 namespace bw {
 
 ProgressRun::ProgressRun(Program& program)
-    : program_(program), host_(*this, program.tank), tankHooks_(TheEconomy()) {}
+    : program_(program), host_(*this, program.tank), tankHooks_(program.economy) {}
 
 void ProgressRun::Host::RefreshSettingsPage() { settings_ui::Refresh(); }
 
@@ -44,29 +44,29 @@ void ProgressRun::Start() {
     Records& records = program_.records;
     records = LoadSaveFile(SaveFilePath());
     program_.state.progressRecorded = true;
-    Economy& e = TheEconomy();
+    Economy& e = program_.economy;
     e.records = &records;
     e.host = &host_;
     e.progressRecorded = true;
 }
 
 void ProgressRun::FollowLiveValues() {
-    TheEconomy().coinBonusMul = LiveCoinBonusMul();
-    TheEconomy().shinyRatePct = LiveShinyRatePct();
+    program_.economy.coinBonusMul = LiveCoinBonusMul();
+    program_.economy.shinyRatePct = LiveShinyRatePct();
 }
 
 void ProgressRun::StartDaily() {
-    Economy& e = TheEconomy();
+    Economy& e = program_.economy;
     SeedFirstTank(e);
     RollDayOver(e);
     UpdateVisitStreak(e);
 }
 
-void ProgressRun::CheckAchievements() { bw::CheckAchievements(TheEconomy()); }
+void ProgressRun::CheckAchievements() { bw::CheckAchievements(program_.economy); }
 
 void ProgressRun::MinuteRound() {
-    RollDayOver(TheEconomy());
-    bw::CheckAchievements(TheEconomy());
+    RollDayOver(program_.economy);
+    bw::CheckAchievements(program_.economy);
 }
 
 void ProgressRun::FlushPendingSave() {

@@ -7,13 +7,4 @@ void Rng::SeedRandom() {
     engine_.seed(rd());
 }
 
-Rng& TheRng() {
-    static Rng rng = [] {
-        Rng r;
-        r.SeedRandom();
-        return r;
-    }();
-    return rng;
-}
-
 }  // namespace bw

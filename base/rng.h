@@ -1,5 +1,5 @@
-// The one process-wide random source. Every random choice of the tank draws from it in a
-// fixed order, so a scene replays identically under a fixed seed.
+// A seedable random source. Each owner keeps its own (the tank's simulation, the sound's pitch
+// variation), so a seeded tank replays identically whatever else draws.
 #pragma once
 
 #include <random>
@@ -27,7 +27,11 @@ private:
     std::mt19937 engine_;
 };
 
-// The process-wide instance, seeded from the random device at first use.
-Rng& TheRng();
+// A source seeded from the system's non-deterministic one.
+inline Rng RandomlySeededRng() {
+    Rng r;
+    r.SeedRandom();
+    return r;
+}
 
 }  // namespace bw

@@ -20,7 +20,7 @@ struct BenchTank {
     std::vector<FoodPellet> food;
 
     BenchTank() {
-        TheRng().Seed(12345);
+        t.rng.Seed(12345);
         ViewGeom v;
         v.window = {0, 0, 1920, 1080};
         v.monitor = v.window;

@@ -30,7 +30,7 @@ struct Bottom {
         v.window = v.monitor = {0, 0, kW, kH};
         v.strip = {0, kH - 110, kW, kH};
         SetTankViews(tank, {v});
-        TheRng().Seed(7);
+        tank.rng.Seed(7);
         BuildScenery(tank);
         env.window = v.window;
         env.strip = v.strip;

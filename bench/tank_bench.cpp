@@ -16,7 +16,7 @@ struct Scene {
     ScriptedDesktop desktop;
 
     explicit Scene(int fish, int crabs) {
-        TheRng().Seed(7);
+        tank.rng.Seed(7);
         records.settings.fishCount = fish;
         records.settings.crabCount = crabs;
         tank.env.records = &records;

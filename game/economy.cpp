@@ -8,14 +8,7 @@
 
 namespace bw {
 
-Economy& TheEconomy() {
-    static Economy economy;
-    return economy;
-}
-
 namespace {
-
-Rng& RngOf(Economy& e) { return e.rng ? *e.rng : TheRng(); }
 
 bool Active(const Economy& e) { return e.progressRecorded && e.records; }
 
@@ -76,7 +69,7 @@ bool BuySpecies(Economy& e, const SpeciesInfo& s, bool& shiny) {
     if (r.fish.size() >= static_cast<size_t>(kFishMax)) return false;
     r.progress.coins -= s.price;
     const int rate = std::clamp(e.shinyRatePct, 1, 50);
-    shiny = static_cast<int>(RngOf(e).Next() % 100u) < rate;
+    shiny = static_cast<int>(e.rng.Next() % 100u) < rate;
     FishRecord fish;
     fish.species = s.id;
     fish.shiny = shiny;

@@ -54,9 +54,11 @@ public:
 };
 
 struct Economy {
+    explicit Economy(Rng& random) : rng(random) {}
+
     Records* records = nullptr;
     EconomyHost* host = nullptr;
-    Rng* rng = nullptr;  // null: the process-wide one
+    Rng& rng;  // the shiny rolls (the program's is the tank's, so a seeded run replays)
     // Nothing is earned, counted or saved until the save file has been loaded.
     bool progressRecorded = false;
     // From the live manifest; 1 and 5 without one.
@@ -70,9 +72,6 @@ struct Economy {
     double activeCoinTimer = 0;
     double saveTimer = 0;
 };
-
-// The program's one economy (the start-up connects it).
-Economy& TheEconomy();
 
 // --- Coins and counters ----------------------------------------------------------------
 

@@ -15,6 +15,7 @@ struct PlayerState {
     std::atomic<float> master{0.0f};
     AudioBackend* backend = nullptr;
     u32 nextVoice = 0;
+    Rng pitchRng = RandomlySeededRng();
 };
 
 PlayerState& Player() {
@@ -31,6 +32,10 @@ bool Finite(float v) {
 void SetCaptureHook(CaptureHook hook, void* user) {
     Player().hook = hook;
     Player().hookUser = hook ? user : nullptr;
+}
+
+void SeedPitchVariation(u32 seed) {
+    Player().pitchRng.Seed(seed);
 }
 
 void SetGate(const SoundGate& gate) {
@@ -85,7 +90,7 @@ void PlayEffect(Sfx sfx, float x, float volume, float pitch) {
     }
     if (!GateAllowsPlay(p.gate)) return;
     const float pan = PanForX(x, p.gate.overlayBounds);
-    if (JittersPitch(sfx)) pitch *= TheRng().Uniform(kJitterLow, kJitterHigh);
+    if (JittersPitch(sfx)) pitch *= p.pitchRng.Uniform(kJitterLow, kJitterHigh);
     PlayBuffer(sfx, volume, pan, pitch);
 }
 

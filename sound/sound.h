@@ -16,6 +16,9 @@ namespace bw::sound {
 using CaptureHook = void (*)(void* user, Sfx sfx, float x, float volume);
 void SetCaptureHook(CaptureHook hook, void* user);  // a null hook removes it
 
+// The random pitch of some effects comes from the player's own source; a test replays it.
+void SeedPitchVariation(u32 seed);
+
 void SetGate(const SoundGate& gate);
 const SoundGate& Gate();
 

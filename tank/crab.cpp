@@ -82,7 +82,7 @@ void Land(Tank& t, Crab& c, float y, WindowHandle window) {
 }
 
 void UpdateAirborne(Tank& t, Crab& c, float dt) {
-    Rng& rng = TheRng();
+    Rng& rng = t.rng;
     EffectsSink& fx = EffectsOf(t);
     const float s = SimScale(t);
     const float l = s * c.size;
@@ -157,7 +157,7 @@ bool NearShownRock(const Tank& t, float x, float s) {
 }
 
 void Walk(Tank& t, Crab& c, const Ledge* ledge, float dt) {
-    Rng& rng = TheRng();
+    Rng& rng = t.rng;
     const float s = SimScale(t);
     const float l = s * c.size;
     const bool onSand = c.ledgeWindow == 0;
@@ -246,7 +246,7 @@ void DropCombo(Tank& t, const Crab& c) {
 
 void ShakeOffCrab(Tank& t, size_t index, Vec2 v) {
     if (index >= t.crabs.size()) return;
-    Rng& rng = TheRng();
+    Rng& rng = t.rng;
     EffectsSink& fx = EffectsOf(t);
     Crab& c = t.crabs[index];
     const float s = SimScale(t);
@@ -316,7 +316,7 @@ void UpdateCrab(Tank& t, size_t index, float dt) {
 }
 
 void CrabTowersAndMeetings(Tank& t, float dt) {
-    Rng& rng = TheRng();
+    Rng& rng = t.rng;
     EffectsSink& fx = EffectsOf(t);
     const float s = SimScale(t);
     const int n = static_cast<int>(t.crabs.size());
@@ -411,7 +411,7 @@ void UpdateCrabs(Tank& t, float dt) {
 bool TypingReaction(Tank& t, bool forced, bool blocked) {
     const bool typingOn = t.env.records ? t.env.records->settings.typingReact : true;
     if (!forced && (!typingOn || blocked || t.keystrokeCooldown > 0)) return false;
-    Rng& rng = TheRng();
+    Rng& rng = t.rng;
     EffectsSink& fx = EffectsOf(t);
     const float s = SimScale(t);
 

@@ -37,7 +37,7 @@ void TankEffects::SpawnBubble(Vec2 p, float radius, bool coin, bool faster) {
     if (!Finite(p) || !(radius > 0) || !Finite(radius)) return;
     // Coin bubbles are few and paid for; only the ordinary ones are limited.
     if (!coin && t_.bubbles.size() >= limits::kBubbles) return;
-    Rng& rng = TheRng();
+    Rng& rng = t_.rng;
     const float s = SimScale(t_);
     Bubble b;
     b.position = p;
@@ -58,7 +58,7 @@ void TankEffects::SpawnBubble(Vec2 p, float radius, bool coin, bool faster) {
 void TankEffects::SpawnHeart(Vec2 p, float size, float delay) {
     if (!Finite(p) || !Finite(size) || !Finite(delay)) return;
     if (t_.hearts.size() >= limits::kHearts) return;
-    Rng& rng = TheRng();
+    Rng& rng = t_.rng;
     Heart h;
     h.position = p;
     h.age = -delay;
@@ -80,7 +80,7 @@ void TankEffects::SpawnRipple(Vec2 p, float size) {
 
 void TankEffects::SpawnSparkles(Vec2 p, int count, Color colour) {
     if (!Finite(p) || count <= 0) return;
-    Rng& rng = TheRng();
+    Rng& rng = t_.rng;
     const float s = SimScale(t_);
     for (int i = 0; i < count && t_.particles.size() < limits::kParticles; ++i) {
         const float base = static_cast<float>(i) * kTwoPi / static_cast<float>(count);
@@ -99,7 +99,7 @@ void TankEffects::SpawnSparkles(Vec2 p, int count, Color colour) {
 
 void TankEffects::SpawnSplash(Vec2 p, int count) {
     if (!Finite(p) || count <= 0) return;
-    Rng& rng = TheRng();
+    Rng& rng = t_.rng;
     const float s = SimScale(t_);
     for (int i = 0; i < count && t_.particles.size() < limits::kParticles; ++i) {
         const float angle = rng.Uniform(-2.670354f, -0.471239f);  // an upward fan
@@ -117,7 +117,7 @@ void TankEffects::SpawnSplash(Vec2 p, int count) {
 
 void TankEffects::SpawnDustPuff(Vec2 p) {
     if (!Finite(p)) return;
-    Rng& rng = TheRng();
+    Rng& rng = t_.rng;
     const float s = SimScale(t_);
     for (int i = 0; i < 5 && t_.particles.size() < limits::kParticles; ++i) {
         Particle q;

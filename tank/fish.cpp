@@ -231,7 +231,7 @@ bool Called(Tank& t, Fish& f, float s, float U, float dt, Steer& st) {
 }
 
 void EatPellet(Tank& t, size_t index, FoodPellet& p, float s) {
-    Rng& rng = TheRng();
+    Rng& rng = t.rng;
     Fish& f = t.fish[index];
     EffectsSink& fx = EffectsOf(t);
     p.taken = true;
@@ -302,7 +302,7 @@ void ChaseFood(Tank& t, size_t index, float s, float U, Steer& st) {
 }
 
 void BestFriendSparkle(Tank& t, const Fish& f, float s, float dt) {
-    Rng& rng = TheRng();
+    Rng& rng = t.rng;
     if (!(rng.Uniform() < 0.85f * dt)) return;
     if (t.particles.size() >= limits::kParticles) return;
     ParticleSpec p;
@@ -324,7 +324,7 @@ void BestFriendSparkle(Tank& t, const Fish& f, float s, float dt) {
 void UpdateFish(Tank& t, size_t index, float dt) {
     if (index >= t.fish.size()) return;
     if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
-    Rng& rng = TheRng();
+    Rng& rng = t.rng;
     Fish& f = t.fish[index];
     Sanitize(t, f);
     const SpeciesInfo& sp = SpeciesOf(f);
@@ -454,7 +454,7 @@ void UpdateAllFish(Tank& t, float dt) {
 
 void CallFish(Tank& t, size_t index) {
     if (index >= t.fish.size()) return;
-    Rng& rng = TheRng();
+    Rng& rng = t.rng;
     const ViewGeom& v0 = ViewAtIndex(t, 0);
     const float s = SimScale(t);
     const float s0 = v0.scale > 0 ? v0.scale : s;

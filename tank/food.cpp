@@ -17,7 +17,7 @@ constexpr float kCrumbLife = 14;
 
 void FeedAt(Tank& t, Vec2 point) {
     if (!std::isfinite(point.x) || !std::isfinite(point.y)) return;
-    Rng& rng = TheRng();
+    Rng& rng = t.rng;
     const ViewGeom& v = ViewAtX(t, point.x);
     const float s = v.scale > 0 ? v.scale : SimScale(t);
     const float F = v.Floor();
@@ -55,7 +55,7 @@ void FeedFromMenu(Tank& t) {
     const ViewGeom& v = ViewAtIndex(t, 0);
     const float L = static_cast<float>(v.window.left), R = static_cast<float>(v.window.right);
     const float W = R - L;
-    const float x = TheRng().Uniform(L + 0.3f * W, R - 0.3f * W);
+    const float x = t.rng.Uniform(L + 0.3f * W, R - 0.3f * W);
     const float y =
         v.HasStrip() ? static_cast<float>(v.strip.top)
                      : (static_cast<float>(v.window.top) + static_cast<float>(v.window.bottom)) / 2;
@@ -71,7 +71,7 @@ size_t UntakenCrumbCount(const Tank& t) {
 bool DropTypingCrumb(Tank& t, const ViewGeom& v, float x, bool forced) {
     if (UntakenCrumbCount(t) >= kMaxUntakenCrumbs || t.pellets.size() >= limits::kPellets)
         return false;
-    Rng& rng = TheRng();
+    Rng& rng = t.rng;
     if (!forced && !(rng.Uniform() < 0.62f)) return false;
     const float s = SimScale(t);
     FoodPellet p;

@@ -15,7 +15,7 @@ float WaterTop(const ViewGeom& v) {
 }
 
 void AddJellyfish(Tank& t) {
-    Rng& rng = TheRng();
+    Rng& rng = t.rng;
     const ViewGeom& v = RandomView(t);
     const float s = v.scale;
     const float L = static_cast<float>(v.window.left), R = static_cast<float>(v.window.right);
@@ -39,7 +39,7 @@ void AddJellyfish(Tank& t) {
 void UpdateJellyfish(Tank& t, float dt) {
     int staying = 0;
     for (const Jellyfish& j : t.jellyfish) staying += j.leaving ? 0 : 1;
-    if (staying < 3 && t.night > 0.6f && TheRng().Uniform() < 0.5f * dt) AddJellyfish(t);
+    if (staying < 3 && t.night > 0.6f && t.rng.Uniform() < 0.5f * dt) AddJellyfish(t);
     if (t.night <= 0.6f)
         for (Jellyfish& j : t.jellyfish) j.leaving = true;
 
@@ -73,7 +73,7 @@ void UpdateShootingStar(Tank& t, float dt) {
         if (star.age >= star.duration) star.duration = 0;
         return;
     }
-    Rng& rng = TheRng();
+    Rng& rng = t.rng;
     if (!(t.night > 0.6f) || !(rng.Uniform() < dt / 45.0f)) return;
     const ViewGeom& v = RandomView(t);
     const float L = static_cast<float>(v.window.left), T = static_cast<float>(v.window.top);

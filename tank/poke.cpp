@@ -29,7 +29,7 @@ bool InsideSomeView(const Tank& t, Vec2 p) {
 // 5 to 10 coins, paid and shown.
 void PayClickCoins(Tank& t, Vec2 at, float s, sound::Sfx sfx, float volume, int sparkles,
                    Color sparkle, Color text) {
-    const int n = static_cast<int>(TheRng().Next() % 6) + 5;
+    const int n = static_cast<int>(t.rng.Next() % 6) + 5;
     if (ProgressHooks* progress = RecordedProgress(t)) progress->AddCoins(n, true);
     EffectsSink& fx = EffectsOf(t);
     fx.PlaySound(sfx, at.x, volume, 1.0f);
@@ -132,7 +132,7 @@ bool DesktopClick(Tank& t, Vec2 p) {
 
 void PokeFish(Tank& t, size_t index, Vec2 p) {
     if (index >= t.fish.size()) return;
-    Rng& rng = TheRng();
+    Rng& rng = t.rng;
     Fish& f = t.fish[index];
     EffectsSink& fx = EffectsOf(t);
     const float s = SimScale(t);

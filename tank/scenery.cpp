@@ -19,7 +19,7 @@ size_t CountFor(double width, double per) {
 }  // namespace
 
 void BuildViewScenery(Tank& t, const RectI& window, float scale, bool strip) {
-    Rng& rng = TheRng();
+    Rng& rng = t.rng;
     const float c = scale > 0 && std::isfinite(scale) ? scale : 1.0f;
     const float left = static_cast<float>(window.left);
     const float w = static_cast<float>(std::max(window.Width(), 0));

@@ -15,7 +15,7 @@ constexpr Color kChestSparkle = Rgb(0xFFE066);
 constexpr Color kCoinText = Rgb(0xFFD84D);
 
 void AddSeasonParticle(Tank& t, bool fillAtOnce) {
-    Rng& rng = TheRng();
+    Rng& rng = t.rng;
     const ViewGeom& v = RandomView(t);
     const float s = v.scale;
     const float L = static_cast<float>(v.window.left), R = static_cast<float>(v.window.right);
@@ -50,7 +50,7 @@ bool Shown(const Tank& t, const DecorInfo& d) {
 
 // The chest's moment: five bubbles rise from it, and one time in four it opens and pays.
 void ChestBubblesAndMaybeOpen(Tank& t, Vec2 at) {
-    Rng& rng = TheRng();
+    Rng& rng = t.rng;
     EffectsSink& fx = EffectsOf(t);
     const float s = Scale0(t);
     for (int i = 0; i < 5; ++i) {
@@ -91,7 +91,7 @@ void UpdateSeason(Tank& t, float dt) {
     if (t.season.size() < target) {
         if (t.season.empty()) {
             for (size_t i = 0; i < target / 2; ++i) AddSeasonParticle(t, true);
-        } else if (TheRng().Uniform() < 14 * dt) {
+        } else if (t.rng.Uniform() < 14 * dt) {
             AddSeasonParticle(t, false);
         }
     }
@@ -106,7 +106,7 @@ void UpdateSeason(Tank& t, float dt) {
 }
 
 void UpdateDecorations(Tank& t, float dt) {
-    Rng& rng = TheRng();
+    Rng& rng = t.rng;
     EffectsSink& fx = EffectsOf(t);
     const float s = Scale0(t);
     DecorTimers& timers = t.decorTimers;

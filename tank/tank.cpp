@@ -17,6 +17,7 @@
 namespace bw {
 
 Tank::Tank() {
+    rng.SeedRandom();
     // Every list gets its limit up front so a steady frame never grows one.
     fish.reserve(static_cast<size_t>(kMaxFish));
     crabs.reserve(static_cast<size_t>(kMaxCrabs));
@@ -65,8 +66,8 @@ const ViewGeom& ViewAtX(const Tank& t, float x) {
     return i < 0 ? FallbackView(t) : t.views[static_cast<size_t>(i)];
 }
 
-const ViewGeom& RandomView(const Tank& t) {
-    const u32 r = TheRng().Next();
+const ViewGeom& RandomView(Tank& t) {
+    const u32 r = t.rng.Next();
     return ViewAtIndex(t, r % ViewCount(t));
 }
 
@@ -232,7 +233,7 @@ void StepFastCursor(Tank& t) {
 }
 
 void StepSeaweedBubbles(Tank& t, float dt) {
-    Rng& rng = TheRng();
+    Rng& rng = t.rng;
     for (SeaweedStrand& strand : t.seaweed) {
         strand.bubbleTime -= dt;
         if (strand.bubbleTime > 0) continue;
@@ -247,7 +248,7 @@ void StepSeaweedBubbles(Tank& t, float dt) {
 void StepCoinBubble(Tank& t, float dt) {
     t.coinBubbleTime -= dt;
     if (t.coinBubbleTime > 0) return;
-    Rng& rng = TheRng();
+    Rng& rng = t.rng;
     t.coinBubbleTime = rng.Uniform(120, 180);
     const ViewGeom& v = RandomView(t);
     const float s = v.scale;
@@ -289,7 +290,7 @@ void UpdateTank(Tank& t, float dt) {
 // --- Population ----------------------------------------------------------------------
 
 Fish& SpawnFish(Tank& t, const SpeciesInfo* species, int meals, bool shiny) {
-    Rng& rng = TheRng();
+    Rng& rng = t.rng;
     if (!species) species = &SpeciesAt(static_cast<int>(rng.Next() % kStarterSpeciesCount));
     const ViewGeom& v = RandomView(t);
     const float L = static_cast<float>(v.window.left), R = static_cast<float>(v.window.right);
@@ -317,7 +318,7 @@ Fish& SpawnFish(Tank& t, const SpeciesInfo* species, int meals, bool shiny) {
 }
 
 Crab& SpawnCrab(Tank& t) {
-    Rng& rng = TheRng();
+    Rng& rng = t.rng;
     const ViewGeom& v = RandomView(t);
     Crab c;
     c.position.x = rng.Uniform(static_cast<float>(v.window.left) + 80,

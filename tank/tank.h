@@ -1,5 +1,5 @@
-// The whole living state of the aquarium and its frame update. One process-wide Tank,
-// owned by the UI thread; the drawing code reads it, the shell changes it through the
+// The whole living state of the aquarium and its frame update. The program owns one Tank,
+// on the UI thread; the drawing code reads it, the shell changes it through the
 // operations declared at the bottom.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include <vector>
 #include "base/color.h"
 #include "base/geom.h"
+#include "base/rng.h"
 #include "game/catalogue.h"
 #include "save/records.h"
 #include "tank/desktop_iface.h"
@@ -254,6 +255,9 @@ struct TankEnv {
 
 struct Tank {
     TankEnv env;
+    // Every random choice of the simulation draws from this, in a fixed order, so a tank
+    // seeded alike replays identically. Seeded from the system's random source at first.
+    Rng rng;
 
     std::vector<Fish> fish;
     std::vector<Crab> crabs;
@@ -318,7 +322,7 @@ size_t ViewCount(const Tank& t);
 // The view whose window rectangle spans x; else the nearest; ties keep the first.
 const ViewGeom& ViewAtX(const Tank& t, float x);
 // View number r mod count for the next random output.
-const ViewGeom& RandomView(const Tank& t);
+const ViewGeom& RandomView(Tank& t);
 // The DPI scale of view 0.
 float Scale0(const Tank& t);
 // Sets the views and their union; with no views the union stands in with scale 1. When

@@ -24,7 +24,7 @@ float WhaleSpan(const Tank& t) { return t.whale.size * Scale0(t); }
 }  // namespace
 
 void WhaleEnters(Tank& t) {
-    Rng& rng = TheRng();
+    Rng& rng = t.rng;
     Whale& w = t.whale;
     const ViewGeom& v = ViewAtIndex(t, 0);
     const float s = v.scale;
@@ -56,7 +56,7 @@ bool SummonWhale(Tank& t) {
 }
 
 void WhaleSpouts(Tank& t) {
-    Rng& rng = TheRng();
+    Rng& rng = t.rng;
     const Whale& w = t.whale;
     const float s = Scale0(t), S = WhaleSpan(t);
     const Vec2 hole{w.centre.x + w.direction * 0.25f * S, w.centre.y - 0.14f * S};
@@ -87,13 +87,13 @@ void UpdateWhale(Tank& t, float dt) {
         if (t.scriptedWindows) return;
         w.interval -= dt;
         if (w.interval <= 0) {
-            w.interval = TheRng().Uniform(480, 900);
+            w.interval = t.rng.Uniform(480, 900);
             WhaleEnters(t);
         }
         return;
     }
 
-    Rng& rng = TheRng();
+    Rng& rng = t.rng;
     const float s = Scale0(t), S = WhaleSpan(t);
     const float left = static_cast<float>(t.unionRect.left);
     const float right = static_cast<float>(t.unionRect.right);
@@ -140,7 +140,7 @@ void UpdateWhale(Tank& t, float dt) {
 }
 
 void ClickWhale(Tank& t, Vec2 click) {
-    Rng& rng = TheRng();
+    Rng& rng = t.rng;
     Whale& w = t.whale;
     const float s = Scale0(t);
     EffectsSink& fx = EffectsOf(t);

@@ -119,7 +119,7 @@ void FishIntoOpenWater(SnapshotScene& sc, const SnapshotOptions& o) {
     for (Fish& f : t.fish) {
         if (f.resident || free(f.position)) continue;
         for (int k = 0; k < 60; ++k) {
-            const Vec2 p{TheRng().Uniform(L, R), TheRng().Uniform(T, B)};
+            const Vec2 p{t.rng.Uniform(L, R), t.rng.Uniform(T, B)};
             if (free(p)) {
                 f.position = p;
                 break;
@@ -205,7 +205,7 @@ std::unique_ptr<SnapshotScene> StageScene(const ToolOptions& cmd, i32 width, i32
     sc->tank.env.event = SeasonEventFromId(cmd.forcedEvent);
     if (cmd.stripHeight > 0) sc->records.settings.stripHeight = cmd.stripHeight;
     SetUpGeometry(*sc, !cmd.noStrip, std::max(width, 64), std::max(height, 64));
-    TheRng().Seed(kSnapshotSeed);
+    sc->tank.rng.Seed(kSnapshotSeed);
     sc->windows = windows ? *windows : SnapshotWindows(o, sc->stripTop);
     ApplySnapshotWindows(*sc);
     BuildScenery(sc->tank);

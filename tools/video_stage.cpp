@@ -206,7 +206,7 @@ ClipScene StageClip(const VideoTimeline& t, const Segment& s) {
     sc.tank.env.effects = c.effects.get();
     sc.tank.env.event = SeasonEventFromId(info.event);
     SetUpGeometry(sc, t.width, t.height);
-    TheRng().Seed(info.seed);
+    sc.tank.rng.Seed(info.seed);
     SnapshotOptions o = t.scene;
     o.chaos = o.chaos || s.clip == ClipKind::Chaos;
     sc.windows = ClipWindows(o, t.width, t.height, sc.stripTop);

@@ -52,11 +52,10 @@ struct Scene {
     Records records;
     FakeHost host;
     Rng rng{1234u};
-    Economy e;
+    Economy e{rng};
     Scene() {
         e.records = &records;
         e.host = &host;
-        e.rng = &rng;
         e.progressRecorded = true;
         records.fishSectionPresent = true;
     }

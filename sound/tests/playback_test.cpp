@@ -132,7 +132,7 @@ TEST_F(Player, PanReachesTheOutputMatrix) {
 TEST_F(Player, OnlyBloopPlopAndChirpGetARandomPitch) {
     for (u32 n = 0; n < kSfxCount; ++n) {
         const Sfx s = static_cast<Sfx>(n);
-        TheRng().Seed(1000 + n);
+        SeedPitchVariation(1000 + n);
         Rng ref(1000 + n);
         fake.submitted.clear();
         fake.busy.fill(false);
@@ -146,8 +146,11 @@ TEST_F(Player, OnlyBloopPlopAndChirpGetARandomPitch) {
             EXPECT_FLOAT_EQ(1.25f * factor, fake.submitted[0].ratio) << SfxName(s);
         } else {
             EXPECT_EQ(1.25f, fake.submitted[0].ratio) << SfxName(s);
-            // No draw was taken from the shared source.
-            EXPECT_EQ(ref.Next(), TheRng().Next()) << SfxName(s);
+            // No draw was taken: the next jittered effect gets the source's first.
+            PlayEffect(Sfx::Bloop, 0.0f, 1.0f, 1.25f);
+            ASSERT_EQ(2u, fake.submitted.size()) << SfxName(s);
+            EXPECT_FLOAT_EQ(1.25f * ref.Uniform(0.94f, 1.06f), fake.submitted[1].ratio)
+                << SfxName(s);
         }
     }
 }

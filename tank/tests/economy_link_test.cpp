@@ -27,7 +27,7 @@ public:
 struct Linked {
     Scene sc;
     ScriptedHost host{sc.t};
-    Economy e;
+    Economy e{sc.t.rng};
     EconomyProgress progress{e};
     explicit Linked(float scale = 1.5f) : sc(true, scale, 7) {
         e.records = &sc.records;

@@ -19,7 +19,7 @@ struct FxTank {
     TankEffects fx{t};
     std::mt19937 ref;
     explicit FxTank(u32 seed = 7, float scale = 1.5f) : ref(seed) {
-        TheRng().Seed(seed);
+        t.rng.Seed(seed);
         SetTankViews(t, {MakeView(0, 0, static_cast<int>(1920 * scale),
                                   static_cast<int>(1080 * scale), scale, 0)});
         t.env.effects = &fx;
@@ -321,8 +321,8 @@ struct Replay {
 
 template <class Sink>
 Replay Play(u32 seed) {
-    TheRng().Seed(seed);
     Tank t;
+    t.rng.Seed(seed);
     Sink fx(t);
     Records r;
     r.settings.fishCount = 6;

@@ -39,7 +39,7 @@ struct Scene {
 
     // One 1920x1080 view, with a 110 px strip unless told otherwise.
     explicit Scene(bool strip = true, float scale = 1.0f, u32 seed = 1) {
-        TheRng().Seed(seed);
+        t.rng.Seed(seed);
         SetTankViews(t,
                      {MakeView(0, 0, static_cast<int>(1920 * scale), static_cast<int>(1080 * scale),
                                scale, strip ? static_cast<int>(110 * scale) : 0)});

@@ -941,7 +941,7 @@ TEST(FishCall, TargetAvoidsWindowsAndFallsBackToTheMiddle) {
         CallFish(sc.t, 3);  // no such fish: nothing drawn, nothing changed
         EXPECT_EQ(0, sc.t.fish[0].callTime);
         Rng ref(77);
-        EXPECT_EQ(ref.Next(), TheRng().Next());
+        EXPECT_EQ(ref.Next(), sc.t.rng.Next());
     }
     {
         // Every try covered: exactly 40 tries of two draws each, then the middle.
@@ -951,7 +951,7 @@ TEST(FishCall, TargetAvoidsWindowsAndFallsBackToTheMiddle) {
         CallFish(sc.t, 0);
         Rng ref(79);
         for (int i = 0; i < 80; ++i) ref.Next();
-        EXPECT_EQ(ref.Next(), TheRng().Next());
+        EXPECT_EQ(ref.Next(), sc.t.rng.Next());
     }
     {
         // Without a strip at scale 1.5 (2880x1620, floor line 1602): the margins are scaled.
@@ -1126,7 +1126,7 @@ Snapshot PlayScene(u32 seed) {
         sc.t.whale.centre = {600 + 3 * ft, 800};
         sc.Step(1.0f / 30);
     }
-    return {sc.t.fish, sc.t.pellets, sc.fx.events.size(), TheRng().Next()};
+    return {sc.t.fish, sc.t.pellets, sc.fx.events.size(), sc.t.rng.Next()};
 }
 
 TEST(FishReplay, SameSeedSameScene) {

@@ -22,7 +22,7 @@ struct TankFixture : ::testing::Test {
     Records records;
     ScriptedDesktop desktop;
     void SetUp() override {
-        TheRng().Seed(7);
+        tank.rng.Seed(7);
         tank.env.records = &records;
         tank.env.desktop = &desktop;
         SetTankViews(tank, {View({0, 0, 1920, 1080}, 1.0f, 110)});
@@ -55,7 +55,7 @@ TEST_F(TankFixture, WithoutAStripNoFishIsResident) {
 TEST_F(TankFixture, SpawnDrawsInTheListedOrder) {
     // species, view, x, y, (resident y), heading, orbit, swim phase
     std::mt19937 ref(11);
-    TheRng().Seed(11);
+    tank.rng.Seed(11);
     SetTankViews(tank, {View({0, 0, 1280, 720})});
     const Fish& f = SpawnFish(tank, nullptr, 20, false);
     auto u = [&] { return float(ref() >> 8) / 16777216.0f; };
@@ -80,7 +80,7 @@ TEST_F(TankFixture, SpawnDrawsInTheListedOrder) {
     // again, within the strip's scaled margins; a given species draws no species.
     SetTankViews(tank, {View({0, 0, 2880, 1620}, 1.5f, 165)});
     tank.fish.clear();
-    TheRng().Seed(12);
+    tank.rng.Seed(12);
     ref.seed(12);
     const Fish& g = SpawnFish(tank, FindSpecies(u"moon"), 0, true);
     ref();  // view
@@ -99,7 +99,7 @@ TEST_F(TankFixture, CrabsDropInFromTheTop) {
     // Draws: view, x, direction, walk speed, size; the margins are not scaled.
     SetTankViews(tank, {View({0, 100, 2880, 1620}, 1.5f, 165)});
     for (u32 seed : {5u, 6u, 8u, 9u}) {
-        TheRng().Seed(seed);
+        tank.rng.Seed(seed);
         std::mt19937 ref(seed);
         auto u = [&] { return float(ref() >> 8) / 16777216.0f; };
         tank.crabs.clear();
@@ -374,8 +374,8 @@ TEST_F(TankFixture, ResetEmptiesCreaturesButNotScenery) {
 
 // Seven fish and three crabs over 300 frames at scale 1.5, with the cursor drifting across.
 std::vector<float> PlayTank(u32 seed) {
-    TheRng().Seed(seed);
     Tank t;
+    t.rng.Seed(seed);
     Records r;
     ScriptedDesktop d;
     t.env.records = &r;
@@ -461,7 +461,7 @@ TEST_F(TankFixture, CoinBubbleDrawsItsTimeViewPlaceAndSize) {
     for (u32 seed = 1; seed <= 8; ++seed) {
         fx.events.clear();
         tank.coinBubbleTime = 0.01f;
-        TheRng().Seed(seed);
+        tank.rng.Seed(seed);
         UpdateTank(tank, 0.05f);
         ASSERT_EQ(1u, fx.Count(RecordingEffects::Kind::Bubble)) << seed;
         const auto* b = fx.Last(RecordingEffects::Kind::Bubble);
@@ -491,7 +491,7 @@ TEST_F(TankFixture, SeaweedBreathesBubblesFromItsTip) {
     tank.seaweed.push_back({3000, 80, 0, 0.5f, 0, 0, 0, 1});
     for (int i = 0; i < 9; ++i) UpdateTank(tank, 0.05f);
     EXPECT_EQ(0u, fx.Count(RecordingEffects::Kind::Bubble));
-    TheRng().Seed(17);
+    tank.rng.Seed(17);
     UpdateTank(tank, 0.05f);
     ASSERT_EQ(1u, fx.Count(RecordingEffects::Kind::Bubble));
     const auto* b = fx.Last(RecordingEffects::Kind::Bubble);

@@ -553,7 +553,7 @@ TEST(Scenery, OneViewDrawsStrandsThenPebblesInOrder) {
     // A 1700 px wide view at scale 1.25 from x = 300: 1700 / 212.5 = 8 strands,
     // 1700 / 17.5 = 97 pebbles.
     Tank t;
-    TheRng().Seed(77);
+    t.rng.Seed(77);
     BuildViewScenery(t, {300, 0, 2000, 1000}, 1.25f, true);
     ASSERT_EQ(8u, t.seaweed.size());
     ASSERT_EQ(97u, t.pebbles.size());
@@ -591,7 +591,7 @@ TEST(Scenery, CountsFollowWidthScaleAndStrip) {
     };
     for (const Case& c : cases) {
         Tank t;
-        TheRng().Seed(3);
+        t.rng.Seed(3);
         BuildViewScenery(t, c.window, c.scale, c.strip);
         SCOPED_TRACE(testing::Message() << c.window.right << " x " << c.scale);
         EXPECT_EQ(c.strands, t.seaweed.size());
@@ -606,7 +606,7 @@ TEST(Scenery, RebuildEmptiesAndCoversEveryView) {
                      test::MakeView(1920, 0, 4800, 1620, 1.5f, 0)});
     t.seaweed.resize(50);
     t.pebbles.resize(50);
-    TheRng().Seed(5);
+    t.rng.Seed(5);
     BuildScenery(t);
     EXPECT_EQ(11u + 11u, t.seaweed.size());
     EXPECT_EQ(137u + 137u, t.pebbles.size());

@@ -18,15 +18,15 @@ struct Host final : EconomyHost, settings_ui::BridgeHost {
     Records rec;
     Tank tank;
     AwarenessState awareness;
-    Economy economy;
     Rng rng{7};
+    Economy economy{rng};
     settings_ui::ManifestFacts manifest;
     bool autostart = false, updateAvailable = false, updateReady = false;
     int saves = 0;
 
     // Connects the parts over the records already in rec and fills the tank from them.
     void Start() {
-        TheRng().Seed(7);  // the same input takes the same path every time
+        tank.rng.Seed(7);  // the same input takes the same path every time
         tank.env.records = &rec;
         tank.env.progressRecorded = true;
         ViewGeom v;
@@ -37,7 +37,6 @@ struct Host final : EconomyHost, settings_ui::BridgeHost {
         SyncPopulation(tank);
         economy.records = &rec;
         economy.host = this;
-        economy.rng = &rng;
         economy.progressRecorded = true;
     }
 

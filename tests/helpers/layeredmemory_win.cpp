@@ -83,7 +83,7 @@ int wmain(int argc, wchar_t** argv) {
     g.strip = view.stripRect;
     SetTankViews(gTank, {g});
     gTank.scriptedWindows = std::vector<WindowInfo>{};
-    TheRng().Seed(7);
+    gTank.rng.Seed(7);
     for (int i = 0; i < fishCount; ++i) SpawnFish(gTank, &SpeciesAt(i % kSpeciesCount), 0, false);
     for (int i = 0; i < crabCount; ++i) SpawnCrab(gTank);
     for (int i = 0; i < 30; ++i) UpdateTank(gTank, 1.0f / 60);

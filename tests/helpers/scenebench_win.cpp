@@ -77,7 +77,7 @@ int wmain(int argc, wchar_t** argv) {
     tank.scriptedWindows = std::vector<WindowInfo>{{1, {600, 500, 1100, 800}, {}, {}},
                                                    {2, {300, 200, 1500, 650}, {}, {}},
                                                    {3, {100, 350, 700, 900}, {}, {}}};
-    TheRng().Seed(7);
+    tank.rng.Seed(7);
     for (int i = 0; i < 30; ++i) SpawnFish(tank, &SpeciesAt(i % kSpeciesCount), 20, i % 7 == 3);
     g.dc->SetTarget(target.Get());
 

@@ -43,7 +43,7 @@ struct Host final : EconomyHost, settings_ui::BridgeHost {
     Records rec;
     Tank tank;
     AwarenessState awareness;
-    Economy economy;
+    Economy economy{tank.rng};
     std::string dumpPath;
     int monitorCount = 1;
     bool autostart = false;
