@@ -19,6 +19,7 @@
 #include "game/economy.h"
 #include "save/records.h"
 #include "tank/tank.h"
+#include "tank/typing.h"
 
 namespace bw {
 
@@ -47,6 +48,7 @@ struct Program {
 
     AppState state;
     Records records;
+    CreatureReactions reactions;
     Tank tank;
     // Draws from the tank's random source, as the shiny rolls always have.
     Economy economy{tank.rng};

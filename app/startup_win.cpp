@@ -320,8 +320,7 @@ int RunStarted(Program& p, HINSTANCE instance) {
     tank.env.progress = &p.progress.TankHooks();
     tank.env.event = SeasonEventFromId(app.forcedEvent);
     tank.env.watcher = &p.settingsHost;
-    SetWhaleClickReaction(ClickWhale);
-    SetTypingReaction(CrabTypingReaction);
+    tank.env.reactions = &p.reactions;
     // Scenery, then the first tank and the new day, then the population; the views rebuild
     // the scenery whenever they resize.
     BuildScenery(tank);

@@ -489,6 +489,4 @@ bool TypingReaction(Tank& t, bool forced, bool blocked) {
     return true;
 }
 
-void CrabTypingReaction(Tank& t, bool forced) { (void)TypingReaction(t, forced, false); }
-
 }  // namespace bw

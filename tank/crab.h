@@ -21,9 +21,6 @@ void ShakeOffCrab(Tank& t, size_t index, Vec2 windowVelocity);
 // locked, which only the caller knows. A key press is also ignored while typing reactions
 // are switched off and during the keystroke cooldown. Returns true when the crabs reacted.
 bool TypingReaction(Tank& t, bool forced, bool blocked = false);
-// The same for a caller that has already checked the paused, hidden and locked states and
-// holds only a plain function pointer (the raw-input hook of the main window).
-void CrabTypingReaction(Tank& t, bool forced);
 
 // The fastest a throw sends a crab, in px/s times the scale: a window that jumps across the
 // desktop in one scan must not fling its crabs out of reach.

@@ -11,8 +11,6 @@ namespace bw {
 
 namespace {
 
-WhaleClickReaction gWhaleReaction = nullptr;
-
 constexpr Color kCoinText = Rgb(0xFFD84D);
 constexpr Color kCoinSparkle = Rgb(0xFFE066);
 constexpr Color kStarText = Rgb(0xFFE57A);
@@ -63,10 +61,6 @@ bool ClickShootingStar(Tank& t, Vec2 p, float s) {
 
 }  // namespace
 
-void SetWhaleClickReaction(WhaleClickReaction reaction) {
-    gWhaleReaction = reaction;
-}
-
 bool FishHitValue(const Fish& f, Vec2 p, float s, float& d) {
     const float size = std::max(f.size, 0.0f);
     const float ry = (SpeciesOf(f).aspect + 0.4f) * size * s + 5.0f * s;
@@ -100,7 +94,7 @@ bool DesktopClick(Tank& t, Vec2 p) {
     if (ClickShootingStar(t, p, s)) return true;
 
     if (t.whale.active && t.whale.opacity > 0.2f && WhaleHit(t.whale, p, s)) {
-        if (gWhaleReaction) gWhaleReaction(t, p);
+        if (t.env.reactions) t.env.reactions->WhaleClicked(t, p);
         return true;
     }
 

@@ -20,9 +20,4 @@ bool FishHitValue(const Fish& f, Vec2 p, float s, float& d);  // d <= 1: hit
 bool CrabHit(const Crab& c, Vec2 p, float s);
 bool WhaleHit(const Whale& w, Vec2 p, float s);
 
-// The whale reacts to a click through this; its module installs it at start-up. Without
-// one a hit on the whale still takes the click.
-using WhaleClickReaction = void (*)(Tank& t, Vec2 click);
-void SetWhaleClickReaction(WhaleClickReaction reaction);
-
 }  // namespace bw

@@ -231,12 +231,23 @@ enum class SeasonEvent : u8 { None, Snow, Sakura };
 // However wide the views, no more flakes or petals than this.
 constexpr size_t kMaxSeasonParticles = 2048;
 
+struct Tank;
+
 // What the tank tells the rest of the program of its own accord.
 class TankWatcher {
 public:
     virtual ~TankWatcher() = default;
     // Something the settings page shows has changed on its own (the whale left).
     virtual void PageStateChanged() = 0;
+};
+
+// The creatures' answers that the click and key handling reach through the tank: the
+// whale's to a click on it, the crabs' to a key press (CreatureReactions, tank/typing.h).
+class TankReactions {
+public:
+    virtual ~TankReactions() = default;
+    virtual void WhaleClicked(Tank& t, Vec2 click) = 0;
+    virtual void KeyTyped(Tank& t, bool forced) = 0;
 };
 
 // What the tank reads from the rest of the program. Pointers are owned elsewhere and
@@ -251,6 +262,8 @@ struct TankEnv {
     TankWatcher* watcher = nullptr;     // null: nobody is told
     EffectsSink* effects = nullptr;    // null: nothing is shown or played
     ProgressHooks* progress = nullptr;  // used only while progress is recorded
+    // Null: a hit on the whale still takes the click, and a key press does nothing.
+    TankReactions* reactions = nullptr;
 };
 
 struct Tank {

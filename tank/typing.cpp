@@ -1,16 +1,17 @@
 #include "tank/typing.h"
 
+#include "tank/crab.h"
+#include "tank/whale.h"
+
 namespace bw {
 
-namespace {
-TypingReactionFn gReaction = nullptr;
-}
+void CreatureReactions::WhaleClicked(Tank& t, Vec2 click) { ClickWhale(t, click); }
 
-void SetTypingReaction(TypingReactionFn reaction) { gReaction = reaction; }
+void CreatureReactions::KeyTyped(Tank& t, bool forced) { (void)TypingReaction(t, forced, false); }
 
 bool RunTypingReaction(Tank& tank, bool forced) {
-    if (!gReaction) return false;
-    gReaction(tank, forced);
+    if (!tank.env.reactions) return false;
+    tank.env.reactions->KeyTyped(tank, forced);
     return true;
 }
 

@@ -19,7 +19,7 @@ void WhaleEnters(Tank& t);
 bool SummonWhale(Tank& t);
 // Particles and bubbles from the blowhole.
 void WhaleSpouts(Tank& t);
-// The reaction to a click that hit the whale (installed with SetWhaleClickReaction).
+// The reaction to a click that hit the whale (CreatureReactions runs it).
 void ClickWhale(Tank& t, Vec2 click);
 // The tool modes' whale: at a given place and direction, fully visible, spouting soon.
 void PlaceWhale(Tank& t, Vec2 centre, float direction);

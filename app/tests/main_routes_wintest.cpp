@@ -339,16 +339,20 @@ TEST_F(HookedRoutes, TrayLeftClickOpensTheSettingsAndOtherEventsDoNothing) {
     EXPECT_EQ(1, gOpened);
 }
 
-int gTyped = 0;
+struct CountTyping final : TankReactions {
+    int typed = 0;
+    void WhaleClicked(Tank&, Vec2) override {}
+    void KeyTyped(Tank&, bool) override { ++typed; }
+};
 
 TEST_F(HookedRoutes, RawInputThatIsNoRecordRunsNothingAndIsPassedOn) {
-    SetTypingReaction([](Tank&, bool) { ++gTyped; });
-    gTyped = 0;
+    CountTyping counting;
+    p_->tank.env.reactions = &counting;
     p_->records.settings.typingReact = true;
     for (LPARAM lp : {LPARAM(0), LPARAM(1), LPARAM(0x12345678), LPARAM(-1)})
         EXPECT_EQ(0, Send(WM_INPUT, RIM_INPUT, lp));  // what the default procedure answers
-    EXPECT_EQ(0, gTyped);
-    SetTypingReaction(nullptr);
+    EXPECT_EQ(0, counting.typed);
+    p_->tank.env.reactions = nullptr;
 }
 
 int gApplied = 0;

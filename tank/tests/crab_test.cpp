@@ -7,6 +7,7 @@
 #include "tank/effects.h"
 #include "tank/food.h"
 #include "tank/tests/fish_scene.h"
+#include "tank/typing.h"
 
 namespace bw {
 namespace {
@@ -593,11 +594,12 @@ TEST(CrabTyping, KeyPressesAreTakenOnlyWhenTheGateIsOpen) {
 
 TEST(CrabTyping, ThePlainEntryKeepsTheCooldown) {
     CrabScene sc(1.0f);
-    void (*hook)(Tank&, bool) = CrabTypingReaction;
-    hook(sc.t, false);
-    hook(sc.t, false);  // within 0.035 s: ignored
+    CreatureReactions reactions;
+    sc.t.env.reactions = &reactions;
+    EXPECT_TRUE(RunTypingReaction(sc.t, false));
+    EXPECT_TRUE(RunTypingReaction(sc.t, false));  // within 0.035 s: ignored
     EXPECT_EQ(1, sc.t.typingComboCount);
-    hook(sc.t, true);
+    EXPECT_TRUE(RunTypingReaction(sc.t, true));
     EXPECT_EQ(2, sc.t.typingComboCount);
 }
 

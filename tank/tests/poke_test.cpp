@@ -206,10 +206,11 @@ TEST(DesktopClick, ShootingStarPaysAndEnds) {
     EXPECT_FALSE(DesktopClick(sc.t, {741, 200}));  // gone
 }
 
-int gWhaleClicks = 0;
-void CountWhaleClick(Tank&, Vec2) {
-    ++gWhaleClicks;
-}
+struct CountWhaleClicks final : TankReactions {
+    int clicks = 0;
+    void WhaleClicked(Tank&, Vec2) override { ++clicks; }
+    void KeyTyped(Tank&, bool) override {}
+};
 
 TEST(DesktopClick, WhaleAnswersBeforeTheFishWhenVisible) {
     Scene sc(false, 1.5f);
@@ -218,10 +219,10 @@ TEST(DesktopClick, WhaleAnswersBeforeTheFishWhenVisible) {
     sc.t.whale.centre = {900, 500};
     sc.t.whale.size = 420;
     sc.t.whale.opacity = 0.5f;
-    gWhaleClicks = 0;
-    SetWhaleClickReaction(&CountWhaleClick);
+    CountWhaleClicks reactions;
+    sc.t.env.reactions = &reactions;
     EXPECT_TRUE(DesktopClick(sc.t, {900, 500}));
-    EXPECT_EQ(1, gWhaleClicks);
+    EXPECT_EQ(1, reactions.clicks);
     EXPECT_EQ(0, sc.t.fish[0].pokeCount);
     // The body ellipse: 0.46 and 0.17 of the whale's size (scaled) either side.
     const float S = 420 * 1.5f;
@@ -229,12 +230,11 @@ TEST(DesktopClick, WhaleAnswersBeforeTheFishWhenVisible) {
     EXPECT_TRUE(DesktopClick(sc.t, {900, 500 - 0.17f * S + 2}));
     EXPECT_FALSE(DesktopClick(sc.t, {900 + 0.46f * S + 2, 500}));
     EXPECT_FALSE(DesktopClick(sc.t, {900, 500 - 0.17f * S - 2}));
-    EXPECT_EQ(3, gWhaleClicks);
+    EXPECT_EQ(3, reactions.clicks);
     sc.t.whale.opacity = 0.15f;  // still fading in
     EXPECT_TRUE(DesktopClick(sc.t, {900, 500}));
-    EXPECT_EQ(3, gWhaleClicks);
+    EXPECT_EQ(3, reactions.clicks);
     EXPECT_EQ(1, sc.t.fish[0].pokeCount);
-    SetWhaleClickReaction(nullptr);
 }
 
 TEST(DesktopClick, AWalkingCrabTakesTheClickAfterTheFish) {

@@ -6,26 +6,29 @@
 namespace bw {
 namespace {
 
-int gCalls = 0;
-bool gForced = false;
+struct CountingReactions final : TankReactions {
+    int calls = 0;
+    bool forced = false;
+    void WhaleClicked(Tank&, Vec2) override {}
+    void KeyTyped(Tank&, bool f) override {
+        ++calls;
+        forced = f;
+    }
+};
 
-TEST(TypingReaction, RunsTheReactionTheCrabsSetAndNothingBefore) {
+TEST(TypingReaction, RunsTheTanksReactionAndNothingWithoutOne) {
     Tank t;
-    SetTypingReaction(nullptr);
-    gCalls = 0;
+    CountingReactions r;
     EXPECT_FALSE(RunTypingReaction(t, false));
-    SetTypingReaction([](Tank&, bool forced) {
-        ++gCalls;
-        gForced = forced;
-    });
+    t.env.reactions = &r;
     EXPECT_TRUE(RunTypingReaction(t, true));
-    EXPECT_EQ(1, gCalls);
-    EXPECT_TRUE(gForced);
+    EXPECT_EQ(1, r.calls);
+    EXPECT_TRUE(r.forced);
     EXPECT_TRUE(RunTypingReaction(t, false));
-    EXPECT_FALSE(gForced);
-    SetTypingReaction(nullptr);
+    EXPECT_FALSE(r.forced);
+    t.env.reactions = nullptr;
     EXPECT_FALSE(RunTypingReaction(t, false));
-    EXPECT_EQ(2, gCalls);
+    EXPECT_EQ(2, r.calls);
 }
 
 }  // namespace

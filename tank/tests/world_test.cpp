@@ -7,6 +7,7 @@
 #include "tank/scenery.h"
 #include "tank/season.h"
 #include "tank/tests/fish_scene.h"
+#include "tank/typing.h"
 #include "tank/whale.h"
 
 namespace bw {
@@ -323,10 +324,10 @@ TEST(Whale, ThreeClicksPayFifteenOnce) {
     const float s = 1.5f;
     Scene sc(false, s, 6);
     sc.Record(true);
-    SetWhaleClickReaction(ClickWhale);
+    CreatureReactions reactions;
+    sc.t.env.reactions = &reactions;
     PlaceWhale(sc.t, {1400, 700}, 1);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(DesktopClick(sc.t, {1400 + 0.4f * 440 * s, 700}));
-    SetWhaleClickReaction(nullptr);
     EXPECT_EQ(15.0, sc.progress.coins);
     EXPECT_EQ(1, sc.progress.coinCommits);
     EXPECT_EQ(1u, sc.fx.Count(Kind::TextPopup));
