@@ -11,7 +11,6 @@ namespace bw {
 
 namespace {
 
-SceneToolFlags gTools;
 u64 gProbeCounter = 0;
 
 void EraseWindows(const SceneFrame& f) {
@@ -74,10 +73,6 @@ float FloorLineAt(const SceneFrame& f, float x) {
 
 }  // namespace
 
-SceneToolFlags& SceneTools() {
-    return gTools;
-}
-
 SceneFrame MakeSceneFrame(const SceneView& v, const Tank& tank) {
     SceneFrame f;
     static_cast<SceneView&>(f) = v;
@@ -114,8 +109,8 @@ void DrawSceneView(const SceneView& view, const Tank& tank, bool showTank) {
         DrawBubblesOn(c, env, tank.bubbles, tank.bubbles.empty() ? 0 : BubbleSpriteFor(f));
         DrawParticlesOn(c, env, tank.particles);
         DrawSeasonOn(c, env, tank.season, tank.env.event == SeasonEvent::Sakura);
-        if (!gTools.skipWindowErase) EraseWindows(f);
-        if (gTools.overlayLayer) DrawOverlayLayer(f);
+        if (!f.tools.skipWindowErase) EraseWindows(f);
+        if (f.tools.overlayLayer) DrawOverlayLayer(f);
         if (f.debug) DrawDebugOverlay(f);
     }
     if (f.probe) DrawProbeMarker(f);

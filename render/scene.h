@@ -17,7 +17,6 @@ struct SceneToolFlags {
     bool overlayLayer = true;      // name tags, hearts, icon pops and popups
     bool skipWindowErase = false;  // leave the window rectangles drawn
 };
-SceneToolFlags& SceneTools();
 
 struct SceneFrame;
 
@@ -51,6 +50,7 @@ struct SceneView {
     RectI overlayBounds;   // the union of the views: the probe marker's corner
     bool debug = false;    // window outlines and ledges
     bool probe = false;    // the probe marker
+    SceneToolFlags tools;  // the tools' own; the defaults for the normal run
 };
 
 // Everything a layer needs for one view in one frame: the view, and what is read from the

@@ -101,8 +101,8 @@ u64 SceneStillKey(const SceneView& v, const Tank& t, bool showTank) {
     h.Add(showTank);
     h.Add(v.debug);
     h.Add(v.probe);
-    h.Add(SceneTools().overlayLayer);
-    h.Add(SceneTools().skipWindowErase);
+    h.Add(v.tools.overlayLayer);
+    h.Add(v.tools.skipWindowErase);
     if (!showTank) return h.Value();
     h.Add(t.night);
     h.Add(t.twilight);
@@ -181,7 +181,7 @@ bool SceneMovesInView(const SceneView& v, const Tank& t, bool showTank) {
         AnySeen(t.season, small, sight))
         return true;
     // Hearts, icon pops and popups stay in front of the windows.
-    if (SceneTools().overlayLayer) {
+    if (v.tools.overlayLayer) {
         const auto overlay = [s](const auto& e) { return Around(e.position, 160 * s, 80 * s); };
         if (AnyInView(t.hearts, overlay, sight) || AnyInView(t.iconPops, overlay, sight) ||
             AnyInView(t.popups, overlay, sight))

@@ -241,10 +241,10 @@ void DrawSnapshot(const SnapshotScene& sc, const ToolOptions& cmd, Canvas& c,
         DrawMockDesktop(c, mock, sc.view.ToF(), MakeSceneFrame(view, sc.tank).night, CurrentLang());
     else
         c.Clear(Rgb(0x23395B));
-    SceneTools().overlayLayer = false;
-    SceneTools().skipWindowErase = cmd.snapshot.mockApps;
-    DrawSceneView(view, sc.tank, true);
-    SceneTools() = SceneToolFlags{};
+    SceneView scene = view;
+    scene.tools.overlayLayer = false;
+    scene.tools.skipWindowErase = cmd.snapshot.mockApps;
+    DrawSceneView(scene, sc.tank, true);
     DrawWindows(sc, c, cmd.snapshot.mockApps ? &mock : nullptr);
     DrawOverlayLayer(MakeSceneFrame(view, sc.tank));
     if (cmd.debug) DrawLedges(sc.tank, c);

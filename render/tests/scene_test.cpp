@@ -63,9 +63,8 @@ TEST(Scene, TheTankIsErasedWhereTheWindowsStand) {
     constexpr u32 kFill = 0xFF102030;  // opaque, so an erased pixel shows
     Picture p(s.view.windowRect.Width(), s.view.windowRect.Height(), kFill);
     s.view.canvas = &p.canvas;
-    SceneTools().overlayLayer = false;  // tags and popups may stand over windows
+    s.view.tools.overlayLayer = false;  // tags and popups may stand over windows
     DrawSceneView(s.view, s.sc->tank, true);
-    SceneTools() = SceneToolFlags{};
 
     std::vector<bool> inWindow(p.px.size(), false);
     for (const WindowInfo& win : s.sc->tank.windows) {
