@@ -185,7 +185,7 @@ int RunMainLoop(Program& p) {
         if (overlay.tankResetRequest) {
             overlay.tankResetRequest = false;
             ResetTankCreatures(tank);
-            ForgetSceneCaches();
+            ForgetSceneCaches(p.sceneResources);
             SyncPopulation(tank);
         }
 

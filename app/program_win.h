@@ -16,6 +16,7 @@
 #include "base/message_table.h"
 #include "base/win_util.h"
 #include "desktop/desktop_win.h"
+#include "render/scene_resources_win.h"
 #include "game/economy.h"
 #include "save/records.h"
 #include "tank/tank.h"
@@ -58,6 +59,8 @@ struct Program {
     ProgressRun progress{*this};
     KeyboardInput keyboard;
     ProgramHost settingsHost{*this};
+    // The scene's device resources, made with the graphics device (StartOverlayGraphics).
+    SceneResources sceneResources;
     // The main window's rows: each names a handler in the subsystem the message is for.
     MessageTable routes;
 };

@@ -28,6 +28,7 @@ SceneTarget OverlaySceneTarget(const View* view) {
     SceneTarget t;
     t.dc = g.dc.Get();
     t.dc1 = g.dc1.Get();
+    t.resources = &gProgram->sceneResources;
     t.s = o.displayScale;
     t.overlayBounds = o.overlayBounds;
     if (view) {

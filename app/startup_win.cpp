@@ -282,7 +282,7 @@ int RunStarted(Program& p, HINSTANCE instance) {
     ConnectScene(p);
     TheOverlay().env.drawView = DrawViewScene;
     TheOverlay().env.viewChanged = ViewSceneChanged;
-    if (!StartOverlayGraphics(CreateSceneResources)) {
+    if (!StartOverlayGraphics({&p.sceneResources, CreateSceneResources})) {
         ReportGraphicsStartFailure();
         return 1;
     }

@@ -15,7 +15,7 @@ void LayOutOverlay(HINSTANCE instance, HWND mainWindow, const Records* records, 
     RebuildViews();
 }
 
-bool StartOverlayGraphics(DeviceResourcesFn makeResources) {
+bool StartOverlayGraphics(DeviceResources resources) {
     ReadDeviceLostKnob();
     // The layered presenter draws on the CPU and needs no graphics device; under a software
     // GPU a device alone holds hundreds of megabytes and several threads.
@@ -23,7 +23,7 @@ bool StartOverlayGraphics(DeviceResourcesFn makeResources) {
         ReadAdapterName();
         return StartComposition();
     }
-    return StartGraphicsDevice(makeResources) && StartComposition();
+    return StartGraphicsDevice(resources) && StartComposition();
 }
 
 void ClearHiddenViews() {

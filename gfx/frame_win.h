@@ -16,9 +16,9 @@ struct Tank;
 // null and only the geometry is computed; afterwards view 0 takes the main window).
 void LayOutOverlay(HINSTANCE instance, HWND mainWindow, const Records* records, Tank* tank);
 
-// Start-up step 13: the device, the shared resources (through makeResources) and every
+// Start-up step 13: the device, the scene's resources (through `resources`) and every
 // view's graphics.
-[[nodiscard]] bool StartOverlayGraphics(DeviceResourcesFn makeResources);
+[[nodiscard]] bool StartOverlayGraphics(DeviceResources resources);
 
 // Loop step 7: every view not yet cleared shows one transparent frame and is marked.
 void ClearHiddenViews();

@@ -46,9 +46,9 @@ void ReportGraphicsError(std::u16string_view message, long code) {
         Report(ReportLevel::Error, ReportArea::Graphics, message, static_cast<ResultCode>(code));
 }
 
-bool StartGraphicsDevice(DeviceResourcesFn makeResources) {
+bool StartGraphicsDevice(DeviceResources resources) {
     Graphics& g = gGraphics;
-    g.makeResources = makeResources;
+    g.deviceResources = resources;
     g.d3d.Reset();
     HRESULT hr = CreateD3DDevice(g.d3d.ReleaseAndGetAddressOf());
     if (FAILED(hr)) {
@@ -90,7 +90,8 @@ bool StartGraphicsDevice(DeviceResourcesFn makeResources) {
     g.dc1.Reset();
     (void)g.dc.As(&g.dc1);
 
-    if (makeResources) makeResources(g.factory.Get(), g.dc.Get());
+    if (resources.resources && resources.make)
+        resources.make(*resources.resources, g.factory.Get(), g.dc.Get());
     return true;
 }
 

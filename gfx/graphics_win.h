@@ -17,6 +17,16 @@ namespace bw {
 using Microsoft::WRL::ComPtr;
 
 struct View;
+struct SceneResources;
+
+// The scene's device resources (owned by the caller) and the function that makes them into
+// it once a device context exists; gfx knows nothing of them and only calls what it is
+// given. Empty: none.
+struct DeviceResources {
+    SceneResources* resources = nullptr;
+    void (*make)(SceneResources& resources, ID2D1Factory1* factory, ID2D1DeviceContext* dc) =
+        nullptr;
+};
 
 struct Graphics {
     ComPtr<ID3D11Device> d3d;
@@ -32,26 +42,23 @@ struct Graphics {
     ComPtr<IDXGISwapChain1> primarySwapChain;
     ComPtr<ID2D1Bitmap1> primaryTarget;
 
-    // What the last start built the shared resources with; a re-created device gets them
-    // again from it.
-    void (*makeResources)(ID2D1Factory1* factory, ID2D1DeviceContext* dc) = nullptr;
+    // What the last start was handed: a re-created device makes the resources again, and
+    // the views' canvases draw with them.
+    DeviceResources deviceResources;
     // Set while a re-creation that failed before is tried again: its failures were reported.
     bool quietReports = false;
 };
 
 Graphics& Gfx();
 
-// Builds the drawing resources that live on the device (the scene's, Res()); gfx knows
-// nothing of them and only calls what it is given, once the device context exists.
-using DeviceResourcesFn = void (*)(ID2D1Factory1* factory, ID2D1DeviceContext* dc);
 
 // An error of the graphics area, unless Gfx().quietReports is set.
 void ReportGraphicsError(std::u16string_view message, long code);
 
-// Creates the device objects, then the shared resources through makeResources (null: none;
+// Creates the device objects, then the scene's resources through `resources` (empty: none;
 // each start replaces them). Also used on its own by the offscreen tools. Failures are
 // reported and give false.
-[[nodiscard]] bool StartGraphicsDevice(DeviceResourcesFn makeResources = nullptr);
+[[nodiscard]] bool StartGraphicsDevice(DeviceResources resources = {});
 
 // A Direct3D 11 device with BGRA support: on the hardware, else on WARP. The one way the
 // program makes a device for drawing.

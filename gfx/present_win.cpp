@@ -181,7 +181,7 @@ bool RecreateGraphics() {
     for (View& v : o.views) v.ReleaseGraphics();
     p.ReleaseDevice();
     // The layered presenter draws on the CPU: it has no device to make again.
-    if (p.Kind() == PresenterKind::Composition && !StartGraphicsDevice(g.makeResources))
+    if (p.Kind() == PresenterKind::Composition && !StartGraphicsDevice(g.deviceResources))
         return false;
     return StartComposition();
 }
@@ -200,7 +200,7 @@ void PresentView(View& view, bool active) {
     g.dc->BeginDraw();
     g.dc->SetTransform(D2D1::Matrix3x2F::Identity());
     g.dc->Clear(D2D1::ColorF(0, 0, 0, 0));
-    D2dCanvas canvas(g.dc.Get(), g.dc1.Get(), static_cast<int>(view.bufferWidth),
+    D2dCanvas canvas(*g.deviceResources.resources, g.dc.Get(), g.dc1.Get(), static_cast<int>(view.bufferWidth),
                      static_cast<int>(view.bufferHeight));
     if (o.env.drawView) o.env.drawView({&view, active}, canvas);
     const HRESULT endDraw = g.dc->EndDraw();

@@ -25,8 +25,7 @@ Color Premultiplied(Color c) {
 
 // The built-in gradients' brushes of the scene resources; null for the glow (radial) and
 // for any that was not made.
-ID2D1LinearGradientBrush* BuiltInLinear(GradientId g) {
-    SceneResources& r = Res();
+ID2D1LinearGradientBrush* BuiltInLinear(SceneResources& r, GradientId g) {
     switch (g) {
         case gradients::kDayWater:
             return r.dayWaterBrush.Get();
@@ -44,8 +43,7 @@ ID2D1LinearGradientBrush* BuiltInLinear(GradientId g) {
 }
 
 // The stop collection of a made gradient, made again on a new device context.
-ID2D1GradientStopCollection* MadeCollection(ID2D1DeviceContext* dc, size_t index) {
-    SceneResources& r = Res();
+ID2D1GradientStopCollection* MadeCollection(SceneResources& r, ID2D1DeviceContext* dc, size_t index) {
     if (index >= r.madeStops.size()) return nullptr;
     if (r.madeGradients[index]) return r.madeGradients[index].Get();
     const std::vector<GradientStop>& stops = r.madeStops[index];
@@ -63,8 +61,7 @@ ID2D1GradientStopCollection* MadeCollection(ID2D1DeviceContext* dc, size_t index
     return r.madeGradients[index].Get();
 }
 
-ID2D1Bitmap1* ImageBitmap(ID2D1DeviceContext* dc, ImageId id) {
-    SceneResources& r = Res();
+ID2D1Bitmap1* ImageBitmap(SceneResources& r, ID2D1DeviceContext* dc, ImageId id) {
     if (id == 0 || id > r.images.size()) return nullptr;
     ComPtr<ID2D1Bitmap1>& b = r.images[id - 1];
     if (!b) {
@@ -86,9 +83,9 @@ constexpr GradientId kNoGradient = 0xFFFF;
 
 }  // namespace
 
-D2dCanvas::D2dCanvas(ID2D1DeviceContext* dc, ID2D1DeviceContext1* dc1, int width, int height,
-                     bool inDraw)
-    : dc_(dc), dc1_(dc1), width_(width), height_(height), inDraw_(inDraw) {}
+D2dCanvas::D2dCanvas(SceneResources& resources, ID2D1DeviceContext* dc, ID2D1DeviceContext1* dc1,
+                     int width, int height, bool inDraw)
+    : res_(resources), dc_(dc), dc1_(dc1), width_(width), height_(height), inDraw_(inDraw) {}
 
 void D2dCanvas::SetTransform(const Mat32& m) {
     transform_ = m;
@@ -100,7 +97,7 @@ void D2dCanvas::Clear(Color c) {
 }
 
 ID2D1Brush* D2dCanvas::BrushFor(const Paint& p) {
-    SceneResources& r = Res();
+    SceneResources& r = res_;
     switch (p.kind) {
         case Paint::Kind::Solid: {
             if (!r.whiteBrush) return nullptr;
@@ -112,10 +109,10 @@ ID2D1Brush* D2dCanvas::BrushFor(const Paint& p) {
         case Paint::Kind::Linear: {
             ID2D1LinearGradientBrush* b = nullptr;
             if (p.gradient < gradients::kBuiltInCount) {
-                b = BuiltInLinear(p.gradient);
+                b = BuiltInLinear(res_, p.gradient);
             } else {
                 const size_t i = p.gradient - gradients::kBuiltInCount;
-                ID2D1GradientStopCollection* coll = MadeCollection(dc_, i);
+                ID2D1GradientStopCollection* coll = MadeCollection(res_, dc_, i);
                 if (!coll) return nullptr;
                 ComPtr<ID2D1LinearGradientBrush>& made = r.madeLinearBrushes[i];
                 if (!made && FAILED(dc_->CreateLinearGradientBrush(
@@ -136,7 +133,7 @@ ID2D1Brush* D2dCanvas::BrushFor(const Paint& p) {
                 b = r.glowBrush.Get();
             } else if (p.gradient >= gradients::kBuiltInCount) {
                 const size_t i = p.gradient - gradients::kBuiltInCount;
-                ID2D1GradientStopCollection* coll = MadeCollection(dc_, i);
+                ID2D1GradientStopCollection* coll = MadeCollection(res_, dc_, i);
                 if (!coll) return nullptr;
                 ComPtr<ID2D1RadialGradientBrush>& made = r.madeRadialBrushes[i];
                 if (!made && FAILED(dc_->CreateRadialGradientBrush(
@@ -160,11 +157,11 @@ ID2D1Brush* D2dCanvas::BrushFor(const Paint& p) {
 
 bool D2dCanvas::GlowFallback(const Paint& p) const {
     return p.kind == Paint::Kind::Radial && p.gradient == gradients::kGlow &&
-           !Res().gradientAlphaWorks;
+           !res_.gradientAlphaWorks;
 }
 
 void D2dCanvas::FillGlowRings(Vec2 centre, float rx, float ry, float opacity) {
-    SceneResources& r = Res();
+    SceneResources& r = res_;
     if (!r.glowBrush || !r.whiteBrush) return;
     // Rings of equal alpha a stacked towards the centre: k of them cover 1 - (1 - a)^k,
     // reaching the brush's 0.9 x opacity in the middle and nothing at the rim.
@@ -243,7 +240,7 @@ void D2dCanvas::FillPath(const Path& path, FillMode mode, const Paint& p) {
 }
 
 void D2dCanvas::FillShape(ShapeId shape, const Paint& p) {
-    SceneResources& r = Res();
+    SceneResources& r = res_;
     ID2D1Geometry* g = nullptr;
     ID2D1GeometryRealization* real = nullptr;
     switch (shape) {
@@ -284,33 +281,33 @@ void D2dCanvas::FillShape(ShapeId shape, const Paint& p) {
 
 void D2dCanvas::StrokeRect(const RectF& rect, float width, const Paint& p, bool round) {
     if (ID2D1Brush* b = BrushFor(p))
-        dc_->DrawRectangle(ToD2D(rect), b, width, round ? Res().roundStroke.Get() : nullptr);
+        dc_->DrawRectangle(ToD2D(rect), b, width, round ? res_.roundStroke.Get() : nullptr);
 }
 
 void D2dCanvas::StrokeRoundedRect(const RectF& rect, float rx, float ry, float width,
                                   const Paint& p, bool round) {
     if (ID2D1Brush* b = BrushFor(p))
         dc_->DrawRoundedRectangle(D2D1::RoundedRect(ToD2D(rect), rx, ry), b, width,
-                                  round ? Res().roundStroke.Get() : nullptr);
+                                  round ? res_.roundStroke.Get() : nullptr);
 }
 
 void D2dCanvas::StrokeEllipse(Vec2 centre, float rx, float ry, float width, const Paint& p,
                               bool round) {
     if (ID2D1Brush* b = BrushFor(p))
         dc_->DrawEllipse(D2D1::Ellipse(ToD2D(centre), rx, ry), b, width,
-                         round ? Res().roundStroke.Get() : nullptr);
+                         round ? res_.roundStroke.Get() : nullptr);
 }
 
 void D2dCanvas::DrawLine(Vec2 a, Vec2 b, float width, const Paint& p, bool round) {
     if (ID2D1Brush* brush = BrushFor(p))
-        dc_->DrawLine(ToD2D(a), ToD2D(b), brush, width, round ? Res().roundStroke.Get() : nullptr);
+        dc_->DrawLine(ToD2D(a), ToD2D(b), brush, width, round ? res_.roundStroke.Get() : nullptr);
 }
 
 void D2dCanvas::StrokePath(const Path& path, float width, const Paint& p, bool round) {
     ComPtr<ID2D1PathGeometry> geo = Geometry(path, FillMode::NonZero, false);
     if (!geo) return;
     if (ID2D1Brush* b = BrushFor(p))
-        dc_->DrawGeometry(geo.Get(), b, width, round ? Res().roundStroke.Get() : nullptr);
+        dc_->DrawGeometry(geo.Get(), b, width, round ? res_.roundStroke.Get() : nullptr);
 }
 
 void D2dCanvas::PushClip(const RectF& r) {
@@ -325,7 +322,7 @@ void D2dCanvas::PopClip() {
 }
 
 GradientId D2dCanvas::MakeGradient(std::span<const GradientStop> stops) {
-    SceneResources& r = Res();
+    SceneResources& r = res_;
     // No stops: an id that draws nothing. More than a collection takes: the first ones.
     if (stops.empty()) return kNoGradient;
     std::vector<GradientStop> sorted(stops.begin(),
@@ -346,20 +343,20 @@ GradientId D2dCanvas::MakeGradient(std::span<const GradientStop> stops) {
 
 ImageId D2dCanvas::MakeImage(int width, int height) {
     if (width < 1 || height < 1 || width > 16384 || height > 16384) return 0;
-    SceneResources& r = Res();
+    SceneResources& r = res_;
     // A released slot first.
     for (size_t i = 0; i < r.imageSizes.size(); ++i) {
         if (r.imageSizes[i].width != 0) continue;
         r.imageSizes[i] = {width, height};
         const ImageId id = static_cast<ImageId>(i + 1);
-        if (ImageBitmap(dc_, id)) return id;
+        if (ImageBitmap(res_, dc_, id)) return id;
         r.imageSizes[i] = {};
         return 0;
     }
     r.imageSizes.push_back({width, height});
     r.images.emplace_back();
     const ImageId id = static_cast<ImageId>(r.images.size());
-    if (!ImageBitmap(dc_, id)) {
+    if (!ImageBitmap(res_, dc_, id)) {
         r.imageSizes.pop_back();
         r.images.pop_back();
         return 0;
@@ -368,7 +365,7 @@ ImageId D2dCanvas::MakeImage(int width, int height) {
 }
 
 void D2dCanvas::ReleaseImage(ImageId image) {
-    SceneResources& r = Res();
+    SceneResources& r = res_;
     if (image == 0 || image > r.images.size() || r.imageSizes[image - 1].width == 0) return;
     if (image_.active && image_.id == image) return;
     r.images[image - 1].Reset();
@@ -378,7 +375,7 @@ void D2dCanvas::ReleaseImage(ImageId image) {
 void D2dCanvas::BeginImage(ImageId image) {
     // One image at a time, and not under a clip: the clip stack belongs to the old target.
     if (image_.active || clipDepth_ > 0) return;
-    ID2D1Bitmap1* b = ImageBitmap(dc_, image);
+    ID2D1Bitmap1* b = ImageBitmap(res_, dc_, image);
     if (!b) return;
     image_.active = true;
     image_.id = image;
@@ -406,7 +403,7 @@ bool D2dCanvas::EndImage() {
 
 void D2dCanvas::DrawImage(ImageId image, const RectF& dest, float opacity, Sampling sampling,
                           const RectF* source) {
-    ID2D1Bitmap1* b = ImageBitmap(dc_, image);
+    ID2D1Bitmap1* b = ImageBitmap(res_, dc_, image);
     if (!b) return;
     const D2D1_RECT_F d = ToD2D(dest);
     D2D1_RECT_F s{};

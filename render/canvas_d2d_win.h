@@ -1,5 +1,5 @@
 // The canvas over the Direct2D device context: every operation is the Direct2D call the
-// scene has always made, with the shared resources of Res() (the one white brush
+// scene has always made, with the shared resources it is given (the one white brush
 // recoloured, the round stroke style, the prebuilt geometries and their realizations, the
 // glow and gradient brushes, the label text format).
 #pragma once
@@ -14,10 +14,11 @@ namespace bw {
 
 class D2dCanvas final : public Canvas {
 public:
-    // Draws into the context's current target of the given size; dc1 (may be null) gives
-    // the realizations. inDraw: the caller has begun drawing (BeginDraw) and ends it.
-    D2dCanvas(ID2D1DeviceContext* dc, ID2D1DeviceContext1* dc1, int width, int height,
-              bool inDraw = true);
+    // Draws into the context's current target of the given size with the resources made
+    // for that context's device; dc1 (may be null) gives the realizations. inDraw: the
+    // caller has begun drawing (BeginDraw) and ends it.
+    D2dCanvas(SceneResources& resources, ID2D1DeviceContext* dc, ID2D1DeviceContext1* dc1,
+              int width, int height, bool inDraw = true);
 
     int Width() const override { return width_; }
     int Height() const override { return height_; }
@@ -71,6 +72,7 @@ private:
     ComPtr<IDWriteTextLayout> Layout(std::u16string_view text, const TextStyle& style, float width,
                                      float height);
 
+    SceneResources& res_;
     ID2D1DeviceContext* dc_;
     ID2D1DeviceContext1* dc1_;
     int width_, height_;

@@ -11,7 +11,17 @@ namespace bw {
 
 namespace {
 
-SceneResources gRes;
+// Text is no device resource: the DirectWrite factory is the process's shared one
+// (DWRITE_FACTORY_TYPE_SHARED), and the CPU text rasterizer and the title fonts, which have
+// no scene resources, use it and the label format too. One cache for the process.
+struct TextFormats {
+    ComPtr<IDWriteFactory> writeFactory;
+    ComPtr<IDWriteTextFormat> labelFormat;
+    float labelScale = 0;  // the key labelFormat was made for; 0: unset
+    int labelLang = -1;
+    bool writeFactoryFailed = false;
+};
+TextFormats gText;
 
 template <size_t N>
 void MakePolygon(ID2D1Factory1* f, const std::array<Vec2, N>& pts, ComPtr<ID2D1PathGeometry>& out) {
@@ -56,8 +66,8 @@ void MakeShape(ID2D1Factory1* f, ShapeId shape, ComPtr<ID2D1PathGeometry>& out) 
     if (SUCCEEDED(sink->Close())) out = geo;
 }
 
-void MakeGlowBrush(ID2D1DeviceContext* dc, bool premultipliedStops) {
-    gRes.glowBrush.Reset();
+void MakeGlowBrush(SceneResources& r, ID2D1DeviceContext* dc, bool premultipliedStops) {
+    r.glowBrush.Reset();
     Color inner = Rgb(0xBFF4FF, 0.9f), outer = Rgb(0xBFF4FF, 0.0f);
     if (premultipliedStops) {
         inner = {inner.r * inner.a, inner.g * inner.a, inner.b * inner.a, inner.a};
@@ -69,7 +79,7 @@ void MakeGlowBrush(ID2D1DeviceContext* dc, bool premultipliedStops) {
                                                 &coll)))
         return;
     const D2D1_RADIAL_GRADIENT_BRUSH_PROPERTIES radial{{0, 0}, {0, 0}, 1.0f, 1.0f};
-    (void)dc->CreateRadialGradientBrush(radial, coll.Get(), gRes.glowBrush.GetAddressOf());
+    (void)dc->CreateRadialGradientBrush(radial, coll.Get(), r.glowBrush.GetAddressOf());
 }
 
 enum class GradientAlpha { Straight, PremultipliedStops, Ignored };
@@ -77,8 +87,8 @@ enum class GradientAlpha { Straight, PremultipliedStops, Ignored };
 // Draws the glow brush over a small transparent bitmap and reads it back: the middle must
 // be lit and, outside the unit circle, the pixel must stay transparent. Some renderers
 // (Wine's) take the stop colours as premultiplied and add them where alpha is 0.
-GradientAlpha ProbeGradientAlpha(ID2D1DeviceContext* dc) {
-    if (!gRes.glowBrush) return GradientAlpha::Straight;
+GradientAlpha ProbeGradientAlpha(SceneResources& r, ID2D1DeviceContext* dc) {
+    if (!r.glowBrush) return GradientAlpha::Straight;
     D2D1_BITMAP_PROPERTIES1 props{};
     props.pixelFormat = {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED};
     props.dpiX = props.dpiY = 96.0f;
@@ -95,8 +105,8 @@ GradientAlpha ProbeGradientAlpha(ID2D1DeviceContext* dc) {
     dc->BeginDraw();
     dc->SetTransform(D2D1::Matrix3x2F::Scale(2, 2) * D2D1::Matrix3x2F::Translation(4, 4));
     dc->Clear(D2D1::ColorF(0, 0, 0, 0));
-    gRes.glowBrush->SetOpacity(1.0f);
-    dc->FillRectangle(D2D1::RectF(-2, -2, 2, 2), gRes.glowBrush.Get());
+    r.glowBrush->SetOpacity(1.0f);
+    dc->FillRectangle(D2D1::RectF(-2, -2, 2, 2), r.glowBrush.Get());
     dc->SetTransform(D2D1::Matrix3x2F::Identity());
     const HRESULT drawn = dc->EndDraw();
     dc->SetTarget(old.Get());
@@ -115,10 +125,6 @@ GradientAlpha ProbeGradientAlpha(ID2D1DeviceContext* dc) {
 }
 
 }  // namespace
-
-SceneResources& Res() {
-    return gRes;
-}
 
 HRESULT BuildPolygon(ID2D1Factory1* factory, const Vec2* pts, size_t count,
                      ID2D1PathGeometry** out) {
@@ -195,12 +201,12 @@ void MakeShapeGeometry(ID2D1Factory1* f, ShapeId shape, ComPtr<ID2D1PathGeometry
 
 }  // namespace
 
-void CreateSceneResources(ID2D1Factory1* factory, ID2D1DeviceContext* dc) {
+void CreateSceneResources(SceneResources& r, ID2D1Factory1* factory, ID2D1DeviceContext* dc) {
     // The rows are made in a fixed order; each is released right before its replacement.
-    gRes.whiteBrush.Reset();
-    (void)dc->CreateSolidColorBrush(D2D1::ColorF(1, 1, 1, 1), gRes.whiteBrush.GetAddressOf());
+    r.whiteBrush.Reset();
+    (void)dc->CreateSolidColorBrush(D2D1::ColorF(1, 1, 1, 1), r.whiteBrush.GetAddressOf());
 
-    gRes.roundStroke.Reset();
+    r.roundStroke.Reset();
     const D2D1_STROKE_STYLE_PROPERTIES round{D2D1_CAP_STYLE_ROUND,
                                              D2D1_CAP_STYLE_ROUND,
                                              D2D1_CAP_STYLE_ROUND,
@@ -208,70 +214,70 @@ void CreateSceneResources(ID2D1Factory1* factory, ID2D1DeviceContext* dc) {
                                              10.0f,
                                              D2D1_DASH_STYLE_SOLID,
                                              0.0f};
-    (void)factory->CreateStrokeStyle(round, nullptr, 0, gRes.roundStroke.GetAddressOf());
+    (void)factory->CreateStrokeStyle(round, nullptr, 0, r.roundStroke.GetAddressOf());
 
-    MakePolygon(factory, kFishTailPoints, gRes.fishTailGeometry);
-    MakePolygon(factory, kFishDorsalPoints, gRes.fishDorsalGeometry);
-    MakePolygon(factory, kFishVentralPoints, gRes.fishVentralGeometry);
+    MakePolygon(factory, kFishTailPoints, r.fishTailGeometry);
+    MakePolygon(factory, kFishDorsalPoints, r.fishDorsalGeometry);
+    MakePolygon(factory, kFishVentralPoints, r.fishVentralGeometry);
 
     // The water, jellyfish, heart, whale and drop resources are added here, in this order,
     // by the layers that draw them.
-    MakeShape(factory, ShapeId::JellyBell, gRes.jellyBellGeometry);
-    MakeShape(factory, ShapeId::Heart, gRes.heartGeometry);
-    MakeShape(factory, ShapeId::Drop, gRes.dropGeometry);
-    MakeGlowBrush(dc, false);
-    const GradientAlpha alpha = ProbeGradientAlpha(dc);
-    if (alpha == GradientAlpha::PremultipliedStops) MakeGlowBrush(dc, true);
-    gRes.gradientAlphaWorks = alpha != GradientAlpha::Ignored;
-    gRes.gradientStopsPremultiplied = alpha == GradientAlpha::PremultipliedStops;
-    const bool pm = gRes.gradientStopsPremultiplied;
-    MakeBuiltInLinear(dc, gradients::kDayWater, pm, gRes.dayWaterBrush);
-    MakeBuiltInLinear(dc, gradients::kNightWater, pm, gRes.nightWaterBrush);
-    MakeBuiltInLinear(dc, gradients::kWhaleDay, pm, gRes.whaleDayBrush);
-    MakeBuiltInLinear(dc, gradients::kWhaleNight, pm, gRes.whaleNightBrush);
-    MakeBuiltInLinear(dc, gradients::kWhaleGlow, pm, gRes.whaleGlowBrush);
-    MakeShapeGeometry(factory, ShapeId::WhaleCrescent, gRes.whaleCrescentGeometry);
-    MakeShapeGeometry(factory, ShapeId::WhaleFlipper, gRes.whaleFlipperGeometry);
+    MakeShape(factory, ShapeId::JellyBell, r.jellyBellGeometry);
+    MakeShape(factory, ShapeId::Heart, r.heartGeometry);
+    MakeShape(factory, ShapeId::Drop, r.dropGeometry);
+    MakeGlowBrush(r, dc, false);
+    const GradientAlpha alpha = ProbeGradientAlpha(r, dc);
+    if (alpha == GradientAlpha::PremultipliedStops) MakeGlowBrush(r, dc, true);
+    r.gradientAlphaWorks = alpha != GradientAlpha::Ignored;
+    r.gradientStopsPremultiplied = alpha == GradientAlpha::PremultipliedStops;
+    const bool pm = r.gradientStopsPremultiplied;
+    MakeBuiltInLinear(dc, gradients::kDayWater, pm, r.dayWaterBrush);
+    MakeBuiltInLinear(dc, gradients::kNightWater, pm, r.nightWaterBrush);
+    MakeBuiltInLinear(dc, gradients::kWhaleDay, pm, r.whaleDayBrush);
+    MakeBuiltInLinear(dc, gradients::kWhaleNight, pm, r.whaleNightBrush);
+    MakeBuiltInLinear(dc, gradients::kWhaleGlow, pm, r.whaleGlowBrush);
+    MakeShapeGeometry(factory, ShapeId::WhaleCrescent, r.whaleCrescentGeometry);
+    MakeShapeGeometry(factory, ShapeId::WhaleFlipper, r.whaleFlipperGeometry);
     // What the canvas made lives on the old device context.
-    for (auto& g : gRes.madeGradients) g.Reset();
-    for (auto& b : gRes.madeLinearBrushes) b.Reset();
-    for (auto& b : gRes.madeRadialBrushes) b.Reset();
-    for (auto& i : gRes.images) i.Reset();
+    for (auto& g : r.madeGradients) g.Reset();
+    for (auto& b : r.madeLinearBrushes) b.Reset();
+    for (auto& b : r.madeRadialBrushes) b.Reset();
+    for (auto& i : r.images) i.Reset();
     // So do the realizations and the cached floor; they are made again when next wanted.
-    gRes.fishTailRealization.Reset();
-    gRes.fishDorsalRealization.Reset();
-    gRes.fishVentralRealization.Reset();
-    gRes.jellyBellRealization.Reset();
-    gRes.realizationScale = 0;
-    gRes.waveRealization.Reset();
-    gRes.floorBitmap.Reset();
-    gRes.floorNight = -1;
+    r.fishTailRealization.Reset();
+    r.fishDorsalRealization.Reset();
+    r.fishVentralRealization.Reset();
+    r.jellyBellRealization.Reset();
+    r.realizationScale = 0;
+    r.waveRealization.Reset();
+    r.floorBitmap.Reset();
+    r.floorNight = -1;
     // The floor images are made again, empty, on first use: draw them anew. Their slots are
     // keyed by the device's one image store, not a canvas serial, so they must go here.
     ForgetFloorCaches();
 }
 
-void RefreshFilledRealizations(ID2D1DeviceContext1* dc1, float s) {
-    gRes.fishTailRealization.Reset();
-    gRes.fishDorsalRealization.Reset();
-    gRes.fishVentralRealization.Reset();
-    gRes.jellyBellRealization.Reset();
+void RefreshFilledRealizations(SceneResources& r, ID2D1DeviceContext1* dc1, float s) {
+    r.fishTailRealization.Reset();
+    r.fishDorsalRealization.Reset();
+    r.fishVentralRealization.Reset();
+    r.jellyBellRealization.Reset();
     if (!dc1 || !(s > 0)) return;
     const float fishTol = 0.25f / (26.0f * s);
     const float jellyTol = 0.25f / (20.0f * s);
-    if (gRes.fishTailGeometry)
-        (void)dc1->CreateFilledGeometryRealization(gRes.fishTailGeometry.Get(), fishTol,
-                                                   gRes.fishTailRealization.GetAddressOf());
-    if (gRes.fishDorsalGeometry)
-        (void)dc1->CreateFilledGeometryRealization(gRes.fishDorsalGeometry.Get(), fishTol,
-                                                   gRes.fishDorsalRealization.GetAddressOf());
-    if (gRes.fishVentralGeometry)
-        (void)dc1->CreateFilledGeometryRealization(gRes.fishVentralGeometry.Get(), fishTol,
-                                                   gRes.fishVentralRealization.GetAddressOf());
-    if (gRes.jellyBellGeometry)
-        (void)dc1->CreateFilledGeometryRealization(gRes.jellyBellGeometry.Get(), jellyTol,
-                                                   gRes.jellyBellRealization.GetAddressOf());
-    gRes.realizationScale = s;
+    if (r.fishTailGeometry)
+        (void)dc1->CreateFilledGeometryRealization(r.fishTailGeometry.Get(), fishTol,
+                                                   r.fishTailRealization.GetAddressOf());
+    if (r.fishDorsalGeometry)
+        (void)dc1->CreateFilledGeometryRealization(r.fishDorsalGeometry.Get(), fishTol,
+                                                   r.fishDorsalRealization.GetAddressOf());
+    if (r.fishVentralGeometry)
+        (void)dc1->CreateFilledGeometryRealization(r.fishVentralGeometry.Get(), fishTol,
+                                                   r.fishVentralRealization.GetAddressOf());
+    if (r.jellyBellGeometry)
+        (void)dc1->CreateFilledGeometryRealization(r.jellyBellGeometry.Get(), jellyTol,
+                                                   r.jellyBellRealization.GetAddressOf());
+    r.realizationScale = s;
 }
 
 void FillShape(ID2D1DeviceContext* dc, ID2D1DeviceContext1* dc1, ID2D1GeometryRealization* r,
@@ -284,13 +290,13 @@ void FillShape(ID2D1DeviceContext* dc, ID2D1DeviceContext1* dc1, ID2D1GeometryRe
 }
 
 IDWriteFactory* WriteFactory() {
-    if (!gRes.writeFactory && !gRes.writeFactoryFailed) {
+    if (!gText.writeFactory && !gText.writeFactoryFailed) {
         if (FAILED(DWriteCreateFactory(
                 DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory),
-                reinterpret_cast<IUnknown**>(gRes.writeFactory.GetAddressOf()))))
-            gRes.writeFactoryFailed = true;
+                reinterpret_cast<IUnknown**>(gText.writeFactory.GetAddressOf()))))
+            gText.writeFactoryFailed = true;
     }
-    return gRes.writeFactory.Get();
+    return gText.writeFactory.Get();
 }
 
 std::wstring PickInstalledFamily(IDWriteFactory* factory, const wchar_t* const* families,
@@ -309,8 +315,8 @@ std::wstring PickInstalledFamily(IDWriteFactory* factory, const wchar_t* const* 
 
 IDWriteTextFormat* LabelFormat(float s, Lang lang) {
     const int langKey = static_cast<int>(lang);
-    if (gRes.labelFormat && gRes.labelScale == s && gRes.labelLang == langKey)
-        return gRes.labelFormat.Get();
+    if (gText.labelFormat && gText.labelScale == s && gText.labelLang == langKey)
+        return gText.labelFormat.Get();
     IDWriteFactory* f = WriteFactory();
     if (!f) return nullptr;
     static const wchar_t* const kJapanese[] = {L"Yu Gothic UI", L"Meiryo UI", L"Meiryo",
@@ -321,16 +327,16 @@ IDWriteTextFormat* LabelFormat(float s, Lang lang) {
     const size_t count = ja ? std::size(kJapanese) : std::size(kEnglish);
     std::wstring family = PickInstalledFamily(f, list, count);
     if (family.empty()) family = list[0];
-    gRes.labelFormat.Reset();
+    gText.labelFormat.Reset();
     if (FAILED(f->CreateTextFormat(family.c_str(), nullptr,
                                    ja ? DWRITE_FONT_WEIGHT_BOLD : DWRITE_FONT_WEIGHT_SEMI_BOLD,
                                    DWRITE_FONT_STYLE_NORMAL, DWRITE_FONT_STRETCH_NORMAL, 12.5f * s,
-                                   ja ? L"ja-jp" : L"en-us", gRes.labelFormat.GetAddressOf())))
+                                   ja ? L"ja-jp" : L"en-us", gText.labelFormat.GetAddressOf())))
         return nullptr;
-    gRes.labelFormat->SetWordWrapping(DWRITE_WORD_WRAPPING_NO_WRAP);
-    gRes.labelScale = s;
-    gRes.labelLang = langKey;
-    return gRes.labelFormat.Get();
+    gText.labelFormat->SetWordWrapping(DWRITE_WORD_WRAPPING_NO_WRAP);
+    gText.labelScale = s;
+    gText.labelLang = langKey;
+    return gText.labelFormat.Get();
 }
 
 HRESULT CreateTextFormatFromList(const wchar_t* const* families, size_t count, float size,

@@ -1,5 +1,6 @@
 // The drawing resources every layer of the scene shares, created with the graphics device
-// and kept until the program ends. A resource whose creation failed stays null; users
+// into the object the scene's caller owns (the program's, or a tool's or test's own) and
+// kept as long as it. A resource whose creation failed stays null; users
 // skip it or fall back (no realization: the plain geometry).
 #pragma once
 
@@ -71,19 +72,18 @@ struct SceneResources {
     std::vector<SizeI> imageSizes;
     std::vector<ComPtr<ID2D1Bitmap1>> images;
 
-    // Text: not device resources; made on first use.
-    ComPtr<IDWriteFactory> writeFactory;
-    ComPtr<IDWriteTextFormat> labelFormat;
-    float labelScale = 0;  // the key labelFormat was made for; 0: unset
-    int labelLang = -1;
-    bool writeFactoryFailed = false;
+    // The plain-bubble sprite among the images (0: none yet) and the bitmap it was painted
+    // into: a new device gives a new, blank bitmap.
+    ImageId bubbleSpriteId = 0;
+    const void* bubbleSpriteBitmap = nullptr;
+    // A Direct2D canvas has drawn the floor: its caches are kept up to date from then on.
+    bool floorDrawn = false;
+    float waveKey = -1;  // what waveRealization was built for; -1: nothing
 };
-
-SceneResources& Res();
 
 // (Re)creates the shared resources in their fixed order, each released just before its
 // replacement. Results are not reported: a failed one stays null.
-void CreateSceneResources(ID2D1Factory1* factory, ID2D1DeviceContext* dc);
+void CreateSceneResources(SceneResources& r, ID2D1Factory1* factory, ID2D1DeviceContext* dc);
 
 // Closed filled polygon of straight segments through the points (two or more).
 HRESULT BuildPolygon(ID2D1Factory1* factory, const Vec2* points, size_t count,
@@ -91,7 +91,7 @@ HRESULT BuildPolygon(ID2D1Factory1* factory, const Vec2* points, size_t count,
 
 // Rebuilds the fish and jellyfish realizations for scale s (tolerances 0.25/(26 s) and
 // 0.25/(20 s)). Needs the device context's realization interface.
-void RefreshFilledRealizations(ID2D1DeviceContext1* dc1, float s);
+void RefreshFilledRealizations(SceneResources& r, ID2D1DeviceContext1* dc1, float s);
 
 // Draws a filled shape through its realization when there is one, else the plain geometry.
 void FillShape(ID2D1DeviceContext* dc, ID2D1DeviceContext1* dc1, ID2D1GeometryRealization* r,

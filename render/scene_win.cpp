@@ -6,59 +6,52 @@
 
 namespace bw {
 
-namespace {
-
-// The plain-bubble sprite of the Direct2D images, which live with the shared resources
-// whatever canvas object draws.
-ImageId gD2dBubbleSprite = 0;
-const void* gD2dSpriteBitmap = nullptr;  // a new device gives a new, blank bitmap
-
-}  // namespace
+// The plain-bubble sprite is one of the Direct2D images, which live with the shared
+// resources whatever canvas object draws.
 
 uint64_t D2dSceneBackend::ImageStore(const Canvas&) const {
-    NoteD2dFloorDrawn();
+    res_.floorDrawn = true;
     return kDeviceImageStore;
 }
 
 ImageId D2dSceneBackend::BubbleSprite(Canvas& c) const {
-    SceneResources& r = Res();
-    if (gD2dBubbleSprite == 0) {
-        gD2dBubbleSprite = MakeBubbleSprite(c);
-    } else if (r.images[gD2dBubbleSprite - 1].Get() != gD2dSpriteBitmap &&
-               !PaintBubbleSprite(c, gD2dBubbleSprite)) {
+    SceneResources& r = res_;
+    if (r.bubbleSpriteId == 0) {
+        r.bubbleSpriteId = MakeBubbleSprite(c);
+    } else if (r.images[r.bubbleSpriteId - 1].Get() != r.bubbleSpriteBitmap &&
+               !PaintBubbleSprite(c, r.bubbleSpriteId)) {
         // Painted wrong: released, made again next frame.
-        c.ReleaseImage(gD2dBubbleSprite);
-        gD2dBubbleSprite = 0;
-        gD2dSpriteBitmap = nullptr;
+        c.ReleaseImage(r.bubbleSpriteId);
+        r.bubbleSpriteId = 0;
+        r.bubbleSpriteBitmap = nullptr;
     }
-    if (gD2dBubbleSprite != 0) gD2dSpriteBitmap = r.images[gD2dBubbleSprite - 1].Get();
-    return gD2dBubbleSprite;
+    if (r.bubbleSpriteId != 0) r.bubbleSpriteBitmap = r.images[r.bubbleSpriteId - 1].Get();
+    return r.bubbleSpriteId;
 }
 
 bool D2dSceneBackend::HasSurfaceLine(const SceneFrame&) const {
-    const SceneResources& r = Res();
+    const SceneResources& r = res_;
     return dc1_ && r.waveRealization && r.whiteBrush;
 }
 
 void D2dSceneBackend::DrawSurfaceLine(const SceneFrame& f) const {
-    DrawRealizedSurfaceLine(f, dc1_);
+    DrawRealizedSurfaceLine(res_, f, dc1_);
 }
 
 void PrepareSceneCaches(const SceneTarget& t, const Tank& tank) {
-    if (!t.dc) return;
-    SceneResources& r = Res();
+    if (!t.dc || !t.resources) return;
+    SceneResources& r = *t.resources;
     ComPtr<ID2D1Image> target;
     t.dc->GetTarget(&target);
     // The floor caches, the bubble sprite and the wave are refreshed here, in this order,
     // by the layers that draw them.
-    PrepareFloorCaches(t, tank);
-    PrepareWave(t, tank);
-    if (t.dc1 && t.s != r.realizationScale) RefreshFilledRealizations(t.dc1, t.s);
+    PrepareFloorCaches(r, t, tank);
+    PrepareWave(r, t, tank);
+    if (t.dc1 && t.s != r.realizationScale) RefreshFilledRealizations(r, t.dc1, t.s);
     t.dc->SetTarget(target.Get());
 }
 
-void ForgetSceneCaches() {
-    SceneResources& r = Res();
+void ForgetSceneCaches(SceneResources& r) {
     r.floorBitmap.Reset();
     r.floorNight = -1;
     r.waveRealization.Reset();
@@ -67,11 +60,11 @@ void ForgetSceneCaches() {
 }
 
 void DrawScene(const SceneTarget& target, const Tank& tank, bool showTank) {
-    if (!dynamic_cast<D2dCanvas*>(target.canvas)) {
+    if (!dynamic_cast<D2dCanvas*>(target.canvas) || !target.resources) {
         DrawSceneView(target, tank, showTank);
         return;
     }
-    const D2dSceneBackend backend(target.dc1);
+    const D2dSceneBackend backend(*target.resources, target.dc1);
     SceneView view = target;
     view.backend = &backend;
     DrawSceneView(view, tank, showTank);

@@ -5,18 +5,7 @@
 
 namespace bw {
 
-namespace {
-
-bool gD2dDrawn = false;
-
-}  // namespace
-
-void NoteD2dFloorDrawn() {
-    gD2dDrawn = true;
-}
-
-void DrawRealizedSurfaceLine(const SceneFrame& f, ID2D1DeviceContext1* dc1) {
-    SceneResources& r = Res();
+void DrawRealizedSurfaceLine(SceneResources& r, const SceneFrame& f, ID2D1DeviceContext1* dc1) {
     const Mat32 at = Mat32::Translate(static_cast<float>(f.stripRect.left) - WavePhase(f.clock),
                                       static_cast<float>(f.stripRect.top) + 14 * f.viewScale) *
                      f.T;
@@ -26,9 +15,7 @@ void DrawRealizedSurfaceLine(const SceneFrame& f, ID2D1DeviceContext1* dc1) {
     f.canvas->SetTransform(f.T);
 }
 
-void PrepareWave(const SceneTarget& t, const Tank& tank) {
-    static float builtKey = -1;
-    SceneResources& r = Res();
+void PrepareWave(SceneResources& r, const SceneTarget& t, const Tank& tank) {
     if (!t.dc1) return;
     float widest = 0;
     bool strip = false;
@@ -42,9 +29,9 @@ void PrepareWave(const SceneTarget& t, const Tank& tank) {
     }
     if (!strip) return;
     const float key = widest * 10 + t.s;
-    if (r.waveRealization && key == builtKey) return;
+    if (r.waveRealization && key == r.waveKey) return;
     r.waveRealization.Reset();
-    builtKey = -1;
+    r.waveKey = -1;
     Path curve;
     WaveCurve(widest, t.s, curve);
     ComPtr<ID2D1Factory> factory;
@@ -71,12 +58,12 @@ void PrepareWave(const SceneTarget& t, const Tank& tank) {
     if (SUCCEEDED(t.dc1->CreateStrokedGeometryRealization(geometry.Get(), 0.25f, 1.4f * t.s,
                                                           r.roundStroke.Get(),
                                                           r.waveRealization.GetAddressOf())))
-        builtKey = key;
+        r.waveKey = key;
 }
 
-void PrepareFloorCaches(const SceneTarget& t, const Tank& tank) {
-    if (!t.dc || !gD2dDrawn) return;
-    D2dCanvas canvas(t.dc, t.dc1, 1, 1, false);
+void PrepareFloorCaches(SceneResources& r, const SceneTarget& t, const Tank& tank) {
+    if (!t.dc || !r.floorDrawn) return;
+    D2dCanvas canvas(r, t.dc, t.dc1, 1, 1, false);
     const uint64_t owner = kDeviceImageStore;
     ReleaseStaleFloors(canvas, owner, tank);
     auto refresh = [&](const RectI& window, float scale) {

@@ -10,13 +10,11 @@ namespace bw {
 // Once per frame, before the views draw: brings the Direct2D floor images of every view
 // (or the one for the overlay bounds) up to date. Does nothing until a view has been drawn
 // with Direct2D, so the CPU presenter's run makes no bitmaps it never shows.
-void PrepareFloorCaches(const SceneTarget& t, const Tank& tank);
-// A Direct2D view drew its floor from the shared resources' images.
-void NoteD2dFloorDrawn();
+void PrepareFloorCaches(SceneResources& r, const SceneTarget& t, const Tank& tank);
 // Rebuilds the surface line's stroked realization when the widest view or the scale
 // changed, where the device context has realizations and some view has a strip.
-void PrepareWave(const SceneTarget& t, const Tank& tank);
+void PrepareWave(SceneResources& r, const SceneTarget& t, const Tank& tank);
 // The prebuilt surface line, slid left by the wave's phase, in the view's strip.
-void DrawRealizedSurfaceLine(const SceneFrame& f, ID2D1DeviceContext1* dc1);
+void DrawRealizedSurfaceLine(SceneResources& r, const SceneFrame& f, ID2D1DeviceContext1* dc1);
 
 }  // namespace bw

@@ -23,6 +23,9 @@ namespace {
 
 OffscreenBackend gBackend = OffscreenBackend::None;
 bool gDeviceStarted = false;
+// Made with the device, which the offscreen drawing starts once for the whole tool run
+// (gDeviceStarted); they live as long as it.
+SceneResources gSceneResources;
 
 constexpr int kProbeSize = 16;
 
@@ -111,7 +114,7 @@ bool StartOffscreenDrawing(bool forceCpu) {
     }
     if (gBackend != OffscreenBackend::None) return true;
     if (!gDeviceStarted) {
-        if (!StartGraphicsDevice(CreateSceneResources)) return false;
+        if (!StartGraphicsDevice({&gSceneResources, CreateSceneResources})) return false;
         gDeviceStarted = true;
     }
     if (Direct2DAntialiases()) {
@@ -129,7 +132,7 @@ bool StartOffscreenDrawing(bool forceCpu) {
 
 bool SetOffscreenBackend(OffscreenBackend backend) {
     if (backend == OffscreenBackend::Direct2D && !gDeviceStarted) {
-        if (!StartGraphicsDevice(CreateSceneResources)) return false;
+        if (!StartGraphicsDevice({&gSceneResources, CreateSceneResources})) return false;
         gDeviceStarted = true;
     }
     gBackend = backend;
@@ -167,6 +170,7 @@ bool OffscreenSurface::Begin(int width, int height, SceneTarget* scene, const Ta
             scene->canvas = cpu_.get();
             scene->dc = nullptr;
             scene->dc1 = nullptr;
+            scene->resources = nullptr;
         }
     } else if (gBackend == OffscreenBackend::Direct2D) {
         Graphics& g = Gfx();
@@ -177,11 +181,12 @@ bool OffscreenSurface::Begin(int width, int height, SceneTarget* scene, const Ta
             return false;
         }
         g.dc->SetTarget(target_.Get());
-        d2d_ = std::make_unique<D2dCanvas>(g.dc.Get(), g.dc1.Get(), width, height);
+        d2d_ = std::make_unique<D2dCanvas>(gSceneResources, g.dc.Get(), g.dc1.Get(), width, height);
         if (scene) {
             scene->canvas = d2d_.get();
             scene->dc = g.dc.Get();
             scene->dc1 = g.dc1.Get();
+            scene->resources = &gSceneResources;
             if (tank) PrepareSceneCaches(*scene, *tank);
         }
         g.dc->BeginDraw();

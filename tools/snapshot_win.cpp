@@ -49,12 +49,13 @@ bool WriteDebugText(const Tank& t, const std::u16string& path) {
 }
 
 // The Direct2D drawing, as the graphics device renders it offscreen.
-int DrawAndSaveD2d(const SnapshotScene& sc, const ToolOptions& cmd) {
+int DrawAndSaveD2d(const SnapshotScene& sc, const ToolOptions& cmd, SceneResources& resources) {
     Graphics& g = Gfx();
     SceneTarget t;
     static_cast<SceneView&>(t) = SnapshotView(sc);
     t.dc = g.dc.Get();
     t.dc1 = g.dc1.Get();
+    t.resources = &resources;
     ComPtr<ID2D1Bitmap1> target;
     const HRESULT made = CreateOffscreenTarget(kSnapshotWidth, kSnapshotHeight, &target);
     if (FAILED(made)) {
@@ -64,8 +65,8 @@ int DrawAndSaveD2d(const SnapshotScene& sc, const ToolOptions& cmd) {
     g.dc->SetTarget(target.Get());
     PrepareSceneCaches(t, sc.tank);
     g.dc->BeginDraw();
-    D2dCanvas canvas(g.dc.Get(), g.dc1.Get(), kSnapshotWidth, kSnapshotHeight);
-    const D2dSceneBackend backend(t.dc1);
+    D2dCanvas canvas(resources, g.dc.Get(), g.dc1.Get(), kSnapshotWidth, kSnapshotHeight);
+    const D2dSceneBackend backend(resources, t.dc1);
     DrawSnapshot(sc, cmd, canvas, &backend);
     const HRESULT drawn = g.dc->EndDraw();
     HRESULT hr = drawn;
@@ -99,12 +100,13 @@ int DrawAndSaveCpu(const SnapshotScene& sc, const ToolOptions& cmd) {
 
 int RunSnapshot(const ToolOptions& cmd) {
     const SnapshotOptions& o = cmd.snapshot;
-    if (!o.cpu && !StartGraphicsDevice(CreateSceneResources)) {
+    SceneResources resources;
+    if (!o.cpu && !StartGraphicsDevice({&resources, CreateSceneResources})) {
         ToolFailure(u"the graphics could not be started");
         return 1;
     }
     const std::unique_ptr<SnapshotScene> sc = StageSnapshot(cmd);
-    const int result = o.cpu ? DrawAndSaveCpu(*sc, cmd) : DrawAndSaveD2d(*sc, cmd);
+    const int result = o.cpu ? DrawAndSaveCpu(*sc, cmd) : DrawAndSaveD2d(*sc, cmd, resources);
     if (result == 0 && cmd.debug && !WriteDebugText(sc->tank, cmd.snapshotPath)) {
         ToolFailure(u"could not write " + cmd.snapshotPath + u".txt");
         return 1;

@@ -208,7 +208,7 @@ public:
         SceneTarget target;
         static_cast<SceneView&>(target) = SnapshotView(*clip.scene);
         if (!surface_.Begin(width_, height_, &target, &clip.scene->tank)) return E_FAIL;
-        const D2dSceneBackend backend(target.dc1);
+        const D2dSceneBackend backend(*target.resources, target.dc1);
         DrawVideoFrame(clip, t, s, frameInSegment, surface_.GetCanvas(), &backend);
         return surface_.End();
     }

@@ -17,7 +17,8 @@ namespace {
 
 TEST(Graphics, DeviceContextAndSharedResourcesExist) {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
-    ASSERT_TRUE(StartGraphicsDevice(CreateSceneResources));
+    SceneResources r;
+    ASSERT_TRUE(StartGraphicsDevice({&r, CreateSceneResources}));
     Graphics& g = Gfx();
     EXPECT_TRUE(g.d3d && g.dxgi && g.factory && g.device && g.dc);
     EXPECT_FALSE(g.adapterName.empty());
@@ -25,11 +26,10 @@ TEST(Graphics, DeviceContextAndSharedResourcesExist) {
     g.dc->GetDpi(&dx, &dy);
     EXPECT_EQ(dx, 96.0f);
     EXPECT_EQ(dy, 96.0f);
-    SceneResources& r = Res();
     EXPECT_TRUE(r.whiteBrush && r.roundStroke && r.glowBrush);
     EXPECT_TRUE(r.fishTailGeometry && r.fishDorsalGeometry && r.fishVentralGeometry);
     // Starting again (the tools may) replaces the resources rather than failing.
-    ASSERT_TRUE(StartGraphicsDevice(CreateSceneResources));
+    ASSERT_TRUE(StartGraphicsDevice({&r, CreateSceneResources}));
     EXPECT_TRUE(r.whiteBrush && r.glowBrush && r.fishTailGeometry);
 }
 
@@ -95,7 +95,8 @@ namespace {
 // Text in a family the system lacks draws nothing (DrawText fails inside EndDraw), so the
 // label format must land on an installed family and really draw.
 TEST(Graphics, LabelFormatDrawsTextInBothLanguages) {
-    ASSERT_TRUE(StartGraphicsDevice(CreateSceneResources));
+    SceneResources r;
+    ASSERT_TRUE(StartGraphicsDevice({&r, CreateSceneResources}));
     ID2D1DeviceContext* dc = Gfx().dc.Get();
     for (Lang lang : {Lang::Japanese, Lang::English}) {
         IDWriteTextFormat* format = LabelFormat(1.0f, lang);
@@ -114,7 +115,7 @@ TEST(Graphics, LabelFormatDrawsTextInBothLanguages) {
         dc->Clear(D2D1::ColorF(0, 0, 0, 0));
         const wchar_t* text = lang == Lang::Japanese ? L"たま" : L"Tama";
         dc->DrawText(text, static_cast<UINT32>(wcslen(text)), format, D2D1::RectF(2, 2, 118, 28),
-                     Res().whiteBrush.Get());
+                     r.whiteBrush.Get());
         ASSERT_TRUE(SUCCEEDED(dc->EndDraw()));
         dc->SetTarget(nullptr);
         ASSERT_TRUE(SUCCEEDED(cpu->CopyFromBitmap(nullptr, target.Get(), nullptr)));
@@ -128,7 +129,7 @@ TEST(Graphics, LabelFormatDrawsTextInBothLanguages) {
         EXPECT_GT(lit, 20) << "language " << static_cast<int>(lang);
     }
     EXPECT_NE(LabelFormat(1.5f, Lang::English), nullptr);  // a new scale makes a new one
-    EXPECT_EQ(Res().labelScale, 1.5f);
+    EXPECT_FLOAT_EQ(LabelFormat(1.5f, Lang::English)->GetFontSize(), 12.5f * 1.5f);
 }
 
 }  // namespace

@@ -24,9 +24,11 @@ struct Px {
 
 class D2dCanvasTest : public ::testing::Test {
 protected:
+    // The suite's own resources, made with the device the suite starts.
+    inline static SceneResources res_;
     static void SetUpTestSuite() {
         ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
-        ASSERT_TRUE(StartGraphicsDevice(CreateSceneResources));
+        ASSERT_TRUE(StartGraphicsDevice({&res_, CreateSceneResources}));
     }
 
     void SetUp() override {
@@ -45,7 +47,7 @@ protected:
         ID2D1DeviceContext* dc = Gfx().dc.Get();
         dc->SetTarget(target_.Get());
         dc->BeginDraw();
-        D2dCanvas c(dc, Gfx().dc1.Get(), kW, kH);
+        D2dCanvas c(res_, dc, Gfx().dc1.Get(), kW, kH);
         c.SetTransform(Mat32::Identity());
         c.Clear({0, 0, 0, 0});
         draw(c);

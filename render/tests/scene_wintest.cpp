@@ -23,9 +23,11 @@ struct Pixel {
 
 class SceneTest : public ::testing::Test {
 protected:
+    // The suite's own resources, made with the device the suite starts.
+    inline static SceneResources res_;
     static void SetUpTestSuite() {
         ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
-        ASSERT_TRUE(StartGraphicsDevice(CreateSceneResources));
+        ASSERT_TRUE(StartGraphicsDevice({&res_, CreateSceneResources}));
     }
 
     void SetUp() override {
@@ -36,11 +38,12 @@ protected:
         props.bitmapOptions = D2D1_BITMAP_OPTIONS_CPU_READ | D2D1_BITMAP_OPTIONS_CANNOT_DRAW;
         ASSERT_TRUE(
             SUCCEEDED(Gfx().dc->CreateBitmap(D2D1::SizeU(kW, kH), nullptr, 0, &props, &cpu_)));
-        canvas_ = std::make_unique<D2dCanvas>(Gfx().dc.Get(), Gfx().dc1.Get(), kW, kH);
+        canvas_ = std::make_unique<D2dCanvas>(res_, Gfx().dc.Get(), Gfx().dc1.Get(), kW, kH);
         target_ = SceneTarget{};
         target_.canvas = canvas_.get();
         target_.dc = Gfx().dc.Get();
         target_.dc1 = Gfx().dc1.Get();
+        target_.resources = &res_;
         target_.windowRect = target_.overlayBounds = {0, 0, static_cast<i32>(kW),
                                                       static_cast<i32>(kH)};
         tank_ = Tank{};
@@ -168,7 +171,8 @@ namespace {
 // The fish parts follow the global scale: a new scale rebuilds them on the next frame, a
 // tank reset forgets the scale so they are built again.
 TEST(SceneCaches, RealizationsFollowTheScale) {
-    ASSERT_TRUE(StartGraphicsDevice(CreateSceneResources));
+    SceneResources r;
+    ASSERT_TRUE(StartGraphicsDevice({&r, CreateSceneResources}));
     // Without ID2D1DeviceContext1 no realization is ever built: the scale stays 0 and the
     // plain geometry is drawn.
     const bool realizations = Gfx().dc1 != nullptr;
@@ -177,17 +181,18 @@ TEST(SceneCaches, RealizationsFollowTheScale) {
     SceneTarget t;
     t.dc = Gfx().dc.Get();
     t.dc1 = Gfx().dc1.Get();
+    t.resources = &r;
     t.s = 1.0f;
-    ForgetSceneCaches();
+    ForgetSceneCaches(r);
     PrepareSceneCaches(t, tank);
-    EXPECT_EQ(Res().realizationScale, built(1.0f));
+    EXPECT_EQ(r.realizationScale, built(1.0f));
     t.s = 1.5f;
     PrepareSceneCaches(t, tank);
-    EXPECT_EQ(Res().realizationScale, built(1.5f));
-    ForgetSceneCaches();
-    EXPECT_EQ(Res().realizationScale, 0.0f);
+    EXPECT_EQ(r.realizationScale, built(1.5f));
+    ForgetSceneCaches(r);
+    EXPECT_EQ(r.realizationScale, 0.0f);
     PrepareSceneCaches(t, tank);
-    EXPECT_EQ(Res().realizationScale, built(1.5f));
+    EXPECT_EQ(r.realizationScale, built(1.5f));
 }
 
 }  // namespace

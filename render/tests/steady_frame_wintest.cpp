@@ -45,15 +45,17 @@ namespace {
 
 TEST(SteadyFrame, DrawingTheSceneAllocatesNothing) {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
-    ASSERT_TRUE(StartGraphicsDevice(CreateSceneResources));
+    static SceneResources resources;
+    ASSERT_TRUE(StartGraphicsDevice({&resources, CreateSceneResources}));
     Graphics& g = Gfx();
     ComPtr<ID2D1Bitmap1> target;
     ASSERT_TRUE(SUCCEEDED(CreateOffscreenTarget(640, 360, &target)));
-    D2dCanvas canvas(g.dc.Get(), g.dc1.Get(), 640, 360);
+    D2dCanvas canvas(resources, g.dc.Get(), g.dc1.Get(), 640, 360);
     SceneTarget scene;
     scene.canvas = &canvas;
     scene.dc = g.dc.Get();
     scene.dc1 = g.dc1.Get();
+    scene.resources = &resources;
     scene.windowRect = scene.overlayBounds = {0, 0, 640, 360};
     scene.debug = scene.probe = true;
     static Tank tank;

@@ -28,9 +28,11 @@ struct Pixel {
 
 class WorldLayersTest : public ::testing::Test {
 protected:
+    // The suite's own resources, made with the device the suite starts.
+    inline static SceneResources res_;
     static void SetUpTestSuite() {
         ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
-        ASSERT_TRUE(StartGraphicsDevice(CreateSceneResources));
+        ASSERT_TRUE(StartGraphicsDevice({&res_, CreateSceneResources}));
     }
 
     void SetUp() override {
@@ -41,7 +43,7 @@ protected:
         props.bitmapOptions = D2D1_BITMAP_OPTIONS_CPU_READ | D2D1_BITMAP_OPTIONS_CANNOT_DRAW;
         ASSERT_TRUE(
             SUCCEEDED(Gfx().dc->CreateBitmap(D2D1::SizeU(kW, kH), nullptr, 0, &props, &cpu_)));
-        canvas_ = std::make_unique<D2dCanvas>(Gfx().dc.Get(), Gfx().dc1.Get(), kW, kH);
+        canvas_ = std::make_unique<D2dCanvas>(res_, Gfx().dc.Get(), Gfx().dc1.Get(), kW, kH);
         tank_ = Tank{};
         tank_.env.records = &records_;
         // Two views side by side; the first has a strip.
@@ -59,6 +61,7 @@ protected:
         target_.canvas = canvas_.get();
         target_.dc = Gfx().dc.Get();
         target_.dc1 = Gfx().dc1.Get();
+        target_.resources = &res_;
         target_.windowRect = v.window;
         target_.stripRect = v.strip;
         target_.overlayBounds = {0, 0, 640, 200};

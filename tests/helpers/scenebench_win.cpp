@@ -51,7 +51,8 @@ double Median(std::vector<double> v) {
 int wmain(int argc, wchar_t** argv) {
     const int frames = argc > 1 ? std::max(10, _wtoi(argv[1])) : 120;
     if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) return 1;
-    if (!StartGraphicsDevice(CreateSceneResources)) return 1;
+    static SceneResources resources;  // released after the device objects' last use
+    if (!StartGraphicsDevice({&resources, CreateSceneResources})) return 1;
     Graphics& g = Gfx();
     constexpr UINT kW = 1920, kH = 1080;
     ComPtr<ID2D1Bitmap1> target, cpu;
@@ -62,11 +63,12 @@ int wmain(int argc, wchar_t** argv) {
     props.bitmapOptions = D2D1_BITMAP_OPTIONS_CPU_READ | D2D1_BITMAP_OPTIONS_CANNOT_DRAW;
     if (FAILED(g.dc->CreateBitmap(D2D1::SizeU(1, 1), nullptr, 0, &props, &cpu))) return 1;
 
-    D2dCanvas canvas(g.dc.Get(), g.dc1.Get(), kW, kH);
+    D2dCanvas canvas(resources, g.dc.Get(), g.dc1.Get(), kW, kH);
     SceneTarget view;
     view.canvas = &canvas;
     view.dc = g.dc.Get();
     view.dc1 = g.dc1.Get();
+    view.resources = &resources;
     view.windowRect = view.overlayBounds = {0, 0, static_cast<i32>(kW), static_cast<i32>(kH)};
     view.stripRect = {0, static_cast<i32>(kH) - 110, static_cast<i32>(kW), static_cast<i32>(kH)};
     static Tank tank;
@@ -104,7 +106,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     const double clear = Median(clearTimes), scene = Median(sceneTimes);
     std::printf("geometry realizations: %s\n",
-                Res().fishTailRealization ? "yes" : (g.dc1 ? "failed" : "not offered"));
+                resources.fishTailRealization ? "yes" : (g.dc1 ? "failed" : "not offered"));
     std::printf(
         "scene frame %.3f ms, bare clear %.3f ms, ratio %.2f (%d frames, 1920x1080, %zu fish)\n",
         scene * 1000, clear * 1000, clear > 0 ? scene / clear : 0.0, frames, tank.fish.size());
