@@ -14,13 +14,15 @@ struct Deposit {
     PostedDeleter deleter;
 };
 
+// Process-wide: the fetch and download threads are detached and may deposit after the
+// program's objects are gone (a fetch ending during the exit), so the list must outlive them.
 std::mutex& Lock() {
     static std::mutex m;
     return m;
 }
 
 std::vector<Deposit>& Deposits() {
-    static std::vector<Deposit> d;
+    static std::vector<Deposit> d;  // guarded by Lock(); process-wide for the same reason
     return d;
 }
 

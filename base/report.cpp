@@ -3,6 +3,8 @@
 namespace bw {
 namespace {
 
+// Process-wide: reports come from any thread and any part, the crash filter included,
+// before and after the program's objects exist.
 ReportSink gSink;
 
 // Appends to a line that always keeps room for its terminating zero.

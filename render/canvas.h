@@ -223,7 +223,7 @@ public:
 
 private:
     static uint64_t NextSerial() {
-        static std::atomic<uint64_t> next{0};
+        static std::atomic<uint64_t> next{0};  // serials unique across the process
         return ++next;
     }
     uint64_t serial_;

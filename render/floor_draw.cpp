@@ -106,7 +106,7 @@ void DrawStripWater(Canvas& c, const BottomEnv& e, bool surfaceLine) {
     const int points = static_cast<int>(std::min((x1 + step - x0) / step, 4096.0f)) + 1;
     // One stroked path: segments drawn one by one at this alpha would overlap at every
     // joint and show a brighter dot there.
-    static thread_local Path wave;
+    static thread_local Path wave;  // scratch, kept to allocate nothing
     wave.Clear();
     wave.BeginFigure({x0, yLine + 2.2f * cs * std::sin(1.3f * t + 0.018f * x0)});
     for (int i = 1; i < points; ++i) {

@@ -20,7 +20,7 @@ void DrawDrop(Canvas& c, const Mat32& I, Vec2 offset, float angle, float scale, 
     c.SetTransform(Mat32::Scale(scale) * Mat32::Rotate(angle) *
                    Mat32::Translate(offset.x, offset.y) * I);
     // The outline is the drop's own outline stroked, under the fill.
-    static thread_local Path drop;
+    static thread_local Path drop;  // scratch, kept to allocate nothing
     if (drop.Empty()) PrebuiltShapePath(ShapeId::Drop, drop);
     c.StrokePath(drop, 2.4f, Solid(outline), true);
     c.FillShape(ShapeId::Drop, Solid(main));

@@ -11,6 +11,8 @@ namespace bw {
 
 namespace {
 
+// The probe marker's green alternates with every marker drawn, in whichever view: one count
+// for the process (UI thread), which an outside monitor reads as frames going by.
 u64 gProbeCounter = 0;
 
 void EraseWindows(const SceneFrame& f) {
@@ -36,7 +38,8 @@ LayerEnv EnvOf(const SceneFrame& f) {
 }
 
 // A CPU canvas keeps its own images, so the sprite is made again for a new canvas (or
-// when the canvas lost it).
+// when the canvas lost it). Kept across frames for the process, like the floor images: it
+// follows whichever canvas draws, by its serial.
 uint64_t gCpuSpriteOwner = 0;  // the serial of the canvas that holds the sprite
 ImageId gCpuBubbleSprite = 0;
 

@@ -23,7 +23,7 @@ void DrawJellyfishOn(Canvas& c, const LayerEnv& env, std::span<const Jellyfish> 
         const Paint arm = Solid(WithAlpha(j.colour, 0.65f * v));
         // Each tentacle one stroked path, so its joints are no brighter than the rest.
         for (const JellyTentacle& t : tentacles) {
-            static thread_local Path tentacle;
+            static thread_local Path tentacle;  // scratch, kept to allocate nothing
             tentacle.Clear();
             tentacle.BeginFigure(t[0]);
             for (size_t i = 1; i < t.size(); ++i) tentacle.LineTo(t[i]);

@@ -14,6 +14,8 @@ namespace {
 
 // The files of the collection being built; the key handed to DirectWrite is a generation
 // number, so a second load is never served a collection cached under an older key.
+// Process-wide, with the loader below: the loader is registered once with DirectWrite's
+// shared (process-wide) factory and must outlive that registration.
 struct FileList {
     std::vector<std::wstring> paths;
     UINT32 generation = 0;
@@ -104,6 +106,7 @@ struct FormatKey {
     float size = 0;
     bool bold = false;
 };
+// The last title format, made from the process-wide collection above and kept with it.
 FormatKey gFormatKey;
 ComPtr<IDWriteTextFormat> gFormat;
 

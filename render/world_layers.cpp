@@ -11,7 +11,8 @@ namespace bw {
 namespace {
 
 // Floor images per image store (the Direct2D resources, or one CPU canvas) and window
-// rectangle. A view that is resized gets a new rectangle and so a new image.
+// rectangle. A view that is resized gets a new rectangle and so a new image. One table for
+// the process (UI thread): it is keyed by the store, so any canvas that draws finds its own.
 struct FloorSlot {
     uint64_t owner;  // the image store: a canvas serial, or the device's store
     RectI window;
@@ -80,7 +81,7 @@ void DrawStripWaterLayer(const SceneFrame& f) {
 }
 
 void DrawWhaleLayer(const SceneFrame& f) {
-    static Path flukes, body;
+    static Path flukes, body;  // scratch reused so a steady frame allocates nothing
     DrawWhale(*f.canvas, f.tank->whale, f.T, f.s, f.night, f.clock, flukes, body);
 }
 

@@ -137,6 +137,7 @@ void WriteEntries(const std::vector<ProfileEntry>& entries, const wchar_t* file,
 
 // A read-only or full folder fails every save: one line when the failures begin, one when
 // a save gets through again, so the log shows how long the progress was not on disk.
+// Once per run and file-wide: every save of the run (the program's, the tools') counts.
 struct WriteFailures {
     bool reported = false;
     int count = 0;

@@ -5,7 +5,7 @@
 namespace bw {
 
 EffectsSink& EffectsOf(Tank& t) {
-    static NullEffects none;
+    static NullEffects none;  // stateless: shows and plays nothing
     return t.env.effects ? *t.env.effects : none;
 }
 

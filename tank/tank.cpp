@@ -41,7 +41,7 @@ namespace {
 
 // With no views the union rectangle stands in, at view 0's scale of 1.
 const ViewGeom& FallbackView(const Tank& t) {
-    static thread_local ViewGeom v;
+    static thread_local ViewGeom v;  // refilled at each call; returned by reference
     v.window = t.unionRect;
     v.monitor = t.unionRect;
     v.strip = {};
@@ -164,7 +164,7 @@ void ScanDesktop(Tank& t) {
     }
     MeasureMovement(t.windows, t.movement, t.scanTime);
     if (t.views.empty()) {
-        static thread_local std::vector<ViewGeom> one(1);
+        static thread_local std::vector<ViewGeom> one(1);  // scratch, kept to allocate nothing
         one[0] = FallbackView(t);
         BuildLedges(t.windows, one, t.ledges);
     } else {

@@ -127,7 +127,7 @@ void BuildLedgesForView(const std::vector<WindowInfo>& windows, const ViewGeom& 
 
 void BuildLedges(const std::vector<WindowInfo>& windows, const std::vector<ViewGeom>& views,
                  std::vector<Ledge>& out) {
-    static thread_local SpanScratch sc;
+    static thread_local SpanScratch sc;  // scratch, kept to allocate nothing
     out.clear();
     for (const ViewGeom& v : views) BuildLedgesForView(windows, v, sc, out);
 }
