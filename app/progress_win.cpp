@@ -62,7 +62,9 @@ void ProgressRun::StartDaily() {
     UpdateVisitStreak(e);
 }
 
-void ProgressRun::CheckAchievements() { bw::CheckAchievements(program_.economy); }
+void ProgressRun::CheckAchievements() {
+    bw::CheckAchievements(program_.economy);
+}
 
 void ProgressRun::MinuteRound() {
     RollDayOver(program_.economy);

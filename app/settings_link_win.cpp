@@ -27,7 +27,9 @@ namespace bw {
 
 namespace {
 
-bool EconomyConnected(const Economy& e) { return e.records != nullptr && e.host != nullptr; }
+bool EconomyConnected(const Economy& e) {
+    return e.records != nullptr && e.host != nullptr;
+}
 
 void MissingEconomy() {
     Report(ReportLevel::Warn, ReportArea::App, u"settings page action without a connected economy", kNoResultCode);
@@ -69,14 +71,22 @@ settings_ui::ManifestFacts ProgramHost::Manifest() {
     return f;
 }
 std::u16string ProgramHost::CurrentEvent() { return p_.state.forcedEvent; }
-int ProgramHost::DailyBonus() { return p_.economy.dailyBonus; }
-int ProgramHost::ShinyBuySeq() { return p_.economy.shinyBuySeq; }
-std::u16string ProgramHost::LastBoughtShiny() { return p_.economy.lastBoughtShiny; }
+int ProgramHost::DailyBonus() {
+    return p_.economy.dailyBonus;
+}
+int ProgramHost::ShinyBuySeq() {
+    return p_.economy.shinyBuySeq;
+}
+std::u16string ProgramHost::LastBoughtShiny() {
+    return p_.economy.lastBoughtShiny;
+}
 void ProgramHost::RollDailyCounters() {
     if (EconomyConnected(p_.economy)) RollDayOver(p_.economy);
 }
 // The economy writes the save file (while progress is recorded) and tells an open page.
-void ProgramHost::Save() { SaveChanges(p_.economy); }
+void ProgramHost::Save() {
+    SaveChanges(p_.economy);
+}
 void ProgramHost::LayoutViews() { TheOverlay().viewsRebuildRequest = true; }
 // Only the feeding hotkey: the quit hotkey stays taken, so no other program can grab
 // Ctrl+Alt+Q in between.
@@ -105,15 +115,18 @@ bool ProgramHost::Buy(std::u16string_view id) {
     return bw::Buy(p_.economy, id);
 }
 void ProgramHost::Release(std::u16string_view id) {
-    if (EconomyConnected(p_.economy)) bw::Release(p_.economy, id);
+    if (EconomyConnected(p_.economy))
+        bw::Release(p_.economy, id);
     else MissingEconomy();
 }
 void ProgramHost::NameFish(int index, std::u16string_view text) {
-    if (EconomyConnected(p_.economy)) bw::NameFish(p_.economy, index, text);
+    if (EconomyConnected(p_.economy))
+        bw::NameFish(p_.economy, index, text);
     else MissingEconomy();
 }
 void ProgramHost::ToggleDecor(std::u16string_view id) {
-    if (EconomyConnected(p_.economy)) bw::ToggleDecor(p_.economy, id);
+    if (EconomyConnected(p_.economy))
+        bw::ToggleDecor(p_.economy, id);
     else MissingEconomy();
 }
 void ProgramHost::BringWhale() { (void)SummonWhale(p_.tank); }

@@ -24,8 +24,8 @@ struct SceneResources;
 // given. Empty: none.
 struct DeviceResources {
     SceneResources* resources = nullptr;
-    void (*make)(SceneResources& resources, ID2D1Factory1* factory, ID2D1DeviceContext* dc) =
-        nullptr;
+    void (*make)(SceneResources& resources, ID2D1Factory1* factory,
+                 ID2D1DeviceContext* dc) = nullptr;
 };
 
 struct Graphics {
@@ -50,7 +50,6 @@ struct Graphics {
 };
 
 Graphics& Gfx();
-
 
 // An error of the graphics area, unless Gfx().quietReports is set.
 void ReportGraphicsError(std::u16string_view message, long code);

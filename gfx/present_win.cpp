@@ -200,8 +200,8 @@ void PresentView(View& view, bool active) {
     g.dc->BeginDraw();
     g.dc->SetTransform(D2D1::Matrix3x2F::Identity());
     g.dc->Clear(D2D1::ColorF(0, 0, 0, 0));
-    D2dCanvas canvas(*g.deviceResources.resources, g.dc.Get(), g.dc1.Get(), static_cast<int>(view.bufferWidth),
-                     static_cast<int>(view.bufferHeight));
+    D2dCanvas canvas(*g.deviceResources.resources, g.dc.Get(), g.dc1.Get(),
+                     static_cast<int>(view.bufferWidth), static_cast<int>(view.bufferHeight));
     if (o.env.drawView) o.env.drawView({&view, active}, canvas);
     const HRESULT endDraw = g.dc->EndDraw();
     (void)p.Present(view, !o.views.empty() && &view == &o.views[0], endDraw);

@@ -43,7 +43,8 @@ ID2D1LinearGradientBrush* BuiltInLinear(SceneResources& r, GradientId g) {
 }
 
 // The stop collection of a made gradient, made again on a new device context.
-ID2D1GradientStopCollection* MadeCollection(SceneResources& r, ID2D1DeviceContext* dc, size_t index) {
+ID2D1GradientStopCollection* MadeCollection(SceneResources& r, ID2D1DeviceContext* dc,
+                                            size_t index) {
     if (index >= r.madeStops.size()) return nullptr;
     if (r.madeGradients[index]) return r.madeGradients[index].Get();
     const std::vector<GradientStop>& stops = r.madeStops[index];

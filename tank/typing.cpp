@@ -5,9 +5,13 @@
 
 namespace bw {
 
-void CreatureReactions::WhaleClicked(Tank& t, Vec2 click) { ClickWhale(t, click); }
+void CreatureReactions::WhaleClicked(Tank& t, Vec2 click) {
+    ClickWhale(t, click);
+}
 
-void CreatureReactions::KeyTyped(Tank& t, bool forced) { (void)TypingReaction(t, forced, false); }
+void CreatureReactions::KeyTyped(Tank& t, bool forced) {
+    (void)TypingReaction(t, forced, false);
+}
 
 bool RunTypingReaction(Tank& tank, bool forced) {
     if (!tank.env.reactions) return false;
