@@ -114,6 +114,8 @@ TEST(SceneChange, EachSourceOfChangeAloneDrawsTheFrame) {
         {"seaweed rebuilt", [](Scene& s) { s.tank->seaweed[0].x += 5; }, true},
         {"debug", [](Scene& s) { s.view.debug = true; }, true},
         {"probe", [](Scene& s) { s.view.probe = true; }, true},
+        {"tools: no overlay layer", [](Scene& s) { s.view.tools.overlayLayer = false; }, true},
+        {"tools: windows left drawn", [](Scene& s) { s.view.tools.skipWindowErase = true; }, true},
         {"view hidden", [](Scene& s) { s.showTank = false; }, true},
         {"season event", [](Scene& s) { s.tank->env.event = SeasonEvent::Snow; }, true},
         {"decoration set out", [](Scene& s) { s.records.decor.Set(DecorAt(2).id, 1); }, true},
@@ -126,6 +128,17 @@ TEST(SceneChange, EachSourceOfChangeAloneDrawsTheFrame) {
         k.change(s);
         EXPECT_EQ(s.Changed(m), k.drawn) << k.what;
     }
+}
+
+// The view's own tool flags decide: a heart over the window moves only where the overlay
+// layer is drawn.
+TEST(SceneChange, TheOverlayOverWindowsMovesOnlyWithTheOverlayLayer) {
+    Scene s;
+    s.tank->hearts.push_back(Heart{});
+    s.tank->hearts[0].position = {640, 450};
+    EXPECT_TRUE(SceneMovesInView(s.view, *s.tank, true));
+    s.view.tools.overlayLayer = false;
+    EXPECT_FALSE(SceneMovesInView(s.view, *s.tank, true));
 }
 
 TEST(SceneChange, WhatStopsBeingSeenIsDrawnAwayOnce) {
