@@ -10,12 +10,15 @@
 #include "app/app_state.h"
 #include "app/clock_win.h"
 #include "app/progress_win.h"
+#include "app/scene_link_win.h"
 #include "app/raw_input_win.h"
 #include "app/settings_link_win.h"
 #include "app/stop_steps.h"
 #include "base/message_table.h"
 #include "base/win_util.h"
 #include "desktop/desktop_win.h"
+#include "gfx/graphics_win.h"
+#include "gfx/views_win.h"
 #include "save/records.h"
 #include "tank/tank.h"
 
@@ -50,6 +53,10 @@ struct Program {
     WinDesktop desktop;
     WinClock clock;
     AppEffects effects{tank};
+    // The graphics device, the overlay views drawn with it and the scene they show.
+    Graphics graphics;
+    Overlay overlay{graphics};
+    SceneLink scene{*this};
     ProgressRun progress{*this};
     KeyboardInput keyboard;
     ProgramHost settingsHost{*this};

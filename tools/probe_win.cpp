@@ -37,8 +37,7 @@ u32 LuidLow(const LUID& l) {
 
 }  // namespace
 
-void ListAdapters() {
-    Graphics& g = Gfx();
+void ListAdapters(const Graphics& g, Overlay& o) {
     // The layered presenter draws on the CPU and starts no device: the probe makes the one
     // the program would draw with, to name its adapter.
     ComPtr<IDXGIDevice> dxgi = g.dxgi;
@@ -75,9 +74,8 @@ void ListAdapters() {
         }
     }
 
-    DiagLine(L"presenter: %ls", reinterpret_cast<const wchar_t*>(PresenterName(ChoosePresenter())));
+    DiagLine(L"presenter: %ls", reinterpret_cast<const wchar_t*>(PresenterName(o.presenters.Kind())));
 
-    const Overlay& o = TheOverlay();
     const RectI& b = o.overlayBounds;
     const HWND main = o.env.mainWindow;
     const DWORD ex = main ? static_cast<DWORD>(GetWindowLongW(main, GWL_EXSTYLE)) : 0;
@@ -199,9 +197,9 @@ bool ReadPixel(i32 x, i32 y, u8& b, u8& g, u8& r, u8& a) {
     return mapped;
 }
 
-int ProbeCheckAfterFrame(double runTime) {
+int ProbeCheckAfterFrame(double runTime, const RectI& overlayBounds) {
     if (!(runTime > 1.0)) return -1;
-    const PointI pt = ProbeSamplePoint(TheOverlay().overlayBounds);
+    const PointI pt = ProbeSamplePoint(overlayBounds);
     if (!gProbe.looked) FindOutput(pt.x, pt.y);
     if (!gProbe.onOutput) return 3;
     u8 b = 0, g = 0, r = 0, a = 0;

@@ -23,7 +23,7 @@ TEST(Probe, FirstTwoFramesNeverDecideAndAPixelFollows) {
 
 TEST(Probe, PointOffEveryOutputIsNoOutput) {
     EXPECT_FALSE(FindOutput(-100000, -100000));
-    EXPECT_EQ(ProbeCheckAfterFrame(0.5f), -1);  // too early to look
+    EXPECT_EQ(ProbeCheckAfterFrame(0.5f, RectI{}), -1);  // too early to look
 }
 
 }  // namespace
