@@ -34,7 +34,7 @@ RectI WorkAreaOf(HMONITOR monitor, const RectI& fallback) {
 
 // The program's own toolbar calls make the shell send these too; they are ignored then.
 void DebouncedRebuild(Overlay& o, const wchar_t* what) {
-    const bool rebuild = StripNoticeRebuilds();
+    const bool rebuild = o.strips.NoticeRebuilds();
     if (rebuild) o.viewsRebuildRequest = true;
     DiagLine(L"%ls: %ls", what, rebuild ? L"rebuild" : L"ignored (own toolbar call)");
 }
@@ -62,6 +62,17 @@ MonitorInfo PrimaryMonitor() {
     if (!h || !ReadMonitor(h, m)) m = MonitorInfo{};
     m.handle = FromHmonitor(h);
     return m;
+}
+
+ViewStrip StripOf(View& v) {
+    return {v.hwnd, v.monitor, v.monitorRect, v.dpiScale, &v.stripRect, &v.appBarRegistered};
+}
+
+std::vector<ViewStrip> StripsOf(Overlay& o) {
+    std::vector<ViewStrip> strips;
+    strips.reserve(o.views.size());
+    for (View& v : o.views) strips.push_back(StripOf(v));
+    return strips;
 }
 
 void SetEffectiveMonitor(Overlay& o, bool allMonitors) {
@@ -206,7 +217,7 @@ void PlaceViews(Overlay& o) {
 void DestroySecondaryViews(Overlay& o) {
     for (size_t i = 1; i < o.views.size(); ++i) {
         View& v = o.views[i];
-        if (v.hwnd) RemoveViewStrip(v.hwnd, v.stripRect, v.appBarRegistered);
+        o.strips.Remove(StripOf(v));
         ReleaseViewGraphics(o, v);
         if (v.hwnd) DestroyWindow(v.hwnd);
         v.hwnd = nullptr;
@@ -225,25 +236,18 @@ void GiveTankViews(Overlay& o) {
 
 void RegisterStrips(Overlay& o) {
     const int stripHeight = o.env.records ? o.env.records->settings.stripHeight : 110;
-    StripState().anyAppBar = false;
-    for (View& v : o.views) {
-        if (!v.hwnd) continue;
-        RegisterViewStrip(v.hwnd, v.monitor, v.monitorRect, v.dpiScale, stripHeight, v.stripRect,
-                          v.appBarRegistered);
-    }
+    o.strips.Register(StripsOf(o), stripHeight);
     PlaceViews(o);
 }
 
 void RemoveStrips(Overlay& o) {
-    for (View& v : o.views)
-        if (v.hwnd) RemoveViewStrip(v.hwnd, v.stripRect, v.appBarRegistered);
-    StripState().anyAppBar = false;
+    o.strips.RemoveAll(StripsOf(o));
     o.primaryStripRect = {};
 }
 
 void RemoveAllStrips(Overlay& o) {
     RemoveStrips(o);
-    RemoveAllStripsAtExit();
+    o.strips.RemoveEverything();
 }
 
 std::optional<i64> OnDisplayChange(Overlay& o, const WindowMessage&) {
@@ -271,7 +275,7 @@ ResizeReport ResizeGraphics(Overlay& o, bool withStrips) {
     RebuildViews(o);
     if (withStrips) {
         RegisterStrips(o);
-    } else if (StripState().anyAppBar) {
+    } else if (o.strips.AnyRegistered()) {
         RemoveStrips(o);
         PlaceViews(o);  // the windows no longer reach over a strip
     }

@@ -9,6 +9,7 @@
 #include <vector>
 #include "base/geom.h"
 #include "base/message_table.h"
+#include "desktop/monitors_win.h"
 #include "gfx/device_recovery.h"
 #include "gfx/graphics_win.h"
 #include "gfx/presenter_win.h"
@@ -39,6 +40,8 @@ struct Overlay {
     PresenterChoice presenters;
     // The lost-device runs and re-creations, and the test fault.
     DeviceRecovery recovery;
+    // The views' tank strips.
+    ViewStrips strips;
     OverlayEnv env;
     std::vector<View> views;
     std::u16string layoutKey;

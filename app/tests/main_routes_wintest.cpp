@@ -83,8 +83,7 @@ TEST_F(MainRoutesTest, DisplayDpiStripAndWorkAreaChangesAskForARebuild) {
         {kMsgStripNotify, ABN_FULLSCREENAPP, false, false},
         {WM_SETTINGCHANGE, SPI_SETWORKAREA, true, false},
     };
-    StripGuard& guard = StripState();
-    const StripGuard saved = guard;
+    StripGuard& guard = p_->overlay.strips.Guard();
     for (bool echo : {false, true}) {
         guard.inAppBarCall = false;
         guard.appBarQuietUntil = echo ? GetTickCount64() + 60000 : 0;
@@ -95,7 +94,6 @@ TEST_F(MainRoutesTest, DisplayDpiStripAndWorkAreaChangesAskForARebuild) {
                 << c.msg << " " << c.wp << " echo " << echo;
         }
     }
-    guard = saved;
 }
 
 TEST_F(MainRoutesTest, NeverActivatedAndEverythingElseIsTheDefaults) {
