@@ -7,7 +7,9 @@
 
 namespace bw {
 
-void SceneLink::ViewsResized() { BuildScenery(p_.tank); }
+void SceneLink::ViewsResized() {
+    BuildScenery(p_.tank);
+}
 
 SceneTarget SceneLink::TargetFor(const View* view) const {
     const Graphics& g = p_.graphics;
@@ -50,6 +52,8 @@ bool SceneLink::Changed(const ViewDrawContext& c) {
     return SceneViewChanged(TargetFor(c.view), p_.tank, c.active, StillOf(c.view));
 }
 
-void SceneLink::Prepare() { PrepareSceneCaches(TargetFor(nullptr), p_.tank); }
+void SceneLink::Prepare() {
+    PrepareSceneCaches(TargetFor(nullptr), p_.tank);
+}
 
 }  // namespace bw

@@ -266,12 +266,13 @@ int RunStarted(Program& p, HINSTANCE instance) {
         return 1;
     }
     LayOutViews(p, true);
-    stops.Push(Stage::Window, [&p] { DestroySecondaryViews(p.overlay); },
-               StopSteps::Rank::SecondaryViews);
+    stops.Push(
+        Stage::Window, [&p] { DestroySecondaryViews(p.overlay); }, StopSteps::Rank::SecondaryViews);
 
     // 12. The tank strips (also when they are only turned on later); the probe writes its
     // findings to a diagnostic file instead.
-    stops.Push(Stage::Window, [&p] { RemoveAllStrips(p.overlay); }, StopSteps::Rank::Strips);
+    stops.Push(
+        Stage::Window, [&p] { RemoveAllStrips(p.overlay); }, StopSteps::Rank::Strips);
     if (app.stripShown && normalRun) RegisterStrips(p.overlay);
     if (app.probe) {
         OpenDiagnosticFile(L"Brinewick-probe.txt");

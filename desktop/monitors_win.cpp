@@ -145,7 +145,9 @@ bool WinAppBarShell::WorkArea(MonitorHandle monitor, RectI& out) {
     return ReadMonitorAreas(ToHmonitor(monitor), out, bounds);
 }
 
-u64 WinAppBarShell::TickMs() { return GetTickCount64(); }
+u64 WinAppBarShell::TickMs() {
+    return GetTickCount64();
+}
 
 // --- The strips ------------------------------------------------------------------------------
 
@@ -158,7 +160,8 @@ void ViewStrips::Register(const std::vector<ViewStrip>& views, int stripHeight) 
 }
 
 void ViewStrips::Remove(const ViewStrip& v) {
-    if (v.window) RemoveStrip(shell_, guard_, FromHwnd(v.window), *v.stripRect, *v.appBarRegistered);
+    if (v.window)
+        RemoveStrip(shell_, guard_, FromHwnd(v.window), *v.stripRect, *v.appBarRegistered);
 }
 
 void ViewStrips::RemoveAll(const std::vector<ViewStrip>& views) {
@@ -166,6 +169,8 @@ void ViewStrips::RemoveAll(const std::vector<ViewStrip>& views) {
     guard_.anyAppBar = false;
 }
 
-void ViewStrips::RemoveEverything() { RemoveAllRegisteredStrips(shell_, guard_); }
+void ViewStrips::RemoveEverything() {
+    RemoveAllRegisteredStrips(shell_, guard_);
+}
 
 }  // namespace bw

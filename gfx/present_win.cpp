@@ -171,9 +171,12 @@ void PresentView(Overlay& o, View& view, bool active) {
     switch (r.status) {
         case PresentStatus::Presented:
         case PresentStatus::DeviceLost:
-        case PresentStatus::Failed: NotePresentResult(o.recovery, r.hr); break;
+        case PresentStatus::Failed:
+            NotePresentResult(o.recovery, r.hr);
+            break;
         case PresentStatus::Unchanged:
-        case PresentStatus::NotDrawn: break;
+        case PresentStatus::NotDrawn:
+            break;
     }
 }
 

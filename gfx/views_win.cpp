@@ -99,8 +99,8 @@ void PrepareOverlayWindow(PresenterChoice& presenters, HWND hwnd) {
         SetLayeredWindowAttributes(hwnd, 0, 255, LWA_ALPHA);
 }
 
-HWND CreateOverlayWindow(Overlay& o, HINSTANCE instance, const wchar_t* windowClass,
-                         const RectI& r, void* createParam) {
+HWND CreateOverlayWindow(Overlay& o, HINSTANCE instance, const wchar_t* windowClass, const RectI& r,
+                         void* createParam) {
     HWND hwnd =
         CreateWindowExW(OverlayExStyle(o.presenters), windowClass, L"Brinewick", WS_POPUP, r.left,
                         r.top, r.Width(), r.Height(), nullptr, nullptr, instance, createParam);

@@ -173,8 +173,8 @@ bool OffscreenSurface::Begin(int width, int height, SceneTarget* scene, const Ta
         }
     } else if (gBackend == OffscreenBackend::Direct2D) {
         const Graphics& g = gDevice;
-        const HRESULT hr = CreateOffscreenTarget(g, static_cast<UINT>(width),
-                                                 static_cast<UINT>(height), &target_);
+        const HRESULT hr =
+            CreateOffscreenTarget(g, static_cast<UINT>(width), static_cast<UINT>(height), &target_);
         if (FAILED(hr)) {
             Report(ReportLevel::Error, ReportArea::Graphics, u"offscreen target failed", hr);
             return false;

@@ -74,7 +74,8 @@ void ListAdapters(const Graphics& g, Overlay& o) {
         }
     }
 
-    DiagLine(L"presenter: %ls", reinterpret_cast<const wchar_t*>(PresenterName(o.presenters.Kind())));
+    DiagLine(L"presenter: %ls",
+             reinterpret_cast<const wchar_t*>(PresenterName(o.presenters.Kind())));
 
     const RectI& b = o.overlayBounds;
     const HWND main = o.env.mainWindow;

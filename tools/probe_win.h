@@ -22,8 +22,8 @@ bool FindOutput(i32 x, i32 y);
 // unread, so the overlay has been composed at least twice before a pixel is trusted.
 bool ReadPixel(i32 x, i32 y, u8& b, u8& g, u8& r, u8& a);
 
-// The probe's check after a frame (run time of the tank in seconds, the views' union): -1 while it goes on,
-// else the exit code 0 (marker seen), 2 (another colour), 3 (no output, or nothing read
+// The probe's check after a frame (run time of the tank in seconds, the views' union): -1 while it
+// goes on, else the exit code 0 (marker seen), 2 (another colour), 3 (no output, or nothing read
 // within 6 s).
 int ProbeCheckAfterFrame(double runTime, const RectI& overlayBounds);
 

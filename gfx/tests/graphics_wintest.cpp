@@ -39,9 +39,10 @@ TEST(Graphics, PresenterIsChosenOnceAndShapesTheWindowStyle) {
     PresenterChoice choice(g);
     const PresenterKind first = choice.Kind();
     EXPECT_EQ(choice.Kind(), first);
-    EXPECT_EQ(reports.With(first == PresenterKind::Composition
-                               ? u"presenter: composition swap chains"
-                               : u"presenter: layered window (composition swap chains unavailable)")
+    EXPECT_EQ(reports
+                  .With(first == PresenterKind::Composition
+                            ? u"presenter: composition swap chains"
+                            : u"presenter: layered window (composition swap chains unavailable)")
                   .size(),
               1u);  // noted once, at the choice
     const DWORD ex = OverlayExStyle(choice);

@@ -46,8 +46,9 @@ TEST(Views, LayoutFollowsTheMonitorsAndKeepsTheMainWindowsGraphics) {
     EXPECT_EQ(tank.views[0].window, o.views[0].windowRect);
 
     const RectI b = o.overlayBounds;
-    HWND main = CreateWindowExW(OverlayExStyle(o.presenters), L"STATIC", L"Brinewick", WS_POPUP, b.left, b.top,
-                                b.Width(), b.Height(), nullptr, nullptr, nullptr, nullptr);
+    HWND main =
+        CreateWindowExW(OverlayExStyle(o.presenters), L"STATIC", L"Brinewick", WS_POPUP, b.left,
+                        b.top, b.Width(), b.Height(), nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(main);
     PrepareOverlayWindow(o.presenters, main);
     o.env.mainWindow = main;

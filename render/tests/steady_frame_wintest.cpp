@@ -47,7 +47,7 @@ TEST(SteadyFrame, DrawingTheSceneAllocatesNothing) {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
     Graphics g;
     ASSERT_TRUE(StartGraphicsDevice(g, CreateSceneResources));
-        ComPtr<ID2D1Bitmap1> target;
+    ComPtr<ID2D1Bitmap1> target;
     ASSERT_TRUE(SUCCEEDED(CreateOffscreenTarget(g, 640, 360, &target)));
     D2dCanvas canvas(g.dc.Get(), g.dc1.Get(), 640, 360);
     SceneTarget scene;

@@ -41,8 +41,7 @@ protected:
         props.pixelFormat = {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED};
         props.dpiX = props.dpiY = 96.0f;
         props.bitmapOptions = D2D1_BITMAP_OPTIONS_CPU_READ | D2D1_BITMAP_OPTIONS_CANNOT_DRAW;
-        ASSERT_TRUE(
-            SUCCEEDED(g_.dc->CreateBitmap(D2D1::SizeU(kW, kH), nullptr, 0, &props, &cpu_)));
+        ASSERT_TRUE(SUCCEEDED(g_.dc->CreateBitmap(D2D1::SizeU(kW, kH), nullptr, 0, &props, &cpu_)));
         canvas_ = std::make_unique<D2dCanvas>(g_.dc.Get(), g_.dc1.Get(), kW, kH);
         tank_ = Tank{};
         tank_.env.records = &records_;

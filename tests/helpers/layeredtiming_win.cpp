@@ -191,7 +191,8 @@ int wmain(int argc, wchar_t** argv) {
     ViewFrame active;
     active.active = true;
     active.scene = &scene;
-    if (!view.hwnd || !presenter.ResizeViewGraphics(view, static_cast<u32>(w), static_cast<u32>(h))) {
+    if (!view.hwnd ||
+        !presenter.ResizeViewGraphics(view, static_cast<u32>(w), static_cast<u32>(h))) {
         std::printf("no layered view\n");
         return 1;
     }
