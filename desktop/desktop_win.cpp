@@ -15,6 +15,8 @@ namespace {
 constexpr DWORD kDwmExtendedFrameBounds = 9;
 constexpr DWORD kDwmCloaked = 14;
 
+// Said once per process, not per scan or per desktop: the log wants the fault, not a line a
+// frame.
 bool gCloakReported = false;
 bool gFrameReported = false;
 

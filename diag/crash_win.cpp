@@ -14,7 +14,9 @@ namespace {
 // How long the handler waits for a lock another thread holds before it writes anyway.
 constexpr DWORD kCrashLockWaitMs = 1000;
 
-// Reserved at install time: building the note in it never allocates.
+// The unhandled-exception filter is a process-wide callback with no argument of ours: what it
+// needs is kept where it can reach it. Reserved at install time: building the note in it
+// never allocates.
 std::u16string gNote;
 LPTOP_LEVEL_EXCEPTION_FILTER gPreviousFilter = nullptr;
 bool gInstalled = false;

@@ -9,6 +9,8 @@
 namespace bw {
 
 namespace {
+// One diagnostic file per process: any part writes its lines (DiagLine) without being handed
+// the file, as with the log.
 FILE* gDiag = nullptr;
 }
 

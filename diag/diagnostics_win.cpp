@@ -11,6 +11,7 @@
 namespace bw {
 namespace {
 
+// The report sink is process-wide (base/report.h), so what it replaced is kept so too.
 ReportSink gPreviousSink;
 bool gStarted = false;
 

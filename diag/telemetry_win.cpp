@@ -15,6 +15,8 @@
 namespace bw {
 namespace {
 
+// Process-wide like the log: any report anywhere may become an error event (the report sink
+// has no object), and the switch is read by the posting threads.
 std::atomic<bool> gEnabled{true};
 // Guarded by the diagnostics lock.
 StartupFacts gFacts;

@@ -33,7 +33,8 @@ bool Resolve(HMODULE module, const char* name, Fn& fn) {
     return fn != nullptr;
 }
 
-// Loaded once; null when a library or one of its entry points is missing.
+// Loaded once per process, as the libraries are; null when a library or one of its entry
+// points is missing.
 const MediaFoundation* LoadMediaFoundation() {
     static MediaFoundation mf;
     static bool tried = false;

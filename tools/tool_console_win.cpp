@@ -12,6 +12,7 @@ namespace bw {
 namespace {
 
 FILE* ConsoleOut() {
+    // The process has one console, looked for once.
     static bool tried = false;
     static FILE* out = nullptr;
     if (tried) return out;

@@ -50,6 +50,7 @@ namespace {
 
 // Console (when started from one) and log.
 void Say(const std::u16string& message, ResultCode code) {
+    // The process has one console, attached at most once.
     static bool attached = false;
     if (!attached && AttachConsole(ATTACH_PARENT_PROCESS)) {
         FILE* f = nullptr;
