@@ -21,6 +21,7 @@ namespace bw {
 namespace {
 
 double Seconds() {
+    // The counter's frequency is fixed at boot: one reading serves the whole process.
     static const double perSecond = [] {
         LARGE_INTEGER f;
         QueryPerformanceFrequency(&f);
