@@ -221,7 +221,7 @@ int RunMainLoop(Program& p) {
         PresentViews(overlay, loop.visible);
         ++p.framesDrawn;
         if (app.probe) {
-            const int probeCode = ProbeCheckAfterFrame(tank.runTime, overlay.overlayBounds);
+            const int probeCode = p.probe.CheckAfterFrame(tank.runTime, overlay.overlayBounds);
             if (probeCode >= 0) {
                 DestroyWindow(p.mainWindow);
                 return probeCode;

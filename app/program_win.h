@@ -21,6 +21,7 @@
 #include "gfx/views_win.h"
 #include "save/records.h"
 #include "tank/tank.h"
+#include "tools/probe_win.h"
 
 namespace bw {
 
@@ -57,6 +58,7 @@ struct Program {
     Graphics graphics;
     Overlay overlay{graphics};
     SceneLink scene{*this};
+    ScreenProbe probe;  // the probe run's screen reader
     ProgressRun progress{*this};
     KeyboardInput keyboard;
     ProgramHost settingsHost{*this};
