@@ -10,17 +10,21 @@
 #include "app/app_state.h"
 #include "app/clock_win.h"
 #include "app/progress_win.h"
+#include "app/scene_link_win.h"
 #include "app/raw_input_win.h"
 #include "app/settings_link_win.h"
 #include "app/stop_steps.h"
 #include "base/message_table.h"
 #include "base/win_util.h"
 #include "desktop/desktop_win.h"
-#include "render/scene_resources_win.h"
 #include "game/economy.h"
+#include "gfx/graphics_win.h"
+#include "gfx/views_win.h"
+#include "render/scene_resources_win.h"
 #include "save/records.h"
 #include "tank/tank.h"
 #include "tank/typing.h"
+#include "tools/probe_win.h"
 
 namespace bw {
 
@@ -56,11 +60,16 @@ struct Program {
     WinDesktop desktop;
     WinClock clock;
     AppEffects effects{tank};
+    // The scene's device resources, made with the graphics device (StartOverlayGraphics).
+    SceneResources sceneResources;
+    // The graphics device, the overlay views drawn with it and the scene they show.
+    Graphics graphics;
+    Overlay overlay{graphics};
+    SceneLink scene{*this};
+    ScreenProbe probe;  // the probe run's screen reader
     ProgressRun progress{*this};
     KeyboardInput keyboard;
     ProgramHost settingsHost{*this};
-    // The scene's device resources, made with the graphics device (StartOverlayGraphics).
-    SceneResources sceneResources;
     // The main window's rows: each names a handler in the subsystem the message is for.
     MessageTable routes;
 };

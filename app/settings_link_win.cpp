@@ -50,7 +50,9 @@ ProgramHost::ProgramHost(Program& program) : p_(program) {
 void ProgramHost::PageStateChanged() { settings_ui::Refresh(); }
 
 bool ProgramHost::AutostartEnabled() { return bw::AutostartEnabled(); }
-std::u16string ProgramHost::EffectiveMonitor() { return TheOverlay().effectiveMonitor; }
+std::u16string ProgramHost::EffectiveMonitor() {
+    return p_.overlay.effectiveMonitor;
+}
 std::vector<MonitorInfo> ProgramHost::Monitors() {
     std::vector<MonitorInfo> out;
     EnumerateMonitors(out);
@@ -87,7 +89,9 @@ void ProgramHost::RollDailyCounters() {
 void ProgramHost::Save() {
     SaveChanges(p_.economy);
 }
-void ProgramHost::LayoutViews() { TheOverlay().viewsRebuildRequest = true; }
+void ProgramHost::LayoutViews() {
+    p_.overlay.viewsRebuildRequest = true;
+}
 // Only the feeding hotkey: the quit hotkey stays taken, so no other program can grab
 // Ctrl+Alt+Q in between.
 void ProgramHost::SetFeedHotkey(bool on) { (void)bw::SetFeedHotkey(on); }

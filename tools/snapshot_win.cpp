@@ -49,15 +49,15 @@ bool WriteDebugText(const Tank& t, const std::u16string& path) {
 }
 
 // The Direct2D drawing, as the graphics device renders it offscreen.
-int DrawAndSaveD2d(const SnapshotScene& sc, const ToolOptions& cmd, SceneResources& resources) {
-    Graphics& g = Gfx();
+int DrawAndSaveD2d(const Graphics& g, const SnapshotScene& sc, const ToolOptions& cmd,
+                   SceneResources& resources) {
     SceneTarget t;
     static_cast<SceneView&>(t) = SnapshotView(sc);
     t.dc = g.dc.Get();
     t.dc1 = g.dc1.Get();
     t.resources = &resources;
     ComPtr<ID2D1Bitmap1> target;
-    const HRESULT made = CreateOffscreenTarget(kSnapshotWidth, kSnapshotHeight, &target);
+    const HRESULT made = CreateOffscreenTarget(g, kSnapshotWidth, kSnapshotHeight, &target);
     if (FAILED(made)) {
         ToolFailure(u"the snapshot's drawing target could not be made", made);
         return 1;
@@ -100,13 +100,15 @@ int DrawAndSaveCpu(const SnapshotScene& sc, const ToolOptions& cmd) {
 
 int RunSnapshot(const ToolOptions& cmd) {
     const SnapshotOptions& o = cmd.snapshot;
+    Graphics g;
     SceneResources resources;
-    if (!o.cpu && !StartGraphicsDevice({&resources, CreateSceneResources})) {
+    if (!o.cpu && !StartGraphicsDevice(g, {&resources, CreateSceneResources})) {
         ToolFailure(u"the graphics could not be started");
         return 1;
     }
     const std::unique_ptr<SnapshotScene> sc = StageSnapshot(cmd);
-    const int result = o.cpu ? DrawAndSaveCpu(*sc, cmd) : DrawAndSaveD2d(*sc, cmd, resources);
+    const int result =
+        o.cpu ? DrawAndSaveCpu(*sc, cmd) : DrawAndSaveD2d(g, *sc, cmd, resources);
     if (result == 0 && cmd.debug && !WriteDebugText(sc->tank, cmd.snapshotPath)) {
         ToolFailure(u"could not write " + cmd.snapshotPath + u".txt");
         return 1;

@@ -88,13 +88,13 @@ TEST_F(SettingsLinkTest, AViewsRebuildRefreshesAnOpenPage) {
     const AppHooks saved = h;
     h.refreshSettings = [] { ++gRefreshes; };
     gRefreshes = 0;
-    TheOverlay().viewsRebuildRequest = false;
+    p_->overlay.viewsRebuildRequest = false;
     ServeViewsRebuild(*p_);
     EXPECT_EQ(0, gRefreshes);
-    TheOverlay().viewsRebuildRequest = true;
+    p_->overlay.viewsRebuildRequest = true;
     ServeViewsRebuild(*p_);
     EXPECT_EQ(1, gRefreshes);
-    EXPECT_FALSE(TheOverlay().viewsRebuildRequest);
+    EXPECT_FALSE(p_->overlay.viewsRebuildRequest);
     h = saved;
 }
 

@@ -45,11 +45,11 @@ namespace {
 
 TEST(SteadyFrame, DrawingTheSceneAllocatesNothing) {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
+    Graphics g;
     static SceneResources resources;
-    ASSERT_TRUE(StartGraphicsDevice({&resources, CreateSceneResources}));
-    Graphics& g = Gfx();
+    ASSERT_TRUE(StartGraphicsDevice(g, {&resources, CreateSceneResources}));
     ComPtr<ID2D1Bitmap1> target;
-    ASSERT_TRUE(SUCCEEDED(CreateOffscreenTarget(640, 360, &target)));
+    ASSERT_TRUE(SUCCEEDED(CreateOffscreenTarget(g, 640, 360, &target)));
     D2dCanvas canvas(resources, g.dc.Get(), g.dc1.Get(), 640, 360);
     SceneTarget scene;
     scene.canvas = &canvas;
