@@ -155,8 +155,8 @@ PresentResult CompositionPresenter::DrawAndPresent(View& v, const ViewFrame& f) 
     g_.dc->BeginDraw();
     g_.dc->SetTransform(D2D1::Matrix3x2F::Identity());
     g_.dc->Clear(D2D1::ColorF(0, 0, 0, 0));
-    D2dCanvas canvas(*g_.deviceResources.resources, g_.dc.Get(), g_.dc1.Get(), static_cast<int>(v.bufferWidth),
-                     static_cast<int>(v.bufferHeight));
+    D2dCanvas canvas(*g_.deviceResources.resources, g_.dc.Get(), g_.dc1.Get(),
+                     static_cast<int>(v.bufferWidth), static_cast<int>(v.bufferHeight));
     if (f.scene) f.scene->Draw({&v, f.active}, canvas);
     // A failed draw still presents: the window shows what the buffer holds.
     (void)g_.dc->EndDraw();

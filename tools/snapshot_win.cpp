@@ -107,8 +107,7 @@ int RunSnapshot(const ToolOptions& cmd) {
         return 1;
     }
     const std::unique_ptr<SnapshotScene> sc = StageSnapshot(cmd);
-    const int result =
-        o.cpu ? DrawAndSaveCpu(*sc, cmd) : DrawAndSaveD2d(g, *sc, cmd, resources);
+    const int result = o.cpu ? DrawAndSaveCpu(*sc, cmd) : DrawAndSaveD2d(g, *sc, cmd, resources);
     if (result == 0 && cmd.debug && !WriteDebugText(sc->tank, cmd.snapshotPath)) {
         ToolFailure(u"could not write " + cmd.snapshotPath + u".txt");
         return 1;
