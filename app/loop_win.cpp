@@ -72,7 +72,7 @@ bool DecideVisibility(Program& p, LoopState& loop) {
     std::vector<bool>& visible = loop.visible;
     const size_t n = ViewCount(tank);
     visible.assign(n, false);
-    const bool hideAll = HidesAllViews(Awareness());
+    const bool hideAll = HidesAllViews(p.awareness);
     bool any = false;
     // Our own view windows never count as a full-screen application.
     HWND viewWindows[kMaxViews];
@@ -97,7 +97,7 @@ void PaceFrame(Program& p, HANDLE timer, i64 frequency, i64& deadline) {
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
     const bool busy = p.tank.activityTime > 0;
-    const i64 period = FramePeriod(frequency, TargetFrameRate(busy, Awareness().lowPower));
+    const i64 period = FramePeriod(frequency, TargetFrameRate(busy, p.awareness.lowPower));
     deadline = AdvanceDeadline(deadline, now.QuadPart, period);
     const i64 due = TimerDueTime100ns(deadline, now.QuadPart, frequency);
     if (due <= 0 || !timer) return;

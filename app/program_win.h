@@ -16,6 +16,7 @@
 #include "base/message_table.h"
 #include "base/win_util.h"
 #include "desktop/desktop_win.h"
+#include "desktop/power_win.h"
 #include "save/records.h"
 #include "tank/tank.h"
 
@@ -45,6 +46,8 @@ struct Program {
     StopSteps stops;
 
     AppState state;
+    AwarenessState awareness;
+    PowerNotices powerNotices;
     Records records;
     Tank tank;
     WinDesktop desktop;

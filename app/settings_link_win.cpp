@@ -38,7 +38,7 @@ void MissingEconomy() {
 ProgramHost::ProgramHost(Program& program) : p_(program) {
     model_.records = &p_.records;
     model_.tank = &p_.tank;
-    model_.awareness = &Awareness();
+    model_.awareness = &p_.awareness;
     model_.host = this;
     // A setting of the build (BW_PRODUCT_HOST), empty unless the build names one.
     model_.productSite = BuiltInProductSite();

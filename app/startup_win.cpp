@@ -142,7 +142,7 @@ Program* gTrayProgram = nullptr;
 void FillTrayCommands(Program& p, bool normalRun) {
     gTrayProgram = &p;
     TrayCommandContext& c = TrayCommands();
-    c.awareness = &Awareness();
+    c.awareness = &p.awareness;
     c.records = &p.records;
     c.tank = &p.tank;
     c.stripShown = &p.state.stripShown;
@@ -292,8 +292,8 @@ int RunStarted(Program& p, HINSTANCE instance) {
     if (app.probe) ListAdapters();
 
     // 15-17. Notifications, power throttling, the shell's taskbar message.
-    StartPowerNotices(p.mainWindow);
-    stops.Push(Stage::Window, StopPowerNotices, StopSteps::Rank::SessionNotices);
+    p.powerNotices.Start(p.mainWindow, p.awareness);
+    stops.Push(Stage::Window, [&p] { p.powerNotices.Stop(); }, StopSteps::Rank::SessionNotices);
     (void)RequestEfficiencyMode();  // the aquarium is happy on efficiency cores
     p.taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
     RouteTaskbarCreated(p, p.taskbarCreatedMessage);

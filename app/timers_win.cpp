@@ -55,7 +55,7 @@ void RunHousekeeping(Program& program) {
     f.triedFor = p.updateTriedFor;
     f.triedAt = p.updateTriedAt;
     f.now = static_cast<double>(std::time(nullptr));
-    f.userAway = f.updateAvailable && UserAwayNow(Awareness().sessionLocked);
+    f.userAway = f.updateAvailable && UserAwayNow(program.awareness.sessionLocked);
     if (AutoUpdateDue(f) && hooks.startUpdate) hooks.startUpdate();
 
     // 4. The seasonal event follows the manifest; without one in force, none is.

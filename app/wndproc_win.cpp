@@ -65,8 +65,8 @@ void BuildMainRoutes(Program& p) {
     t.Add<OnDisplayChange>(WM_DPICHANGED);
     t.Add<OnRawInput>(WM_INPUT, p);                    // app: the crabs' typing cheer
     t.Add<OnTimer>(WM_TIMER, p);                       // app: welcome, manifest, minute round
-    t.Add<OnPowerBroadcast>(WM_POWERBROADCAST);        // desktop: low power, display state
-    t.Add<OnSessionChange>(WM_WTSSESSION_CHANGE);      // desktop: session lock
+    t.Add<OnPowerBroadcast>(WM_POWERBROADCAST, p.awareness);    // desktop: low power, display
+    t.Add<OnSessionChange>(WM_WTSSESSION_CHANGE, p.awareness);  // desktop: session lock
     t.Add<OnHotkey>(WM_HOTKEY);                        // shell: quit, feed
     t.Add<OnTrayCallback>(kMsgTrayCallback);           // shell: settings, menu
     t.Add<OnStripNotify>(kMsgStripNotify);             // gfx: debounced rebuild

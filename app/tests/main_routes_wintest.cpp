@@ -40,7 +40,6 @@ protected:
         p_ = std::make_unique<Program>();
         BuildMainRoutes(*p_);
         AttachProgram(w_, *p_);
-        Awareness() = {};
         TheOverlay().viewsRebuildRequest = false;
     }
     void TearDown() override { DestroyWindow(w_); }
@@ -52,22 +51,22 @@ protected:
 
 TEST_F(MainRoutesTest, SessionChangesSetTheLockByTheRule) {
     EXPECT_EQ(0, Send(WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK));
-    EXPECT_TRUE(Awareness().sessionLocked);
+    EXPECT_TRUE(p_->awareness.sessionLocked);
     EXPECT_EQ(0, Send(WM_WTSSESSION_CHANGE, WTS_REMOTE_CONNECT));  // other codes: no change
-    EXPECT_TRUE(Awareness().sessionLocked);
+    EXPECT_TRUE(p_->awareness.sessionLocked);
     EXPECT_EQ(0, Send(WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK));
-    EXPECT_FALSE(Awareness().sessionLocked);
+    EXPECT_FALSE(p_->awareness.sessionLocked);
 }
 
 TEST_F(MainRoutesTest, PowerBroadcastsAreAnsweredTrueAndSetTheDisplayState) {
     DisplayStateRecord r;
     EXPECT_EQ(1, Send(WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, reinterpret_cast<LPARAM>(&r)));
-    EXPECT_TRUE(Awareness().displayOff);
+    EXPECT_TRUE(p_->awareness.displayOff);
     r.value = 2;  // dimmed counts as on
     EXPECT_EQ(1, Send(WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, reinterpret_cast<LPARAM>(&r)));
-    EXPECT_FALSE(Awareness().displayOff);
+    EXPECT_FALSE(p_->awareness.displayOff);
     EXPECT_EQ(1, Send(WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC));
-    EXPECT_FALSE(Awareness().displayOff);
+    EXPECT_FALSE(p_->awareness.displayOff);
 }
 
 TEST_F(MainRoutesTest, DisplayDpiStripAndWorkAreaChangesAskForARebuild) {
@@ -315,7 +314,7 @@ TEST_F(HookedRoutes, TheMinuteRoundStartsAnOfferedUpdateWhileTheSessionIsLocked)
     };
     for (const Case& c : cases) {
         gUpdates = 0;
-        Awareness().sessionLocked = c.locked;
+        p_->awareness.sessionLocked = c.locked;
         p.updateTriedFor = c.triedFor;
         p.updateTriedAt = static_cast<double>(std::time(nullptr)) - c.agoSeconds;
         EXPECT_EQ(0, Send(WM_TIMER, 3));
@@ -327,7 +326,7 @@ TEST_F(HookedRoutes, TheMinuteRoundStartsAnOfferedUpdateWhileTheSessionIsLocked)
     p.updateTriedFor.clear();
     Send(WM_TIMER, 3);
     EXPECT_EQ(0, gUpdates);
-    Awareness().sessionLocked = false;
+    p_->awareness.sessionLocked = false;
     p = savedProgress;
 }
 
@@ -429,12 +428,12 @@ TEST_F(HookedRoutes, AShortPowerSettingRecordChangesNothing) {
     DisplayStateRecord r;
     r.length = 3;
     r.value = 0;
-    Awareness().displayOff = false;
+    p_->awareness.displayOff = false;
     EXPECT_EQ(1, Send(WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, reinterpret_cast<LPARAM>(&r)));
-    EXPECT_FALSE(Awareness().displayOff);
+    EXPECT_FALSE(p_->awareness.displayOff);
     EXPECT_EQ(1, Send(WM_POWERBROADCAST, 0x7777, 0));  // an unknown event
     EXPECT_EQ(1, Send(WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, 0));  // no record at all
-    EXPECT_FALSE(Awareness().displayOff);
+    EXPECT_FALSE(p_->awareness.displayOff);
 }
 
 TEST_F(HookedRoutes, ASecondInstanceOpensTheSettings) {
