@@ -17,6 +17,7 @@
 #include "base/win_util.h"
 #include "desktop/desktop_win.h"
 #include "desktop/power_win.h"
+#include "shell/hotkeys_win.h"
 #include "save/records.h"
 #include "tank/tank.h"
 
@@ -55,6 +56,7 @@ struct Program {
     AppEffects effects{tank};
     ProgressRun progress{*this};
     KeyboardInput keyboard;
+    Hotkeys hotkeys{tank};
     ProgramHost settingsHost{*this};
     // The main window's rows: each names a handler in the subsystem the message is for.
     MessageTable routes;

@@ -80,7 +80,7 @@ void ProgramHost::Save() { SaveChanges(TheEconomy()); }
 void ProgramHost::LayoutViews() { TheOverlay().viewsRebuildRequest = true; }
 // Only the feeding hotkey: the quit hotkey stays taken, so no other program can grab
 // Ctrl+Alt+Q in between.
-void ProgramHost::SetFeedHotkey(bool on) { (void)bw::SetFeedHotkey(on); }
+void ProgramHost::SetFeedHotkey(bool on) { (void)p_.hotkeys.SetFeed(on); }
 void ProgramHost::SetTypingReact(bool on) {
     p_.keyboard.Stop();
     if (on) p_.keyboard.Start(p_.mainWindow);

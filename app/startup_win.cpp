@@ -302,8 +302,8 @@ int RunStarted(Program& p, HINSTANCE instance) {
     StartTrayIcon(p, normalRun);
 
     // 19-20. Hotkeys and, for the crabs' typing cheer, keyboard raw input.
-    StartHotkeys(p.mainWindow, records.settings.feedHotkey, &p.tank);
-    stops.Push(Stage::Window, StopHotkeys, StopSteps::Rank::Hotkeys);
+    p.hotkeys.Start(p.mainWindow, records.settings.feedHotkey);
+    stops.Push(Stage::Window, [&p] { p.hotkeys.Stop(); }, StopSteps::Rank::Hotkeys);
     if (normalRun) p.keyboard.StartTyping(p.mainWindow, records.settings.typingReact, stops);
 
     // 21-23. The tank's population: in a normal run the user's fish (a new user's first

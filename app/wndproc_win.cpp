@@ -67,7 +67,7 @@ void BuildMainRoutes(Program& p) {
     t.Add<OnTimer>(WM_TIMER, p);                       // app: welcome, manifest, minute round
     t.Add<OnPowerBroadcast>(WM_POWERBROADCAST, p.awareness);    // desktop: low power, display
     t.Add<OnSessionChange>(WM_WTSSESSION_CHANGE, p.awareness);  // desktop: session lock
-    t.Add<OnHotkey>(WM_HOTKEY);                        // shell: quit, feed
+    t.Add<OnHotkey>(WM_HOTKEY, p.hotkeys);             // shell: quit, feed
     t.Add<OnTrayCallback>(kMsgTrayCallback);           // shell: settings, menu
     t.Add<OnStripNotify>(kMsgStripNotify);             // gfx: debounced rebuild
     t.Add<OnManifestResult>(kMsgManifestResult, p);    // app: a worker's manifest record

@@ -15,6 +15,7 @@
 #include "shell/hotkeys_win.h"
 #include "shell/tray_win.h"
 #include "shell/ui_text.h"
+#include "tank/tank.h"
 
 namespace bw {
 namespace {
@@ -179,17 +180,19 @@ bool ComboTaken(UINT vk) {
 }
 
 TEST_F(TrayWindow, TheFeedHotkeyFollowsTheSettingWithOneRegistration) {
-    StartHotkeys(w_, false, nullptr);
+    Tank tank;
+    Hotkeys hotkeys(tank);
+    hotkeys.Start(w_, false);
     EXPECT_TRUE(ComboTaken(0x51));   // Ctrl+Alt+Q always
     EXPECT_FALSE(ComboTaken(0x46));  // Ctrl+Alt+F only with the setting
-    EXPECT_FALSE(FeedHotkeyRegistered());
-    EXPECT_TRUE(SetFeedHotkey(true));
+    EXPECT_FALSE(hotkeys.FeedRegistered());
+    EXPECT_TRUE(hotkeys.SetFeed(true));
     EXPECT_TRUE(ComboTaken(0x46));
-    EXPECT_TRUE(SetFeedHotkey(true));  // again: still exactly one
-    EXPECT_FALSE(SetFeedHotkey(false));
+    EXPECT_TRUE(hotkeys.SetFeed(true));  // again: still exactly one
+    EXPECT_FALSE(hotkeys.SetFeed(false));
     EXPECT_FALSE(ComboTaken(0x46));  // one unregistration freed it: there was only one
-    EXPECT_TRUE(SetFeedHotkey(true));
-    StopHotkeys();
+    EXPECT_TRUE(hotkeys.SetFeed(true));
+    hotkeys.Stop();
     EXPECT_FALSE(ComboTaken(0x51));
     EXPECT_FALSE(ComboTaken(0x46));
 }
