@@ -17,7 +17,6 @@
 #include "diag/diagfile_win.h"
 #include "gfx/frame_win.h"
 #include "gfx/views_win.h"
-#include "shell/app_hooks.h"
 #include "tools/probe_win.h"
 
 // Older SDK headers lack the flag (Windows 10 1803 and later).
@@ -155,7 +154,7 @@ void ServeViewsRebuild(Program& p) {
     overlay.viewsRebuildRequest = false;
     ResizeOverlay(p);
     // An open page lists the monitors and the strip as they are now.
-    if (Hooks().refreshSettings) Hooks().refreshSettings();
+    p.settings->Refresh();
 }
 
 std::optional<i64> OnFrameCount(Program& p, const WindowMessage&) {

@@ -13,13 +13,19 @@
 #include "app/raw_input_win.h"
 #include "app/settings_link_win.h"
 #include "app/stop_steps.h"
+#include "app/tray_link_win.h"
+#include "app/update_link_win.h"
 #include "base/message_table.h"
 #include "base/win_util.h"
 #include "desktop/desktop_win.h"
 #include "desktop/power_win.h"
 #include "shell/hotkeys_win.h"
+#include "shell/tray_win.h"
 #include "save/records.h"
+#include "settings_ui/settings_window_win.h"
 #include "tank/tank.h"
+#include "update/news_win.h"
+#include "update/update_win.h"
 
 namespace bw {
 
@@ -57,7 +63,16 @@ struct Program {
     ProgressRun progress{*this};
     KeyboardInput keyboard;
     Hotkeys hotkeys{tank};
+    TrayLink trayHost{*this};
+    Tray tray{TrayCommandContext{awareness, records, tank, trayHost}};
+    UpdateLink updateHost{*this};
+    UpdateRun update{records, updateHost};
+    NewsRun news{update};
     ProgramHost settingsHost{*this};
+    settings_ui::SettingsWindow settingsWindow;
+    // What opens and refreshes the settings page: the window, or in the Windows tests a
+    // recorder in its place.
+    settings_ui::SettingsView* settings = &settingsWindow;
     // The main window's rows: each names a handler in the subsystem the message is for.
     MessageTable routes;
 };

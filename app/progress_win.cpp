@@ -30,7 +30,7 @@ bool ProgressRun::Host::UserActive() const {
 }
 
 void ProgressRun::Host::AchievementUnlocked(const AchievementInfo& a) {
-    ShowAchievementBalloon(CurrentLang() == Lang::Japanese ? a.ja : a.en);
+    run_.program_.tray.ShowAchievementBalloon(CurrentLang() == Lang::Japanese ? a.ja : a.en);
 }
 
 void ProgressRun::SaveNow() {
@@ -51,8 +51,8 @@ void ProgressRun::Start() {
 }
 
 void ProgressRun::FollowLiveValues() {
-    TheEconomy().coinBonusMul = LiveCoinBonusMul();
-    TheEconomy().shinyRatePct = LiveShinyRatePct();
+    TheEconomy().coinBonusMul = LiveCoinBonusMul(program_.news);
+    TheEconomy().shinyRatePct = LiveShinyRatePct(program_.news);
 }
 
 void ProgressRun::StartDaily() {

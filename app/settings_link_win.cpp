@@ -45,7 +45,7 @@ ProgramHost::ProgramHost(Program& program) : p_(program) {
 }
 
 // The shell's own test: a string value of that name exists, however long it is.
-void ProgramHost::PageStateChanged() { settings_ui::Refresh(); }
+void ProgramHost::PageStateChanged() { p_.settings->Refresh(); }
 
 bool ProgramHost::AutostartEnabled() { return bw::AutostartEnabled(); }
 std::u16string ProgramHost::EffectiveMonitor() { return TheOverlay().effectiveMonitor; }
@@ -54,15 +54,15 @@ std::vector<MonitorInfo> ProgramHost::Monitors() {
     EnumerateMonitors(out);
     return out;
 }
-bool ProgramHost::UpdateAvailable() { return TheUpdate().available; }
-bool ProgramHost::UpdateReady() { return TheUpdate().ready; }
+bool ProgramHost::UpdateAvailable() { return p_.update.available; }
+bool ProgramHost::UpdateReady() { return p_.update.ready; }
 settings_ui::ManifestFacts ProgramHost::Manifest() {
-    const bw::Manifest& m = CurrentManifest();
+    const bw::Manifest& m = p_.news.current;
     settings_ui::ManifestFacts f;
     f.loaded = m.valid;
     f.latestVersion = m.latestVersion;
-    f.shinyRatePct = LiveShinyRatePct();
-    f.coinBonusMul = LiveCoinBonusMul();
+    f.shinyRatePct = LiveShinyRatePct(p_.news);
+    f.coinBonusMul = LiveCoinBonusMul(p_.news);
     f.noticeId = m.noticeId;
     f.noticeJa = m.noticeJa;
     f.noticeEn = m.noticeEn;
@@ -95,7 +95,7 @@ void ProgramHost::SetAutostart(bool on) { bw::SetAutostart(on); }
 void ProgramHost::SetTelemetry(bool on) { SetTelemetryEnabled(on); }
 void ProgramHost::LanguageChanged() {
     SetCurrentLang(ResolveLang(p_.records.settings.language, GetUserDefaultUILanguage()));
-    UpdateTrayTip();
+    p_.tray.UpdateTip();
 }
 bool ProgramHost::Buy(std::u16string_view id) {
     if (!EconomyConnected()) {
@@ -123,8 +123,8 @@ void ProgramHost::OpenUrl(std::u16string_view url) {
         settings_ui::ShellOpen(std::u16string(url));
 }
 void ProgramHost::OpenDataFolder() { settings_ui::ShellOpen(DataFolderPath()); }
-void ProgramHost::StartUpdate() { TryUpdateNow(p_.mainWindow); }
-void ProgramHost::PostponeUpdate() { UpdateLater(); }
+void ProgramHost::StartUpdate() { TryUpdateNow(p_.update, p_.mainWindow); }
+void ProgramHost::PostponeUpdate() { UpdateLater(p_.update); }
 
 void StartSettingsWindow(HINSTANCE instance, ProgramHost& host) {
     settings_ui::WindowHooks hooks;

@@ -29,7 +29,6 @@
 #include "base/posted_records.h"
 #include "base/rng.h"
 #include "render/scene_resources_win.h"
-#include "shell/app_hooks.h"
 #include "shell/autostart_win.h"
 #include "shell/hotkeys_win.h"
 #include "shell/tray_win.h"
@@ -133,49 +132,14 @@ bool CreateMainWindow(Program& p) {
     return true;
 }
 
-// What the tray menu's commands act on: the live records, the tank, the run flags and the
-// views' rebuild request; the calls go through the hooks of the parts that own them.
-// The tray's commands are plain function pointers, which carry no object: they act on the
-// program that filled them.
-Program* gTrayProgram = nullptr;
-
-void FillTrayCommands(Program& p, bool normalRun) {
-    gTrayProgram = &p;
-    TrayCommandContext& c = TrayCommands();
-    c.awareness = &p.awareness;
-    c.records = &p.records;
-    c.tank = &p.tank;
-    c.stripShown = &p.state.stripShown;
-    c.debug = &p.state.debug;
-    c.viewsRebuildRequest = &TheOverlay().viewsRebuildRequest;
-    c.canSave = normalRun && p.state.progressRecorded;
-    c.save = [] { gTrayProgram->progress.RequestSave(); };
-    c.openSettings = [] { settings_ui::Open(); };
-    c.quit = [] {
-        if (gTrayProgram->mainWindow) DestroyWindow(gTrayProgram->mainWindow);
-    };
-}
-
 // Step 18: on a first start with the browser runtime there, the settings window's welcome
 // follows 1.5 s later instead of the balloon.
 void StartTrayIcon(Program& p, bool normalRun) {
-    FillTrayCommands(p, normalRun);
     const bool firstStart = normalRun && !p.records.progress.welcomeDone;
     const bool welcome = firstStart && settings_ui::RuntimeAvailable();
-    StartTray(p.mainWindow, !welcome);
-    p.stops.Push(StopSteps::Stage::Window, StopTray, StopSteps::Rank::TrayIcon);
+    p.tray.Start(p.mainWindow, !welcome, normalRun && p.state.progressRecorded);
+    p.stops.Push(StopSteps::Stage::Window, [&p] { p.tray.Stop(); }, StopSteps::Rank::TrayIcon);
     if (welcome) StartWelcomeTimer(p.mainWindow);
-}
-
-// The parts that call one another through hooks, joined once: the shell, the timers and the
-// settings page reach the settings window, the save file, the economy, the whale and the
-// update through these.
-void ConnectParts(Program& p) {
-    AppHooks& h = Hooks();
-    h.openSettings = settings_ui::Open;
-    h.refreshSettings = settings_ui::Refresh;
-    h.webViewRuntimeAvailable = settings_ui::RuntimeAvailable;
-    (void)p;
 }
 
 }  // namespace
@@ -254,7 +218,6 @@ int RunStarted(Program& p, HINSTANCE instance) {
 
     // 7. The settings window's host (the window itself opens on demand).
     StartSettingsWindow(instance, p.settingsHost);
-    ConnectParts(p);
 
     // 8-11. Views and the main window, which is view 0 and the program's mailbox.
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
@@ -348,9 +311,9 @@ int RunStarted(Program& p, HINSTANCE instance) {
     // The cached news manifest, applied without balloons, says whether an update is on
     // offer and which event is in force.
     if (normalRun) {
-        StartNews(p.mainWindow, app.progressRecorded, records);
+        StartNews(p.news, p.mainWindow, app.progressRecorded);
         p.progress.FollowLiveValues();
-        app.forcedEvent = TheNews().derived.currentEvent;
+        app.forcedEvent = p.news.derived.currentEvent;
         tank.env.event = SeasonEventFromId(app.forcedEvent);
         StartHousekeepingTimers(p.mainWindow);
     }

@@ -510,6 +510,9 @@ void OnControllerCreated(HRESULT result, ICoreWebView2Controller* controller) {
     m.webview->Navigate(WStr(start));
 }
 
+void SettingsWindow::Open() { settings_ui::Open(); }
+void SettingsWindow::Refresh() { settings_ui::Refresh(); }
+
 void Refresh() {
     Module& m = M();
     if (!m.webview || !m.pageReady || !m.hooks.buildState) return;

@@ -18,6 +18,17 @@ namespace bw::settings_ui {
 inline constexpr wchar_t kWindowClass[] = L"BrinewickSettings";
 inline constexpr wchar_t kMessageBoxCaption[] = L"Brinewick Demo";
 
+// What the program asks of its settings window.
+class SettingsView {
+public:
+    // Shows the window (see Open below); sends an open page the current state.
+    virtual void Open() = 0;
+    virtual void Refresh() = 0;
+
+protected:
+    ~SettingsView() = default;
+};
+
 struct WindowHooks {
     // The state builder; null: the page never receives state.
     std::u16string (*buildState)(void* ctx) = nullptr;
@@ -41,6 +52,13 @@ void Refresh();
 bool CreateSettingsWindow();
 // The controller's completion (also the seam for the Windows tests).
 void OnControllerCreated(HRESULT result, webview2::ICoreWebView2Controller* controller);
+
+// The program's settings window.
+class SettingsWindow final : public SettingsView {
+public:
+    void Open() override;
+    void Refresh() override;
+};
 
 // Whether an installed runtime can be found (the version query of the loader).
 bool RuntimeAvailable();

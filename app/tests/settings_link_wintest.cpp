@@ -10,7 +10,7 @@
 #include "app/settings_link_win.h"
 #include "app/program_win.h"
 #include "gfx/views_win.h"
-#include "shell/app_hooks.h"
+#include "settings_ui/settings_window_win.h"
 #include "shell/hotkeys_win.h"
 
 namespace bw {
@@ -81,21 +81,23 @@ TEST_F(SettingsLinkTest, TypingTurnedOnFromThePageIsRemovedWithTheWindow) {
     EXPECT_EQ(0u, stops.Pending());
 }
 
-int gRefreshes = 0;
+struct RecordingView final : settings_ui::SettingsView {
+    int opened = 0, refreshes = 0;
+    void Open() override { ++opened; }
+    void Refresh() override { ++refreshes; }
+};
 
 TEST_F(SettingsLinkTest, AViewsRebuildRefreshesAnOpenPage) {
-    AppHooks& h = Hooks();
-    const AppHooks saved = h;
-    h.refreshSettings = [] { ++gRefreshes; };
-    gRefreshes = 0;
+    RecordingView view;
+    p_->settings = &view;
     TheOverlay().viewsRebuildRequest = false;
     ServeViewsRebuild(*p_);
-    EXPECT_EQ(0, gRefreshes);
+    EXPECT_EQ(0, view.refreshes);
     TheOverlay().viewsRebuildRequest = true;
     ServeViewsRebuild(*p_);
-    EXPECT_EQ(1, gRefreshes);
+    EXPECT_EQ(1, view.refreshes);
+    EXPECT_EQ(0, view.opened);
     EXPECT_FALSE(TheOverlay().viewsRebuildRequest);
-    h = saved;
 }
 
 }  // namespace

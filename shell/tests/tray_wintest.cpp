@@ -10,7 +10,7 @@
 #include "base/win_util.h"
 #include "shell/autostart.h"
 #include "save/records.h"
-#include "shell/app_hooks.h"
+#include "desktop/power.h"
 #include "shell/autostart_win.h"
 #include "shell/hotkeys_win.h"
 #include "shell/tray_win.h"
@@ -131,6 +131,20 @@ TEST(TrayIcon, TheSmallIconFollowsTheDpiAndComesFromTheResourceAtThatSize) {
     }
 }
 
+// Counts what the icon asks of the program.
+struct CountingTrayHost final : TrayHost {
+    int calls = 0;
+    void Save() override { ++calls; }
+    void OpenSettings() override { ++calls; }
+    void RefreshSettings() override { ++calls; }
+    void Quit() override { ++calls; }
+    bool StripShown() const override { return true; }
+    void SetStripShown(bool) override { ++calls; }
+    bool DebugShown() const override { return false; }
+    void SetDebugShown(bool) override { ++calls; }
+    void RequestViewsRebuild() override { ++calls; }
+};
+
 class TrayWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -140,11 +154,16 @@ protected:
     }
     void TearDown() override { DestroyWindow(w_); }
     HWND w_ = nullptr;
+    AwarenessState awareness_;
+    Records records_;
+    Tank tank_;
+    CountingTrayHost host_;
+    Tray tray_{TrayCommandContext{awareness_, records_, tank_, host_}};
 };
 
 TEST_F(TrayWindow, TheIconIsAddedWithItsBalloonModifiedAndDeleted) {
-    StartTray(w_, true);
-    EXPECT_TRUE(TrayIconImage());
+    tray_.Start(w_, true, false);
+    EXPECT_TRUE(tray_.IconImage());
     // The shell knows the icon now: a second add of the same id is refused, a modify works.
     NOTIFYICONDATAW nid{};
     nid.cbSize = sizeof(nid);
@@ -152,21 +171,22 @@ TEST_F(TrayWindow, TheIconIsAddedWithItsBalloonModifiedAndDeleted) {
     nid.uID = kTrayIconId;
     nid.uFlags = NIF_TIP;
     EXPECT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &nid));
-    ShowAchievementBalloon(u"A very long achievement title that goes on and on past the sixty-four units of the field");
-    UpdateTrayTip();
-    StopTray();
+    tray_.ShowAchievementBalloon(u"A very long achievement title that goes on and on past the sixty-four units of the field");
+    tray_.UpdateTip();
+    tray_.Stop();
     EXPECT_FALSE(Shell_NotifyIconW(NIM_MODIFY, &nid));  // gone
     // The shell restarted: added again, without balloon.
-    StartTray(w_, false);
+    tray_.Start(w_, false, false);
     EXPECT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &nid));
-    StopTray();
+    tray_.Stop();
 }
 
 TEST_F(TrayWindow, UnknownCallbackEventsAreAnsweredAndDoNothing) {
     for (LPARAM ev : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_CONTEXTMENU, 0x404, 0x405,
                       0xFFFF, 0x7FFF0000})
-        EXPECT_EQ(0, *OnTrayCallback({FromHwnd(w_), kMsgTrayCallback, 1, ev})) << ev;
+        EXPECT_EQ(0, *OnTrayCallback(tray_, {FromHwnd(w_), kMsgTrayCallback, 1, ev})) << ev;
     EXPECT_TRUE(IsWindow(w_));
+    EXPECT_EQ(0, host_.calls);
 }
 
 // Another window trying the same combination finds out whether ours holds it.
