@@ -69,7 +69,8 @@ struct Program {
     UpdateRun update{records, updateHost};
     NewsRun news{update};
     ProgramHost settingsHost{*this};
-    settings_ui::SettingsWindow settingsWindow;
+    // The executable's own instance, as RunProgram is given it.
+    settings_ui::SettingsWindow settingsWindow{GetModuleHandleW(nullptr), settingsHost};
     // What opens and refreshes the settings page: the window, or in the Windows tests a
     // recorder in its place.
     settings_ui::SettingsView* settings = &settingsWindow;

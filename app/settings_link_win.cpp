@@ -126,12 +126,13 @@ void ProgramHost::OpenDataFolder() { settings_ui::ShellOpen(DataFolderPath()); }
 void ProgramHost::StartUpdate() { TryUpdateNow(p_.update, p_.mainWindow); }
 void ProgramHost::PostponeUpdate() { UpdateLater(p_.update); }
 
-void StartSettingsWindow(HINSTANCE instance, ProgramHost& host) {
-    settings_ui::WindowHooks hooks;
-    hooks.buildState = [](void* ctx) { return settings_ui::BuildState(static_cast<ProgramHost*>(ctx)->Model()); };
-    hooks.stateCtx = &host;
-    hooks.page = settings_ui::HooksFor(host.Model());
-    settings_ui::Initialise(instance, hooks);
+std::u16string ProgramHost::BuildPageState() { return settings_ui::BuildState(model_); }
+void ProgramHost::ApplyPageSetting(std::u16string_view key, std::u16string_view value) {
+    settings_ui::ApplySetting(model_, key, value);
+}
+void ProgramHost::DoPageAction(std::u16string_view name, std::u16string_view id,
+                               std::u16string_view value) {
+    settings_ui::DoAction(model_, name, id, value);
 }
 
 }  // namespace bw

@@ -216,8 +216,7 @@ int RunStarted(Program& p, HINSTANCE instance) {
     else
         Report(ReportLevel::Warn, ReportArea::App, u"CoInitializeEx failed", coHr);
 
-    // 7. The settings window's host (the window itself opens on demand).
-    StartSettingsWindow(instance, p.settingsHost);
+    // 7. The settings window is the program's; it opens on demand.
 
     // 8-11. Views and the main window, which is view 0 and the program's mailbox.
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);

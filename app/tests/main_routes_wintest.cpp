@@ -443,11 +443,17 @@ TEST_F(HookedRoutes, WorkerRecordsAreTakenOverOnceAndFreedWhateverTheyHold) {
     EXPECT_EQ(0u, DepositedRecordCount());
     EXPECT_EQ(refreshesAfterManifest, gRefreshes);
     ASSERT_TRUE(p_->update.download.Begin(u"0.4.0"));
+    WriteSaveFile(SaveFilePath(), Records{});
+    p_->state.progressRecorded = true;
     EXPECT_EQ(0, Send(kMsgUpdateReady, 0, DepositNew(PostedKind::Download, NewDownload(true))));
     EXPECT_TRUE(p_->update.ready);
     EXPECT_EQ(u"0.4.0", p_->update.stagedVersion);
     EXPECT_EQ(u"0.4.0", p_->records.progress.updateAccepted);
     EXPECT_EQ(refreshesAfterManifest + 1, gRefreshes);
+    // The accepted version is saved with the frame's save.
+    p_->progress.FlushPendingSave();
+    EXPECT_EQ(u"0.4.0", LoadSaveFile(SaveFilePath()).progress.updateAccepted);
+    p_->state.progressRecorded = false;
 
     // A download record that came as a manifest: not applied, still freed.
     p_->update.ready = false;
