@@ -87,7 +87,7 @@ bool DecideVisibility(Program& p, LoopState& loop) {
     }
     // The sound gate follows at once, on every pass: a sound asked for from a message
     // while nothing is visible must find it closed.
-    SetAllViewsHidden(app, !any, p.records.settings.sound, tank.unionRect);
+    SetAllViewsHidden(p.sound, app, !any, p.records.settings.sound, tank.unionRect);
     return any;
 }
 
@@ -210,7 +210,7 @@ int RunMainLoop(Program& p) {
         if (app.quitRequested) continue;
 
         // Messages served while waiting may have changed what the gate reads.
-        RefreshSoundGate(app, p.records.settings.sound, tank.unionRect);
+        RefreshSoundGate(p.sound, app, p.records.settings.sound, tank.unionRect);
         UpdateTank(tank, CappedFrameTime(frameTime));
         if (app.profile) {
             ReportCrabs(tank, loop.crabs);

@@ -16,6 +16,7 @@
 #include "app/tray_link_win.h"
 #include "app/update_link_win.h"
 #include "base/message_table.h"
+#include "base/rng.h"
 #include "base/win_util.h"
 #include "desktop/desktop_win.h"
 #include "desktop/power_win.h"
@@ -23,6 +24,8 @@
 #include "shell/tray_win.h"
 #include "save/records.h"
 #include "settings_ui/settings_window_win.h"
+#include "sound/sound.h"
+#include "sound/xaudio2_win.h"
 #include "tank/tank.h"
 #include "update/news_win.h"
 #include "update/update_win.h"
@@ -59,7 +62,11 @@ struct Program {
     Tank tank;
     WinDesktop desktop;
     WinClock clock;
-    AppEffects effects{tank};
+    // The pitch variation of the sounds draws from a generator of their own.
+    Rng soundRng;
+    sound::SoundPlayer sound{soundRng};
+    sound::XAudio2Backend audio;  // the player's backend in a normal run
+    AppEffects effects{tank, sound};
     ProgressRun progress{*this};
     KeyboardInput keyboard;
     Hotkeys hotkeys{tank};

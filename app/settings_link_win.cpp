@@ -85,11 +85,11 @@ void ProgramHost::SetTypingReact(bool on) {
     p_.keyboard.Stop();
     if (on) p_.keyboard.Start(p_.mainWindow);
 }
-void ProgramHost::SetVolume(float v) { sound::SetMasterVolume(v); }
+void ProgramHost::SetVolume(float v) { p_.sound.SetMasterVolume(v); }
 void ProgramHost::PlayPreview() {
     if (!p_.records.settings.sound) return;
     const RectI& r = p_.tank.unionRect;
-    sound::PlayEffect(sound::Sfx::Bloop, (static_cast<float>(r.left) + static_cast<float>(r.right)) / 2, 1.0f, 1.0f);
+    p_.sound.PlayEffect(sound::Sfx::Bloop, (static_cast<float>(r.left) + static_cast<float>(r.right)) / 2, 1.0f, 1.0f);
 }
 void ProgramHost::SetAutostart(bool on) { bw::SetAutostart(on); }
 void ProgramHost::SetTelemetry(bool on) { SetTelemetryEnabled(on); }

@@ -201,11 +201,11 @@ int RunStarted(Program& p, HINSTANCE instance) {
         StartDiagnostics(DataFolderPath(), records.settings.telemetry);
         stops.Push(Stage::Process, StopDiagnostics);
         if (!records.settings.strip) app.stripShown = false;
-        sound::SetMasterVolume(static_cast<float>(records.settings.soundVolume) / 100.0f);
-        sound::UseSystemAudio();
+        p.sound.SetMasterVolume(static_cast<float>(records.settings.soundVolume) / 100.0f);
+        p.sound.SetBackend(&p.audio);
         // A machine without sound goes on silently; the engine is tried again on demand.
-        (void)sound::StartEngine();
-        stops.Push(Stage::Process, sound::StopEngine);
+        (void)p.sound.StartEngine();
+        stops.Push(Stage::Process, [&p] { p.sound.StopEngine(); });
     }
     SetCurrentLang(ResolveLang(records.settings.language, GetUserDefaultUILanguage()));
 
