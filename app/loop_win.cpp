@@ -76,7 +76,7 @@ bool DecideVisibility(Program& p, LoopState& loop) {
     // Our own view windows never count as a full-screen application.
     HWND viewWindows[kMaxViews];
     size_t viewWindowCount = 0;
-    for (const View& v : TheOverlay().views)
+    for (const View& v : p.overlay.views)
         if (v.hwnd && viewWindowCount < kMaxViews) viewWindows[viewWindowCount++] = v.hwnd;
     const ForegroundFacts fg =
         hideAll ? ForegroundFacts{}
@@ -135,9 +135,9 @@ void ReportFish(const Tank& tank, double& lastAt) {
 // Step 3: the views and the strips follow the monitors, the work areas and the settings.
 void ResizeOverlay(Program& p) {
     const AppState& app = p.state;
-    const ResizeReport r = ResizeGraphics(app.stripShown && !app.probe);
+    const ResizeReport r = ResizeGraphics(p.overlay, app.stripShown && !app.probe);
     if (app.profile && r.graphicsRunning) {
-        const std::vector<View>& views = TheOverlay().views;
+        const std::vector<View>& views = p.overlay.views;
         const RectI strip = views.empty() ? RectI{} : views[0].stripRect;
         DiagLine(L"ResizeGraphics: anyResized=%d views=%zu", r.anyResized ? 1 : 0, r.viewCount);
         // Where view 0's strip went (empty when off), for the tests of the strip's toggle.
@@ -149,7 +149,7 @@ void ResizeOverlay(Program& p) {
 }  // namespace
 
 void ServeViewsRebuild(Program& p) {
-    Overlay& overlay = TheOverlay();
+    Overlay& overlay = p.overlay;
     if (!overlay.viewsRebuildRequest) return;
     overlay.viewsRebuildRequest = false;
     ResizeOverlay(p);
@@ -171,7 +171,7 @@ int RunMainLoop(Program& p) {
     i64 deadline = 0;
     LoopState loop;
     AppState& app = p.state;
-    Overlay& overlay = TheOverlay();
+    Overlay& overlay = p.overlay;
     Tank& tank = p.tank;
 
     for (;;) {
@@ -200,12 +200,12 @@ int RunMainLoop(Program& p) {
                 DestroyWindow(p.mainWindow);
                 return 4;
             }
-            ClearHiddenViews();
+            ClearHiddenViews(overlay);
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 150, kWakeMask);
             continue;
         }
 
-        if (HANDLE wait = FrameWaitHandle()) WaitForSingleObjectEx(wait, 100, TRUE);
+        if (HANDLE wait = FrameWaitHandle(overlay)) WaitForSingleObjectEx(wait, 100, TRUE);
         PaceFrame(p, frameTimer.Get(), frequency, deadline);
         if (app.quitRequested) continue;
 
@@ -216,11 +216,11 @@ int RunMainLoop(Program& p) {
             ReportCrabs(tank, loop.crabs);
             ReportFish(tank, loop.fishReportedAt);
         }
-        PrepareOverlayScene(tank);
-        PresentViews(loop.visible);
+        p.scene.Prepare();
+        PresentViews(overlay, loop.visible);
         ++p.framesDrawn;
         if (app.probe) {
-            const int probeCode = ProbeCheckAfterFrame(tank.runTime);
+            const int probeCode = p.probe.CheckAfterFrame(tank.runTime, overlay.overlayBounds);
             if (probeCode >= 0) {
                 DestroyWindow(p.mainWindow);
                 return probeCode;

@@ -10,6 +10,7 @@
 #include "app/app_state.h"
 #include "app/clock_win.h"
 #include "app/progress_win.h"
+#include "app/scene_link_win.h"
 #include "app/raw_input_win.h"
 #include "app/settings_link_win.h"
 #include "app/stop_steps.h"
@@ -22,11 +23,14 @@
 #include "desktop/power_win.h"
 #include "shell/hotkeys_win.h"
 #include "shell/tray_win.h"
+#include "gfx/graphics_win.h"
+#include "gfx/views_win.h"
 #include "save/records.h"
 #include "settings_ui/settings_window_win.h"
 #include "sound/sound.h"
 #include "sound/xaudio2_win.h"
 #include "tank/tank.h"
+#include "tools/probe_win.h"
 #include "update/news_win.h"
 #include "update/update_win.h"
 
@@ -67,6 +71,11 @@ struct Program {
     sound::SoundPlayer sound{soundRng};
     sound::XAudio2Backend audio;  // the player's backend in a normal run
     AppEffects effects{tank, sound};
+    // The graphics device, the overlay views drawn with it and the scene they show.
+    Graphics graphics;
+    Overlay overlay{graphics};
+    SceneLink scene{*this};
+    ScreenProbe probe;  // the probe run's screen reader
     ProgressRun progress{*this};
     KeyboardInput keyboard;
     Hotkeys hotkeys{tank};

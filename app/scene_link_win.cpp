@@ -1,30 +1,19 @@
 #include "app/scene_link_win.h"
 
-#include <array>
-
 #include "app/app_state.h"
 #include "app/program_win.h"
 #include "gfx/graphics_win.h"
-#include "render/scene_change.h"
 #include "tank/scenery.h"
 
 namespace bw {
 
-namespace {
+void SceneLink::ViewsResized() {
+    BuildScenery(p_.tank);
+}
 
-// The views call the scene through plain function pointers, which carry no object: the
-// program they draw is the one connected at start-up.
-Program* gProgram = nullptr;
-
-}  // namespace
-
-void ConnectScene(Program& program) { gProgram = &program; }
-
-void RebuildSceneScenery() { BuildScenery(gProgram->tank); }
-
-SceneTarget OverlaySceneTarget(const View* view) {
-    const Graphics& g = Gfx();
-    const Overlay& o = TheOverlay();
+SceneTarget SceneLink::TargetFor(const View* view) const {
+    const Graphics& g = p_.graphics;
+    const Overlay& o = p_.overlay;
     SceneTarget t;
     t.dc = g.dc.Get();
     t.dc1 = g.dc1.Get();
@@ -39,45 +28,32 @@ SceneTarget OverlaySceneTarget(const View* view) {
         t.stripRect = o.primaryStripRect;
         t.viewScale = o.displayScale;
     }
-    t.debug = gProgram->state.debug;
-    t.probe = gProgram->state.probe;
+    t.debug = p_.state.debug;
+    t.probe = p_.state.probe;
     return t;
 }
 
-void DrawViewScene(const ViewDrawContext& c, Canvas& canvas) {
-    SceneTarget t = OverlaySceneTarget(c.view);
+void SceneLink::Draw(const ViewDrawContext& c, Canvas& canvas) {
+    SceneTarget t = TargetFor(c.view);
     t.canvas = &canvas;
-    DrawScene(t, gProgram->tank, c.active);
+    DrawScene(t, p_.tank, c.active);
 }
 
-namespace {
-
-// What each view's last drawn frame showed. Views are few; a view not found here (new,
-// or moved in memory when the list was rebuilt) starts afresh.
-struct ViewStill {
-    const View* view = nullptr;
-    SceneStill still;
-};
-std::array<ViewStill, 16> gStills;
-size_t gNextStill = 0;
-
-SceneStill& StillOf(const View* v) {
-    for (ViewStill& s : gStills)
+SceneStill& SceneLink::StillOf(const View* v) {
+    for (ViewStill& s : stills_)
         if (s.view == v) return s.still;
-    ViewStill& s = gStills[gNextStill++ % gStills.size()];
+    ViewStill& s = stills_[nextStill_++ % stills_.size()];
     s = {v, {}};
     return s.still;
 }
 
-}  // namespace
-
-bool ViewSceneChanged(const ViewDrawContext& c) {
+bool SceneLink::Changed(const ViewDrawContext& c) {
     if (!c.view) return true;
-    return SceneViewChanged(OverlaySceneTarget(c.view), gProgram->tank, c.active, StillOf(c.view));
+    return SceneViewChanged(TargetFor(c.view), p_.tank, c.active, StillOf(c.view));
 }
 
-void PrepareOverlayScene(const Tank& tank) {
-    PrepareSceneCaches(OverlaySceneTarget(nullptr), tank);
+void SceneLink::Prepare() {
+    PrepareSceneCaches(TargetFor(nullptr), p_.tank);
 }
 
 }  // namespace bw

@@ -1,31 +1,47 @@
 // The scene in the overlay views. gfx and render know nothing of each other: the program
-// hands gfx the draw callback, and fills the scene's target from the views, the device and
-// the run flags.
+// hands the overlay this scene, which fills the scene's target from the views, the device
+// and the run flags.
 #pragma once
 
+#include <array>
+
 #include "gfx/views_win.h"
+#include "render/scene_change.h"
 #include "render/scene_win.h"
 
 namespace bw {
 
 struct Program;
 
-// Start-up step 13: the program whose tank the views draw.
-void ConnectScene(Program& program);
-// The views' resize callback (OverlayEnv::rebuildScenery): the connected tank's scenery.
-void RebuildSceneScenery();
+// What the program's views show: the program's tank.
+class SceneLink final : public ViewScene {
+public:
+    explicit SceneLink(Program& program) : p_(program) {}
 
-// The target for a view, or (null) for the overlay bounds as one.
-SceneTarget OverlaySceneTarget(const View* view);
+    // The scene of the tank; the canvas is the presenter's.
+    void Draw(const ViewDrawContext& context, Canvas& canvas) override;
+    // Whether anything in sight of the view can have changed since its last drawn frame.
+    bool Changed(const ViewDrawContext& context) override;
+    // The views resized: the tank's scenery.
+    void ViewsResized() override;
 
-// The views' draw callback (OverlayEnv::drawView): the scene of the program's tank.
-void DrawViewScene(const ViewDrawContext& context, Canvas& canvas);
+    // The target for a view, or (null) for the overlay bounds as one.
+    SceneTarget TargetFor(const View* view) const;
+    // Loop step 13: the scene's caches once per frame, before the views draw.
+    void Prepare();
 
-// The views' change callback (OverlayEnv::viewChanged): whether anything in sight of the
-// view can have changed since its last drawn frame.
-bool ViewSceneChanged(const ViewDrawContext& context);
+private:
+    // What each view's last drawn frame showed. Views are few; a view not found here (new,
+    // or moved in memory when the list was rebuilt) starts afresh.
+    struct ViewStill {
+        const View* view = nullptr;
+        SceneStill still;
+    };
+    SceneStill& StillOf(const View* view);
 
-// Loop step 13: the scene's caches once per frame, before the views draw.
-void PrepareOverlayScene(const Tank& tank);
+    Program& p_;
+    std::array<ViewStill, 16> stills_{};
+    size_t nextStill_ = 0;
+};
 
 }  // namespace bw

@@ -48,7 +48,9 @@ ProgramHost::ProgramHost(Program& program) : p_(program) {
 void ProgramHost::PageStateChanged() { p_.settings->Refresh(); }
 
 bool ProgramHost::AutostartEnabled() { return bw::AutostartEnabled(); }
-std::u16string ProgramHost::EffectiveMonitor() { return TheOverlay().effectiveMonitor; }
+std::u16string ProgramHost::EffectiveMonitor() {
+    return p_.overlay.effectiveMonitor;
+}
 std::vector<MonitorInfo> ProgramHost::Monitors() {
     std::vector<MonitorInfo> out;
     EnumerateMonitors(out);
@@ -77,7 +79,9 @@ void ProgramHost::RollDailyCounters() {
 }
 // The economy writes the save file (while progress is recorded) and tells an open page.
 void ProgramHost::Save() { SaveChanges(TheEconomy()); }
-void ProgramHost::LayoutViews() { TheOverlay().viewsRebuildRequest = true; }
+void ProgramHost::LayoutViews() {
+    p_.overlay.viewsRebuildRequest = true;
+}
 // Only the feeding hotkey: the quit hotkey stays taken, so no other program can grab
 // Ctrl+Alt+Q in between.
 void ProgramHost::SetFeedHotkey(bool on) { (void)p_.hotkeys.SetFeed(on); }

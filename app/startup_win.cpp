@@ -107,8 +107,8 @@ int HandOver(UINT openSettingsMessage) {
 // Steps 9 and 11: one view per chosen monitor; the first time only the geometry, the
 // second time view 0 takes the main window and further views get their own windows.
 void LayOutViews(Program& p, bool withWindow) {
-    LayOutOverlay(p.instance, withWindow ? p.mainWindow : nullptr, &p.records, &p.tank);
-    p.overlayRect = TheOverlay().overlayBounds;
+    LayOutOverlay(p.overlay, p.instance, withWindow ? p.mainWindow : nullptr, &p.records, &p.tank);
+    p.overlayRect = p.overlay.overlayBounds;
 }
 
 // Step 13 failed: say so in the UI language and end.
@@ -125,7 +125,7 @@ void ReportGraphicsStartFailure() {
 bool CreateMainWindow(Program& p) {
     if (!RegisterWindowClass(p.instance, kMainWindowClass, MainWndProc)) return false;
     // The styles depend on how frames will be presented, decided before this window.
-    HWND w = CreateOverlayWindow(p.instance, kMainWindowClass, p.overlayRect);
+    HWND w = CreateOverlayWindow(p.overlay, p.instance, kMainWindowClass, p.overlayRect);
     if (!w) return false;
     AttachProgram(w, p);
     p.mainWindow = w;
@@ -228,12 +228,14 @@ int RunStarted(Program& p, HINSTANCE instance) {
         return 1;
     }
     LayOutViews(p, true);
-    stops.Push(Stage::Window, DestroySecondaryViews, StopSteps::Rank::SecondaryViews);
+    stops.Push(
+        Stage::Window, [&p] { DestroySecondaryViews(p.overlay); }, StopSteps::Rank::SecondaryViews);
 
     // 12. The tank strips (also when they are only turned on later); the probe writes its
     // findings to a diagnostic file instead.
-    stops.Push(Stage::Window, RemoveAllStrips, StopSteps::Rank::Strips);
-    if (app.stripShown && normalRun) RegisterStrips();
+    stops.Push(
+        Stage::Window, [&p] { RemoveAllStrips(p.overlay); }, StopSteps::Rank::Strips);
+    if (app.stripShown && normalRun) RegisterStrips(p.overlay);
     if (app.probe) {
         OpenDiagnosticFile(L"Brinewick-probe.txt");
         stops.Push(Stage::Process, CloseDiagnosticFile);
@@ -241,17 +243,15 @@ int RunStarted(Program& p, HINSTANCE instance) {
 
     // 13. The graphics device, the scene's resources and every view's swap chain; the
     // views draw the scene through their callback.
-    ConnectScene(p);
-    TheOverlay().env.drawView = DrawViewScene;
-    TheOverlay().env.viewChanged = ViewSceneChanged;
-    if (!StartOverlayGraphics(CreateSceneResources)) {
+    p.overlay.env.scene = &p.scene;
+    if (!StartOverlayGraphics(p.overlay, CreateSceneResources)) {
         ReportGraphicsStartFailure();
         return 1;
     }
 
     // 14. Show without taking focus.
     ShowWindow(p.mainWindow, SW_SHOWNOACTIVATE);
-    if (app.probe) ListAdapters();
+    if (app.probe) ListAdapters(p.graphics, p.overlay);
 
     // 15-17. Notifications, power throttling, the shell's taskbar message.
     p.powerNotices.Start(p.mainWindow, p.awareness);
@@ -287,7 +287,6 @@ int RunStarted(Program& p, HINSTANCE instance) {
     // Scenery, then the first tank and the new day, then the population; the views rebuild
     // the scenery whenever they resize.
     BuildScenery(tank);
-    TheOverlay().env.rebuildScenery = RebuildSceneScenery;
     if (normalRun) p.progress.StartDaily();
     SyncPopulation(tank);
     p.progress.CheckAchievements();
@@ -296,10 +295,10 @@ int RunStarted(Program& p, HINSTANCE instance) {
     // the cached news manifest, the first fetch and the minute round.
     if (normalRun) {
         StartupFacts facts;
-        facts.gpu = Gfx().adapterName;
+        facts.gpu = p.graphics.adapterName;
         facts.monitors = GetSystemMetrics(SM_CMONITORS);
         facts.allMonitors = records.settings.monitor == u"all";
-        const float scale = TheOverlay().views.empty() ? 1.0f : TheOverlay().views[0].dpiScale;
+        const float scale = p.overlay.views.empty() ? 1.0f : p.overlay.views[0].dpiScale;
         facts.dpi = DpiFromScale(scale);
         facts.webview2 = settings_ui::RuntimeAvailable();
         SetStartupFacts(facts);

@@ -17,6 +17,6 @@ bool TrayLink::StripShown() const { return p_.state.stripShown; }
 void TrayLink::SetStripShown(bool shown) { p_.state.stripShown = shown; }
 bool TrayLink::DebugShown() const { return p_.state.debug; }
 void TrayLink::SetDebugShown(bool shown) { p_.state.debug = shown; }
-void TrayLink::RequestViewsRebuild() { TheOverlay().viewsRebuildRequest = true; }
+void TrayLink::RequestViewsRebuild() { p_.overlay.viewsRebuildRequest = true; }
 
 }  // namespace bw

@@ -56,22 +56,23 @@ std::optional<i64> OnOpenSettings(Program& program, const WindowMessage&) {
 
 void BuildMainRoutes(Program& p) {
     MessageTable& t = p.routes;
+    Overlay& o = p.overlay;
     t.Add<OnDestroy>(WM_DESTROY, p);
     t.Add<OnQueryEndSession>(WM_QUERYENDSESSION);
     t.Add<OnEndSession>(WM_ENDSESSION, p);
-    t.Add<OnDisplayChange>(WM_DISPLAYCHANGE);          // gfx: views rebuild request
-    t.Add<OnDisplayChange>(WM_DPICHANGED);
+    t.Add<OnDisplayChange>(WM_DISPLAYCHANGE, o);  // gfx: views rebuild request
+    t.Add<OnDisplayChange>(WM_DPICHANGED, o);
     t.Add<OnRawInput>(WM_INPUT, p);                    // app: the crabs' typing cheer
     t.Add<OnTimer>(WM_TIMER, p);                       // app: welcome, manifest, minute round
     t.Add<OnPowerBroadcast>(WM_POWERBROADCAST, p.awareness);    // desktop: low power, display
     t.Add<OnSessionChange>(WM_WTSSESSION_CHANGE, p.awareness);  // desktop: session lock
     t.Add<OnHotkey>(WM_HOTKEY, p.hotkeys);             // shell: quit, feed
     t.Add<OnTrayCallback>(kMsgTrayCallback, p.tray);   // shell: settings, menu
-    t.Add<OnStripNotify>(kMsgStripNotify);             // gfx: debounced rebuild
+    t.Add<OnStripNotify>(kMsgStripNotify, o);          // gfx: debounced rebuild
     t.Add<OnManifestResult>(kMsgManifestResult, p);    // app: a worker's manifest record
     t.Add<OnUpdateReady>(kMsgUpdateReady, p);          // app: a worker's download record
-    t.Add<OnWorkAreaChange>(WM_SETTINGCHANGE);         // gfx: debounced rebuild
-    t.Add<OnMouseActivate>(WM_MOUSEACTIVATE);          // gfx: never activated
+    t.Add<OnWorkAreaChange>(WM_SETTINGCHANGE, o);      // gfx: debounced rebuild
+    t.Add<OnMouseActivate>(WM_MOUSEACTIVATE, o);       // gfx: never activated
     // A registered id, so no private number is taken; a failed registration adds no row.
     if (const UINT id = RegisterWindowMessageW(kFrameCountMessageName)) t.Add<OnFrameCount>(id, p);
 }

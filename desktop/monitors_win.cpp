@@ -60,54 +60,17 @@ void ReadFriendlyNames(FriendlyNames& names) {
     }
 }
 
-// --- The shell's desktop-toolbar messages --------------------------------------------------
+APPBARDATA BarData(WindowHandle window) {
+    APPBARDATA d{};
+    d.cbSize = sizeof(d);
+    d.hWnd = ToHwnd(window);
+    d.uEdge = ABE_BOTTOM;
+    return d;
+}
 
-class WinAppBarShell final : public AppBarShell {
-public:
-    bool New(WindowHandle window, u32 callbackMessage) override {
-        APPBARDATA d = Data(window);
-        d.uCallbackMessage = callbackMessage;
-        const UINT_PTR ok = SHAppBarMessage(ABM_NEW, &d);
-        // The shell answers FALSE and gives no error code.
-        if (!ok)
-            Report(ReportLevel::Warn, ReportArea::Desktop, u"SHAppBarMessage ABM_NEW refused",
-                   kNoResultCode);
-        return ok != 0;
-    }
-    RectI QueryPos(WindowHandle window, const RectI& proposed) override {
-        APPBARDATA d = Data(window);
-        d.rc = ToRECT(proposed);
-        (void)SHAppBarMessage(ABM_QUERYPOS, &d);
-        return ToRectI(d.rc);
-    }
-    RectI SetPos(WindowHandle window, const RectI& rect) override {
-        APPBARDATA d = Data(window);
-        d.rc = ToRECT(rect);
-        (void)SHAppBarMessage(ABM_SETPOS, &d);
-        return ToRectI(d.rc);
-    }
-    void Remove(WindowHandle window) override {
-        APPBARDATA d = Data(window);
-        (void)SHAppBarMessage(ABM_REMOVE, &d);
-    }
-    bool WorkArea(MonitorHandle monitor, RectI& out) override {
-        RectI bounds;
-        return ReadMonitorAreas(ToHmonitor(monitor), out, bounds);
-    }
-    u64 TickMs() override { return GetTickCount64(); }
-
-private:
-    static APPBARDATA Data(WindowHandle window) {
-        APPBARDATA d{};
-        d.cbSize = sizeof(d);
-        d.hWnd = ToHwnd(window);
-        d.uEdge = ABE_BOTTOM;
-        return d;
-    }
-};
-
-WinAppBarShell gShell;
-StripGuard gStrips;
+StripTarget TargetOf(const ViewStrip& v) {
+    return {FromHwnd(v.window), FromHmonitor(v.monitor), v.monitorRect, v.dpiScale};
+}
 
 }  // namespace
 
@@ -145,20 +108,69 @@ void EnumerateMonitors(std::vector<MonitorInfo>& out) {
     SortMonitors(out);
 }
 
-StripGuard& StripState() { return gStrips; }
+// --- The shell's desktop-toolbar messages --------------------------------------------------
 
-void RegisterViewStrip(HWND window, HMONITOR monitor, const RectI& monitorRect, float dpiScale,
-                       int stripHeight, RectI& stripRect, bool& appBarRegistered) {
-    const StripTarget t{FromHwnd(window), FromHmonitor(monitor), monitorRect, dpiScale};
-    RegisterStrip(gShell, gStrips, t, stripHeight, stripRect, appBarRegistered);
+bool WinAppBarShell::New(WindowHandle window, u32 callbackMessage) {
+    APPBARDATA d = BarData(window);
+    d.uCallbackMessage = callbackMessage;
+    const UINT_PTR ok = SHAppBarMessage(ABM_NEW, &d);
+    // The shell answers FALSE and gives no error code.
+    if (!ok)
+        Report(ReportLevel::Warn, ReportArea::Desktop, u"SHAppBarMessage ABM_NEW refused",
+               kNoResultCode);
+    return ok != 0;
 }
 
-void RemoveViewStrip(HWND window, RectI& stripRect, bool& appBarRegistered) {
-    RemoveStrip(gShell, gStrips, FromHwnd(window), stripRect, appBarRegistered);
+RectI WinAppBarShell::QueryPos(WindowHandle window, const RectI& proposed) {
+    APPBARDATA d = BarData(window);
+    d.rc = ToRECT(proposed);
+    (void)SHAppBarMessage(ABM_QUERYPOS, &d);
+    return ToRectI(d.rc);
 }
 
-bool StripNoticeRebuilds() { return gStrips.NoticeRebuilds(GetTickCount64()); }
+RectI WinAppBarShell::SetPos(WindowHandle window, const RectI& rect) {
+    APPBARDATA d = BarData(window);
+    d.rc = ToRECT(rect);
+    (void)SHAppBarMessage(ABM_SETPOS, &d);
+    return ToRectI(d.rc);
+}
 
-void RemoveAllStripsAtExit() { RemoveAllRegisteredStrips(gShell, gStrips); }
+void WinAppBarShell::Remove(WindowHandle window) {
+    APPBARDATA d = BarData(window);
+    (void)SHAppBarMessage(ABM_REMOVE, &d);
+}
+
+bool WinAppBarShell::WorkArea(MonitorHandle monitor, RectI& out) {
+    RectI bounds;
+    return ReadMonitorAreas(ToHmonitor(monitor), out, bounds);
+}
+
+u64 WinAppBarShell::TickMs() {
+    return GetTickCount64();
+}
+
+// --- The strips ------------------------------------------------------------------------------
+
+void ViewStrips::Register(const std::vector<ViewStrip>& views, int stripHeight) {
+    guard_.anyAppBar = false;
+    for (const ViewStrip& v : views) {
+        if (!v.window) continue;
+        RegisterStrip(shell_, guard_, TargetOf(v), stripHeight, *v.stripRect, *v.appBarRegistered);
+    }
+}
+
+void ViewStrips::Remove(const ViewStrip& v) {
+    if (v.window)
+        RemoveStrip(shell_, guard_, FromHwnd(v.window), *v.stripRect, *v.appBarRegistered);
+}
+
+void ViewStrips::RemoveAll(const std::vector<ViewStrip>& views) {
+    for (const ViewStrip& v : views) Remove(v);
+    guard_.anyAppBar = false;
+}
+
+void ViewStrips::RemoveEverything() {
+    RemoveAllRegisteredStrips(shell_, guard_);
+}
 
 }  // namespace bw

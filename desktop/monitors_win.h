@@ -1,17 +1,10 @@
-// Monitors and the tank strip against the real system.
+// Monitors and the tank strips against the real system.
 //
-// Strip lifecycle for the callers (view code and the main window):
-//   register strips:  StripState().anyAppBar = false; then RegisterViewStrip for each view
-//                     that has a window, in view order; then place the views.
-//   remove strips:    RemoveViewStrip for each view; StripState().anyAppBar = false; empty
-//                     primaryStripRect.
-//   notifications:    on kMsgStripNotify with ABN_POSCHANGED (any overlay window) and on
-//                     WM_SETTINGCHANGE with SPI_SETWORKAREA (main window), set the views
-//                     rebuild request only when StripNoticeRebuilds() is true.
-//   every exit path:  RemoveAllStripsAtExit() (through the strips' undo step, which every
-//                     way out of the program runs, and the crash handler). It is idempotent
-//                     and works after the windows are gone; a strip left registered keeps
-//                     other programs' work area shrunk.
+// The strips are one object (`ViewStrips`), owned with the views: it registers every
+// view's strip in view order, removes one or all of them, answers the debounced notice
+// rule, and removes whatever this process still has registered on every exit path (the
+// strips' undo step, which every way out of the program runs). The callers place the views
+// after registering or removing.
 #pragma once
 
 #include <windows.h>
@@ -40,20 +33,54 @@ void EnumerateMonitors(std::vector<MonitorInfo>& out);
 // The monitor's work area and full rectangle.
 [[nodiscard]] bool ReadMonitorAreas(HMONITOR monitor, RectI& workArea, RectI& bounds);
 
-// The process-wide strip state (anyAppBar, the quiet period).
-StripGuard& StripState();
+// One view as the strips see it: its window (null: none), monitor, rectangles and scale, and
+// the view's own strip fields, which the strips fill.
+struct ViewStrip {
+    HWND window = nullptr;
+    HMONITOR monitor = nullptr;
+    RectI monitorRect;
+    float dpiScale = 1.0f;
+    RectI* stripRect = nullptr;
+    bool* appBarRegistered = nullptr;
+};
 
-// Registers (once) and positions one view's strip; see the header comment for the loop.
-void RegisterViewStrip(HWND window, HMONITOR monitor, const RectI& monitorRect, float dpiScale,
-                       int stripHeight, RectI& stripRect, bool& appBarRegistered);
+// The shell's desktop-toolbar messages on this system.
+class WinAppBarShell final : public AppBarShell {
+public:
+    bool New(WindowHandle window, u32 callbackMessage) override;
+    RectI QueryPos(WindowHandle window, const RectI& proposed) override;
+    RectI SetPos(WindowHandle window, const RectI& rect) override;
+    void Remove(WindowHandle window) override;
+    bool WorkArea(MonitorHandle monitor, RectI& out) override;
+    u64 TickMs() override;
+};
 
-// Unregisters one view's strip (when a view is destroyed, or for all at a layout change).
-void RemoveViewStrip(HWND window, RectI& stripRect, bool& appBarRegistered);
+// The tank strips of a set of views: whether any is registered, the quiet period after the
+// program's own toolbar calls, and every window registered, so each exit path can undo them.
+class ViewStrips {
+public:
+    // Every view's strip, in view order: each view with a window is registered (once) and
+    // positioned; afterwards AnyRegistered says whether one of them is.
+    void Register(const std::vector<ViewStrip>& views, int stripHeight);
+    // One view's strip goes (when the view is destroyed).
+    void Remove(const ViewStrip& view);
+    // Every view's strip goes (at a layout change, or the strip turned off).
+    void RemoveAll(const std::vector<ViewStrip>& views);
+    // Every window this process still has registered, whatever the views say: the undo on
+    // every exit path. Idempotent, and works after the windows are gone.
+    void RemoveEverything();
 
-// The debounced rule: false during the program's own toolbar calls and for 500 ms after.
-bool StripNoticeRebuilds();
+    bool AnyRegistered() const { return guard_.anyAppBar; }
+    // The debounced rule for toolbar and work-area notices: false during the program's own
+    // toolbar calls and for 500 ms after.
+    bool NoticeRebuilds() { return guard_.NoticeRebuilds(shell_.TickMs()); }
 
-// Unregisters every window this process registered as a desktop toolbar.
-void RemoveAllStripsAtExit();
+    // What the strips hold, for the tests.
+    StripGuard& Guard() { return guard_; }
+
+private:
+    WinAppBarShell shell_;
+    StripGuard guard_;
+};
 
 }  // namespace bw

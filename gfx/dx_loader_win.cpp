@@ -2,7 +2,8 @@
 // imported: the layered presenter draws on the CPU and never needs them, and each one
 // brought in at start-up (under Wine with its 3D driver and OpenGL) costs the launch time and
 // resident memory for nothing. These are the system entry points the program calls, each
-// passed on to the system DLL, which stays loaded from then on.
+// passed on to the system DLL, which stays loaded from then on. Each keeps its entry in a
+// function-local static: like the import it stands for, it is a fact of the process.
 #include <windows.h>
 #include <d2d1_1.h>
 #include <d3d11.h>

@@ -6,47 +6,42 @@
 
 namespace bw {
 
-void LayOutOverlay(HINSTANCE instance, HWND mainWindow, const Records* records, Tank* tank) {
-    OverlayEnv& env = TheOverlay().env;
+void LayOutOverlay(Overlay& o, HINSTANCE instance, HWND mainWindow, const Records* records,
+                   Tank* tank) {
+    OverlayEnv& env = o.env;
     env.instance = instance;
     env.mainWindow = mainWindow;
     env.records = records;
     env.tank = tank;
-    RebuildViews();
+    RebuildViews(o);
 }
 
-bool StartOverlayGraphics(DeviceResourcesFn makeResources) {
-    ReadDeviceLostKnob();
-    // The layered presenter draws on the CPU and needs no graphics device; under a software
-    // GPU a device alone holds hundreds of megabytes and several threads.
-    if (ChoosePresenter() == PresenterKind::Layered) {
-        ReadAdapterName();
-        return StartComposition();
-    }
-    return StartGraphicsDevice(makeResources) && StartComposition();
+bool StartOverlayGraphics(Overlay& o, DeviceResourcesFn makeResources) {
+    ReadDeviceLostKnob(o.recovery);
+    return o.presenters.Get().StartDevice(makeResources) && StartComposition(o);
 }
 
-void ClearHiddenViews() {
-    for (View& v : TheOverlay().views) {
+void ClearHiddenViews(Overlay& o) {
+    for (View& v : o.views) {
         if (v.cleared) continue;
-        PresentView(v, false);
+        PresentView(o, v, false);
         v.cleared = true;
     }
 }
 
-HANDLE FrameWaitHandle() {
-    return Gfx().frameWaitHandle;
+HANDLE FrameWaitHandle(Overlay& o) {
+    return o.presenters.Get().FrameWaitHandle();
 }
 
-void PresentViews(const std::vector<bool>& visible) {
-    std::vector<View>& views = TheOverlay().views;
+void PresentViews(Overlay& o, const std::vector<bool>& visible) {
+    std::vector<View>& views = o.views;
     for (size_t i = 0; i < views.size(); ++i) {
         View& v = views[i];
         if (i < visible.size() && visible[i]) {
-            PresentView(v, true);
+            PresentView(o, v, true);
             v.cleared = false;
         } else if (!v.cleared) {
-            PresentView(v, false);
+            PresentView(o, v, false);
             v.cleared = true;
         }
     }

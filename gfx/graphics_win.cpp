@@ -6,8 +6,6 @@ namespace bw {
 
 namespace {
 
-Graphics gGraphics;
-
 HRESULT CreateD3DDeviceOfType(D3D_DRIVER_TYPE type, ID3D11Device** out) {
     return D3D11CreateDevice(nullptr, type, nullptr, D3D11_CREATE_DEVICE_BGRA_SUPPORT, nullptr, 0,
                              D3D11_SDK_VERSION, out, nullptr, nullptr);
@@ -20,10 +18,9 @@ HRESULT CreateD3DDevice(ID3D11Device** out) {
     return SUCCEEDED(hr) ? hr : CreateD3DDeviceOfType(D3D_DRIVER_TYPE_WARP, out);
 }
 
-void ReadAdapterName() {
+void ReadAdapterName(Graphics& g) {
     // The display adapter's name as GDI lists it: asking DXGI would start the 3D driver
     // (under a software GPU, 80 MB and its threads) just for a string.
-    Graphics& g = gGraphics;
     g.adapterName.clear();
     DISPLAY_DEVICEW dd{};
     dd.cb = sizeof(dd);
@@ -37,28 +34,23 @@ void ReadAdapterName() {
     }
 }
 
-Graphics& Gfx() {
-    return gGraphics;
-}
-
-void ReportGraphicsError(std::u16string_view message, long code) {
-    if (!gGraphics.quietReports)
+void ReportGraphicsError(const Graphics& g, std::u16string_view message, long code) {
+    if (!g.quietReports)
         Report(ReportLevel::Error, ReportArea::Graphics, message, static_cast<ResultCode>(code));
 }
 
-bool StartGraphicsDevice(DeviceResourcesFn makeResources) {
-    Graphics& g = gGraphics;
+bool StartGraphicsDevice(Graphics& g, DeviceResourcesFn makeResources) {
     g.makeResources = makeResources;
     g.d3d.Reset();
     HRESULT hr = CreateD3DDevice(g.d3d.ReleaseAndGetAddressOf());
     if (FAILED(hr)) {
-        ReportGraphicsError(u"InitDevice failed", hr);
+        ReportGraphicsError(g, u"InitDevice failed", hr);
         return false;
     }
     g.dxgi.Reset();
     hr = g.d3d.As(&g.dxgi);
     if (FAILED(hr)) {
-        ReportGraphicsError(u"InitDevice failed", hr);
+        ReportGraphicsError(g, u"InitDevice failed", hr);
         return false;
     }
 
@@ -72,18 +64,18 @@ bool StartGraphicsDevice(DeviceResourcesFn makeResources) {
     hr = D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory1), &options,
                            reinterpret_cast<void**>(g.factory.ReleaseAndGetAddressOf()));
     if (FAILED(hr)) {
-        ReportGraphicsError(u"D2D1CreateFactory failed", hr);
+        ReportGraphicsError(g, u"D2D1CreateFactory failed", hr);
         return false;
     }
     hr = g.factory->CreateDevice(g.dxgi.Get(), g.device.ReleaseAndGetAddressOf());
     if (FAILED(hr)) {
-        ReportGraphicsError(u"D2D1 CreateDevice failed", hr);
+        ReportGraphicsError(g, u"D2D1 CreateDevice failed", hr);
         return false;
     }
     hr = g.device->CreateDeviceContext(D2D1_DEVICE_CONTEXT_OPTIONS_NONE,
                                        g.dc.ReleaseAndGetAddressOf());
     if (FAILED(hr)) {
-        ReportGraphicsError(u"CreateDeviceContext failed", hr);
+        ReportGraphicsError(g, u"CreateDeviceContext failed", hr);
         return false;
     }
     g.dc->SetDpi(96.0f, 96.0f);
@@ -94,8 +86,7 @@ bool StartGraphicsDevice(DeviceResourcesFn makeResources) {
     return true;
 }
 
-HRESULT CreateOffscreenTarget(UINT width, UINT height, ID2D1Bitmap1** out) {
-    Graphics& g = gGraphics;
+HRESULT CreateOffscreenTarget(const Graphics& g, UINT width, UINT height, ID2D1Bitmap1** out) {
     if (!g.dc) return E_POINTER;
     D2D1_BITMAP_PROPERTIES1 props{};
     props.pixelFormat = {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED};

@@ -1,6 +1,7 @@
-// The process-wide graphics device: Direct3D 11 with its DXGI device, the Direct2D
-// factory, device and one device context at 96 DPI (one drawing unit is one physical
-// pixel). Created once at start; owned by the UI thread.
+// A graphics device: Direct3D 11 with its DXGI device, the Direct2D factory, device and one
+// device context at 96 DPI (one drawing unit is one physical pixel). Whoever draws owns one
+// (the program, each offscreen tool, the tests) and hands it to what draws with it; UI
+// thread only.
 #pragma once
 
 #include <windows.h>
@@ -16,7 +17,9 @@ namespace bw {
 
 using Microsoft::WRL::ComPtr;
 
-struct View;
+// Builds the drawing resources that live on the device (the scene's, Res()); gfx knows
+// nothing of them and only calls what it is given, once the device context exists.
+using DeviceResourcesFn = void (*)(ID2D1Factory1* factory, ID2D1DeviceContext* dc);
 
 struct Graphics {
     ComPtr<ID3D11Device> d3d;
@@ -27,40 +30,30 @@ struct Graphics {
     ComPtr<ID2D1DeviceContext> dc;
     ComPtr<ID2D1DeviceContext1> dc1;  // null: no geometry realizations
 
-    // The first view's frame-latency object (composition only); null otherwise.
-    HANDLE frameWaitHandle = nullptr;
-    ComPtr<IDXGISwapChain1> primarySwapChain;
-    ComPtr<ID2D1Bitmap1> primaryTarget;
-
     // What the last start built the shared resources with; a re-created device gets them
     // again from it.
-    void (*makeResources)(ID2D1Factory1* factory, ID2D1DeviceContext* dc) = nullptr;
+    DeviceResourcesFn makeResources = nullptr;
     // Set while a re-creation that failed before is tried again: its failures were reported.
     bool quietReports = false;
 };
 
-Graphics& Gfx();
-
-// Builds the drawing resources that live on the device (the scene's, Res()); gfx knows
-// nothing of them and only calls what it is given, once the device context exists.
-using DeviceResourcesFn = void (*)(ID2D1Factory1* factory, ID2D1DeviceContext* dc);
-
-// An error of the graphics area, unless Gfx().quietReports is set.
-void ReportGraphicsError(std::u16string_view message, long code);
+// An error of the graphics area, unless g.quietReports is set.
+void ReportGraphicsError(const Graphics& g, std::u16string_view message, long code);
 
 // Creates the device objects, then the shared resources through makeResources (null: none;
 // each start replaces them). Also used on its own by the offscreen tools. Failures are
 // reported and give false.
-[[nodiscard]] bool StartGraphicsDevice(DeviceResourcesFn makeResources = nullptr);
+[[nodiscard]] bool StartGraphicsDevice(Graphics& g, DeviceResourcesFn makeResources = nullptr);
 
 // A Direct3D 11 device with BGRA support: on the hardware, else on WARP. The one way the
 // program makes a device for drawing.
 [[nodiscard]] HRESULT CreateD3DDevice(ID3D11Device** out);
 // Fills `adapterName` from the primary display adapter without a device (the layered
 // presenter's start); it stays empty when it cannot be read.
-void ReadAdapterName();
+void ReadAdapterName(Graphics& g);
 
 // A target bitmap for offscreen drawing: BGRA, premultiplied, 96 DPI, target option.
-[[nodiscard]] HRESULT CreateOffscreenTarget(UINT width, UINT height, ID2D1Bitmap1** out);
+[[nodiscard]] HRESULT CreateOffscreenTarget(const Graphics& g, UINT width, UINT height,
+                                            ID2D1Bitmap1** out);
 
 }  // namespace bw

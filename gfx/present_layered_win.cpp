@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "base/report.h"
+#include "gfx/device_recovery.h"
 #include "gfx/dirty_tiles.h"
 #include "gfx/graphics_win.h"
 #include "gfx/presenter_win.h"
 #include "gfx/view_layout.h"
-#include "gfx/views_win.h"
 #include "render/canvas_cpu.h"
 #include "render/text_raster_win.h"
 
@@ -21,6 +21,7 @@ namespace bw {
 namespace {
 
 double Seconds() {
+    // The counter's frequency is fixed at boot: one reading serves the whole process.
     static const double perSecond = [] {
         LARGE_INTEGER f;
         QueryPerformanceFrequency(&f);
@@ -31,124 +32,125 @@ double Seconds() {
     return static_cast<double>(t.QuadPart) / perSecond;
 }
 
-struct LayeredCanvas {
+}  // namespace
+
+struct LayeredPresenter::Painter {
     DWriteTextRasterizer text;
     CpuCanvas canvas{&text};
 };
 
-// One canvas for every view: its working memory is reserved once, for the widest view.
-LayeredCanvas& Painter() {
-    static LayeredCanvas* p = new LayeredCanvas;  // lives to the end of the process
-    return *p;
+LayeredPresenter::LayeredPresenter(Graphics& graphics) : g_(graphics) {}
+LayeredPresenter::~LayeredPresenter() = default;
+
+LayeredPresenter::Slot* LayeredPresenter::Find(const View& v) {
+    for (Slot& s : slots_)
+        if (s.hwnd == v.hwnd) return &s;
+    return nullptr;
 }
 
-LayeredFrameStats gStats;
-bool gShowFailing = false;  // reported once until a present succeeds again
-
-class LayeredPresenter final : public Presenter {
-public:
-    PresenterKind Kind() const override { return PresenterKind::Layered; }
-
-    bool Start() override {
-        started_ = true;
-        return true;
-    }
-    bool Started() const override { return started_; }
-
-    bool CreateViewGraphics(View& v, bool) override {
-        if (!v.hwnd) return false;
-        return ResizeViewGraphics(v, BufferExtent(v.windowRect.Width()),
-                                  BufferExtent(v.windowRect.Height()));
-    }
-
-    bool HasBuffers(const View& v) const override { return v.layered.Ready(); }
-
-    bool ResizeViewGraphics(View& v, u32 w, u32 h) override {
-        const HRESULT hr = v.layered.Create(w, h);
-        if (FAILED(hr)) {
-            ReportGraphicsError(u"layered surface failed", hr);
-            return false;
-        }
-        v.bufferWidth = w;
-        v.bufferHeight = h;
-        return true;
-    }
-
-    bool CanPresent(const View& v) const override { return v.hwnd && v.layered.Ready(); }
-
-    // The frame is shown by PresentLayeredView, which draws it too.
-    HRESULT Present(View&, bool, HRESULT endDraw) override { return endDraw; }
-
-    void Commit() override {}
-
-    void ReleaseViewGraphics(View& v) override { v.layered.Release(); }
-
-    void ReleaseDevice() override {}
-
-private:
-    bool started_ = false;
-};
-
-}  // namespace
-
-Presenter& LayeredPresenterInstance() {
-    static LayeredPresenter p;
-    return p;
+const LayeredSurface* LayeredPresenter::SurfaceOf(const View& v) const {
+    for (const Slot& s : slots_)
+        if (s.hwnd == v.hwnd && s.surface.Ready()) return &s.surface;
+    return nullptr;
 }
 
-const LayeredFrameStats& LayeredStats() {
-    return gStats;
+bool LayeredPresenter::StartDevice(DeviceResourcesFn) {
+    // It draws on the CPU and needs no graphics device; under a software GPU a device alone
+    // holds hundreds of megabytes and several threads.
+    ReadAdapterName(g_);
+    return true;
 }
 
-void PresentLayeredView(View& v, bool active, ViewDrawFn draw, ViewChangedFn changed) {
-    LayeredSurface& s = v.layered;
-    if (!v.hwnd || !s.Ready()) return;
-    // The window keeps its last frame: when nothing in sight can have changed since, there
-    // is nothing to draw, compare or present.
-    if (changed && s.HoldsFrame() && !changed({&v, active})) {
-        ++gStats.still;
+bool LayeredPresenter::CreateViewGraphics(View& v, bool) {
+    if (!v.hwnd) return false;
+    return ResizeViewGraphics(v, BufferExtent(v.windowRect.Width()),
+                              BufferExtent(v.windowRect.Height()));
+}
+
+bool LayeredPresenter::HasBuffers(const View& v) const {
+    return SurfaceOf(v) != nullptr;
+}
+
+bool LayeredPresenter::ResizeViewGraphics(View& v, u32 w, u32 h) {
+    Slot* s = Find(v);
+    if (!s) {
+        slots_.push_back(Slot{v.hwnd, {}});
+        s = &slots_.back();
+    }
+    const HRESULT hr = s->surface.Create(w, h);
+    if (FAILED(hr)) {
+        ReportGraphicsError(g_, u"layered surface failed", hr);
+        return false;
+    }
+    v.bufferWidth = w;
+    v.bufferHeight = h;
+    return true;
+}
+
+bool LayeredPresenter::CanPresent(const View& v) const {
+    return v.hwnd && SurfaceOf(v);
+}
+
+void LayeredPresenter::ReleaseViewGraphics(const View& v) {
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        if (slots_[i].hwnd != v.hwnd) continue;
+        slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(i));
         return;
     }
-    CpuCanvas& canvas = Painter().canvas;
-    if (!canvas.SetTarget(s.Bits(), s.Width(), s.Height(), s.Stride())) return;
+}
+
+PresentResult LayeredPresenter::DrawAndPresent(View& v, const ViewFrame& f) {
+    Slot* slot = Find(v);
+    if (!v.hwnd || !slot || !slot->surface.Ready()) return {PresentStatus::NotDrawn, S_OK};
+    LayeredSurface& s = slot->surface;
+    const ViewDrawContext context{&v, f.active};
+    // The window keeps its last frame: when nothing in sight can have changed since, there
+    // is nothing to draw, compare or present.
+    if (f.scene && s.HoldsFrame() && !f.scene->Changed(context)) {
+        ++stats_.still;
+        return {PresentStatus::NotDrawn, S_OK};
+    }
+    if (!painter_) painter_ = std::make_unique<Painter>();
+    CpuCanvas& canvas = painter_->canvas;
+    if (!canvas.SetTarget(s.Bits(), s.Width(), s.Height(), s.Stride()))
+        return {PresentStatus::NotDrawn, S_OK};
     const double t0 = Seconds();
     s.BeginFrame();
     canvas.ResetDrawnBounds();
     canvas.TrackTiles(s.TileMarks(), kDirtyTileWidth, kDirtyTileHeight, TileColumns(s.Width()),
                       TileRows(s.Height()));
-    if (draw) draw({&v, active}, canvas);
+    if (f.scene) f.scene->Draw(context, canvas);
     canvas.TrackTiles(nullptr, 1, 1, 0, 0);
     const double t1 = Seconds();
     const RectI dirty = s.EndFrame();
     const double t2 = Seconds();
-    gStats.drawSeconds += t1 - t0;
-    gStats.compareSeconds += t2 - t1;
-    ++gStats.drawn;
+    stats_.drawSeconds += t1 - t0;
+    stats_.compareSeconds += t2 - t1;
+    ++stats_.drawn;
     if (dirty.Empty()) {
-        ++gStats.unchanged;
-        return;
+        ++stats_.unchanged;
+        return {PresentStatus::Unchanged, S_OK};
     }
     // The test fault takes the present as failed the way a lost device fails it: the window
     // is not given the frame, and the surfaces are made again before the next one.
-    if (PresentTakenAsLost()) {
+    if (f.fault && f.fault->CountPresent()) {
         s.ForgetShown();
-        NotePresentResult(DXGI_ERROR_DEVICE_REMOVED);
-        return;
+        return {PresentStatus::DeviceLost, DXGI_ERROR_DEVICE_REMOVED};
     }
     const HRESULT hr = s.Show(v.hwnd, {v.windowRect.left, v.windowRect.top}, dirty);
-    gStats.showSeconds += Seconds() - t2;
+    stats_.showSeconds += Seconds() - t2;
     if (FAILED(hr)) {
-        if (!gShowFailing)
+        if (!showFailing_)
             Report(ReportLevel::Error, ReportArea::Graphics, u"UpdateLayeredWindowIndirect failed",
                    hr);
-        gShowFailing = true;
-        return;
+        showFailing_ = true;
+        return {PresentStatus::Failed, hr};
     }
-    gShowFailing = false;
-    NotePresentResult(hr);
-    ++gStats.presented;
-    gStats.dirtyPixels += static_cast<u64>(dirty.Width()) * static_cast<u64>(dirty.Height());
-    gStats.lastDirty = dirty;
+    showFailing_ = false;
+    ++stats_.presented;
+    stats_.dirtyPixels += static_cast<u64>(dirty.Width()) * static_cast<u64>(dirty.Height());
+    stats_.lastDirty = dirty;
+    return {PresentStatus::Presented, hr};
 }
 
 }  // namespace bw

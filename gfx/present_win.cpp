@@ -2,6 +2,7 @@
 #include <dcomp.h>
 #include <dxgi1_3.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,34 +11,26 @@
 #include "gfx/graphics_win.h"
 #include "gfx/presenter_win.h"
 #include "gfx/views_win.h"
-#include "render/canvas_d2d_win.h"
 
 namespace bw {
 
-Presenter& CompositionPresenterInstance();
-Presenter& LayeredPresenterInstance();
-
 namespace {
-
-bool gChosen = false;
-PresenterKind gKind = PresenterKind::Composition;
-DeviceRecovery gRecovery;
 
 double SteadySeconds() {
     return static_cast<double>(GetTickCount64()) / 1000.0;
 }
 
 // After a lost device: re-creates when it is due; true when the views can be drawn again.
-bool Recover() {
+bool Recover(Overlay& o) {
     const double now = SteadySeconds();
-    if (!gRecovery.RecreateDue(now)) return false;
-    Graphics& g = Gfx();
+    if (!o.recovery.RecreateDue(now)) return false;
+    Graphics& g = o.graphics;
     // One report of what failed per run, not one a second.
-    const bool quiet = gRecovery.RetryingAfterFailure();
+    const bool quiet = o.recovery.RetryingAfterFailure();
     g.quietReports = quiet;
-    const bool ok = RecreateGraphics();
+    const bool ok = RecreateGraphics(o);
     g.quietReports = false;
-    gRecovery.Recreated(ok, now);
+    o.recovery.Recreated(ok, now);
     if (ok)
         Report(ReportLevel::Info, ReportArea::Graphics, u"graphics re-created after a lost device",
                kNoResultCode);
@@ -97,49 +90,40 @@ DXGI_SWAP_CHAIN_DESC1 CompositionChainDesc(UINT width, UINT height, UINT flags) 
     return desc;
 }
 
-PresenterKind ChoosePresenter() {
-    if (!gChosen) {
+PresenterKind PresenterChoice::Kind() {
+    return Get().Kind();
+}
+
+Presenter& PresenterChoice::Get() {
+    if (!presenter_) {
         const HRESULT refusal = CompositionRefusal();
-        gKind = SUCCEEDED(refusal) ? PresenterKind::Composition : PresenterKind::Layered;
-        gChosen = true;
+        const bool composition = SUCCEEDED(refusal);
+        if (composition)
+            presenter_ = std::make_unique<CompositionPresenter>(g_);
+        else
+            presenter_ = std::make_unique<LayeredPresenter>(g_);
         Report(ReportLevel::Info, ReportArea::Graphics,
-               gKind == PresenterKind::Composition
-                   ? u"presenter: composition swap chains"
-                   : u"presenter: layered window (composition swap chains unavailable)",
-               SUCCEEDED(refusal) ? kNoResultCode : refusal);
+               composition ? u"presenter: composition swap chains"
+                           : u"presenter: layered window (composition swap chains unavailable)",
+               composition ? kNoResultCode : refusal);
     }
-    return gKind;
+    return *presenter_;
 }
 
 const char16_t* PresenterName(PresenterKind kind) {
     return kind == PresenterKind::Composition ? u"composition" : u"layered";
 }
 
-Presenter& ThePresenter() {
-    return ChoosePresenter() == PresenterKind::Composition ? CompositionPresenterInstance()
-                                                           : LayeredPresenterInstance();
-}
-
-bool StartComposition() {
-    Graphics& g = Gfx();
-    Presenter& p = ThePresenter();
+bool StartComposition(Overlay& o) {
+    Presenter& p = o.presenters.Get();
     if (!p.Start()) return false;
-    Overlay& o = TheOverlay();
     for (size_t i = 0; i < o.views.size(); ++i)
         if (!p.CreateViewGraphics(o.views[i], i == 0)) return false;
-    if (!o.views.empty()) {
-        g.primarySwapChain = o.views[0].swapChain;
-        g.primaryTarget = o.views[0].targetBitmap;
-    }
-    if (g.dc) g.dc->SetTarget(g.primaryTarget.Get());
-    p.Commit();
+    p.Commit(o.views);
     return true;
 }
 
-void ReadDeviceLostKnob() {
-    static bool read = false;
-    if (read) return;
-    read = true;
+void ReadDeviceLostKnob(DeviceRecovery& recovery) {
     wchar_t text[32];
     SetLastError(ERROR_SUCCESS);
     const DWORD n = GetEnvironmentVariableW(L"BRINEWICK_TEST_DEVICE_LOST", text, 32);
@@ -153,58 +137,47 @@ void ReadDeviceLostKnob() {
                u"BRINEWICK_TEST_DEVICE_LOST ignored: digits only, from 1", kNoResultCode);
         return;
     }
-    gRecovery = DeviceRecovery(*from);
+    recovery = DeviceRecovery(*from);
     Report(ReportLevel::Info, ReportArea::Graphics,
            u"test fault: presents fail as a lost device from present " +
                std::u16string(reinterpret_cast<const char16_t*>(text), n) + u" on",
            kNoResultCode);
 }
 
-bool PresentTakenAsLost() {
-    return gRecovery.CountPresent();
-}
-
-void NotePresentResult(HRESULT hr) {
+void NotePresentResult(DeviceRecovery& recovery, HRESULT hr) {
     const bool lost = hr == DXGI_ERROR_DEVICE_REMOVED || hr == DXGI_ERROR_DEVICE_RESET;
     if (!lost && FAILED(hr)) return;  // another failure neither starts nor ends a run
-    if (gRecovery.PresentDone(lost))
+    if (recovery.PresentDone(lost))
         Report(ReportLevel::Error, ReportArea::Graphics, u"Device lost on Present", hr);
 }
 
-bool RecreateGraphics() {
-    Graphics& g = Gfx();
-    Presenter& p = ThePresenter();
-    Overlay& o = TheOverlay();
-    if (g.dc) g.dc->SetTarget(nullptr);
-    g.primaryTarget.Reset();
-    g.primarySwapChain.Reset();
-    for (View& v : o.views) v.ReleaseGraphics();
+bool RecreateGraphics(Overlay& o) {
+    Presenter& p = o.presenters.Get();
+    for (View& v : o.views) ReleaseViewGraphics(o, v);
     p.ReleaseDevice();
-    // The layered presenter draws on the CPU: it has no device to make again.
-    if (p.Kind() == PresenterKind::Composition && !StartGraphicsDevice(g.makeResources))
-        return false;
-    return StartComposition();
+    return p.RestartDevice() && StartComposition(o);
 }
 
-void PresentView(View& view, bool active) {
-    Presenter& p = ThePresenter();
-    if (gRecovery.Lost() && !Recover()) return;
+void PresentView(Overlay& o, View& view, bool active) {
+    Presenter& p = o.presenters.Get();
+    if (o.recovery.Lost() && !Recover(o)) return;
     if (!p.CanPresent(view)) return;
-    Graphics& g = Gfx();
-    Overlay& o = TheOverlay();
-    if (p.Kind() == PresenterKind::Layered) {
-        PresentLayeredView(view, active, o.env.drawView, o.env.viewChanged);
-        return;
+    ViewFrame frame;
+    frame.firstView = !o.views.empty() && &view == &o.views[0];
+    frame.active = active;
+    frame.scene = o.env.scene;
+    frame.fault = &o.recovery;
+    const PresentResult r = p.DrawAndPresent(view, frame);
+    switch (r.status) {
+        case PresentStatus::Presented:
+        case PresentStatus::DeviceLost:
+        case PresentStatus::Failed:
+            NotePresentResult(o.recovery, r.hr);
+            break;
+        case PresentStatus::Unchanged:
+        case PresentStatus::NotDrawn:
+            break;
     }
-    g.dc->SetTarget(view.targetBitmap.Get());
-    g.dc->BeginDraw();
-    g.dc->SetTransform(D2D1::Matrix3x2F::Identity());
-    g.dc->Clear(D2D1::ColorF(0, 0, 0, 0));
-    D2dCanvas canvas(g.dc.Get(), g.dc1.Get(), static_cast<int>(view.bufferWidth),
-                     static_cast<int>(view.bufferHeight));
-    if (o.env.drawView) o.env.drawView({&view, active}, canvas);
-    const HRESULT endDraw = g.dc->EndDraw();
-    (void)p.Present(view, !o.views.empty() && &view == &o.views[0], endDraw);
 }
 
 }  // namespace bw

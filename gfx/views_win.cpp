@@ -16,8 +16,6 @@ namespace bw {
 
 namespace {
 
-Overlay gOverlay;
-
 constexpr wchar_t kSubOverlayClass[] = L"BrinewickSubOverlay";
 constexpr DWORD kOverlayExStyle = WS_EX_TOPMOST | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW |
                                   WS_EX_LAYERED | WS_EX_NOREDIRECTIONBITMAP | WS_EX_NOACTIVATE;
@@ -35,16 +33,22 @@ RectI WorkAreaOf(HMONITOR monitor, const RectI& fallback) {
 }
 
 // The program's own toolbar calls make the shell send these too; they are ignored then.
-void DebouncedRebuild(const wchar_t* what) {
-    const bool rebuild = StripNoticeRebuilds();
-    if (rebuild) gOverlay.viewsRebuildRequest = true;
+void DebouncedRebuild(Overlay& o, const wchar_t* what) {
+    const bool rebuild = o.strips.NoticeRebuilds();
+    if (rebuild) o.viewsRebuildRequest = true;
     DiagLine(L"%ls: %ls", what, rebuild ? L"rebuild" : L"ignored (own toolbar call)");
 }
 
-// A view window answers only the toolbars-moved notification.
+// A view window answers only the toolbars-moved notification, for the overlay it was made
+// with (its creation parameter, kept in the window's user data).
 LRESULT CALLBACK SubOverlayProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lp);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+    }
     if (msg == kMsgStripNotify && wp == ABN_POSCHANGED) {
-        DebouncedRebuild(L"strip notice");
+        if (auto* o = reinterpret_cast<Overlay*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
+            DebouncedRebuild(*o, L"strip notice");
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
@@ -60,55 +64,63 @@ MonitorInfo PrimaryMonitor() {
     return m;
 }
 
-void SetEffectiveMonitor(bool allMonitors) {
-    gOverlay.effectiveMonitor =
-        allMonitors ? u"all" : (gOverlay.views.empty() ? u"" : gOverlay.views[0].id);
+ViewStrip StripOf(View& v) {
+    return {v.hwnd, v.monitor, v.monitorRect, v.dpiScale, &v.stripRect, &v.appBarRegistered};
+}
+
+std::vector<ViewStrip> StripsOf(Overlay& o) {
+    std::vector<ViewStrip> strips;
+    strips.reserve(o.views.size());
+    for (View& v : o.views) strips.push_back(StripOf(v));
+    return strips;
+}
+
+void SetEffectiveMonitor(Overlay& o, bool allMonitors) {
+    o.effectiveMonitor = allMonitors ? u"all" : (o.views.empty() ? u"" : o.views[0].id);
 }
 
 }  // namespace
 
-void View::ReleaseGraphics() {
-    floorBitmap.Reset();
-    ThePresenter().ReleaseViewGraphics(*this);
-    bufferWidth = bufferHeight = 0;
+void ReleaseViewGraphics(Overlay& o, View& v) {
+    o.presenters.Get().ReleaseViewGraphics(v);
+    v.bufferWidth = v.bufferHeight = 0;
 }
 
-Overlay& TheOverlay() {
-    return gOverlay;
-}
-
-DWORD OverlayExStyle() {
+DWORD OverlayExStyle(PresenterChoice& presenters) {
     // A layered window that is shown with UpdateLayeredWindow needs its redirection surface.
-    return ChoosePresenter() == PresenterKind::Composition
+    return presenters.Kind() == PresenterKind::Composition
                ? kOverlayExStyle
                : (kOverlayExStyle & ~static_cast<DWORD>(WS_EX_NOREDIRECTIONBITMAP));
 }
 
-void PrepareOverlayWindow(HWND hwnd) {
+void PrepareOverlayWindow(PresenterChoice& presenters, HWND hwnd) {
     // SetLayeredWindowAttributes would stop UpdateLayeredWindow from working on the window.
-    if (hwnd && ChoosePresenter() == PresenterKind::Composition)
+    if (hwnd && presenters.Kind() == PresenterKind::Composition)
         SetLayeredWindowAttributes(hwnd, 0, 255, LWA_ALPHA);
 }
 
-HWND CreateOverlayWindow(HINSTANCE instance, const wchar_t* windowClass, const RectI& r) {
-    HWND hwnd = CreateWindowExW(OverlayExStyle(), windowClass, L"Brinewick", WS_POPUP, r.left,
-                                r.top, r.Width(), r.Height(), nullptr, nullptr, instance, nullptr);
-    if (hwnd) PrepareOverlayWindow(hwnd);
+HWND CreateOverlayWindow(Overlay& o, HINSTANCE instance, const wchar_t* windowClass, const RectI& r,
+                         void* createParam) {
+    HWND hwnd =
+        CreateWindowExW(OverlayExStyle(o.presenters), windowClass, L"Brinewick", WS_POPUP, r.left,
+                        r.top, r.Width(), r.Height(), nullptr, nullptr, instance, createParam);
+    if (hwnd) PrepareOverlayWindow(o.presenters, hwnd);
     return hwnd;
 }
 
-HWND CreateSecondaryWindow(HINSTANCE instance, const RectI& r) {
-    static bool registered = false;  // once, the first time a secondary window is needed
+HWND CreateSecondaryWindow(Overlay& o, const RectI& r) {
+    HINSTANCE instance = o.env.instance;
+    // A window class is registered once per process, whichever overlay needs it first.
+    static bool registered = false;
     if (!registered) registered = RegisterWindowClass(instance, kSubOverlayClass, SubOverlayProc);
     if (!registered) return nullptr;
-    HWND hwnd = CreateOverlayWindow(instance, kSubOverlayClass, r);
+    HWND hwnd = CreateOverlayWindow(o, instance, kSubOverlayClass, r, &o);
     if (hwnd) ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     return hwnd;
 }
 
-void RebuildViews() {
-    Overlay& o = gOverlay;
-    static std::vector<MonitorInfo> monitors;
+void RebuildViews(Overlay& o) {
+    std::vector<MonitorInfo> monitors;
     EnumerateMonitors(monitors);
     const std::u16string setting = o.env.records ? o.env.records->settings.monitor : u"";
     const LayoutChoice choice = ChooseMonitors(monitors, setting);
@@ -129,20 +141,20 @@ void RebuildViews() {
             v.monitorRect = chosen[i].bounds;
             v.windowRect = WorkAreaOf(v.monitor, chosen[i].bounds);
             if (!v.hwnd && mainWindow)
-                v.hwnd = i == 0 ? mainWindow : CreateSecondaryWindow(o.env.instance, v.windowRect);
+                v.hwnd = i == 0 ? mainWindow : CreateSecondaryWindow(o, v.windowRect);
             v.dpiScale = DpiScaleOf(v.hwnd);
         }
-        SetEffectiveMonitor(choice.allMonitors);
-        PlaceViews();
+        SetEffectiveMonitor(o, choice.allMonitors);
+        PlaceViews(o);
         return;
     }
 
     if (!o.layoutKey.empty()) {
         o.tankResetRequest = true;
-        RemoveStrips();
+        RemoveStrips(o);
     }
     o.layoutKey = key;
-    DestroySecondaryViews();
+    DestroySecondaryViews(o);
     View first;
     const bool hadFirst = !o.views.empty();
     if (hadFirst) first = std::move(o.views[0]);
@@ -162,18 +174,18 @@ void RebuildViews() {
             v.hwnd = mainWindow;
             v.dpiScale = DpiScaleOf(mainWindow);
         } else if (mainWindow) {
-            v.hwnd = CreateSecondaryWindow(o.env.instance, v.windowRect);
+            v.hwnd = CreateSecondaryWindow(o, v.windowRect);
             v.dpiScale = DpiScaleOf(v.hwnd);
         }
         o.views.push_back(std::move(v));
     }
-    first.ReleaseGraphics();  // a first view without a window is discarded
-    SetEffectiveMonitor(choice.allMonitors);
-    PlaceViews();
+    // A first view without a window is discarded (one that was moved has no graphics left).
+    if (hadFirst && !first.hwnd) ReleaseViewGraphics(o, first);
+    SetEffectiveMonitor(o, choice.allMonitors);
+    PlaceViews(o);
 }
 
-void PlaceViews() {
-    Overlay& o = gOverlay;
+void PlaceViews(Overlay& o) {
     if (o.views.empty()) return;
     RectI bounds;
     for (View& v : o.views) {
@@ -199,23 +211,21 @@ void PlaceViews() {
     o.primaryMonitorRect = o.views[0].monitorRect;
     o.primaryStripRect = o.views[0].stripRect;
     o.displayScale = o.views[0].dpiScale;
-    GiveTankViews();
+    GiveTankViews(o);
 }
 
-void DestroySecondaryViews() {
-    Overlay& o = gOverlay;
+void DestroySecondaryViews(Overlay& o) {
     for (size_t i = 1; i < o.views.size(); ++i) {
         View& v = o.views[i];
-        if (v.hwnd) RemoveViewStrip(v.hwnd, v.stripRect, v.appBarRegistered);
-        v.ReleaseGraphics();
+        o.strips.Remove(StripOf(v));
+        ReleaseViewGraphics(o, v);
         if (v.hwnd) DestroyWindow(v.hwnd);
         v.hwnd = nullptr;
     }
     if (o.views.size() > 1) o.views.resize(1);
 }
 
-void GiveTankViews() {
-    Overlay& o = gOverlay;
+void GiveTankViews(Overlay& o) {
     if (!o.env.tank) return;
     std::vector<ViewGeom> geoms;
     geoms.reserve(o.views.size());
@@ -224,65 +234,54 @@ void GiveTankViews() {
     SetTankViews(*o.env.tank, geoms);
 }
 
-void RegisterStrips() {
-    Overlay& o = gOverlay;
+void RegisterStrips(Overlay& o) {
     const int stripHeight = o.env.records ? o.env.records->settings.stripHeight : 110;
-    StripState().anyAppBar = false;
-    for (View& v : o.views) {
-        if (!v.hwnd) continue;
-        RegisterViewStrip(v.hwnd, v.monitor, v.monitorRect, v.dpiScale, stripHeight, v.stripRect,
-                          v.appBarRegistered);
-    }
-    PlaceViews();
+    o.strips.Register(StripsOf(o), stripHeight);
+    PlaceViews(o);
 }
 
-void RemoveStrips() {
-    Overlay& o = gOverlay;
-    for (View& v : o.views)
-        if (v.hwnd) RemoveViewStrip(v.hwnd, v.stripRect, v.appBarRegistered);
-    StripState().anyAppBar = false;
+void RemoveStrips(Overlay& o) {
+    o.strips.RemoveAll(StripsOf(o));
     o.primaryStripRect = {};
 }
 
-void RemoveAllStrips() {
-    RemoveStrips();
-    RemoveAllStripsAtExit();
+void RemoveAllStrips(Overlay& o) {
+    RemoveStrips(o);
+    o.strips.RemoveEverything();
 }
 
-std::optional<i64> OnDisplayChange(const WindowMessage&) {
-    gOverlay.viewsRebuildRequest = true;
+std::optional<i64> OnDisplayChange(Overlay& o, const WindowMessage&) {
+    o.viewsRebuildRequest = true;
     DiagLine(L"display change: rebuild");
     return 0;
 }
 
-std::optional<i64> OnStripNotify(const WindowMessage& m) {
-    if (m.wParam == ABN_POSCHANGED) DebouncedRebuild(L"strip notice");
+std::optional<i64> OnStripNotify(Overlay& o, const WindowMessage& m) {
+    if (m.wParam == ABN_POSCHANGED) DebouncedRebuild(o, L"strip notice");
     return 0;
 }
 
-std::optional<i64> OnWorkAreaChange(const WindowMessage& m) {
+std::optional<i64> OnWorkAreaChange(Overlay& o, const WindowMessage& m) {
     if (m.wParam != SPI_SETWORKAREA) return std::nullopt;
-    DebouncedRebuild(L"work area change");
+    DebouncedRebuild(o, L"work area change");
     return 0;
 }
 
-std::optional<i64> OnMouseActivate(const WindowMessage&) {
+std::optional<i64> OnMouseActivate(Overlay&, const WindowMessage&) {
     return MA_NOACTIVATE;
 }
 
-ResizeReport ResizeGraphics(bool withStrips) {
-    Overlay& o = gOverlay;
-    Graphics& g = Gfx();
-    RebuildViews();
+ResizeReport ResizeGraphics(Overlay& o, bool withStrips) {
+    RebuildViews(o);
     if (withStrips) {
-        RegisterStrips();
-    } else if (StripState().anyAppBar) {
-        RemoveStrips();
-        PlaceViews();  // the windows no longer reach over a strip
+        RegisterStrips(o);
+    } else if (o.strips.AnyRegistered()) {
+        RemoveStrips(o);
+        PlaceViews(o);  // the windows no longer reach over a strip
     }
     ResizeReport report;
     report.viewCount = o.views.size();
-    Presenter& p = ThePresenter();
+    Presenter& p = o.presenters.Get();
     if (!p.Started()) return report;
     report.graphicsRunning = true;
 
@@ -293,10 +292,6 @@ ResizeReport ResizeGraphics(bool withStrips) {
         const u32 h = BufferExtent(v.windowRect.Height());
         const bool hasBuffers = p.HasBuffers(v);
         if (hasBuffers && w == v.bufferWidth && h == v.bufferHeight) continue;
-        if (g.dc) g.dc->SetTarget(nullptr);
-        g.primaryTarget.Reset();
-        v.floorBitmap.Reset();
-        v.targetBitmap.Reset();
         if (hasBuffers) {
             (void)p.ResizeViewGraphics(v, w, h);
         } else {
@@ -306,13 +301,8 @@ ResizeReport ResizeGraphics(bool withStrips) {
     }
     report.anyResized = anyResized;
     if (!anyResized) return report;
-    if (!o.views.empty()) {
-        g.primarySwapChain = o.views[0].swapChain;
-        g.primaryTarget = o.views[0].targetBitmap;
-    }
-    if (g.dc) g.dc->SetTarget(g.primaryTarget.Get());
-    p.Commit();
-    if (o.env.rebuildScenery) o.env.rebuildScenery();
+    p.Commit(o.views);
+    if (o.env.scene) o.env.scene->ViewsResized();
     return report;
 }
 

@@ -3,79 +3,45 @@
 #pragma once
 
 #include <windows.h>
-#include <d2d1_1.h>
-#include <dcomp.h>
-#include <dxgi1_2.h>
-#include <wrl/client.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 #include "base/geom.h"
 #include "base/message_table.h"
-#include "gfx/layered_surface_win.h"
+#include "desktop/monitors_win.h"
+#include "gfx/device_recovery.h"
+#include "gfx/graphics_win.h"
+#include "gfx/presenter_win.h"
+#include "gfx/view_win.h"
 
 namespace bw {
 
-using Microsoft::WRL::ComPtr;
-
-class Canvas;
 struct Records;
 struct Tank;
 
-struct View {
-    std::u16string id;
-    HMONITOR monitor = nullptr;
-    RectI monitorRect;
-    RectI windowRect;
-    RectI stripRect;
-    float dpiScale = 1.0f;
-    HWND hwnd = nullptr;
-    bool appBarRegistered = false;
-    bool cleared = false;
-    u32 bufferWidth = 0;
-    u32 bufferHeight = 0;
-    ComPtr<IDXGISwapChain1> swapChain;
-    ComPtr<ID2D1Bitmap1> targetBitmap;
-    ComPtr<IDCompositionTarget> compositionTarget;
-    ComPtr<IDCompositionVisual> compositionVisual;
-    ComPtr<ID2D1Bitmap1> floorBitmap;
-    RectI floorRect;
-    float floorNight = -1;
-    // The layered presenter's read-back copy and window bitmap (unused with composition).
-    LayeredSurface layered;
-
-    bool HasStrip() const { return stripRect.top < stripRect.bottom; }
-    // Releases every graphics object the view holds; the window is left alone.
-    void ReleaseGraphics();
-};
-
-// One view's draw step, with the view's canvas already cleared: what the program draws
-// there (the scene) is its own business, handed in as a callback. The presenter chooses
-// the canvas (composition: Direct2D inside BeginDraw/EndDraw).
-struct ViewDrawContext {
-    const View* view = nullptr;
-    bool active = false;  // false: the one transparent frame of a hidden view
-};
-using ViewDrawFn = void (*)(const ViewDrawContext& context, Canvas& canvas);
-// Whether the view's next frame can differ from the last one drawn into it; false lets a
-// presenter that keeps its last frame skip drawing and presenting. A true answer is taken
-// as the frame being drawn.
-using ViewChangedFn = bool (*)(const ViewDrawContext& context);
-
-// What the layout needs from the rest of the program; set once at start.
+// What the layout needs from the rest of the program; set at start.
 struct OverlayEnv {
     HINSTANCE instance = nullptr;
     HWND mainWindow = nullptr;
     const Records* records = nullptr;  // the `monitor` setting
     Tank* tank = nullptr;              // given the views after every placement
-    ViewDrawFn drawView = nullptr;     // null: views show transparent frames only
-    ViewChangedFn viewChanged = nullptr;  // null: every frame is drawn
-    // Rebuilds the scenery of every view after their sizes changed (may stay null).
-    void (*rebuildScenery)() = nullptr;
+    ViewScene* scene = nullptr;        // null: views show transparent frames only
 };
 
+// The overlay: its views, their layout and presenter, and the requests the frame loop
+// serves. Its owner (the program, or a test) hands it the graphics device it draws with.
 struct Overlay {
+    explicit Overlay(Graphics& device) : graphics(device), presenters(device) {}
+    Overlay(const Overlay&) = delete;
+    Overlay& operator=(const Overlay&) = delete;
+
+    Graphics& graphics;
+    PresenterChoice presenters;
+    // The lost-device runs and re-creations, and the test fault.
+    DeviceRecovery recovery;
+    // The views' tank strips.
+    ViewStrips strips;
     OverlayEnv env;
     std::vector<View> views;
     std::u16string layoutKey;
@@ -90,20 +56,22 @@ struct Overlay {
     bool tankResetRequest = false;
 };
 
-Overlay& TheOverlay();
-
-// The extended window style of every overlay window for the presenter in use (decided by
-// ChoosePresenter, which must run before the first overlay window is made).
-DWORD OverlayExStyle();
+// The extended window style of every overlay window for the presenter in use (the
+// question decides the choice, which must be made before the first overlay window).
+DWORD OverlayExStyle(PresenterChoice& presenters);
 // Finishes a new overlay window: the layered attributes the composition path needs.
-void PrepareOverlayWindow(HWND hwnd);
+void PrepareOverlayWindow(PresenterChoice& presenters, HWND hwnd);
 // An overlay window of a registered class over the rectangle (not shown yet): the
-// overlay styles, the title "Brinewick", no parent or menu; null when it cannot be made.
-HWND CreateOverlayWindow(HINSTANCE instance, const wchar_t* windowClass, const RectI& rect);
+// overlay styles, the title "Brinewick", no parent or menu, createParam as the creation
+// parameter; null when it cannot be made.
+HWND CreateOverlayWindow(Overlay& overlay, HINSTANCE instance, const wchar_t* windowClass,
+                         const RectI& rect, void* createParam = nullptr);
 
-void RebuildViews();
-void PlaceViews();
-void DestroySecondaryViews();
+void RebuildViews(Overlay& overlay);
+void PlaceViews(Overlay& overlay);
+void DestroySecondaryViews(Overlay& overlay);
+// Releases every graphics object the presenter holds for the view; the window is left alone.
+void ReleaseViewGraphics(Overlay& overlay, View& view);
 // What a resize did, for the profile line of the profile mode.
 struct ResizeReport {
     bool graphicsRunning = false;  // the swap chains were looked at
@@ -112,26 +80,49 @@ struct ResizeReport {
 };
 // Rebuild, strips (registered when withStrips, else removed), then swap chains; run by
 // the frame loop after a rebuild request.
-ResizeReport ResizeGraphics(bool withStrips);
-HWND CreateSecondaryWindow(HINSTANCE instance, const RectI& rect);
+ResizeReport ResizeGraphics(Overlay& overlay, bool withStrips);
+// A view window beside the main window; its procedure reaches the overlay through the
+// window's user data.
+HWND CreateSecondaryWindow(Overlay& overlay, const RectI& rect);
 
 // The views' geometry as the simulation sees it.
-void GiveTankViews();
+void GiveTankViews(Overlay& overlay);
 
 // The tank strip of every view with a window (registered once, then positioned), and
 // its removal; both place the views again.
-void RegisterStrips();
-void RemoveStrips();
+void RegisterStrips(Overlay& overlay);
+void RemoveStrips(Overlay& overlay);
 // The undo of the strips' start-up step: every view's strip (so no view keeps its flag),
 // then whatever else this process still has registered with the shell.
-void RemoveAllStrips();
+void RemoveAllStrips(Overlay& overlay);
+
+// Creates the presenter's device objects and every view's graphics, then commits.
+[[nodiscard]] bool StartComposition(Overlay& overlay);
+// Releases and makes again everything the presenter presents with: composition: the
+// device, the Direct2D context, the shared resources and every view's swap chain and
+// target; layered: every view's DIB section. False when any step failed.
+[[nodiscard]] bool RecreateGraphics(Overlay& overlay);
+// Draws one frame of the view (the scene when active, else a transparent frame) and
+// presents it, then acts on the result. Views without buffers are skipped. After a lost
+// device nothing is drawn until the graphics are re-created, which is tried here: at once,
+// then at most once a second while it fails.
+void PresentView(Overlay& overlay, View& view, bool active);
+
+// The test fault: BRINEWICK_TEST_DEVICE_LOST=N makes the Nth present and every one after
+// it fail as a lost device until the graphics have been re-created. Read at the graphics
+// start; anything but digits is ignored with one log line.
+void ReadDeviceLostKnob(DeviceRecovery& recovery);
+// A present's result: a lost device (DXGI_ERROR_DEVICE_REMOVED or _RESET) is reported once
+// per run of failures ("Device lost on Present") and starts the re-creation; a good present
+// ends the run.
+void NotePresentResult(DeviceRecovery& recovery, HRESULT hr);
 
 // The main window's rows for the overlay: display and DPI changes ask for a rebuild; the
 // strip notification (ABN_POSCHANGED) and a work-area change ask for one unless they are
 // the echo of our own toolbar calls; the window is never activated by a click.
-std::optional<i64> OnDisplayChange(const WindowMessage& message);
-std::optional<i64> OnStripNotify(const WindowMessage& message);
-std::optional<i64> OnWorkAreaChange(const WindowMessage& message);
-std::optional<i64> OnMouseActivate(const WindowMessage& message);
+std::optional<i64> OnDisplayChange(Overlay& overlay, const WindowMessage& message);
+std::optional<i64> OnStripNotify(Overlay& overlay, const WindowMessage& message);
+std::optional<i64> OnWorkAreaChange(Overlay& overlay, const WindowMessage& message);
+std::optional<i64> OnMouseActivate(Overlay& overlay, const WindowMessage& message);
 
 }  // namespace bw

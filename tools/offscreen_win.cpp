@@ -23,6 +23,9 @@ namespace {
 
 OffscreenBackend gBackend = OffscreenBackend::None;
 bool gDeviceStarted = false;
+// The generators' graphics device: like the back end, one for the rest of the process, so
+// every surface of a run draws on the device the choice was made on.
+Graphics gDevice;
 
 constexpr int kProbeSize = 16;
 
@@ -70,10 +73,10 @@ HRESULT FileStream(const std::u16string& path, ComPtr<IWICStream>& stream) {
 }  // namespace
 
 bool Direct2DAntialiases() {
-    Graphics& g = Gfx();
+    const Graphics& g = gDevice;
     if (!g.dc) return false;
     ComPtr<ID2D1Bitmap1> target;
-    if (FAILED(CreateOffscreenTarget(kProbeSize, kProbeSize, &target))) return false;
+    if (FAILED(CreateOffscreenTarget(g, kProbeSize, kProbeSize, &target))) return false;
     ComPtr<ID2D1SolidColorBrush> brush;
     if (FAILED(g.dc->CreateSolidColorBrush(D2D1::ColorF(1, 1, 1, 1), &brush))) return false;
     ComPtr<ID2D1Image> old;
@@ -111,7 +114,7 @@ bool StartOffscreenDrawing(bool forceCpu) {
     }
     if (gBackend != OffscreenBackend::None) return true;
     if (!gDeviceStarted) {
-        if (!StartGraphicsDevice(CreateSceneResources)) return false;
+        if (!StartGraphicsDevice(gDevice, CreateSceneResources)) return false;
         gDeviceStarted = true;
     }
     if (Direct2DAntialiases()) {
@@ -129,7 +132,7 @@ bool StartOffscreenDrawing(bool forceCpu) {
 
 bool SetOffscreenBackend(OffscreenBackend backend) {
     if (backend == OffscreenBackend::Direct2D && !gDeviceStarted) {
-        if (!StartGraphicsDevice(CreateSceneResources)) return false;
+        if (!StartGraphicsDevice(gDevice, CreateSceneResources)) return false;
         gDeviceStarted = true;
     }
     gBackend = backend;
@@ -169,9 +172,9 @@ bool OffscreenSurface::Begin(int width, int height, SceneTarget* scene, const Ta
             scene->dc1 = nullptr;
         }
     } else if (gBackend == OffscreenBackend::Direct2D) {
-        Graphics& g = Gfx();
+        const Graphics& g = gDevice;
         const HRESULT hr =
-            CreateOffscreenTarget(static_cast<UINT>(width), static_cast<UINT>(height), &target_);
+            CreateOffscreenTarget(g, static_cast<UINT>(width), static_cast<UINT>(height), &target_);
         if (FAILED(hr)) {
             Report(ReportLevel::Error, ReportArea::Graphics, u"offscreen target failed", hr);
             return false;
@@ -206,7 +209,7 @@ HRESULT OffscreenSurface::End() {
     if (!drawing_) return E_UNEXPECTED;
     drawing_ = false;
     if (!d2d_) return S_OK;  // the CPU canvas drew into pixels_ already
-    Graphics& g = Gfx();
+    const Graphics& g = gDevice;
     HRESULT hr = g.dc->EndDraw();
     g.dc->SetTarget(nullptr);
     d2d_.reset();

@@ -16,9 +16,7 @@ namespace bw {
 
 using Microsoft::WRL::ComPtr;
 
-namespace {
-
-struct ProbeReader {
+struct ScreenProbe::Reader {
     bool looked = false;    // find output ran
     bool onOutput = false;  // an output holds the sample point
     bool useGdi = false;    // duplication failed: read through GDI
@@ -29,7 +27,10 @@ struct ProbeReader {
     int framesAcquired = 0;
 };
 
-ProbeReader gProbe;
+ScreenProbe::ScreenProbe() : r_(std::make_unique<Reader>()) {}
+ScreenProbe::~ScreenProbe() = default;
+
+namespace {
 
 u32 LuidLow(const LUID& l) {
     return static_cast<u32>(l.LowPart);
@@ -37,8 +38,7 @@ u32 LuidLow(const LUID& l) {
 
 }  // namespace
 
-void ListAdapters() {
-    Graphics& g = Gfx();
+void ListAdapters(const Graphics& g, Overlay& o) {
     // The layered presenter draws on the CPU and starts no device: the probe makes the one
     // the program would draw with, to name its adapter.
     ComPtr<IDXGIDevice> dxgi = g.dxgi;
@@ -75,9 +75,9 @@ void ListAdapters() {
         }
     }
 
-    DiagLine(L"presenter: %ls", reinterpret_cast<const wchar_t*>(PresenterName(ChoosePresenter())));
+    DiagLine(L"presenter: %ls",
+             reinterpret_cast<const wchar_t*>(PresenterName(o.presenters.Kind())));
 
-    const Overlay& o = TheOverlay();
     const RectI& b = o.overlayBounds;
     const HWND main = o.env.mainWindow;
     const DWORD ex = main ? static_cast<DWORD>(GetWindowLongW(main, GWL_EXSTYLE)) : 0;
@@ -86,9 +86,9 @@ void ListAdapters() {
              static_cast<double>(o.displayScale), static_cast<unsigned>(ex));
 }
 
-bool FindOutput(i32 x, i32 y) {
-    ProbeReader& p = gProbe;
-    p = ProbeReader{};
+bool ScreenProbe::FindOutput(i32 x, i32 y) {
+    Reader& p = *r_;
+    p = Reader{};
     p.looked = true;
     ComPtr<IDXGIFactory1> factory;
     if (FAILED(CreateDXGIFactory1(__uuidof(IDXGIFactory1),
@@ -131,9 +131,9 @@ bool FindOutput(i32 x, i32 y) {
 
 namespace {
 
-bool ReadPixelGdi(i32 x, i32 y, u8& b, u8& g, u8& r, u8& a) {
+bool ReadPixelGdi(int& framesAcquired, i32 x, i32 y, u8& b, u8& g, u8& r, u8& a) {
     // Each call stands for one frame; the first two are not trusted either.
-    if (++gProbe.framesAcquired <= 2) return false;
+    if (++framesAcquired <= 2) return false;
     HDC screen = GetDC(nullptr);
     if (!screen) return false;
     const COLORREF c = GetPixel(screen, x, y);
@@ -152,9 +152,9 @@ bool ReadPixelGdi(i32 x, i32 y, u8& b, u8& g, u8& r, u8& a) {
 
 }  // namespace
 
-bool ReadPixel(i32 x, i32 y, u8& b, u8& g, u8& r, u8& a) {
-    ProbeReader& p = gProbe;
-    if (p.useGdi) return ReadPixelGdi(x, y, b, g, r, a);
+bool ScreenProbe::ReadPixel(i32 x, i32 y, u8& b, u8& g, u8& r, u8& a) {
+    Reader& p = *r_;
+    if (p.useGdi) return ReadPixelGdi(p.framesAcquired, x, y, b, g, r, a);
     if (!p.duplication) return false;
     DXGI_OUTDUPL_FRAME_INFO info{};
     ComPtr<IDXGIResource> resource;
@@ -199,11 +199,11 @@ bool ReadPixel(i32 x, i32 y, u8& b, u8& g, u8& r, u8& a) {
     return mapped;
 }
 
-int ProbeCheckAfterFrame(double runTime) {
+int ScreenProbe::CheckAfterFrame(double runTime, const RectI& overlayBounds) {
     if (!(runTime > 1.0)) return -1;
-    const PointI pt = ProbeSamplePoint(TheOverlay().overlayBounds);
-    if (!gProbe.looked) FindOutput(pt.x, pt.y);
-    if (!gProbe.onOutput) return 3;
+    const PointI pt = ProbeSamplePoint(overlayBounds);
+    if (!r_->looked) FindOutput(pt.x, pt.y);
+    if (!r_->onOutput) return 3;
     u8 b = 0, g = 0, r = 0, a = 0;
     if (ReadPixel(pt.x, pt.y, b, g, r, a)) return IsProbeMagenta(r, g, b) ? 0 : 2;
     return runTime > 6.0 ? 3 : -1;

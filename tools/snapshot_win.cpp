@@ -49,14 +49,13 @@ bool WriteDebugText(const Tank& t, const std::u16string& path) {
 }
 
 // The Direct2D drawing, as the graphics device renders it offscreen.
-int DrawAndSaveD2d(const SnapshotScene& sc, const ToolOptions& cmd) {
-    Graphics& g = Gfx();
+int DrawAndSaveD2d(const Graphics& g, const SnapshotScene& sc, const ToolOptions& cmd) {
     SceneTarget t;
     static_cast<SceneView&>(t) = SnapshotView(sc);
     t.dc = g.dc.Get();
     t.dc1 = g.dc1.Get();
     ComPtr<ID2D1Bitmap1> target;
-    const HRESULT made = CreateOffscreenTarget(kSnapshotWidth, kSnapshotHeight, &target);
+    const HRESULT made = CreateOffscreenTarget(g, kSnapshotWidth, kSnapshotHeight, &target);
     if (FAILED(made)) {
         ToolFailure(u"the snapshot's drawing target could not be made", made);
         return 1;
@@ -99,12 +98,13 @@ int DrawAndSaveCpu(const SnapshotScene& sc, const ToolOptions& cmd) {
 
 int RunSnapshot(const ToolOptions& cmd) {
     const SnapshotOptions& o = cmd.snapshot;
-    if (!o.cpu && !StartGraphicsDevice(CreateSceneResources)) {
+    Graphics g;
+    if (!o.cpu && !StartGraphicsDevice(g, CreateSceneResources)) {
         ToolFailure(u"the graphics could not be started");
         return 1;
     }
     const std::unique_ptr<SnapshotScene> sc = StageSnapshot(cmd);
-    const int result = o.cpu ? DrawAndSaveCpu(*sc, cmd) : DrawAndSaveD2d(*sc, cmd);
+    const int result = o.cpu ? DrawAndSaveCpu(*sc, cmd) : DrawAndSaveD2d(g, *sc, cmd);
     if (result == 0 && cmd.debug && !WriteDebugText(sc->tank, cmd.snapshotPath)) {
         ToolFailure(u"could not write " + cmd.snapshotPath + u".txt");
         return 1;

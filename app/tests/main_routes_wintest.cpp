@@ -43,7 +43,7 @@ protected:
         p_ = std::make_unique<Program>();
         BuildMainRoutes(*p_);
         AttachProgram(w_, *p_);
-        TheOverlay().viewsRebuildRequest = false;
+        p_->overlay.viewsRebuildRequest = false;
     }
     void TearDown() override { DestroyWindow(w_); }
     LRESULT Send(UINT msg, WPARAM wp = 0, LPARAM lp = 0) { return MainWndProc(w_, msg, wp, lp); }
@@ -85,19 +85,17 @@ TEST_F(MainRoutesTest, DisplayDpiStripAndWorkAreaChangesAskForARebuild) {
         {kMsgStripNotify, ABN_FULLSCREENAPP, false, false},
         {WM_SETTINGCHANGE, SPI_SETWORKAREA, true, false},
     };
-    StripGuard& guard = StripState();
-    const StripGuard saved = guard;
+    StripGuard& guard = p_->overlay.strips.Guard();
     for (bool echo : {false, true}) {
         guard.inAppBarCall = false;
         guard.appBarQuietUntil = echo ? GetTickCount64() + 60000 : 0;
         for (const Case& c : cases) {
-            TheOverlay().viewsRebuildRequest = false;
+            p_->overlay.viewsRebuildRequest = false;
             EXPECT_EQ(0, Send(c.msg, c.wp)) << c.msg;
-            EXPECT_EQ(echo ? c.rebuildEcho : c.rebuild, TheOverlay().viewsRebuildRequest)
+            EXPECT_EQ(echo ? c.rebuildEcho : c.rebuild, p_->overlay.viewsRebuildRequest)
                 << c.msg << " " << c.wp << " echo " << echo;
         }
     }
-    guard = saved;
 }
 
 TEST_F(MainRoutesTest, NeverActivatedAndEverythingElseIsTheDefaults) {
@@ -107,9 +105,9 @@ TEST_F(MainRoutesTest, NeverActivatedAndEverythingElseIsTheDefaults) {
     // No row: the default procedure answers (the window's title has three characters).
     EXPECT_EQ(3, Send(WM_GETTEXTLENGTH));
     // A setting change other than the work area is passed on and changes nothing.
-    TheOverlay().viewsRebuildRequest = false;
+    p_->overlay.viewsRebuildRequest = false;
     Send(WM_SETTINGCHANGE, SPI_SETDESKWALLPAPER);
-    EXPECT_FALSE(TheOverlay().viewsRebuildRequest);
+    EXPECT_FALSE(p_->overlay.viewsRebuildRequest);
 }
 
 TEST_F(MainRoutesTest, RegisteredMessagesGetTheirRowsOnceKnown) {

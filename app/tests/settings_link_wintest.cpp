@@ -90,14 +90,14 @@ struct RecordingView final : settings_ui::SettingsView {
 TEST_F(SettingsLinkTest, AViewsRebuildRefreshesAnOpenPage) {
     RecordingView view;
     p_->settings = &view;
-    TheOverlay().viewsRebuildRequest = false;
+    p_->overlay.viewsRebuildRequest = false;
     ServeViewsRebuild(*p_);
     EXPECT_EQ(0, view.refreshes);
-    TheOverlay().viewsRebuildRequest = true;
+    p_->overlay.viewsRebuildRequest = true;
     ServeViewsRebuild(*p_);
     EXPECT_EQ(1, view.refreshes);
     EXPECT_EQ(0, view.opened);
-    EXPECT_FALSE(TheOverlay().viewsRebuildRequest);
+    EXPECT_FALSE(p_->overlay.viewsRebuildRequest);
 }
 
 }  // namespace

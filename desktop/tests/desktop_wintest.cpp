@@ -194,35 +194,38 @@ TEST(DesktopWin, StripRegistersOncePositionsAndIsRemovedOnEveryPath) {
     ASSERT_TRUE(ReadMonitorAreas(mon, workBefore, bounds));
     RectI strip;
     bool registered = false;
-    StripState().anyAppBar = false;
-    RegisterViewStrip(bar.h, mon, bounds, 1.25f, 110, strip, registered);
+    ViewStrips strips;
+    const ViewStrip view{bar.h, mon, bounds, 1.25f, &strip, &registered};
+    strips.Register({view}, 110);
     ASSERT_TRUE(registered);
-    EXPECT_TRUE(StripState().anyAppBar);
+    EXPECT_TRUE(strips.AnyRegistered());
     EXPECT_EQ(138, strip.Height());
     EXPECT_LE(strip.bottom, bounds.bottom);
     EXPECT_GE(strip.top, bounds.top);
-    EXPECT_EQ(1u, StripState().registeredCount);
-    EXPECT_FALSE(StripNoticeRebuilds());  // our own call just happened
+    EXPECT_EQ(1u, strips.Guard().registeredCount);
+    EXPECT_FALSE(strips.NoticeRebuilds());  // our own call just happened
 
     // Unchanged sizes: no new position, so the quiet time is not extended.
-    const u64 quiet = StripState().appBarQuietUntil;
+    const u64 quiet = strips.Guard().appBarQuietUntil;
     const RectI first = strip;
     Sleep(20);
-    RegisterViewStrip(bar.h, mon, bounds, 1.25f, 110, strip, registered);
+    strips.Register({view}, 110);
     EXPECT_EQ(first, strip);
-    EXPECT_EQ(quiet, StripState().appBarQuietUntil);
+    EXPECT_EQ(quiet, strips.Guard().appBarQuietUntil);
 
-    RemoveViewStrip(bar.h, strip, registered);
+    strips.Remove(view);
     EXPECT_FALSE(registered);
     EXPECT_TRUE(strip.Empty());
-    EXPECT_EQ(0u, StripState().registeredCount);
+    EXPECT_EQ(0u, strips.Guard().registeredCount);
 
-    RegisterViewStrip(bar.h, mon, bounds, 1.0f, 110, strip, registered);
+    ViewStrip unscaled = view;
+    unscaled.dpiScale = 1.0f;
+    strips.Register({unscaled}, 110);
     ASSERT_TRUE(registered);
-    RemoveAllStripsAtExit();
-    EXPECT_EQ(0u, StripState().registeredCount);
-    EXPECT_FALSE(StripState().anyAppBar);
-    RemoveAllStripsAtExit();  // a second exit path is harmless
+    strips.RemoveEverything();
+    EXPECT_EQ(0u, strips.Guard().registeredCount);
+    EXPECT_FALSE(strips.AnyRegistered());
+    strips.RemoveEverything();  // a second exit path is harmless
     Pump();
     RectI workAfter;
     ASSERT_TRUE(ReadMonitorAreas(mon, workAfter, bounds));

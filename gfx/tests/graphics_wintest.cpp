@@ -17,8 +17,8 @@ namespace {
 
 TEST(Graphics, DeviceContextAndSharedResourcesExist) {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
-    ASSERT_TRUE(StartGraphicsDevice(CreateSceneResources));
-    Graphics& g = Gfx();
+    Graphics g;
+    ASSERT_TRUE(StartGraphicsDevice(g, CreateSceneResources));
     EXPECT_TRUE(g.d3d && g.dxgi && g.factory && g.device && g.dc);
     EXPECT_FALSE(g.adapterName.empty());
     float dx = 0, dy = 0;
@@ -29,26 +29,37 @@ TEST(Graphics, DeviceContextAndSharedResourcesExist) {
     EXPECT_TRUE(r.whiteBrush && r.roundStroke && r.glowBrush);
     EXPECT_TRUE(r.fishTailGeometry && r.fishDorsalGeometry && r.fishVentralGeometry);
     // Starting again (the tools may) replaces the resources rather than failing.
-    ASSERT_TRUE(StartGraphicsDevice(CreateSceneResources));
+    ASSERT_TRUE(StartGraphicsDevice(g, CreateSceneResources));
     EXPECT_TRUE(r.whiteBrush && r.glowBrush && r.fishTailGeometry);
 }
 
 TEST(Graphics, PresenterIsChosenOnceAndShapesTheWindowStyle) {
-    const PresenterKind first = ChoosePresenter();
-    EXPECT_EQ(ChoosePresenter(), first);
-    const DWORD ex = OverlayExStyle();
+    Graphics g;
+    ReportCapture reports;
+    PresenterChoice choice(g);
+    const PresenterKind first = choice.Kind();
+    EXPECT_EQ(choice.Kind(), first);
+    EXPECT_EQ(reports
+                  .With(first == PresenterKind::Composition
+                            ? u"presenter: composition swap chains"
+                            : u"presenter: layered window (composition swap chains unavailable)")
+                  .size(),
+              1u);  // noted once, at the choice
+    const DWORD ex = OverlayExStyle(choice);
     EXPECT_EQ(ex & 0x000800A8u, 0x000800A8u);  // topmost, transparent, tool window, layered
     EXPECT_TRUE(ex & WS_EX_NOACTIVATE);
     // Only composition may drop the redirection surface: the layered presenter needs it.
     EXPECT_EQ((ex & WS_EX_NOREDIRECTIONBITMAP) != 0, first == PresenterKind::Composition);
-    const auto* once = &ThePresenter();
-    const auto* again = &ThePresenter();
-    EXPECT_EQ(once, again);  // one presenter for the life of the process
-    EXPECT_EQ(ThePresenter().Kind(), first);
+    const auto* once = &choice.Get();
+    const auto* again = &choice.Get();
+    EXPECT_EQ(once, again);  // one presenter for the life of its owner
+    EXPECT_EQ(choice.Get().Kind(), first);
+    EXPECT_EQ(reports.Seen().size(), 1u);
 }
 
 TEST(Graphics, LayeredSurfaceShowsAFrameInALayeredWindow) {
-    ASSERT_TRUE(StartGraphicsDevice());
+    Graphics g;
+    ASSERT_TRUE(StartGraphicsDevice(g));
     HWND w = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT, L"STATIC", L"",
                              WS_POPUP, 10, 10, 64, 32, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(w);
@@ -95,14 +106,15 @@ namespace {
 // Text in a family the system lacks draws nothing (DrawText fails inside EndDraw), so the
 // label format must land on an installed family and really draw.
 TEST(Graphics, LabelFormatDrawsTextInBothLanguages) {
-    ASSERT_TRUE(StartGraphicsDevice(CreateSceneResources));
-    ID2D1DeviceContext* dc = Gfx().dc.Get();
+    Graphics g;
+    ASSERT_TRUE(StartGraphicsDevice(g, CreateSceneResources));
+    ID2D1DeviceContext* dc = g.dc.Get();
     for (Lang lang : {Lang::Japanese, Lang::English}) {
         IDWriteTextFormat* format = LabelFormat(1.0f, lang);
         ASSERT_TRUE(format);
         EXPECT_EQ(LabelFormat(1.0f, lang), format);  // kept while the key holds
         ComPtr<ID2D1Bitmap1> target, cpu;
-        ASSERT_TRUE(SUCCEEDED(CreateOffscreenTarget(120, 30, &target)));
+        ASSERT_TRUE(SUCCEEDED(CreateOffscreenTarget(g, 120, 30, &target)));
         D2D1_BITMAP_PROPERTIES1 props{};
         props.pixelFormat = {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED};
         props.dpiX = props.dpiY = 96.0f;
@@ -135,16 +147,26 @@ TEST(Graphics, LabelFormatDrawsTextInBothLanguages) {
 }  // namespace bw
 
 namespace bw {
-
-Presenter& LayeredPresenterInstance();
-
 namespace {
 
 // The layered presenter has no device to lose: it draws on the CPU. A window that refuses
 // its frame is reported once, with the refusing call's code, and again only after a frame
 // got through in between; the program goes on presenting.
-void DrawBlock(const ViewDrawContext&, Canvas& c) {
-    c.FillRect({2, 2, 10, 10}, Paint::Solid(kWhite));
+class BlockScene final : public ViewScene {
+public:
+    void Draw(const ViewDrawContext&, Canvas& c) override {
+        c.FillRect({2, 2, 10, 10}, Paint::Solid(kWhite));
+    }
+    bool Changed(const ViewDrawContext&) override { return true; }
+    void ViewsResized() override {}
+};
+
+PresentResult PresentOnce(Presenter& p, View& v, ViewScene& scene) {
+    ViewFrame f;
+    f.firstView = true;
+    f.active = true;
+    f.scene = &scene;
+    return p.DrawAndPresent(v, f);
 }
 
 TEST(Graphics, RefusedLayeredFrameIsReportedOncePerRun) {
@@ -154,7 +176,9 @@ TEST(Graphics, RefusedLayeredFrameIsReportedOncePerRun) {
     View v;
     v.hwnd = w;
     v.windowRect = {0, 0, 32, 16};
-    Presenter& p = LayeredPresenterInstance();
+    Graphics g;
+    LayeredPresenter p(g);
+    BlockScene block;
     ASSERT_TRUE(p.Start());
     ASSERT_TRUE(p.CreateViewGraphics(v, true));
     EXPECT_TRUE(p.CanPresent(v));
@@ -162,17 +186,19 @@ TEST(Graphics, RefusedLayeredFrameIsReportedOncePerRun) {
     EXPECT_EQ(v.bufferHeight, 16u);
     {
         ReportCapture reports;
-        PresentLayeredView(v, true, DrawBlock);
+        EXPECT_EQ(PresentOnce(p, v, block).status, PresentStatus::Presented);
         EXPECT_TRUE(reports.Seen().empty());
         // A window handle that no longer names a window refuses every frame.
         DestroyWindow(w);
-        const u64 presented = LayeredStats().presented;
+        const u64 presented = p.Stats().presented;
         for (int i = 0; i < 3; ++i) {
-            v.layered.Release();
+            p.ReleaseViewGraphics(v);
             ASSERT_TRUE(p.ResizeViewGraphics(v, 32, 16));  // a whole frame each time
-            PresentLayeredView(v, true, DrawBlock);
+            const PresentResult r = PresentOnce(p, v, block);
+            EXPECT_EQ(r.status, PresentStatus::Failed);
+            EXPECT_LT(r.hr, 0);
         }
-        EXPECT_EQ(LayeredStats().presented, presented);
+        EXPECT_EQ(p.Stats().presented, presented);
         const std::vector<SeenReport> seen = reports.With(u"UpdateLayeredWindowIndirect failed");
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0].level, ReportLevel::Error);
@@ -181,15 +207,15 @@ TEST(Graphics, RefusedLayeredFrameIsReportedOncePerRun) {
         // Working again, then refused again: a second report.
         w = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 0, 0, 32,
                             16, nullptr, nullptr, nullptr, nullptr);
+        p.ReleaseViewGraphics(v);
         v.hwnd = w;
-        v.layered.Release();
         ASSERT_TRUE(p.ResizeViewGraphics(v, 32, 16));
-        PresentLayeredView(v, true, DrawBlock);
-        EXPECT_EQ(LayeredStats().presented, presented + 1);
+        PresentOnce(p, v, block);
+        EXPECT_EQ(p.Stats().presented, presented + 1);
         DestroyWindow(w);
-        v.layered.Release();
+        p.ReleaseViewGraphics(v);
         ASSERT_TRUE(p.ResizeViewGraphics(v, 32, 16));
-        PresentLayeredView(v, true, DrawBlock);
+        PresentOnce(p, v, block);
         EXPECT_EQ(reports.With(u"UpdateLayeredWindowIndirect failed").size(), 2u);
     }
     p.ReleaseViewGraphics(v);
@@ -200,26 +226,25 @@ TEST(Graphics, RefusedLayeredFrameIsReportedOncePerRun) {
 }  // namespace bw
 
 namespace bw {
-
-Presenter& CompositionPresenterInstance();
-
 namespace {
 
 // A swap chain far wider than any texture may be is refused everywhere (Wine refuses every
 // composition swap chain), and the report carries the code the refusal came with.
 TEST(Graphics, RefusedSwapChainIsReportedWithItsCode) {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
-    ASSERT_TRUE(StartGraphicsDevice());
+    Graphics g;
+    ASSERT_TRUE(StartGraphicsDevice(g));
+    CompositionPresenter p(g);
     View v;
     v.windowRect = {0, 0, 1 << 20, 16};
     ReportCapture reports;
-    EXPECT_FALSE(CompositionPresenterInstance().CreateViewGraphics(v, false));
+    EXPECT_FALSE(p.CreateViewGraphics(v, false));
     const std::vector<SeenReport> refused = reports.With(u"CreateSwapChainForComposition failed");
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(refused[0].level, ReportLevel::Error);
     EXPECT_EQ(refused[0].area, ReportArea::Graphics);
     EXPECT_LT(refused[0].code, 0) << "a failure code, not " << refused[0].code;
-    EXPECT_FALSE(v.swapChain);
+    EXPECT_FALSE(p.HasBuffers(v));
     EXPECT_EQ(v.bufferWidth, 0u);
 }
 

@@ -25,15 +25,15 @@ TEST(Views, LayoutFollowsTheMonitorsAndKeepsTheMainWindowsGraphics) {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
     static Records records;
     static Tank tank;
-    Overlay& o = TheOverlay();
-    o = Overlay{};
+    Graphics g;
+    Overlay o(g);
     o.env.instance = GetModuleHandleW(nullptr);
     o.env.records = &records;
     o.env.tank = &tank;
     o.tankResetRequest = false;
 
     // Before the main window exists only the geometry is known.
-    RebuildViews();
+    RebuildViews(o);
     ASSERT_GE(o.views.size(), 1u);
     const size_t monitors = o.views.size();
     EXPECT_EQ(o.views[0].hwnd, nullptr);
@@ -46,46 +46,60 @@ TEST(Views, LayoutFollowsTheMonitorsAndKeepsTheMainWindowsGraphics) {
     EXPECT_EQ(tank.views[0].window, o.views[0].windowRect);
 
     const RectI b = o.overlayBounds;
-    HWND main = CreateWindowExW(OverlayExStyle(), L"STATIC", L"Brinewick", WS_POPUP, b.left, b.top,
-                                b.Width(), b.Height(), nullptr, nullptr, nullptr, nullptr);
+    HWND main =
+        CreateWindowExW(OverlayExStyle(o.presenters), L"STATIC", L"Brinewick", WS_POPUP, b.left,
+                        b.top, b.Width(), b.Height(), nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(main);
-    PrepareOverlayWindow(main);
+    PrepareOverlayWindow(o.presenters, main);
     o.env.mainWindow = main;
-    RebuildViews();  // same layout: the main window becomes view 0's
+    RebuildViews(o);  // same layout: the main window becomes view 0's
     EXPECT_EQ(o.views[0].hwnd, main);
     EXPECT_FALSE(o.tankResetRequest);
 
-    ASSERT_TRUE(StartGraphicsDevice());
-    ASSERT_TRUE(StartComposition());
+    ASSERT_TRUE(StartGraphicsDevice(g));
+    ASSERT_TRUE(StartComposition(o));
     View& v0 = o.views[0];
+    const u32 v0Width = v0.bufferWidth;
     EXPECT_EQ(v0.bufferWidth, static_cast<u32>(v0.windowRect.Width()));
     EXPECT_EQ(v0.bufferHeight, static_cast<u32>(v0.windowRect.Height()));
-    EXPECT_TRUE(ThePresenter().CanPresent(v0));
-    PresentView(v0, false);  // an inactive frame: transparent, and no crash
+    Presenter& p = o.presenters.Get();
+    // What the view's frames live in: the DIB's pixels, or the swap chain's target.
+    const auto graphicsOf = [&p](const View& v) -> const void* {
+        if (const auto* l = dynamic_cast<const LayeredPresenter*>(&p))
+            return l->SurfaceOf(v) ? l->SurfaceOf(v)->Bits() : nullptr;
+        if (const auto* c = dynamic_cast<const CompositionPresenter*>(&p)) return c->TargetOf(v);
+        return nullptr;
+    };
+    EXPECT_TRUE(p.CanPresent(v0));
+    PresentView(o, v0, false);  // an inactive frame: transparent, and no crash
 
     // "all" with one monitor, or an unknown id, is the primary monitor: same layout.
     records.settings.monitor = monitors == 1 ? u"all" : u"\\\\.\\NO-SUCH-DISPLAY";
-    RebuildViews();
+    RebuildViews(o);
     EXPECT_EQ(o.views.size(), 1u);
     EXPECT_FALSE(o.tankResetRequest);
 
     // A changed layout asks for a tank reset and the main window keeps its graphics.
-    ID2D1Bitmap1* target = o.views[0].targetBitmap.Get();
+    const void* graphics = graphicsOf(o.views[0]);
+    ASSERT_NE(graphics, nullptr);
     o.layoutKey = u"all:\\\\.\\OLD1,\\\\.\\OLD2";
-    RebuildViews();
+    RebuildViews(o);
     EXPECT_TRUE(o.tankResetRequest);
     ASSERT_EQ(o.views.size(), 1u);
     EXPECT_EQ(o.views[0].hwnd, main);
-    EXPECT_EQ(o.views[0].targetBitmap.Get(), target);
+    EXPECT_EQ(graphicsOf(o.views[0]), graphics);
+    EXPECT_EQ(o.views[0].bufferWidth, v0Width);
 
     // Nothing changed in size: the resize step leaves the buffers alone.
-    ResizeGraphics(false);
-    EXPECT_EQ(o.views[0].targetBitmap.Get(), target);
+    const ResizeReport r = ResizeGraphics(o, false);
+    EXPECT_TRUE(r.graphicsRunning);
+    EXPECT_FALSE(r.anyResized);
+    EXPECT_EQ(graphicsOf(o.views[0]), graphics);
 
-    o.tankResetRequest = false;
-    o.views[0].ReleaseGraphics();
+    ReleaseViewGraphics(o, o.views[0]);
+    EXPECT_FALSE(p.CanPresent(o.views[0]));
+    EXPECT_EQ(o.views[0].bufferWidth, 0u);
     o.views.clear();
-    o.layoutKey.clear();
     DestroyWindow(main);
 }
 

@@ -24,28 +24,29 @@ struct Px {
 
 class D2dCanvasTest : public ::testing::Test {
 protected:
+    static void TearDownTestSuite() { device_.reset(); }
     static void SetUpTestSuite() {
+        device_ = std::make_unique<Graphics>();
         ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
-        ASSERT_TRUE(StartGraphicsDevice(CreateSceneResources));
+        ASSERT_TRUE(StartGraphicsDevice(*device_, CreateSceneResources));
     }
 
     void SetUp() override {
-        ASSERT_TRUE(SUCCEEDED(CreateOffscreenTarget(kW, kH, &target_)));
+        ASSERT_TRUE(SUCCEEDED(CreateOffscreenTarget(g_, kW, kH, &target_)));
         D2D1_BITMAP_PROPERTIES1 props{};
         props.pixelFormat = {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED};
         props.dpiX = props.dpiY = 96.0f;
         props.bitmapOptions = D2D1_BITMAP_OPTIONS_CPU_READ | D2D1_BITMAP_OPTIONS_CANNOT_DRAW;
-        ASSERT_TRUE(
-            SUCCEEDED(Gfx().dc->CreateBitmap(D2D1::SizeU(kW, kH), nullptr, 0, &props, &cpu_)));
+        ASSERT_TRUE(SUCCEEDED(g_.dc->CreateBitmap(D2D1::SizeU(kW, kH), nullptr, 0, &props, &cpu_)));
     }
 
     // Draws with a fresh canvas over a transparent target, then reads the target back.
     template <typename F>
     void Draw(F&& draw) {
-        ID2D1DeviceContext* dc = Gfx().dc.Get();
+        ID2D1DeviceContext* dc = g_.dc.Get();
         dc->SetTarget(target_.Get());
         dc->BeginDraw();
-        D2dCanvas c(dc, Gfx().dc1.Get(), kW, kH);
+        D2dCanvas c(dc, g_.dc1.Get(), kW, kH);
         c.SetTransform(Mat32::Identity());
         c.Clear({0, 0, 0, 0});
         draw(c);
@@ -70,6 +71,9 @@ protected:
         return n;
     }
 
+    // The suite's device, started once for all its tests.
+    static inline std::unique_ptr<Graphics> device_;
+    Graphics& g_ = *device_;
     ComPtr<ID2D1Bitmap1> target_, cpu_;
 };
 

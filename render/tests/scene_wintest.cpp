@@ -23,24 +23,25 @@ struct Pixel {
 
 class SceneTest : public ::testing::Test {
 protected:
+    static void TearDownTestSuite() { device_.reset(); }
     static void SetUpTestSuite() {
+        device_ = std::make_unique<Graphics>();
         ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
-        ASSERT_TRUE(StartGraphicsDevice(CreateSceneResources));
+        ASSERT_TRUE(StartGraphicsDevice(*device_, CreateSceneResources));
     }
 
     void SetUp() override {
-        ASSERT_TRUE(SUCCEEDED(CreateOffscreenTarget(kW, kH, &bitmap_)));
+        ASSERT_TRUE(SUCCEEDED(CreateOffscreenTarget(g_, kW, kH, &bitmap_)));
         D2D1_BITMAP_PROPERTIES1 props{};
         props.pixelFormat = {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED};
         props.dpiX = props.dpiY = 96.0f;
         props.bitmapOptions = D2D1_BITMAP_OPTIONS_CPU_READ | D2D1_BITMAP_OPTIONS_CANNOT_DRAW;
-        ASSERT_TRUE(
-            SUCCEEDED(Gfx().dc->CreateBitmap(D2D1::SizeU(kW, kH), nullptr, 0, &props, &cpu_)));
-        canvas_ = std::make_unique<D2dCanvas>(Gfx().dc.Get(), Gfx().dc1.Get(), kW, kH);
+        ASSERT_TRUE(SUCCEEDED(g_.dc->CreateBitmap(D2D1::SizeU(kW, kH), nullptr, 0, &props, &cpu_)));
+        canvas_ = std::make_unique<D2dCanvas>(g_.dc.Get(), g_.dc1.Get(), kW, kH);
         target_ = SceneTarget{};
         target_.canvas = canvas_.get();
-        target_.dc = Gfx().dc.Get();
-        target_.dc1 = Gfx().dc1.Get();
+        target_.dc = g_.dc.Get();
+        target_.dc1 = g_.dc1.Get();
         target_.windowRect = target_.overlayBounds = {0, 0, static_cast<i32>(kW),
                                                       static_cast<i32>(kH)};
         tank_ = Tank{};
@@ -60,7 +61,7 @@ protected:
     }
 
     void Draw(bool showTank = true) {
-        ID2D1DeviceContext* dc = Gfx().dc.Get();
+        ID2D1DeviceContext* dc = g_.dc.Get();
         dc->SetTarget(bitmap_.Get());
         PrepareSceneCaches(target_, tank_);
         dc->BeginDraw();
@@ -81,6 +82,9 @@ protected:
         return px;
     }
 
+    // The suite's device, started once for all its tests.
+    static inline std::unique_ptr<Graphics> device_;
+    Graphics& g_ = *device_;
     Tank tank_;
     std::unique_ptr<D2dCanvas> canvas_;
     SceneTarget target_;
@@ -168,15 +172,16 @@ namespace {
 // The fish parts follow the global scale: a new scale rebuilds them on the next frame, a
 // tank reset forgets the scale so they are built again.
 TEST(SceneCaches, RealizationsFollowTheScale) {
-    ASSERT_TRUE(StartGraphicsDevice(CreateSceneResources));
+    Graphics g;
+    ASSERT_TRUE(StartGraphicsDevice(g, CreateSceneResources));
     // Without ID2D1DeviceContext1 no realization is ever built: the scale stays 0 and the
     // plain geometry is drawn.
-    const bool realizations = Gfx().dc1 != nullptr;
+    const bool realizations = g.dc1 != nullptr;
     auto built = [&](float scale) { return realizations ? scale : 0.0f; };
     static Tank tank;
     SceneTarget t;
-    t.dc = Gfx().dc.Get();
-    t.dc1 = Gfx().dc1.Get();
+    t.dc = g.dc.Get();
+    t.dc1 = g.dc1.Get();
     t.s = 1.0f;
     ForgetSceneCaches();
     PrepareSceneCaches(t, tank);

@@ -45,10 +45,10 @@ namespace {
 
 TEST(SteadyFrame, DrawingTheSceneAllocatesNothing) {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
-    ASSERT_TRUE(StartGraphicsDevice(CreateSceneResources));
-    Graphics& g = Gfx();
+    Graphics g;
+    ASSERT_TRUE(StartGraphicsDevice(g, CreateSceneResources));
     ComPtr<ID2D1Bitmap1> target;
-    ASSERT_TRUE(SUCCEEDED(CreateOffscreenTarget(640, 360, &target)));
+    ASSERT_TRUE(SUCCEEDED(CreateOffscreenTarget(g, 640, 360, &target)));
     D2dCanvas canvas(g.dc.Get(), g.dc1.Get(), 640, 360);
     SceneTarget scene;
     scene.canvas = &canvas;

@@ -28,20 +28,21 @@ struct Pixel {
 
 class WorldLayersTest : public ::testing::Test {
 protected:
+    static void TearDownTestSuite() { device_.reset(); }
     static void SetUpTestSuite() {
+        device_ = std::make_unique<Graphics>();
         ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
-        ASSERT_TRUE(StartGraphicsDevice(CreateSceneResources));
+        ASSERT_TRUE(StartGraphicsDevice(*device_, CreateSceneResources));
     }
 
     void SetUp() override {
-        ASSERT_TRUE(SUCCEEDED(CreateOffscreenTarget(kW, kH, &bitmap_)));
+        ASSERT_TRUE(SUCCEEDED(CreateOffscreenTarget(g_, kW, kH, &bitmap_)));
         D2D1_BITMAP_PROPERTIES1 props{};
         props.pixelFormat = {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED};
         props.dpiX = props.dpiY = 96.0f;
         props.bitmapOptions = D2D1_BITMAP_OPTIONS_CPU_READ | D2D1_BITMAP_OPTIONS_CANNOT_DRAW;
-        ASSERT_TRUE(
-            SUCCEEDED(Gfx().dc->CreateBitmap(D2D1::SizeU(kW, kH), nullptr, 0, &props, &cpu_)));
-        canvas_ = std::make_unique<D2dCanvas>(Gfx().dc.Get(), Gfx().dc1.Get(), kW, kH);
+        ASSERT_TRUE(SUCCEEDED(g_.dc->CreateBitmap(D2D1::SizeU(kW, kH), nullptr, 0, &props, &cpu_)));
+        canvas_ = std::make_unique<D2dCanvas>(g_.dc.Get(), g_.dc1.Get(), kW, kH);
         tank_ = Tank{};
         tank_.env.records = &records_;
         // Two views side by side; the first has a strip.
@@ -57,15 +58,15 @@ protected:
         const ViewGeom& v = tank_.views[view];
         target_ = SceneTarget{};
         target_.canvas = canvas_.get();
-        target_.dc = Gfx().dc.Get();
-        target_.dc1 = Gfx().dc1.Get();
+        target_.dc = g_.dc.Get();
+        target_.dc1 = g_.dc1.Get();
         target_.windowRect = v.window;
         target_.stripRect = v.strip;
         target_.overlayBounds = {0, 0, 640, 200};
     }
 
     void Draw() {
-        ID2D1DeviceContext* dc = Gfx().dc.Get();
+        ID2D1DeviceContext* dc = g_.dc.Get();
         dc->SetTarget(bitmap_.Get());
         PrepareSceneCaches(target_, tank_);
         dc->BeginDraw();
@@ -86,6 +87,9 @@ protected:
         return px;
     }
 
+    // The suite's device, started once for all its tests.
+    static inline std::unique_ptr<Graphics> device_;
+    Graphics& g_ = *device_;
     Records records_;
     Tank tank_;
     SceneTarget target_;

@@ -46,15 +46,19 @@ Tank gTank;
 SceneTarget gTarget;
 SceneStill gStill;
 
-bool TankChanged(const ViewDrawContext& c) {
-    return SceneViewChanged(gTarget, gTank, c.active, gStill);
-}
-
-void DrawTank(const ViewDrawContext& c, Canvas& canvas) {
-    SceneTarget t = gTarget;
-    t.canvas = &canvas;
-    DrawScene(t, gTank, c.active);
-}
+// The program's scene over the helper's tank, as the overlay draws it.
+class TankScene final : public ViewScene {
+public:
+    void Draw(const ViewDrawContext& c, Canvas& canvas) override {
+        SceneTarget t = gTarget;
+        t.canvas = &canvas;
+        DrawScene(t, gTank, c.active);
+    }
+    bool Changed(const ViewDrawContext& c) override {
+        return SceneViewChanged(gTarget, gTank, c.active, gStill);
+    }
+    void ViewsResized() override {}
+};
 
 }  // namespace
 
@@ -73,7 +77,13 @@ int wmain(int argc, wchar_t** argv) {
     ShowWindow(view.hwnd, SW_SHOWNOACTIVATE);
     Pump();
     Step("window");
-    if (!view.hwnd || FAILED(view.layered.Create(static_cast<u32>(w), static_cast<u32>(h))))
+    Graphics graphics;
+    LayeredPresenter presenter(graphics);
+    TankScene scene;
+    ViewFrame active;
+    active.active = true;
+    active.scene = &scene;
+    if (!view.hwnd || !presenter.ResizeViewGraphics(view, static_cast<u32>(w), static_cast<u32>(h)))
         return 1;
     Step("layered surface");
     gTarget.windowRect = gTarget.overlayBounds = view.windowRect;
@@ -88,12 +98,12 @@ int wmain(int argc, wchar_t** argv) {
     for (int i = 0; i < crabCount; ++i) SpawnCrab(gTank);
     for (int i = 0; i < 30; ++i) UpdateTank(gTank, 1.0f / 60);
     Step("tank");
-    PresentLayeredView(view, true, DrawTank, TankChanged);
+    (void)presenter.DrawAndPresent(view, active);
     Step("first frame");
     for (int i = 0; i < 120; ++i) {
         Pump();
         UpdateTank(gTank, 1.0f / 30);
-        PresentLayeredView(view, true, DrawTank, TankChanged);
+        (void)presenter.DrawAndPresent(view, active);
     }
     Step("120 frames");
     DestroyWindow(view.hwnd);

@@ -3,7 +3,7 @@
 //   1. a minimal program: one 48 px disc moving across a full-screen layered window, drawn
 //      on the CPU canvas, presented with its dirty rectangle;
 //   2. the program's own path: the scene of a tank with `fish` fish (and `crabs` crabs)
-//      drawn by PresentLayeredView into a full-screen view;
+//      drawn by the layered presenter into a full-screen view;
 //   3. the same tank with the fish (and the strip) hidden behind a window as big as the
 //      screen: frames in which nothing in sight can change are not drawn; its CPU is
 //      given as a percentage of one core.
@@ -130,15 +130,19 @@ SceneTarget gTarget;
 
 SceneStill gStill;
 
-bool TankChanged(const ViewDrawContext& c) {
-    return SceneViewChanged(gTarget, gTank, c.active, gStill);
-}
-
-void DrawTank(const ViewDrawContext& c, Canvas& canvas) {
-    SceneTarget t = gTarget;
-    t.canvas = &canvas;
-    DrawScene(t, gTank, c.active);
-}
+// The program's scene over the helper's tank, as the overlay draws it.
+class TankScene final : public ViewScene {
+public:
+    void Draw(const ViewDrawContext& c, Canvas& canvas) override {
+        SceneTarget t = gTarget;
+        t.canvas = &canvas;
+        DrawScene(t, gTank, c.active);
+    }
+    bool Changed(const ViewDrawContext& c) override {
+        return SceneViewChanged(gTarget, gTank, c.active, gStill);
+    }
+    void ViewsResized() override {}
+};
 
 }  // namespace
 
@@ -181,7 +185,14 @@ int wmain(int argc, wchar_t** argv) {
     view.windowRect = view.monitorRect = {0, 0, w, h};
     view.stripRect = {0, h - 110, w, h};
     view.hwnd = FullScreenLayered(w, h);
-    if (!view.hwnd || FAILED(view.layered.Create(static_cast<u32>(w), static_cast<u32>(h)))) {
+    Graphics graphics;
+    LayeredPresenter presenter(graphics);
+    TankScene scene;
+    ViewFrame active;
+    active.active = true;
+    active.scene = &scene;
+    if (!view.hwnd ||
+        !presenter.ResizeViewGraphics(view, static_cast<u32>(w), static_cast<u32>(h))) {
         std::printf("no layered view\n");
         return 1;
     }
@@ -199,16 +210,16 @@ int wmain(int argc, wchar_t** argv) {
 
     auto frame = [&](float) {
         UpdateTank(gTank, 1.0f / 60);
-        const u64 before = LayeredStats().presented;
-        PresentLayeredView(view, true, DrawTank, TankChanged);
-        return LayeredStats().presented != before;
+        const u64 before = presenter.Stats().presented;
+        (void)presenter.DrawAndPresent(view, active);
+        return presenter.Stats().presented != before;
     };
     char name[64];
     std::snprintf(name, sizeof name, "tank, %d fish %d crabs", fishCount, crabCount);
-    const LayeredFrameStats s0 = LayeredStats();
+    const LayeredFrameStats s0 = presenter.Stats();
     const Result live = Paced(seconds, frame);
     Print(name, live, &minimal);
-    const LayeredFrameStats& s1 = LayeredStats();
+    const LayeredFrameStats& s1 = presenter.Stats();
     const double n = static_cast<double>(std::max<u64>(1, s1.drawn - s0.drawn));
     std::printf(
         "  per frame: draw %.2f ms, compare %.2f ms, present %.2f ms; dirty %.0f%% of the view\n",
@@ -219,10 +230,10 @@ int wmain(int argc, wchar_t** argv) {
             (n * static_cast<double>(w) * h));
 
     gTank.scriptedWindows = std::vector<WindowInfo>{{1, {0, 0, w, h}, {}, {}}};
-    const LayeredFrameStats h0 = LayeredStats();
+    const LayeredFrameStats h0 = presenter.Stats();
     const Result hidden = Paced(seconds, frame);
     Print("tank behind a window", hidden, &minimal);
-    const LayeredFrameStats& h1 = LayeredStats();
+    const LayeredFrameStats& h1 = presenter.Stats();
     std::printf("  idle: %.2f %% of a core, %llu of %llu frames drawn, %llu presented\n",
                 hidden.cores * 100, static_cast<unsigned long long>(h1.drawn - h0.drawn),
                 static_cast<unsigned long long>(h1.drawn - h0.drawn + h1.still - h0.still),

@@ -51,11 +51,11 @@ double Median(std::vector<double> v) {
 int wmain(int argc, wchar_t** argv) {
     const int frames = argc > 1 ? std::max(10, _wtoi(argv[1])) : 120;
     if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) return 1;
-    if (!StartGraphicsDevice(CreateSceneResources)) return 1;
-    Graphics& g = Gfx();
+    Graphics g;
+    if (!StartGraphicsDevice(g, CreateSceneResources)) return 1;
     constexpr UINT kW = 1920, kH = 1080;
     ComPtr<ID2D1Bitmap1> target, cpu;
-    if (FAILED(CreateOffscreenTarget(kW, kH, &target))) return 1;
+    if (FAILED(CreateOffscreenTarget(g, kW, kH, &target))) return 1;
     D2D1_BITMAP_PROPERTIES1 props{};
     props.pixelFormat = {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED};
     props.dpiX = props.dpiY = 96.0f;

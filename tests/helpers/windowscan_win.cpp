@@ -159,14 +159,15 @@ void Probe(HINSTANCE inst, const std::wstring& out) {
     (void)ReadMonitorAreas(mon, workBefore, bounds);
     RectI strip;
     bool registered = false;
-    StripState().anyAppBar = false;
-    RegisterViewStrip(bar, mon, bounds, 1.0f, 110, strip, registered);
+    ViewStrips strips;
+    const ViewStrip view{bar, mon, bounds, 1.0f, &strip, &registered};
+    strips.Register({view}, 110);
     const RectI stripSet = strip;
     const bool wasRegistered = registered;
     PumpFor(100);
     (void)ReadMonitorAreas(mon, workAfter, bounds);
-    const bool quietAfterOwnCall = !StripNoticeRebuilds();
-    RemoveViewStrip(bar, strip, registered);
+    const bool quietAfterOwnCall = !strips.NoticeRebuilds();
+    strips.Remove(view);
     PumpFor(100);
     (void)ReadMonitorAreas(mon, workRemoved, bounds);
     std::snprintf(b, sizeof(b),
@@ -176,7 +177,7 @@ void Probe(HINSTANCE inst, const std::wstring& out) {
                   Rect(workBefore).c_str(), Rect(workAfter).c_str(), Rect(workRemoved).c_str(),
                   quietAfterOwnCall ? 1 : 0);
     Fact(out, b);
-    RemoveAllStripsAtExit();
+    strips.RemoveEverything();
     DestroyWindow(bar);
 
     // What lies under an empty spot of the desktop, for the desktop click test.

@@ -13,10 +13,11 @@ namespace {
 
 TEST(PngEncoder, RoundTripsThroughTheDecoder) {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
-    ASSERT_TRUE(StartGraphicsDevice());
-    ID2D1DeviceContext* dc = Gfx().dc.Get();
+    Graphics g;
+    ASSERT_TRUE(StartGraphicsDevice(g));
+    ID2D1DeviceContext* dc = g.dc.Get();
     ComPtr<ID2D1Bitmap1> target;
-    ASSERT_TRUE(SUCCEEDED(CreateOffscreenTarget(4, 2, &target)));
+    ASSERT_TRUE(SUCCEEDED(CreateOffscreenTarget(g, 4, 2, &target)));
     // Premultiplied source: transparent, half-transparent red, opaque blue-grey.
     const BYTE src[2][16] = {{0, 0, 0, 0, 0, 0, 128, 128, 90, 60, 30, 255, 7, 7, 7, 0},
                              {0, 0, 64, 64, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 0}};
