@@ -13,7 +13,9 @@ namespace bw {
 ProgressRun::ProgressRun(Program& program)
     : program_(program), host_(*this, program.tank), tankHooks_(TheEconomy()) {}
 
-void ProgressRun::Host::RefreshSettingsPage() { run_.program_.settings->Refresh(); }
+void ProgressRun::Host::RefreshSettingsPage() {
+    run_.program_.settings->Refresh();
+}
 
 int ProgressRun::Host::TodayKey() const {
     SYSTEMTIME now{};

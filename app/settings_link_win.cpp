@@ -45,7 +45,9 @@ ProgramHost::ProgramHost(Program& program) : p_(program) {
 }
 
 // The shell's own test: a string value of that name exists, however long it is.
-void ProgramHost::PageStateChanged() { p_.settings->Refresh(); }
+void ProgramHost::PageStateChanged() {
+    p_.settings->Refresh();
+}
 
 bool ProgramHost::AutostartEnabled() { return bw::AutostartEnabled(); }
 std::u16string ProgramHost::EffectiveMonitor() {
@@ -56,8 +58,12 @@ std::vector<MonitorInfo> ProgramHost::Monitors() {
     EnumerateMonitors(out);
     return out;
 }
-bool ProgramHost::UpdateAvailable() { return p_.update.available; }
-bool ProgramHost::UpdateReady() { return p_.update.ready; }
+bool ProgramHost::UpdateAvailable() {
+    return p_.update.available;
+}
+bool ProgramHost::UpdateReady() {
+    return p_.update.ready;
+}
 settings_ui::ManifestFacts ProgramHost::Manifest() {
     const bw::Manifest& m = p_.news.current;
     settings_ui::ManifestFacts f;
@@ -84,16 +90,21 @@ void ProgramHost::LayoutViews() {
 }
 // Only the feeding hotkey: the quit hotkey stays taken, so no other program can grab
 // Ctrl+Alt+Q in between.
-void ProgramHost::SetFeedHotkey(bool on) { (void)p_.hotkeys.SetFeed(on); }
+void ProgramHost::SetFeedHotkey(bool on) {
+    (void)p_.hotkeys.SetFeed(on);
+}
 void ProgramHost::SetTypingReact(bool on) {
     p_.keyboard.Stop();
     if (on) p_.keyboard.Start(p_.mainWindow);
 }
-void ProgramHost::SetVolume(float v) { p_.sound.SetMasterVolume(v); }
+void ProgramHost::SetVolume(float v) {
+    p_.sound.SetMasterVolume(v);
+}
 void ProgramHost::PlayPreview() {
     if (!p_.records.settings.sound) return;
     const RectI& r = p_.tank.unionRect;
-    p_.sound.PlayEffect(sound::Sfx::Bloop, (static_cast<float>(r.left) + static_cast<float>(r.right)) / 2, 1.0f, 1.0f);
+    p_.sound.PlayEffect(sound::Sfx::Bloop,
+                        (static_cast<float>(r.left) + static_cast<float>(r.right)) / 2, 1.0f, 1.0f);
 }
 void ProgramHost::SetAutostart(bool on) { bw::SetAutostart(on); }
 void ProgramHost::SetTelemetry(bool on) { SetTelemetryEnabled(on); }
@@ -127,10 +138,16 @@ void ProgramHost::OpenUrl(std::u16string_view url) {
         settings_ui::ShellOpen(std::u16string(url));
 }
 void ProgramHost::OpenDataFolder() { settings_ui::ShellOpen(DataFolderPath()); }
-void ProgramHost::StartUpdate() { TryUpdateNow(p_.update, p_.mainWindow); }
-void ProgramHost::PostponeUpdate() { UpdateLater(p_.update); }
+void ProgramHost::StartUpdate() {
+    TryUpdateNow(p_.update, p_.mainWindow);
+}
+void ProgramHost::PostponeUpdate() {
+    UpdateLater(p_.update);
+}
 
-std::u16string ProgramHost::BuildPageState() { return settings_ui::BuildState(model_); }
+std::u16string ProgramHost::BuildPageState() {
+    return settings_ui::BuildState(model_);
+}
 void ProgramHost::ApplyPageSetting(std::u16string_view key, std::u16string_view value) {
     settings_ui::ApplySetting(model_, key, value);
 }

@@ -138,7 +138,8 @@ void StartTrayIcon(Program& p, bool normalRun) {
     const bool firstStart = normalRun && !p.records.progress.welcomeDone;
     const bool welcome = firstStart && settings_ui::RuntimeAvailable();
     p.tray.Start(p.mainWindow, !welcome, normalRun && p.state.progressRecorded);
-    p.stops.Push(StopSteps::Stage::Window, [&p] { p.tray.Stop(); }, StopSteps::Rank::TrayIcon);
+    p.stops.Push(
+        StopSteps::Stage::Window, [&p] { p.tray.Stop(); }, StopSteps::Rank::TrayIcon);
     if (welcome) StartWelcomeTimer(p.mainWindow);
 }
 
@@ -255,7 +256,8 @@ int RunStarted(Program& p, HINSTANCE instance) {
 
     // 15-17. Notifications, power throttling, the shell's taskbar message.
     p.powerNotices.Start(p.mainWindow, p.awareness);
-    stops.Push(Stage::Window, [&p] { p.powerNotices.Stop(); }, StopSteps::Rank::SessionNotices);
+    stops.Push(
+        Stage::Window, [&p] { p.powerNotices.Stop(); }, StopSteps::Rank::SessionNotices);
     (void)RequestEfficiencyMode();  // the aquarium is happy on efficiency cores
     p.taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
     RouteTaskbarCreated(p, p.taskbarCreatedMessage);
@@ -265,7 +267,8 @@ int RunStarted(Program& p, HINSTANCE instance) {
 
     // 19-20. Hotkeys and, for the crabs' typing cheer, keyboard raw input.
     p.hotkeys.Start(p.mainWindow, records.settings.feedHotkey);
-    stops.Push(Stage::Window, [&p] { p.hotkeys.Stop(); }, StopSteps::Rank::Hotkeys);
+    stops.Push(
+        Stage::Window, [&p] { p.hotkeys.Stop(); }, StopSteps::Rank::Hotkeys);
     if (normalRun) p.keyboard.StartTyping(p.mainWindow, records.settings.typingReact, stops);
 
     // 21-23. The tank's population: in a normal run the user's fish (a new user's first

@@ -64,7 +64,9 @@ void RunHousekeeping(Program& program) {
 std::optional<i64> OnTimer(Program& program, const WindowMessage& m) {
     HWND window = ToHwnd(m.window);
     switch (m.wParam) {
-        case kTimerWelcome: OnWelcome(program, window); break;
+        case kTimerWelcome:
+            OnWelcome(program, window);
+            break;
         case kTimerManifest: OnManifestTimer(window); break;
         case kTimerHousekeeping: RunHousekeeping(program); break;
         default: break;  // not ours: nothing to do

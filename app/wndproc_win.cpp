@@ -66,8 +66,8 @@ void BuildMainRoutes(Program& p) {
     t.Add<OnTimer>(WM_TIMER, p);                       // app: welcome, manifest, minute round
     t.Add<OnPowerBroadcast>(WM_POWERBROADCAST, p.awareness);    // desktop: low power, display
     t.Add<OnSessionChange>(WM_WTSSESSION_CHANGE, p.awareness);  // desktop: session lock
-    t.Add<OnHotkey>(WM_HOTKEY, p.hotkeys);             // shell: quit, feed
-    t.Add<OnTrayCallback>(kMsgTrayCallback, p.tray);   // shell: settings, menu
+    t.Add<OnHotkey>(WM_HOTKEY, p.hotkeys);                      // shell: quit, feed
+    t.Add<OnTrayCallback>(kMsgTrayCallback, p.tray);            // shell: settings, menu
     t.Add<OnStripNotify>(kMsgStripNotify, o);          // gfx: debounced rebuild
     t.Add<OnManifestResult>(kMsgManifestResult, p);    // app: a worker's manifest record
     t.Add<OnUpdateReady>(kMsgUpdateReady, p);          // app: a worker's download record
@@ -79,7 +79,9 @@ void BuildMainRoutes(Program& p) {
 
 void RouteOpenSettings(Program& p, UINT id) { (void)p.routes.Add<OnOpenSettings>(id, p); }
 
-void RouteTaskbarCreated(Program& p, UINT id) { (void)p.routes.Add<OnTaskbarCreated>(id, p.tray); }
+void RouteTaskbarCreated(Program& p, UINT id) {
+    (void)p.routes.Add<OnTaskbarCreated>(id, p.tray);
+}
 
 Program* ProgramOf(HWND window) {
     return reinterpret_cast<Program*>(GetWindowLongPtrW(window, GWLP_USERDATA));

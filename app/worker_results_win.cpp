@@ -23,7 +23,8 @@ std::optional<i64> OnManifestResult(Program& program, const WindowMessage& m) {
 
 std::optional<i64> OnUpdateReady(Program& program, const WindowMessage& m) {
     const PostedRecord record = WithdrawRecord(PostedKind::Download, m.lParam);
-    if (record && ApplyDownloadResult(program.update, *static_cast<const DownloadResult*>(record.Get()))) {
+    if (record &&
+        ApplyDownloadResult(program.update, *static_cast<const DownloadResult*>(record.Get()))) {
         program.tray.ShowUpdateBalloon();
         program.updateHost.RefreshSettings();
     }

@@ -70,7 +70,8 @@ struct SettingsWindow::State {
     HMODULE clientDll = nullptr;
     // One runtime question at a time; shared with the question's thread, which may end
     // after the window.
-    std::shared_ptr<std::atomic<bool>> askingForRuntime = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> askingForRuntime =
+        std::make_shared<std::atomic<bool>>(false);
     bool pageMissingReported = false;
 };
 
@@ -170,8 +171,8 @@ std::optional<Runtime> FindRuntime() {
 // installed runtime (kind 0), the data folder, no options.
 HRESULT CreateEnvironment(State& m, const Runtime& rt, const std::u16string& dataFolder,
                           ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
-    using CreateFn = HRESULT(STDMETHODCALLTYPE*)(BOOL, int, PCWSTR, IUnknown*,
-                                                 ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
+    using CreateFn = HRESULT(STDMETHODCALLTYPE*)(
+        BOOL, int, PCWSTR, IUnknown*, ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
     if (!m.clientDll) m.clientDll = LoadLibraryExW(WStr(rt.clientDll), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!m.clientDll) return ResultFromWin32(GetLastError());
     auto create = reinterpret_cast<CreateFn>(
@@ -242,7 +243,8 @@ HRESULT OnMessage(State& m, ICoreWebView2*, ICoreWebView2WebMessageReceivedEvent
     return S_OK;
 }
 
-HRESULT OnNavigationStarting(State&, ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
+HRESULT OnNavigationStarting(State&, ICoreWebView2*,
+                             ICoreWebView2NavigationStartingEventArgs* args) {
     if (!args) return S_OK;
     CoString uri;
     if (FAILED(args->get_Uri(&uri.p))) {
@@ -271,11 +273,12 @@ HRESULT OnEnvironmentCreated(State& m, HRESULT hr, ICoreWebView2Environment* env
         hr = env->QueryInterface(IID_ICoreWebView2Environment, reinterpret_cast<void**>(environment.Put()));
     }
     if (FAILED(hr) || !environment) {
-        Fail(m, u"CreateCoreWebView2Environment failed", FAILED(hr) ? hr : E_POINTER, UiTextId::SettingsWebViewFailed);
+        Fail(m, u"CreateCoreWebView2Environment failed", FAILED(hr) ? hr : E_POINTER,
+             UiTextId::SettingsWebViewFailed);
         return S_OK;
     }
-    auto* handler = new ControllerHandler(IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
-                                          OnControllerDone, m);
+    auto* handler = new ControllerHandler(
+        IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, OnControllerDone, m);
     const HRESULT started = environment->CreateCoreWebView2Controller(m.window, handler);
     handler->Release();
     if (FAILED(started)) ControllerCreated(m, started, nullptr);
@@ -376,8 +379,8 @@ void AskForRuntime(State& m) {
     if (m.askingForRuntime->exchange(true)) return;
     Report(ReportLevel::Warn, ReportArea::WebView2, u"Runtime not installed", kNoResultCode);
     // The text in the UI language of the moment the question is asked.
-    auto* question = new RuntimeQuestion{std::u16string(UiText(UiTextId::RuntimeMissing)),
-                                         m.askingForRuntime};
+    auto* question =
+        new RuntimeQuestion{std::u16string(UiText(UiTextId::RuntimeMissing)), m.askingForRuntime};
     HANDLE thread = CreateThread(nullptr, 0, AskForRuntimeThread, question, 0, nullptr);
     if (!thread) {
         Report(ReportLevel::Error, ReportArea::WebView2, u"CreateThread (runtime question) failed",
@@ -398,8 +401,8 @@ bool PageMissing(State& m) {
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return false;
     const DWORD err = attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_DIRECTORY;
     // The message names no user path: webview2 errors also go out as telemetry.
-    ReportOnce(m.pageMissingReported, ReportLevel::Error, ReportArea::WebView2, u"ui\\settings.html missing",
-               ResultFromWin32(err));
+    ReportOnce(m.pageMissingReported, ReportLevel::Error, ReportArea::WebView2,
+               u"ui\\settings.html missing", ResultFromWin32(err));
     const std::u16string text(UiText(UiTextId::SettingsFailed));
     MessageBoxW(nullptr, WStr(text), kMessageBoxCaption, MB_OK | MB_ICONWARNING);
     return true;
@@ -428,8 +431,8 @@ bool CreateWindowFor(State& m) {
     const RectI r = SettingsWindowRect(work, MonitorDpi(mon));
 
     const std::u16string title(UiText(UiTextId::SettingsTitle));
-    m.window = CreateWindowExW(0, kWindowClass, WStr(title), WS_OVERLAPPEDWINDOW, r.left, r.top, r.Width(), r.Height(),
-                               nullptr, nullptr, m.instance, &m);
+    m.window = CreateWindowExW(0, kWindowClass, WStr(title), WS_OVERLAPPEDWINDOW, r.left, r.top,
+                               r.Width(), r.Height(), nullptr, nullptr, m.instance, &m);
     if (!m.window) {
         Report(ReportLevel::Warn, ReportArea::WebView2, u"CreateWindowExW failed", ResultFromWin32(GetLastError()));
         return false;
@@ -444,7 +447,8 @@ bool CreateWindowFor(State& m) {
 void ControllerCreated(State& m, HRESULT result, ICoreWebView2Controller* controller) {
     if (!m.window) return;
     if (FAILED(result) || !controller) {
-        Fail(m, u"CreateCoreWebView2Controller failed", FAILED(result) ? result : E_POINTER, UiTextId::SettingsFailed);
+        Fail(m, u"CreateCoreWebView2Controller failed", FAILED(result) ? result : E_POINTER,
+             UiTextId::SettingsFailed);
         return;
     }
     controller->AddRef();
@@ -478,10 +482,12 @@ void ControllerCreated(State& m, HRESULT result, ICoreWebView2Controller* contro
         Report(ReportLevel::Error, ReportArea::WebView2, u"ICoreWebView2_3 not available", E_NOINTERFACE);
     }
     EventRegistrationToken token{};
-    auto* onMessage = new MessageHandler(IID_ICoreWebView2WebMessageReceivedEventHandler, OnMessage, m);
+    auto* onMessage =
+        new MessageHandler(IID_ICoreWebView2WebMessageReceivedEventHandler, OnMessage, m);
     m.webview->add_WebMessageReceived(onMessage, &token);
     onMessage->Release();
-    auto* onNavigation = new NavigationHandler(IID_ICoreWebView2NavigationStartingEventHandler, OnNavigationStarting, m);
+    auto* onNavigation = new NavigationHandler(IID_ICoreWebView2NavigationStartingEventHandler,
+                                               OnNavigationStarting, m);
     m.webview->add_NavigationStarting(onNavigation, &token);
     onNavigation->Release();
     SizeWebView(m);
@@ -499,10 +505,16 @@ SettingsWindow::~SettingsWindow() {
     if (s_->window) DestroyWindow(s_->window);
 }
 
-bool SettingsWindow::IsOpen() const { return s_->window != nullptr; }
-HWND SettingsWindow::Window() const { return s_->window; }
+bool SettingsWindow::IsOpen() const {
+    return s_->window != nullptr;
+}
+HWND SettingsWindow::Window() const {
+    return s_->window;
+}
 
-bool RuntimeAvailable() { return FindRuntime().has_value(); }
+bool RuntimeAvailable() {
+    return FindRuntime().has_value();
+}
 
 void ShellOpen(const std::u16string& target) {
     wchar_t log[MAX_PATH] = {};
@@ -515,8 +527,11 @@ void ShellOpen(const std::u16string& target) {
         }
         return;
     }
-    const auto r = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", WStr(target), nullptr, nullptr, SW_SHOWNORMAL));
-    if (r <= 32) Report(ReportLevel::Warn, ReportArea::App, u"ShellExecuteW failed", ResultFromWin32(static_cast<u32>(r)));
+    const auto r = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(nullptr, L"open", WStr(target), nullptr, nullptr, SW_SHOWNORMAL));
+    if (r <= 32)
+        Report(ReportLevel::Warn, ReportArea::App, u"ShellExecuteW failed",
+               ResultFromWin32(static_cast<u32>(r)));
 }
 
 void SettingsWindow::Open() {
@@ -536,19 +551,25 @@ void SettingsWindow::Open() {
     if (!CreateWindowFor(m)) return;
 
     const std::u16string dataFolder = DataFolderPath() + u"\\WebView2";
-    auto* handler = new EnvironmentHandler(IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
-                                           OnEnvironmentCreated, m);
+    auto* handler = new EnvironmentHandler(
+        IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, OnEnvironmentCreated, m);
     const HRESULT hr = CreateEnvironment(m, *runtime, dataFolder, handler);
     handler->Release();
-    if (FAILED(hr)) Fail(m, u"CreateCoreWebView2EnvironmentWithOptions failed", hr, UiTextId::SettingsWebViewFailed);
+    if (FAILED(hr))
+        Fail(m, u"CreateCoreWebView2EnvironmentWithOptions failed", hr,
+             UiTextId::SettingsWebViewFailed);
 }
 
-bool SettingsWindow::CreateSettingsWindow() { return CreateWindowFor(*s_); }
+bool SettingsWindow::CreateSettingsWindow() {
+    return CreateWindowFor(*s_);
+}
 
 void SettingsWindow::OnControllerCreated(HRESULT result, ICoreWebView2Controller* controller) {
     ControllerCreated(*s_, result, controller);
 }
 
-void SettingsWindow::Refresh() { RefreshPage(*s_); }
+void SettingsWindow::Refresh() {
+    RefreshPage(*s_);
+}
 
 }  // namespace bw::settings_ui

@@ -60,7 +60,9 @@ std::vector<TrayMenuItem> BuildTrayMenu(const TrayMenuState& s) {
 
 bool PerformTrayCommand(int command, const TrayCommandContext& c) {
     switch (command) {
-        case tray_cmd::kSettings: c.host.OpenSettings(); return true;
+        case tray_cmd::kSettings:
+            c.host.OpenSettings();
+            return true;
         case tray_cmd::kPause:
             // Not saved: a paused aquarium starts swimming again with the next run.
             c.awareness.paused = !c.awareness.paused;
@@ -72,7 +74,9 @@ bool PerformTrayCommand(int command, const TrayCommandContext& c) {
             Save(c);
             return true;
         }
-        case tray_cmd::kFeed: FeedFromMenu(c.tank); return true;
+        case tray_cmd::kFeed:
+            FeedFromMenu(c.tank);
+            return true;
         case tray_cmd::kAuto: SetDayNight(c, 0); return true;
         case tray_cmd::kDay: SetDayNight(c, 1); return true;
         case tray_cmd::kNight: SetDayNight(c, 2); return true;
@@ -84,8 +88,12 @@ bool PerformTrayCommand(int command, const TrayCommandContext& c) {
             Save(c);
             return true;
         }
-        case tray_cmd::kLedges: c.host.SetDebugShown(!c.host.DebugShown()); return true;
-        case tray_cmd::kQuit: c.host.Quit(); return true;
+        case tray_cmd::kLedges:
+            c.host.SetDebugShown(!c.host.DebugShown());
+            return true;
+        case tray_cmd::kQuit:
+            c.host.Quit();
+            return true;
         default: return false;
     }
 }

@@ -179,7 +179,9 @@ void Tray::ShowNewsBalloon(std::u16string_view newsText) {
     ShowBalloon(UiText(UiTextId::NewsTitle), newsText);
 }
 
-void Tray::ShowUpdateBalloon() { ShowBalloon(UiText(UiTextId::UpdateTitle), UiText(UiTextId::UpdateText)); }
+void Tray::ShowUpdateBalloon() {
+    ShowBalloon(UiText(UiTextId::UpdateTitle), UiText(UiTextId::UpdateText));
+}
 
 HMENU BuildTrayMenuHandle(const TrayMenuState& state) {
     HMENU menu = CreatePopupMenu();
@@ -216,8 +218,12 @@ void Tray::ShowMenu() {
 
 std::optional<i64> OnTrayCallback(Tray& tray, const WindowMessage& m) {
     switch (LOWORD(static_cast<LPARAM>(m.lParam))) {
-        case WM_LBUTTONUP: tray.OpenSettings(); break;
-        case WM_RBUTTONUP: tray.ShowMenu(); break;
+        case WM_LBUTTONUP:
+            tray.OpenSettings();
+            break;
+        case WM_RBUTTONUP:
+            tray.ShowMenu();
+            break;
         default: break;
     }
     return 0;

@@ -15,11 +15,10 @@ Soundtrack MakeSoundtrack(uint32_t videoFrames) {
     return s;
 }
 
-void MixEffect(Soundtrack& s, sound::EffectCache& effects, sound::Sfx sfx, double seconds, float x, float volume,
-               const RectI& bounds) {
+void MixEffect(Soundtrack& s, sound::EffectCache& effects, sound::Sfx sfx, double seconds, float x,
+               float volume, const RectI& bounds) {
     if (!sound::IsValidSfx(sfx)) return;
-    MixSamples(s, effects.Samples(sfx), seconds, volume * kEffectGain,
-               sound::PanForX(x, bounds));
+    MixSamples(s, effects.Samples(sfx), seconds, volume * kEffectGain, sound::PanForX(x, bounds));
 }
 
 void MixSamples(Soundtrack& s, std::span<const float> mono, double seconds, float gain, float pan) {

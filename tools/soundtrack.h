@@ -29,8 +29,8 @@ Soundtrack MakeSoundtrack(uint32_t videoFrames);
 
 // An effect heard in the scene: its volume (times kEffectGain), and the pan of a sound request at
 // desktop x within `bounds` (the edges give -0.6 and +0.6).
-void MixEffect(Soundtrack& s, sound::EffectCache& effects, sound::Sfx sfx, double seconds, float x, float volume,
-               const RectI& bounds);
+void MixEffect(Soundtrack& s, sound::EffectCache& effects, sound::Sfx sfx, double seconds, float x,
+               float volume, const RectI& bounds);
 // The same with a pan given directly (scripted effects, the narration).
 void MixSamples(Soundtrack& s, std::span<const float> mono, double seconds, float gain, float pan);
 

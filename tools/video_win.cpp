@@ -86,8 +86,7 @@ struct TrackMix {
     int requests = 0;
 };
 
-void CaptureSound(TrackMix& c, sound::EffectCache& effects, sound::Sfx sfx, float x,
-                  float volume) {
+void CaptureSound(TrackMix& c, sound::EffectCache& effects, sound::Sfx sfx, float x, float volume) {
     MixEffect(*c.track, effects, sfx, c.seconds, x, volume, c.bounds);
     ++c.requests;
 }

@@ -244,7 +244,11 @@ void StartNews(NewsRun& news, HWND window, bool progressRecorded) {
     EvaluateNews(news, false);
 }
 
-int LiveShinyRatePct(const NewsRun& news) { return news.current.shinyRatePct; }
-double LiveCoinBonusMul(const NewsRun& news) { return news.current.coinBonusMul; }
+int LiveShinyRatePct(const NewsRun& news) {
+    return news.current.shinyRatePct;
+}
+double LiveCoinBonusMul(const NewsRun& news) {
+    return news.current.coinBonusMul;
+}
 
 }  // namespace bw

@@ -282,9 +282,8 @@ bool ApplyUpdate(const UpdateRun& update, u32 processId, bool relaunch,
         return false;
     }
     CloseHandle(h);
-    const std::optional<std::u16string> script =
-        ApplyScript(processId, ReleaseFolderPath(staging, update.stagedVersion), program,
-                    executable, relaunch);
+    const std::optional<std::u16string> script = ApplyScript(
+        processId, ReleaseFolderPath(staging, update.stagedVersion), program, executable, relaunch);
     if (!script) {
         ReportUpdate(ReportLevel::Warn, u"update: a folder name cannot be passed to PowerShell",
                      ResultFromWin32(ERROR_INVALID_NAME));
@@ -295,7 +294,8 @@ bool ApplyUpdate(const UpdateRun& update, u32 processId, bool relaunch,
         ReportUpdate(ReportLevel::Warn, u"update: the apply script cannot be started", ResultFromWin32(run.error));
         return false;
     }
-    ReportUpdate(ReportLevel::Info, u"update: applying version " + update.stagedVersion, kNoResultCode);
+    ReportUpdate(ReportLevel::Info, u"update: applying version " + update.stagedVersion,
+                 kNoResultCode);
     return true;
 }
 

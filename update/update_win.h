@@ -48,7 +48,8 @@ struct DownloadResult {
 // (updateTriedFor, updateTriedAt, updateAccepted, seenNotice) and the host it calls. UI
 // thread only.
 struct UpdateRun {
-    UpdateRun(Records& liveRecords, UpdateHost& updateHost) : records(liveRecords), host(updateHost) {}
+    UpdateRun(Records& liveRecords, UpdateHost& updateHost)
+        : records(liveRecords), host(updateHost) {}
     UpdateRun(const UpdateRun&) = delete;
     UpdateRun& operator=(const UpdateRun&) = delete;
 
@@ -76,8 +77,8 @@ std::u16string ReleaseFolderPath(const std::u16string& staging, std::u16string_v
 
 // Starts the detached download of a checked release (CheckRelease) unless its arguments are
 // unusable or a download runs.
-bool StartUpdateDownload(UpdateRun& update, HWND window, UINT message, const ReleaseStatement& release,
-                         std::u16string_view executable);
+bool StartUpdateDownload(UpdateRun& update, HWND window, UINT message,
+                         const ReleaseStatement& release, std::u16string_view executable);
 // The posted result, on the UI thread (the record stays the caller's). True on success:
 // the update is then ready, staged and applied at exit, and its version is the highest
 // accepted (Progress::updateAccepted, saved); the caller shows the balloon and refreshes

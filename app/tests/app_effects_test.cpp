@@ -15,7 +15,9 @@ struct Heard {
 };
 std::vector<Heard> gHeard;
 struct Hearing final : sound::SoundCapture {
-    void Capture(sound::Sfx sfx, float x, float volume) override { gHeard.push_back({sfx, x, volume}); }
+    void Capture(sound::Sfx sfx, float x, float volume) override {
+        gHeard.push_back({sfx, x, volume});
+    }
 };
 
 TEST(AppEffects, TankSoundRequestsReachTheSoundModule) {

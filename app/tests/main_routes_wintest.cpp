@@ -269,7 +269,8 @@ protected:
 // a fetch posts its failure to the window at once.
 void UseRefusingManifestAddress() {
     const std::u16string ini = DataFolderPath() + u"\\save.ini";
-    WritePrivateProfileStringW(L"dev", L"manifestUrl", L"http://127.0.0.1:9/manifest.json", WStr(ini));
+    WritePrivateProfileStringW(L"dev", L"manifestUrl", L"http://127.0.0.1:9/manifest.json",
+                               WStr(ini));
 }
 
 // Waits for the fetch's message to the window.
@@ -293,8 +294,8 @@ TEST_F(HookedRoutes, TimersOpenTheWelcomeFetchTheManifestAndRunTheMinuteRound) {
     EXPECT_EQ(0, Send(WM_TIMER, 2));
     MSG msg{};
     ASSERT_TRUE(ManifestResultArrives(w_, msg));
-    EXPECT_EQ(0, msg.lParam);   // no record: the failure
-    EXPECT_NE(0u, msg.wParam);  // packed into wParam
+    EXPECT_EQ(0, msg.lParam);       // no record: the failure
+    EXPECT_NE(0u, msg.wParam);      // packed into wParam
     EXPECT_TRUE(KillTimer(w_, 2));  // set again for the next fetch
 
     // The minute round: the day's counters of the connected economy roll over.

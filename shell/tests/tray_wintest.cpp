@@ -171,7 +171,9 @@ TEST_F(TrayWindow, TheIconIsAddedWithItsBalloonModifiedAndDeleted) {
     nid.uID = kTrayIconId;
     nid.uFlags = NIF_TIP;
     EXPECT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &nid));
-    tray_.ShowAchievementBalloon(u"A very long achievement title that goes on and on past the sixty-four units of the field");
+    tray_.ShowAchievementBalloon(
+        u"A very long achievement title that goes on and on past the sixty-four units of the "
+        u"field");
     tray_.UpdateTip();
     tray_.Stop();
     EXPECT_FALSE(Shell_NotifyIconW(NIM_MODIFY, &nid));  // gone

@@ -44,7 +44,8 @@ int Play(wchar_t** argv) {
     SoundPlayer player(rng);
     player.SetBackend(&audio);
     player.SetMasterVolume(ParseFloat(argv[3]));
-    player.PlayBuffer(ParseSfx(argv[2]), ParseFloat(argv[4]), ParseFloat(argv[5]), ParseFloat(argv[6]));
+    player.PlayBuffer(ParseSfx(argv[2]), ParseFloat(argv[4]), ParseFloat(argv[5]),
+                      ParseFloat(argv[6]));
     std::printf("%s\n", player.Backend()->Running() ? "engine running" : "no engine");
     std::fflush(stdout);
     Sleep(static_cast<DWORD>(std::wcstoul(argv[7], nullptr, 10)));

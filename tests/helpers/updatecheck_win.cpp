@@ -125,7 +125,8 @@ int RunChain(const wchar_t* accepted) {
         run.records.progress.updateAccepted = FromW(accepted);
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     if (!RegisterWindowClass(instance, L"UpdateChain", ChainProc)) return 2;
-    HWND w = CreateWindowExW(0, L"UpdateChain", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, &run);
+    HWND w = CreateWindowExW(0, L"UpdateChain", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance,
+                             &run);
     if (!w) return 2;
     StartNews(run.news, w, true);
     std::printf("cached %s\n", run.news.current.valid ? "valid" : "none");

@@ -295,8 +295,10 @@ TEST_F(UpdateStateTest, DownloadArgumentsThatCannotWorkStartNothing) {
         u"demo", u"0.4.0", u"https://h/a.zip", std::u16string(63, u'a'), 100, 0};
     const ReleaseStatement good{u"demo", u"0.4.0", u"https://h/a.zip", std::u16string(64, u'a'),
                                 100,     0};
-    EXPECT_FALSE(StartUpdateDownload(update_, nullptr, kMsgUpdateReady, noAddress, kUpdateExecutableName));
-    EXPECT_FALSE(StartUpdateDownload(update_, nullptr, kMsgUpdateReady, shortHash, kUpdateExecutableName));
+    EXPECT_FALSE(
+        StartUpdateDownload(update_, nullptr, kMsgUpdateReady, noAddress, kUpdateExecutableName));
+    EXPECT_FALSE(
+        StartUpdateDownload(update_, nullptr, kMsgUpdateReady, shortHash, kUpdateExecutableName));
     EXPECT_FALSE(StartUpdateDownload(update_, nullptr, kMsgUpdateReady, good, u""));
     EXPECT_FALSE(update_.download.Running());
 }
