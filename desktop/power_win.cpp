@@ -10,6 +10,8 @@
 namespace bw {
 namespace {
 
+// Once per process: the system calls behind them fail the same way for the whole run, and
+// every reader (the loop, the minute round, the tests' programs) shares the one report.
 bool gPowerReported = false;
 bool gInputReported = false;
 

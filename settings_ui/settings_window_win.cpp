@@ -198,6 +198,7 @@ void SizeWebView(State& m) {
 
 UINT WindowDpi(HWND w) {
     using Fn = UINT(WINAPI*)(HWND);
+    // Per process: the system's entry point, looked up once.
     static const auto fn = reinterpret_cast<Fn>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
     const UINT dpi = fn ? fn(w) : 0;
@@ -206,6 +207,7 @@ UINT WindowDpi(HWND w) {
 
 int MonitorDpi(HMONITOR mon) {
     using Fn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    // Per process: the library and its entry point, loaded once and kept.
     static HMODULE shcore = LoadLibraryW(L"shcore.dll");
     static const auto fn = shcore ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
                                   : nullptr;
