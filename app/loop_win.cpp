@@ -17,7 +17,6 @@
 #include "diag/diagfile_win.h"
 #include "gfx/frame_win.h"
 #include "gfx/views_win.h"
-#include "shell/app_hooks.h"
 #include "tools/probe_win.h"
 
 // Older SDK headers lack the flag (Windows 10 1803 and later).
@@ -72,7 +71,7 @@ bool DecideVisibility(Program& p, LoopState& loop) {
     std::vector<bool>& visible = loop.visible;
     const size_t n = ViewCount(tank);
     visible.assign(n, false);
-    const bool hideAll = HidesAllViews(Awareness());
+    const bool hideAll = HidesAllViews(p.awareness);
     bool any = false;
     // Our own view windows never count as a full-screen application.
     HWND viewWindows[kMaxViews];
@@ -88,7 +87,7 @@ bool DecideVisibility(Program& p, LoopState& loop) {
     }
     // The sound gate follows at once, on every pass: a sound asked for from a message
     // while nothing is visible must find it closed.
-    SetAllViewsHidden(app, !any, p.records.settings.sound, tank.unionRect);
+    SetAllViewsHidden(p.sound, app, !any, p.records.settings.sound, tank.unionRect);
     return any;
 }
 
@@ -97,7 +96,7 @@ void PaceFrame(Program& p, HANDLE timer, i64 frequency, i64& deadline) {
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
     const bool busy = p.tank.activityTime > 0;
-    const i64 period = FramePeriod(frequency, TargetFrameRate(busy, Awareness().lowPower));
+    const i64 period = FramePeriod(frequency, TargetFrameRate(busy, p.awareness.lowPower));
     deadline = AdvanceDeadline(deadline, now.QuadPart, period);
     const i64 due = TimerDueTime100ns(deadline, now.QuadPart, frequency);
     if (due <= 0 || !timer) return;
@@ -155,7 +154,7 @@ void ServeViewsRebuild(Program& p) {
     overlay.viewsRebuildRequest = false;
     ResizeOverlay(p);
     // An open page lists the monitors and the strip as they are now.
-    if (Hooks().refreshSettings) Hooks().refreshSettings();
+    p.settings->Refresh();
 }
 
 std::optional<i64> OnFrameCount(Program& p, const WindowMessage&) {
@@ -211,7 +210,7 @@ int RunMainLoop(Program& p) {
         if (app.quitRequested) continue;
 
         // Messages served while waiting may have changed what the gate reads.
-        RefreshSoundGate(app, p.records.settings.sound, tank.unionRect);
+        RefreshSoundGate(p.sound, app, p.records.settings.sound, tank.unionRect);
         UpdateTank(tank, CappedFrameTime(frameTime));
         if (app.profile) {
             ReportCrabs(tank, loop.crabs);

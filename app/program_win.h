@@ -14,17 +14,28 @@
 #include "app/raw_input_win.h"
 #include "app/settings_link_win.h"
 #include "app/stop_steps.h"
+#include "app/tray_link_win.h"
+#include "app/update_link_win.h"
 #include "base/message_table.h"
+#include "base/rng.h"
 #include "base/win_util.h"
 #include "desktop/desktop_win.h"
+#include "desktop/power_win.h"
 #include "game/economy.h"
+#include "shell/hotkeys_win.h"
+#include "shell/tray_win.h"
 #include "gfx/graphics_win.h"
 #include "gfx/views_win.h"
 #include "render/scene_resources_win.h"
 #include "save/records.h"
+#include "settings_ui/settings_window_win.h"
+#include "sound/sound.h"
+#include "sound/xaudio2_win.h"
 #include "tank/tank.h"
 #include "tank/typing.h"
 #include "tools/probe_win.h"
+#include "update/news_win.h"
+#include "update/update_win.h"
 
 namespace bw {
 
@@ -52,6 +63,8 @@ struct Program {
     StopSteps stops;
 
     AppState state;
+    AwarenessState awareness;
+    PowerNotices powerNotices;
     Records records;
     CreatureReactions reactions;
     Tank tank;
@@ -59,9 +72,13 @@ struct Program {
     Economy economy{tank.rng};
     WinDesktop desktop;
     WinClock clock;
-    AppEffects effects{tank};
     // The scene's device resources, made with the graphics device (StartOverlayGraphics).
     SceneResources sceneResources;
+    // The pitch variation of the sounds draws from a generator of their own.
+    Rng soundRng;
+    sound::SoundPlayer sound{soundRng};
+    sound::XAudio2Backend audio;  // the player's backend in a normal run
+    AppEffects effects{tank, sound};
     // The graphics device, the overlay views drawn with it and the scene they show.
     Graphics graphics;
     Overlay overlay{graphics};
@@ -69,7 +86,18 @@ struct Program {
     ScreenProbe probe;  // the probe run's screen reader
     ProgressRun progress{*this};
     KeyboardInput keyboard;
+    Hotkeys hotkeys{tank};
+    TrayLink trayHost{*this};
+    Tray tray{TrayCommandContext{awareness, records, tank, trayHost}};
+    UpdateLink updateHost{*this};
+    UpdateRun update{records, updateHost};
+    NewsRun news{update};
     ProgramHost settingsHost{*this};
+    // The executable's own instance, as RunProgram is given it.
+    settings_ui::SettingsWindow settingsWindow{GetModuleHandleW(nullptr), settingsHost};
+    // What opens and refreshes the settings page: the window, or in the Windows tests a
+    // recorder in its place.
+    settings_ui::SettingsView* settings = &settingsWindow;
     // The main window's rows: each names a handler in the subsystem the message is for.
     MessageTable routes;
 };

@@ -13,7 +13,9 @@ namespace bw {
 ProgressRun::ProgressRun(Program& program)
     : program_(program), host_(*this, program.tank), tankHooks_(program.economy) {}
 
-void ProgressRun::Host::RefreshSettingsPage() { settings_ui::Refresh(); }
+void ProgressRun::Host::RefreshSettingsPage() {
+    run_.program_.settings->Refresh();
+}
 
 int ProgressRun::Host::TodayKey() const {
     SYSTEMTIME now{};
@@ -30,7 +32,7 @@ bool ProgressRun::Host::UserActive() const {
 }
 
 void ProgressRun::Host::AchievementUnlocked(const AchievementInfo& a) {
-    ShowAchievementBalloon(CurrentLang() == Lang::Japanese ? a.ja : a.en);
+    run_.program_.tray.ShowAchievementBalloon(CurrentLang() == Lang::Japanese ? a.ja : a.en);
 }
 
 void ProgressRun::SaveNow() {
@@ -51,8 +53,8 @@ void ProgressRun::Start() {
 }
 
 void ProgressRun::FollowLiveValues() {
-    program_.economy.coinBonusMul = LiveCoinBonusMul();
-    program_.economy.shinyRatePct = LiveShinyRatePct();
+    program_.economy.coinBonusMul = LiveCoinBonusMul(program_.news);
+    program_.economy.shinyRatePct = LiveShinyRatePct(program_.news);
 }
 
 void ProgressRun::StartDaily() {

@@ -45,7 +45,7 @@ void KeyboardInput::StartTyping(HWND window, bool typingReact, StopSteps& stops)
 }
 
 std::optional<i64> OnRawInput(Program& p, const WindowMessage& m) {
-    const AwarenessState& aw = Awareness();
+    const AwarenessState& aw = p.awareness;
     const TypingGate gate{p.records.settings.typingReact, aw.paused, p.state.allViewsHidden,
                           aw.sessionLocked};
     if (!TypingReactionOpen(gate)) return std::nullopt;

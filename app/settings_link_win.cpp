@@ -40,14 +40,16 @@ void MissingEconomy() {
 ProgramHost::ProgramHost(Program& program) : p_(program) {
     model_.records = &p_.records;
     model_.tank = &p_.tank;
-    model_.awareness = &Awareness();
+    model_.awareness = &p_.awareness;
     model_.host = this;
     // A setting of the build (BW_PRODUCT_HOST), empty unless the build names one.
     model_.productSite = BuiltInProductSite();
 }
 
 // The shell's own test: a string value of that name exists, however long it is.
-void ProgramHost::PageStateChanged() { settings_ui::Refresh(); }
+void ProgramHost::PageStateChanged() {
+    p_.settings->Refresh();
+}
 
 bool ProgramHost::AutostartEnabled() { return bw::AutostartEnabled(); }
 std::u16string ProgramHost::EffectiveMonitor() {
@@ -58,15 +60,19 @@ std::vector<MonitorInfo> ProgramHost::Monitors() {
     EnumerateMonitors(out);
     return out;
 }
-bool ProgramHost::UpdateAvailable() { return TheUpdate().available; }
-bool ProgramHost::UpdateReady() { return TheUpdate().ready; }
+bool ProgramHost::UpdateAvailable() {
+    return p_.update.available;
+}
+bool ProgramHost::UpdateReady() {
+    return p_.update.ready;
+}
 settings_ui::ManifestFacts ProgramHost::Manifest() {
-    const bw::Manifest& m = CurrentManifest();
+    const bw::Manifest& m = p_.news.current;
     settings_ui::ManifestFacts f;
     f.loaded = m.valid;
     f.latestVersion = m.latestVersion;
-    f.shinyRatePct = LiveShinyRatePct();
-    f.coinBonusMul = LiveCoinBonusMul();
+    f.shinyRatePct = LiveShinyRatePct(p_.news);
+    f.coinBonusMul = LiveCoinBonusMul(p_.news);
     f.noticeId = m.noticeId;
     f.noticeJa = m.noticeJa;
     f.noticeEn = m.noticeEn;
@@ -94,22 +100,27 @@ void ProgramHost::LayoutViews() {
 }
 // Only the feeding hotkey: the quit hotkey stays taken, so no other program can grab
 // Ctrl+Alt+Q in between.
-void ProgramHost::SetFeedHotkey(bool on) { (void)bw::SetFeedHotkey(on); }
+void ProgramHost::SetFeedHotkey(bool on) {
+    (void)p_.hotkeys.SetFeed(on);
+}
 void ProgramHost::SetTypingReact(bool on) {
     p_.keyboard.Stop();
     if (on) p_.keyboard.Start(p_.mainWindow);
 }
-void ProgramHost::SetVolume(float v) { sound::SetMasterVolume(v); }
+void ProgramHost::SetVolume(float v) {
+    p_.sound.SetMasterVolume(v);
+}
 void ProgramHost::PlayPreview() {
     if (!p_.records.settings.sound) return;
     const RectI& r = p_.tank.unionRect;
-    sound::PlayEffect(sound::Sfx::Bloop, (static_cast<float>(r.left) + static_cast<float>(r.right)) / 2, 1.0f, 1.0f);
+    p_.sound.PlayEffect(sound::Sfx::Bloop,
+                        (static_cast<float>(r.left) + static_cast<float>(r.right)) / 2, 1.0f, 1.0f);
 }
 void ProgramHost::SetAutostart(bool on) { bw::SetAutostart(on); }
 void ProgramHost::SetTelemetry(bool on) { SetTelemetryEnabled(on); }
 void ProgramHost::LanguageChanged() {
     SetCurrentLang(ResolveLang(p_.records.settings.language, GetUserDefaultUILanguage()));
-    UpdateTrayTip();
+    p_.tray.UpdateTip();
 }
 bool ProgramHost::Buy(std::u16string_view id) {
     if (!EconomyConnected(p_.economy)) {
@@ -140,15 +151,22 @@ void ProgramHost::OpenUrl(std::u16string_view url) {
         settings_ui::ShellOpen(std::u16string(url));
 }
 void ProgramHost::OpenDataFolder() { settings_ui::ShellOpen(DataFolderPath()); }
-void ProgramHost::StartUpdate() { TryUpdateNow(p_.mainWindow); }
-void ProgramHost::PostponeUpdate() { UpdateLater(); }
+void ProgramHost::StartUpdate() {
+    TryUpdateNow(p_.update, p_.mainWindow);
+}
+void ProgramHost::PostponeUpdate() {
+    UpdateLater(p_.update);
+}
 
-void StartSettingsWindow(HINSTANCE instance, ProgramHost& host) {
-    settings_ui::WindowHooks hooks;
-    hooks.buildState = [](void* ctx) { return settings_ui::BuildState(static_cast<ProgramHost*>(ctx)->Model()); };
-    hooks.stateCtx = &host;
-    hooks.page = settings_ui::HooksFor(host.Model());
-    settings_ui::Initialise(instance, hooks);
+std::u16string ProgramHost::BuildPageState() {
+    return settings_ui::BuildState(model_);
+}
+void ProgramHost::ApplyPageSetting(std::u16string_view key, std::u16string_view value) {
+    settings_ui::ApplySetting(model_, key, value);
+}
+void ProgramHost::DoPageAction(std::u16string_view name, std::u16string_view id,
+                               std::u16string_view value) {
+    settings_ui::DoAction(model_, name, id, value);
 }
 
 }  // namespace bw

@@ -5,17 +5,26 @@
 #include <windows.h>
 
 #include "settings_ui/bridge.h"
+#include "settings_ui/settings_window_win.h"
 #include "tank/tank.h"
 
 namespace bw {
 
 struct Program;
 
-// What the settings page's settings and actions call in the running program; it also hears
-// of the tank's changes that an open page shows.
-class ProgramHost final : public settings_ui::BridgeHost, public TankWatcher {
+// What the settings page's settings and actions call in the running program; the settings
+// window's host (the page's state and messages on the model); it also hears of the tank's
+// changes that an open page shows.
+class ProgramHost final : public settings_ui::BridgeHost,
+                          public settings_ui::WindowHost,
+                          public TankWatcher {
 public:
     explicit ProgramHost(Program& program);
+
+    std::u16string BuildPageState() override;
+    void ApplyPageSetting(std::u16string_view key, std::u16string_view value) override;
+    void DoPageAction(std::u16string_view name, std::u16string_view id,
+                      std::u16string_view value) override;
 
     void PageStateChanged() override;
 
@@ -56,8 +65,5 @@ private:
     Program& p_;
     settings_ui::BridgeModel model_;
 };
-
-// Start-up step 7: hands the settings window its state builder and handlers.
-void StartSettingsWindow(HINSTANCE instance, ProgramHost& host);
 
 }  // namespace bw

@@ -29,7 +29,6 @@
 #include "base/posted_records.h"
 #include "base/rng.h"
 #include "render/scene_resources_win.h"
-#include "shell/app_hooks.h"
 #include "shell/autostart_win.h"
 #include "shell/hotkeys_win.h"
 #include "shell/tray_win.h"
@@ -133,49 +132,15 @@ bool CreateMainWindow(Program& p) {
     return true;
 }
 
-// What the tray menu's commands act on: the live records, the tank, the run flags and the
-// views' rebuild request; the calls go through the hooks of the parts that own them.
-// The tray's commands are plain function pointers, which carry no object: they act on the
-// program that filled them.
-Program* gTrayProgram = nullptr;
-
-void FillTrayCommands(Program& p, bool normalRun) {
-    gTrayProgram = &p;
-    TrayCommandContext& c = TrayCommands();
-    c.awareness = &Awareness();
-    c.records = &p.records;
-    c.tank = &p.tank;
-    c.stripShown = &p.state.stripShown;
-    c.debug = &p.state.debug;
-    c.viewsRebuildRequest = &p.overlay.viewsRebuildRequest;
-    c.canSave = normalRun && p.state.progressRecorded;
-    c.save = [] { gTrayProgram->progress.RequestSave(); };
-    c.openSettings = [] { settings_ui::Open(); };
-    c.quit = [] {
-        if (gTrayProgram->mainWindow) DestroyWindow(gTrayProgram->mainWindow);
-    };
-}
-
 // Step 18: on a first start with the browser runtime there, the settings window's welcome
 // follows 1.5 s later instead of the balloon.
 void StartTrayIcon(Program& p, bool normalRun) {
-    FillTrayCommands(p, normalRun);
     const bool firstStart = normalRun && !p.records.progress.welcomeDone;
     const bool welcome = firstStart && settings_ui::RuntimeAvailable();
-    StartTray(p.mainWindow, !welcome);
-    p.stops.Push(StopSteps::Stage::Window, StopTray, StopSteps::Rank::TrayIcon);
+    p.tray.Start(p.mainWindow, !welcome, normalRun && p.state.progressRecorded);
+    p.stops.Push(
+        StopSteps::Stage::Window, [&p] { p.tray.Stop(); }, StopSteps::Rank::TrayIcon);
     if (welcome) StartWelcomeTimer(p.mainWindow);
-}
-
-// The parts that call one another through hooks, joined once: the shell, the timers and the
-// settings page reach the settings window, the save file, the economy, the whale and the
-// update through these.
-void ConnectParts(Program& p) {
-    AppHooks& h = Hooks();
-    h.openSettings = settings_ui::Open;
-    h.refreshSettings = settings_ui::Refresh;
-    h.webViewRuntimeAvailable = settings_ui::RuntimeAvailable;
-    (void)p;
 }
 
 }  // namespace
@@ -237,11 +202,11 @@ int RunStarted(Program& p, HINSTANCE instance) {
         StartDiagnostics(DataFolderPath(), records.settings.telemetry);
         stops.Push(Stage::Process, StopDiagnostics);
         if (!records.settings.strip) app.stripShown = false;
-        sound::SetMasterVolume(static_cast<float>(records.settings.soundVolume) / 100.0f);
-        sound::UseSystemAudio();
+        p.sound.SetMasterVolume(static_cast<float>(records.settings.soundVolume) / 100.0f);
+        p.sound.SetBackend(&p.audio);
         // A machine without sound goes on silently; the engine is tried again on demand.
-        (void)sound::StartEngine();
-        stops.Push(Stage::Process, sound::StopEngine);
+        (void)p.sound.StartEngine();
+        stops.Push(Stage::Process, [&p] { p.sound.StopEngine(); });
     }
     SetCurrentLang(ResolveLang(records.settings.language, GetUserDefaultUILanguage()));
 
@@ -252,9 +217,7 @@ int RunStarted(Program& p, HINSTANCE instance) {
     else
         Report(ReportLevel::Warn, ReportArea::App, u"CoInitializeEx failed", coHr);
 
-    // 7. The settings window's host (the window itself opens on demand).
-    StartSettingsWindow(instance, p.settingsHost);
-    ConnectParts(p);
+    // 7. The settings window is the program's; it opens on demand.
 
     // 8-11. Views and the main window, which is view 0 and the program's mailbox.
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
@@ -292,8 +255,9 @@ int RunStarted(Program& p, HINSTANCE instance) {
     if (app.probe) ListAdapters(p.graphics, p.overlay);
 
     // 15-17. Notifications, power throttling, the shell's taskbar message.
-    StartPowerNotices(p.mainWindow);
-    stops.Push(Stage::Window, StopPowerNotices, StopSteps::Rank::SessionNotices);
+    p.powerNotices.Start(p.mainWindow, p.awareness);
+    stops.Push(
+        Stage::Window, [&p] { p.powerNotices.Stop(); }, StopSteps::Rank::SessionNotices);
     (void)RequestEfficiencyMode();  // the aquarium is happy on efficiency cores
     p.taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
     RouteTaskbarCreated(p, p.taskbarCreatedMessage);
@@ -302,8 +266,9 @@ int RunStarted(Program& p, HINSTANCE instance) {
     StartTrayIcon(p, normalRun);
 
     // 19-20. Hotkeys and, for the crabs' typing cheer, keyboard raw input.
-    StartHotkeys(p.mainWindow, records.settings.feedHotkey, &p.tank);
-    stops.Push(Stage::Window, StopHotkeys, StopSteps::Rank::Hotkeys);
+    p.hotkeys.Start(p.mainWindow, records.settings.feedHotkey);
+    stops.Push(
+        Stage::Window, [&p] { p.hotkeys.Stop(); }, StopSteps::Rank::Hotkeys);
     if (normalRun) p.keyboard.StartTyping(p.mainWindow, records.settings.typingReact, stops);
 
     // 21-23. The tank's population: in a normal run the user's fish (a new user's first
@@ -346,9 +311,9 @@ int RunStarted(Program& p, HINSTANCE instance) {
     // The cached news manifest, applied without balloons, says whether an update is on
     // offer and which event is in force.
     if (normalRun) {
-        StartNews(p.mainWindow, app.progressRecorded, records);
+        StartNews(p.news, p.mainWindow, app.progressRecorded);
         p.progress.FollowLiveValues();
-        app.forcedEvent = TheNews().derived.currentEvent;
+        app.forcedEvent = p.news.derived.currentEvent;
         tank.env.event = SeasonEventFromId(app.forcedEvent);
         StartHousekeepingTimers(p.mainWindow);
     }

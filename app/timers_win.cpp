@@ -6,7 +6,6 @@
 #include "base/messages.h"
 #include "base/win_util.h"
 #include "desktop/power_win.h"
-#include "shell/app_hooks.h"
 #include "tank/season.h"
 #include "update/news_win.h"
 
@@ -17,14 +16,13 @@ namespace {
 constexpr UINT kWelcomeDelayMs = 1500;
 constexpr UINT kHousekeepingMs = 60000;
 
-void OnWelcome(HWND window) {
+void OnWelcome(Program& program, HWND window) {
     KillTimer(window, kTimerWelcome);
-    if (Hooks().openSettings) Hooks().openSettings();
+    program.settings->Open();
 }
 
 void OnManifestTimer(HWND window) {
-    const AppHooks& hooks = Hooks();
-    if (hooks.startManifestFetch) hooks.startManifestFetch(FromHwnd(window));
+    (void)FetchManifest(window, kMsgManifestResult);
     // From now on at the period, five minutes unless [dev] shortens it (SetTimer on the
     // same id replaces the period, so each fetch starts the next wait afresh).
     SetTimer(window, kTimerManifest, ManifestFetchEveryMs(), nullptr);
@@ -40,36 +38,35 @@ void StartHousekeepingTimers(HWND window) {
 }
 
 void RunHousekeeping(Program& program) {
-    const AppHooks& hooks = Hooks();
     AppState& app = program.state;
     // 1-2. The day's counters, then the achievements they may complete.
-    if (hooks.rollDailyCounters) hooks.rollDailyCounters();
+    program.progress.MinuteRound();
 
     // 3. An update on offer installs itself while the user is away.
     const Progress& p = program.records.progress;
-    const std::u16string offered = hooks.offeredVersion ? hooks.offeredVersion() : std::u16string();
     AutoUpdateFacts f;
-    f.updateAvailable = hooks.updateAvailable && hooks.updateAvailable();
+    f.updateAvailable = program.update.available;
     f.progressRecorded = app.progressRecorded;
-    f.offeredVersion = offered;
+    f.offeredVersion = program.news.current.latestVersion;
     f.triedFor = p.updateTriedFor;
     f.triedAt = p.updateTriedAt;
     f.now = static_cast<double>(std::time(nullptr));
-    f.userAway = f.updateAvailable && UserAwayNow(Awareness().sessionLocked);
-    if (AutoUpdateDue(f) && hooks.startUpdate) hooks.startUpdate();
+    f.userAway = f.updateAvailable && UserAwayNow(program.awareness.sessionLocked);
+    if (AutoUpdateDue(f)) (void)TryUpdateNow(program.update, program.mainWindow);
 
     // 4. The seasonal event follows the manifest; without one in force, none is.
-    const std::u16string event = hooks.manifestEvent ? hooks.manifestEvent() : std::u16string();
-    if (FollowManifestEvent(app.forcedEvent, event)) {
+    if (FollowManifestEvent(app.forcedEvent, program.news.derived.currentEvent)) {
         program.tank.env.event = SeasonEventFromId(app.forcedEvent);
-        if (hooks.refreshSettings) hooks.refreshSettings();
+        program.settings->Refresh();
     }
 }
 
 std::optional<i64> OnTimer(Program& program, const WindowMessage& m) {
     HWND window = ToHwnd(m.window);
     switch (m.wParam) {
-        case kTimerWelcome: OnWelcome(window); break;
+        case kTimerWelcome:
+            OnWelcome(program, window);
+            break;
         case kTimerManifest: OnManifestTimer(window); break;
         case kTimerHousekeeping: RunHousekeeping(program); break;
         default: break;  // not ours: nothing to do

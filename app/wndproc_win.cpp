@@ -10,7 +10,6 @@
 #include "app/worker_results_win.h"
 #include "desktop/power_win.h"
 #include "gfx/views_win.h"
-#include "shell/app_hooks.h"
 #include "shell/hotkeys_win.h"
 #include "shell/tray_win.h"
 
@@ -26,8 +25,7 @@ std::optional<i64> OnDestroy(Program& program, const WindowMessage&) {
     program.stops.Run(StopSteps::Stage::Window);
     // The installer outlives this process; while the session ends it would be cut off
     // half-way, so the update stays staged for the next run.
-    const AppHooks& hooks = Hooks();
-    if (!program.sessionEnding && hooks.installStagedUpdateAtExit) hooks.installStagedUpdateAtExit();
+    if (!program.sessionEnding) UpdateAtExit(program.update);
     program.mainWindow = nullptr;
     PostQuitMessage(0);
     return 0;
@@ -49,8 +47,8 @@ std::optional<i64> OnEndSession(Program& program, const WindowMessage& m) {
 }
 
 // A second instance asks for the settings window.
-std::optional<i64> OnOpenSettings(Program&, const WindowMessage&) {
-    if (Hooks().openSettings) Hooks().openSettings();
+std::optional<i64> OnOpenSettings(Program& program, const WindowMessage&) {
+    program.settings->Open();
     return 0;
 }
 
@@ -66,10 +64,10 @@ void BuildMainRoutes(Program& p) {
     t.Add<OnDisplayChange>(WM_DPICHANGED, o);
     t.Add<OnRawInput>(WM_INPUT, p);                    // app: the crabs' typing cheer
     t.Add<OnTimer>(WM_TIMER, p);                       // app: welcome, manifest, minute round
-    t.Add<OnPowerBroadcast>(WM_POWERBROADCAST);        // desktop: low power, display state
-    t.Add<OnSessionChange>(WM_WTSSESSION_CHANGE);      // desktop: session lock
-    t.Add<OnHotkey>(WM_HOTKEY);                        // shell: quit, feed
-    t.Add<OnTrayCallback>(kMsgTrayCallback);           // shell: settings, menu
+    t.Add<OnPowerBroadcast>(WM_POWERBROADCAST, p.awareness);    // desktop: low power, display
+    t.Add<OnSessionChange>(WM_WTSSESSION_CHANGE, p.awareness);  // desktop: session lock
+    t.Add<OnHotkey>(WM_HOTKEY, p.hotkeys);                      // shell: quit, feed
+    t.Add<OnTrayCallback>(kMsgTrayCallback, p.tray);            // shell: settings, menu
     t.Add<OnStripNotify>(kMsgStripNotify, o);          // gfx: debounced rebuild
     t.Add<OnManifestResult>(kMsgManifestResult, p);    // app: a worker's manifest record
     t.Add<OnUpdateReady>(kMsgUpdateReady, p);          // app: a worker's download record
@@ -81,7 +79,9 @@ void BuildMainRoutes(Program& p) {
 
 void RouteOpenSettings(Program& p, UINT id) { (void)p.routes.Add<OnOpenSettings>(id, p); }
 
-void RouteTaskbarCreated(Program& p, UINT id) { (void)p.routes.Add<OnTaskbarCreated>(id); }
+void RouteTaskbarCreated(Program& p, UINT id) {
+    (void)p.routes.Add<OnTaskbarCreated>(id, p.tray);
+}
 
 Program* ProgramOf(HWND window) {
     return reinterpret_cast<Program*>(GetWindowLongPtrW(window, GWLP_USERDATA));

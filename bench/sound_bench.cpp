@@ -48,28 +48,29 @@ void BM_PlayEffect(benchmark::State& state) {
     gate.normalRun = gate.progressRecorded = gate.soundOn = true;
     gate.allViewsHidden = false;
     gate.overlayBounds = {0, 0, 2560, 1440};
-    SetGate(gate);
-    SetMasterVolume(0.5f);
-    SetBackend(&backend);
-    for (u32 n = 0; n < kSfxCount; ++n) benchmark::DoNotOptimize(EffectSamples(Sfx(n)).data());
+    Rng rng;
+    SoundPlayer player(rng);
+    player.SetGate(gate);
+    player.SetMasterVolume(0.5f);
+    player.SetBackend(&backend);
+    for (u32 n = 0; n < kSfxCount; ++n)
+        benchmark::DoNotOptimize(player.Effects().Samples(Sfx(n)).data());
 
     const std::uint64_t before = bench::AllocationCount();
     u32 n = 0;
     for (auto _ : state) {
-        PlayEffect(static_cast<Sfx>(n % kSfxCount), float(n % 2560), 0.6f, 1.1f);
+        player.PlayEffect(static_cast<Sfx>(n % kSfxCount), float(n % 2560), 0.6f, 1.1f);
         ++n;
     }
     const std::uint64_t allocations = bench::AllocationCount() - before;
     state.counters["allocations"] = double(allocations);
     if (allocations != 0) state.SkipWithError("a play request allocated");
-    SetBackend(nullptr);
-    SetGate(SoundGate{});
-    SetMasterVolume(0.0f);
 }
 BENCHMARK(BM_PlayEffect);
 
 void BM_MixIntoStereo(benchmark::State& state) {
-    const std::span<const float> fanfare = EffectSamples(Sfx::Fanfare);
+    EffectCache effects;
+    const std::span<const float> fanfare = effects.Samples(Sfx::Fanfare);
     std::vector<float> track(2 * 48000 * 4, 0.0f);
     const std::uint64_t before = bench::AllocationCount();
     for (auto _ : state) {

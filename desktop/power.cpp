@@ -4,11 +4,6 @@
 
 namespace bw {
 
-AwarenessState& Awareness() {
-    static AwarenessState state;
-    return state;
-}
-
 bool HidesAllViews(const AwarenessState& s) { return s.paused || s.sessionLocked || s.displayOff; }
 
 void ApplySessionChange(AwarenessState& s, u32 code) {

@@ -1,5 +1,5 @@
 // Power, idleness, session and display state: the decisions, free of the platform, and
-// the process-wide awareness state that the notifications set and the frame loop reads.
+// the awareness state that the notifications set and the frame loop reads.
 #pragma once
 
 #include <optional>
@@ -9,14 +9,14 @@
 
 namespace bw {
 
-// Whether the aquarium may be seen at all and how fast it runs. UI thread only.
+// Whether the aquarium may be seen at all and how fast it runs; the program owns one.
+// UI thread only.
 struct AwarenessState {
     bool paused = false;         // the user paused the aquarium
     bool sessionLocked = false;  // the workstation is locked
     bool displayOff = false;     // the console display is off
     bool lowPower = false;       // on battery, or battery saver on
 };
-AwarenessState& Awareness();
 
 // Paused, locked or display off: no view is drawn.
 bool HidesAllViews(const AwarenessState& state);

@@ -10,12 +10,10 @@
 namespace bw {
 namespace {
 
+// Once per process: the system calls behind them fail the same way for the whole run, and
+// every reader (the loop, the minute round, the tests' programs) shares the one report.
 bool gPowerReported = false;
 bool gInputReported = false;
-
-// What StartPowerNotices registered, for StopPowerNotices.
-HWND gSessionWindow = nullptr;
-HPOWERNOTIFY gDisplayNotify = nullptr;
 
 Guid16 ToGuid16(const GUID& g) {
     Guid16 out;
@@ -119,31 +117,31 @@ std::optional<bool> DisplayOffFromBroadcast(LPARAM lParam) {
     return DisplayOffAfter(ToGuid16(s->PowerSetting), s->DataLength, s->Data);
 }
 
-void StartPowerNotices(HWND window) {
-    if (RegisterSessionNotices(window)) gSessionWindow = window;
-    gDisplayNotify = RegisterDisplayStateNotices(window);
-    Awareness().lowPower = ReadLowPower();
+void PowerNotices::Start(HWND window, AwarenessState& awareness) {
+    if (RegisterSessionNotices(window)) sessionWindow_ = window;
+    displayNotify_ = RegisterDisplayStateNotices(window);
+    awareness.lowPower = ReadLowPower();
 }
 
-void StopPowerNotices() {
-    if (gSessionWindow) UnregisterSessionNotices(gSessionWindow);
-    gSessionWindow = nullptr;
-    UnregisterDisplayStateNotices(gDisplayNotify);
-    gDisplayNotify = nullptr;
+void PowerNotices::Stop() {
+    if (sessionWindow_) UnregisterSessionNotices(sessionWindow_);
+    sessionWindow_ = nullptr;
+    UnregisterDisplayStateNotices(displayNotify_);
+    displayNotify_ = nullptr;
 }
 
-std::optional<i64> OnPowerBroadcast(const WindowMessage& m) {
+std::optional<i64> OnPowerBroadcast(AwarenessState& awareness, const WindowMessage& m) {
     if (m.wParam == PBT_APMPOWERSTATUSCHANGE) {
-        Awareness().lowPower = ReadLowPower();
+        awareness.lowPower = ReadLowPower();
     } else if (m.wParam == PBT_POWERSETTINGCHANGE) {
         if (const std::optional<bool> off = DisplayOffFromBroadcast(static_cast<LPARAM>(m.lParam)))
-            Awareness().displayOff = *off;
+            awareness.displayOff = *off;
     }
     return 1;
 }
 
-std::optional<i64> OnSessionChange(const WindowMessage& m) {
-    ApplySessionChange(Awareness(), static_cast<u32>(m.wParam));
+std::optional<i64> OnSessionChange(AwarenessState& awareness, const WindowMessage& m) {
+    ApplySessionChange(awareness, static_cast<u32>(m.wParam));
     return 0;
 }
 

@@ -26,14 +26,21 @@ bool UserAwayNow(bool sessionLocked);
 
 // Start-up step 15 and its undo: session lock and console display notifications for the
 // window (each attempted once; a refusal is logged and the program goes on without it),
-// and the power state read once into Awareness().
-void StartPowerNotices(HWND window);
-void StopPowerNotices();
+// and the power state read once into the awareness state.
+class PowerNotices {
+public:
+    void Start(HWND window, AwarenessState& awareness);
+    void Stop();
+
+private:
+    HWND sessionWindow_ = nullptr;  // registered for session notices
+    HPOWERNOTIFY displayNotify_ = nullptr;
+};
 
 // The main window's rows for them: WM_POWERBROADCAST (answered 1) refreshes low power or
 // the display state; WM_WTSSESSION_CHANGE (answered 0) sets or clears session locked.
-std::optional<i64> OnPowerBroadcast(const WindowMessage& message);
-std::optional<i64> OnSessionChange(const WindowMessage& message);
+std::optional<i64> OnPowerBroadcast(AwarenessState& awareness, const WindowMessage& message);
+std::optional<i64> OnSessionChange(AwarenessState& awareness, const WindowMessage& message);
 
 // Session lock notifications for the window's own session, and the console display state.
 [[nodiscard]] bool RegisterSessionNotices(HWND window);

@@ -55,9 +55,12 @@ struct CoString {
     std::u16string Text() const { return FromW(p); }
 };
 
-struct Module {
+}  // namespace
+
+struct SettingsWindow::State {
+    State(HINSTANCE inst, WindowHost& windowHost) : instance(inst), host(windowHost) {}
     HINSTANCE instance = nullptr;
-    WindowHooks hooks;
+    WindowHost& host;
     HWND window = nullptr;
     ComRef<ICoreWebView2Controller> controller;
     ComRef<ICoreWebView2> webview;
@@ -65,12 +68,16 @@ struct Module {
     bool dark = false;
     bool classRegistered = false;
     HMODULE clientDll = nullptr;
+    // One runtime question at a time; shared with the question's thread, which may end
+    // after the window.
+    std::shared_ptr<std::atomic<bool>> askingForRuntime =
+        std::make_shared<std::atomic<bool>>(false);
+    bool pageMissingReported = false;
 };
 
-Module& M() {
-    static Module m;
-    return m;
-}
+namespace {
+
+using State = SettingsWindow::State;
 
 constexpr UINT kDwmUseImmersiveDarkMode = 20;
 
@@ -78,8 +85,8 @@ constexpr UINT kDwmUseImmersiveDarkMode = 20;
 template <class Iface, class... Args>
 class Handler final : public Iface {
 public:
-    using Fn = HRESULT (*)(Args...);
-    Handler(const IID& iid, Fn fn) : iid_(iid), fn_(fn) {}
+    using Fn = HRESULT (*)(State&, Args...);
+    Handler(const IID& iid, Fn fn, State& owner) : iid_(iid), fn_(fn), owner_(owner) {}
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
         if (!out) return E_POINTER;
         if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, iid_)) {
@@ -96,11 +103,12 @@ public:
         if (r == 0) delete this;
         return r;
     }
-    HRESULT STDMETHODCALLTYPE Invoke(Args... args) override { return fn_(args...); }
+    HRESULT STDMETHODCALLTYPE Invoke(Args... args) override { return fn_(owner_, args...); }
 
 private:
     const IID& iid_;
     Fn fn_;
+    State& owner_;  // the window's state outlives its web view and so its handlers
     ULONG refs_ = 1;
 };
 
@@ -161,11 +169,10 @@ std::optional<Runtime> FindRuntime() {
 
 // The environment through the runtime's client library, as the loader starts it: the
 // installed runtime (kind 0), the data folder, no options.
-HRESULT CreateEnvironment(const Runtime& rt, const std::u16string& dataFolder,
+HRESULT CreateEnvironment(State& m, const Runtime& rt, const std::u16string& dataFolder,
                           ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
-    using CreateFn = HRESULT(STDMETHODCALLTYPE*)(BOOL, int, PCWSTR, IUnknown*,
-                                                 ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
-    Module& m = M();
+    using CreateFn = HRESULT(STDMETHODCALLTYPE*)(
+        BOOL, int, PCWSTR, IUnknown*, ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
     if (!m.clientDll) m.clientDll = LoadLibraryExW(WStr(rt.clientDll), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!m.clientDll) return ResultFromWin32(GetLastError());
     auto create = reinterpret_cast<CreateFn>(
@@ -174,17 +181,15 @@ HRESULT CreateEnvironment(const Runtime& rt, const std::u16string& dataFolder,
     return create(TRUE, 0, WStr(dataFolder), nullptr, handler);
 }
 
-void Fail(const char16_t* detail, HRESULT hr, UiTextId text) {
+void Fail(State& m, const char16_t* detail, HRESULT hr, UiTextId text) {
     Report(ReportLevel::Error, ReportArea::WebView2, detail, hr);
-    Module& m = M();
     HWND w = m.window;
     const std::u16string body(UiText(text));
     MessageBoxW(w, WStr(body), kMessageBoxCaption, MB_OK | MB_ICONWARNING);
     if (m.window) DestroyWindow(m.window);
 }
 
-void SizeWebView() {
-    Module& m = M();
+void SizeWebView(State& m) {
     if (!m.controller || !m.window) return;
     RECT rc{};
     GetClientRect(m.window, &rc);
@@ -193,6 +198,7 @@ void SizeWebView() {
 
 UINT WindowDpi(HWND w) {
     using Fn = UINT(WINAPI*)(HWND);
+    // Per process: the system's entry point, looked up once.
     static const auto fn = reinterpret_cast<Fn>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
     const UINT dpi = fn ? fn(w) : 0;
@@ -201,6 +207,7 @@ UINT WindowDpi(HWND w) {
 
 int MonitorDpi(HMONITOR mon) {
     using Fn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    // Per process: the library and its entry point, loaded once and kept.
     static HMODULE shcore = LoadLibraryW(L"shcore.dll");
     static const auto fn = shcore ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
                                   : nullptr;
@@ -217,18 +224,29 @@ bool ReadDarkTheme() {
     return value == 0;
 }
 
-HRESULT OnMessage(ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
-    Module& m = M();
+void RefreshPage(State& m);
+
+HRESULT OnMessage(State& m, ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
     if (!args) return S_OK;
     CoString source;
     if (FAILED(args->get_Source(&source.p)) || !FromPageOrigin(source.Text())) return S_OK;
     CoString json;
     if (FAILED(args->get_WebMessageAsJson(&json.p))) return S_OK;
-    if (HandlePageMessage(json.Text(), m.hooks.page, m.pageReady)) Refresh();
+    PageHooks page;
+    page.applySetting = [](void* host, std::u16string_view key, std::u16string_view value) {
+        static_cast<WindowHost*>(host)->ApplyPageSetting(key, value);
+    };
+    page.doAction = [](void* host, std::u16string_view name, std::u16string_view id,
+                       std::u16string_view value) {
+        static_cast<WindowHost*>(host)->DoPageAction(name, id, value);
+    };
+    page.ctx = &m.host;
+    if (HandlePageMessage(json.Text(), page, m.pageReady)) RefreshPage(m);
     return S_OK;
 }
 
-HRESULT OnNavigationStarting(ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
+HRESULT OnNavigationStarting(State&, ICoreWebView2*,
+                             ICoreWebView2NavigationStartingEventArgs* args) {
     if (!args) return S_OK;
     CoString uri;
     if (FAILED(args->get_Uri(&uri.p))) {
@@ -243,34 +261,44 @@ HRESULT OnNavigationStarting(ICoreWebView2*, ICoreWebView2NavigationStartingEven
     return S_OK;
 }
 
-HRESULT OnControllerDone(HRESULT hr, ICoreWebView2Controller* controller) {
-    OnControllerCreated(hr, controller);
+void ControllerCreated(State& m, HRESULT result, ICoreWebView2Controller* controller);
+
+HRESULT OnControllerDone(State& m, HRESULT hr, ICoreWebView2Controller* controller) {
+    ControllerCreated(m, hr, controller);
     return S_OK;
 }
 
-HRESULT OnEnvironmentCreated(HRESULT hr, ICoreWebView2Environment* env) {
-    Module& m = M();
+HRESULT OnEnvironmentCreated(State& m, HRESULT hr, ICoreWebView2Environment* env) {
     if (!m.window) return S_OK;
     ComRef<ICoreWebView2Environment> environment;
     if (SUCCEEDED(hr) && env) {
         hr = env->QueryInterface(IID_ICoreWebView2Environment, reinterpret_cast<void**>(environment.Put()));
     }
     if (FAILED(hr) || !environment) {
-        Fail(u"CreateCoreWebView2Environment failed", FAILED(hr) ? hr : E_POINTER, UiTextId::SettingsWebViewFailed);
+        Fail(m, u"CreateCoreWebView2Environment failed", FAILED(hr) ? hr : E_POINTER,
+             UiTextId::SettingsWebViewFailed);
         return S_OK;
     }
-    auto* handler = new ControllerHandler(IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, OnControllerDone);
+    auto* handler = new ControllerHandler(
+        IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, OnControllerDone, m);
     const HRESULT started = environment->CreateCoreWebView2Controller(m.window, handler);
     handler->Release();
-    if (FAILED(started)) OnControllerCreated(started, nullptr);
+    if (FAILED(started)) ControllerCreated(m, started, nullptr);
     return S_OK;
 }
 
+// The window's state is its user data, from CreateWindowExW's parameter.
 LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    Module& m = M();
+    if (msg == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lp);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    State* state = reinterpret_cast<State*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!state) return DefWindowProcW(hwnd, msg, wp, lp);
+    State& m = *state;
     switch (msg) {
         case WM_SIZE:
-            SizeWebView();
+            SizeWebView(m);
             return 0;
         case WM_GETMINMAXINFO: {
             const Size min = SettingsMinTrackSize(static_cast<int>(WindowDpi(hwnd)));
@@ -297,8 +325,7 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
-bool RegisterClassOnce() {
-    Module& m = M();
+bool RegisterClassOnce(State& m) {
     if (m.classRegistered) return true;
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
@@ -324,11 +351,14 @@ bool RegisterClassOnce() {
 // The question is asked on a thread of its own: a message box's modal loop on the UI thread
 // would hold the frame loop, and the aquarium would stand still while the box is open.
 // One question at a time; a request while it is open is answered by the open box.
-std::atomic<bool> gAskingForRuntime{false};
+struct RuntimeQuestion {
+    std::u16string text;
+    std::shared_ptr<std::atomic<bool>> asking;
+};
 
 DWORD WINAPI AskForRuntimeThread(void* param) {
-    std::unique_ptr<std::u16string> text(static_cast<std::u16string*>(param));
-    const int answer = MessageBoxW(nullptr, WStr(*text), kMessageBoxCaption,
+    std::unique_ptr<RuntimeQuestion> question(static_cast<RuntimeQuestion*>(param));
+    const int answer = MessageBoxW(nullptr, WStr(question->text), kMessageBoxCaption,
                                    MB_YESNO | MB_ICONINFORMATION | MB_SETFOREGROUND);
     if (answer == IDYES) {
         // The shell's open verb wants COM on the calling thread.
@@ -343,21 +373,22 @@ DWORD WINAPI AskForRuntimeThread(void* param) {
         }
         if (SUCCEEDED(co)) CoUninitialize();
     }
-    gAskingForRuntime = false;
+    *question->asking = false;
     return 0;
 }
 
-void AskForRuntime() {
-    if (gAskingForRuntime.exchange(true)) return;
+void AskForRuntime(State& m) {
+    if (m.askingForRuntime->exchange(true)) return;
     Report(ReportLevel::Warn, ReportArea::WebView2, u"Runtime not installed", kNoResultCode);
     // The text in the UI language of the moment the question is asked.
-    auto* text = new std::u16string(UiText(UiTextId::RuntimeMissing));
-    HANDLE thread = CreateThread(nullptr, 0, AskForRuntimeThread, text, 0, nullptr);
+    auto* question =
+        new RuntimeQuestion{std::u16string(UiText(UiTextId::RuntimeMissing)), m.askingForRuntime};
+    HANDLE thread = CreateThread(nullptr, 0, AskForRuntimeThread, question, 0, nullptr);
     if (!thread) {
         Report(ReportLevel::Error, ReportArea::WebView2, u"CreateThread (runtime question) failed",
                ResultFromWin32(GetLastError()));
-        delete text;
-        gAskingForRuntime = false;
+        delete question;
+        *m.askingForRuntime = false;
         return;
     }
     CloseHandle(thread);
@@ -366,77 +397,31 @@ void AskForRuntime() {
 // A program whose ui folder is gone (a damaged or half-deleted install) would open a window
 // that stays blank, the built-in error page being off: the user is told instead, once per
 // request, and the log gets the path once per run.
-bool gPageMissingReported = false;
-
-bool PageMissing() {
+bool PageMissing(State& m) {
     const std::u16string page = ExecutableFolder() + u"\\ui\\settings.html";
     const DWORD attributes = GetFileAttributesW(WStr(page));
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return false;
     const DWORD err = attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_DIRECTORY;
     // The message names no user path: webview2 errors also go out as telemetry.
-    ReportOnce(gPageMissingReported, ReportLevel::Error, ReportArea::WebView2, u"ui\\settings.html missing",
-               ResultFromWin32(err));
+    ReportOnce(m.pageMissingReported, ReportLevel::Error, ReportArea::WebView2,
+               u"ui\\settings.html missing", ResultFromWin32(err));
     const std::u16string text(UiText(UiTextId::SettingsFailed));
     MessageBoxW(nullptr, WStr(text), kMessageBoxCaption, MB_OK | MB_ICONWARNING);
     return true;
 }
 
-}  // namespace
-
-void Initialise(HINSTANCE instance, const WindowHooks& hooks) {
-    M().instance = instance;
-    M().hooks = hooks;
+void RefreshPage(State& m) {
+    if (!m.webview || !m.pageReady) return;
+    const std::u16string title(UiText(UiTextId::SettingsTitle));
+    SetWindowTextW(m.window, WStr(title));
+    const std::u16string state = m.host.BuildPageState();
+    m.webview->PostWebMessageAsJson(WStr(state));
 }
 
-bool IsOpen() { return M().window != nullptr; }
-HWND Window() { return M().window; }
-
-bool RuntimeAvailable() { return FindRuntime().has_value(); }
-
-void ShellOpen(const std::u16string& target) {
-    wchar_t log[MAX_PATH] = {};
-    const DWORD n = GetEnvironmentVariableW(L"BRINEWICK_TEST_SHELL_LOG", log, MAX_PATH);
-    if (n > 0 && n < MAX_PATH) {
-        if (FILE* f = _wfopen(log, L"ab")) {
-            const std::string line = Utf16ToUtf8(target) + "\n";
-            fwrite(line.data(), 1, line.size(), f);
-            fclose(f);
-        }
-        return;
-    }
-    const auto r = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", WStr(target), nullptr, nullptr, SW_SHOWNORMAL));
-    if (r <= 32) Report(ReportLevel::Warn, ReportArea::App, u"ShellExecuteW failed", ResultFromWin32(static_cast<u32>(r)));
-}
-
-void Open() {
-    Module& m = M();
-    if (m.window) {
-        if (IsIconic(m.window)) ShowWindow(m.window, SW_RESTORE);
-        SetForegroundWindow(m.window);
-        return;
-    }
-    // Before the runtime: installing it would not bring the page back.
-    if (PageMissing()) return;
-    const std::optional<Runtime> runtime = FindRuntime();
-    if (!runtime) {
-        AskForRuntime();
-        return;
-    }
-    if (!CreateSettingsWindow()) return;
-
-    const std::u16string dataFolder = DataFolderPath() + u"\\WebView2";
-    auto* handler = new EnvironmentHandler(IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
-                                           OnEnvironmentCreated);
-    const HRESULT hr = CreateEnvironment(*runtime, dataFolder, handler);
-    handler->Release();
-    if (FAILED(hr)) Fail(u"CreateCoreWebView2EnvironmentWithOptions failed", hr, UiTextId::SettingsWebViewFailed);
-}
-
-bool CreateSettingsWindow() {
-    Module& m = M();
+bool CreateWindowFor(State& m) {
     if (m.window) return true;
     m.dark = ReadDarkTheme();
-    if (!RegisterClassOnce()) return false;
+    if (!RegisterClassOnce(m)) return false;
 
     POINT cursor{};
     GetCursorPos(&cursor);
@@ -448,8 +433,8 @@ bool CreateSettingsWindow() {
     const RectI r = SettingsWindowRect(work, MonitorDpi(mon));
 
     const std::u16string title(UiText(UiTextId::SettingsTitle));
-    m.window = CreateWindowExW(0, kWindowClass, WStr(title), WS_OVERLAPPEDWINDOW, r.left, r.top, r.Width(), r.Height(),
-                               nullptr, nullptr, m.instance, nullptr);
+    m.window = CreateWindowExW(0, kWindowClass, WStr(title), WS_OVERLAPPEDWINDOW, r.left, r.top,
+                               r.Width(), r.Height(), nullptr, nullptr, m.instance, &m);
     if (!m.window) {
         Report(ReportLevel::Warn, ReportArea::WebView2, u"CreateWindowExW failed", ResultFromWin32(GetLastError()));
         return false;
@@ -461,17 +446,17 @@ bool CreateSettingsWindow() {
     return true;
 }
 
-void OnControllerCreated(HRESULT result, ICoreWebView2Controller* controller) {
-    Module& m = M();
+void ControllerCreated(State& m, HRESULT result, ICoreWebView2Controller* controller) {
     if (!m.window) return;
     if (FAILED(result) || !controller) {
-        Fail(u"CreateCoreWebView2Controller failed", FAILED(result) ? result : E_POINTER, UiTextId::SettingsFailed);
+        Fail(m, u"CreateCoreWebView2Controller failed", FAILED(result) ? result : E_POINTER,
+             UiTextId::SettingsFailed);
         return;
     }
     controller->AddRef();
     m.controller.Reset(controller);
     if (FAILED(m.controller->get_CoreWebView2(m.webview.Put())) || !m.webview) {
-        Fail(u"CreateCoreWebView2Controller failed", E_NOINTERFACE, UiTextId::SettingsFailed);
+        Fail(m, u"CreateCoreWebView2Controller failed", E_NOINTERFACE, UiTextId::SettingsFailed);
         return;
     }
     ComRef<ICoreWebView2Controller2> c2;
@@ -499,24 +484,94 @@ void OnControllerCreated(HRESULT result, ICoreWebView2Controller* controller) {
         Report(ReportLevel::Error, ReportArea::WebView2, u"ICoreWebView2_3 not available", E_NOINTERFACE);
     }
     EventRegistrationToken token{};
-    auto* onMessage = new MessageHandler(IID_ICoreWebView2WebMessageReceivedEventHandler, OnMessage);
+    auto* onMessage =
+        new MessageHandler(IID_ICoreWebView2WebMessageReceivedEventHandler, OnMessage, m);
     m.webview->add_WebMessageReceived(onMessage, &token);
     onMessage->Release();
-    auto* onNavigation = new NavigationHandler(IID_ICoreWebView2NavigationStartingEventHandler, OnNavigationStarting);
+    auto* onNavigation = new NavigationHandler(IID_ICoreWebView2NavigationStartingEventHandler,
+                                               OnNavigationStarting, m);
     m.webview->add_NavigationStarting(onNavigation, &token);
     onNavigation->Release();
-    SizeWebView();
+    SizeWebView(m);
     const std::u16string start = kStartPage;
     m.webview->Navigate(WStr(start));
 }
 
-void Refresh() {
-    Module& m = M();
-    if (!m.webview || !m.pageReady || !m.hooks.buildState) return;
-    const std::u16string title(UiText(UiTextId::SettingsTitle));
-    SetWindowTextW(m.window, WStr(title));
-    const std::u16string state = m.hooks.buildState(m.hooks.stateCtx);
-    m.webview->PostWebMessageAsJson(WStr(state));
+}  // namespace
+
+SettingsWindow::SettingsWindow(HINSTANCE instance, WindowHost& host)
+    : s_(std::make_unique<State>(instance, host)) {}
+
+// An open window goes with its object: its procedure would find no state.
+SettingsWindow::~SettingsWindow() {
+    if (s_->window) DestroyWindow(s_->window);
+}
+
+bool SettingsWindow::IsOpen() const {
+    return s_->window != nullptr;
+}
+HWND SettingsWindow::Window() const {
+    return s_->window;
+}
+
+bool RuntimeAvailable() {
+    return FindRuntime().has_value();
+}
+
+void ShellOpen(const std::u16string& target) {
+    wchar_t log[MAX_PATH] = {};
+    const DWORD n = GetEnvironmentVariableW(L"BRINEWICK_TEST_SHELL_LOG", log, MAX_PATH);
+    if (n > 0 && n < MAX_PATH) {
+        if (FILE* f = _wfopen(log, L"ab")) {
+            const std::string line = Utf16ToUtf8(target) + "\n";
+            fwrite(line.data(), 1, line.size(), f);
+            fclose(f);
+        }
+        return;
+    }
+    const auto r = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(nullptr, L"open", WStr(target), nullptr, nullptr, SW_SHOWNORMAL));
+    if (r <= 32)
+        Report(ReportLevel::Warn, ReportArea::App, u"ShellExecuteW failed",
+               ResultFromWin32(static_cast<u32>(r)));
+}
+
+void SettingsWindow::Open() {
+    State& m = *s_;
+    if (m.window) {
+        if (IsIconic(m.window)) ShowWindow(m.window, SW_RESTORE);
+        SetForegroundWindow(m.window);
+        return;
+    }
+    // Before the runtime: installing it would not bring the page back.
+    if (PageMissing(m)) return;
+    const std::optional<Runtime> runtime = FindRuntime();
+    if (!runtime) {
+        AskForRuntime(m);
+        return;
+    }
+    if (!CreateWindowFor(m)) return;
+
+    const std::u16string dataFolder = DataFolderPath() + u"\\WebView2";
+    auto* handler = new EnvironmentHandler(
+        IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, OnEnvironmentCreated, m);
+    const HRESULT hr = CreateEnvironment(m, *runtime, dataFolder, handler);
+    handler->Release();
+    if (FAILED(hr))
+        Fail(m, u"CreateCoreWebView2EnvironmentWithOptions failed", hr,
+             UiTextId::SettingsWebViewFailed);
+}
+
+bool SettingsWindow::CreateSettingsWindow() {
+    return CreateWindowFor(*s_);
+}
+
+void SettingsWindow::OnControllerCreated(HRESULT result, ICoreWebView2Controller* controller) {
+    ControllerCreated(*s_, result, controller);
+}
+
+void SettingsWindow::Refresh() {
+    RefreshPage(*s_);
 }
 
 }  // namespace bw::settings_ui

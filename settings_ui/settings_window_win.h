@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,29 +19,58 @@ namespace bw::settings_ui {
 inline constexpr wchar_t kWindowClass[] = L"BrinewickSettings";
 inline constexpr wchar_t kMessageBoxCaption[] = L"Brinewick Demo";
 
-struct WindowHooks {
-    // The state builder; null: the page never receives state.
-    std::u16string (*buildState)(void* ctx) = nullptr;
-    void* stateCtx = nullptr;
-    // The set and action handlers the page's messages go to.
-    PageHooks page;
+// What the program asks of its settings window.
+class SettingsView {
+public:
+    // Shows the window (see Open below); sends an open page the current state.
+    virtual void Open() = 0;
+    virtual void Refresh() = 0;
+
+protected:
+    ~SettingsView() = default;
 };
 
-// Once at start-up: the instance for the window class and the three hooks.
-void Initialise(HINSTANCE instance, const WindowHooks& hooks);
+// What the window asks of the program: the page's state, and where the page's settings
+// and actions go.
+class WindowHost {
+public:
+    virtual std::u16string BuildPageState() = 0;
+    virtual void ApplyPageSetting(std::u16string_view key, std::u16string_view value) = 0;
+    virtual void DoPageAction(std::u16string_view name, std::u16string_view id,
+                              std::u16string_view value) = 0;
 
-// Shows the window, creating it (and its web view) when needed; brings an existing one
-// forward, restored if minimised.
-void Open();
-bool IsOpen();
-HWND Window();
-// Sends the state to the page, once the page has said "ready".
-void Refresh();
-// Steps 3 to 6 of Open alone: the theme, the class, the placed and shown window, without
-// a web view (the Windows tests hand it one through OnControllerCreated).
-bool CreateSettingsWindow();
-// The controller's completion (also the seam for the Windows tests).
-void OnControllerCreated(HRESULT result, webview2::ICoreWebView2Controller* controller);
+protected:
+    ~WindowHost() = default;
+};
+
+// The program's settings window, built with the instance for its class and its host. Its
+// window procedure and the web view's completion handlers reach it through the window's
+// user data and the handler objects.
+class SettingsWindow final : public SettingsView {
+public:
+    SettingsWindow(HINSTANCE instance, WindowHost& host);
+    ~SettingsWindow();
+    SettingsWindow(const SettingsWindow&) = delete;
+    SettingsWindow& operator=(const SettingsWindow&) = delete;
+
+    // Shows the window, creating it (and its web view) when needed; brings an existing one
+    // forward, restored if minimised.
+    void Open() override;
+    // Sends the state to the page, once the page has said "ready".
+    void Refresh() override;
+    bool IsOpen() const;
+    HWND Window() const;
+    // Steps 3 to 6 of Open alone: the theme, the class, the placed and shown window,
+    // without a web view (the Windows tests hand it one through OnControllerCreated).
+    bool CreateSettingsWindow();
+    // The controller's completion (also the seam for the Windows tests).
+    void OnControllerCreated(HRESULT result, webview2::ICoreWebView2Controller* controller);
+
+    struct State;  // the window, its web view and the page's readiness (in the .cpp)
+
+private:
+    std::unique_ptr<State> s_;
+};
 
 // Whether an installed runtime can be found (the version query of the loader).
 bool RuntimeAvailable();

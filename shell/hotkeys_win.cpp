@@ -14,10 +14,6 @@ static_assert(kModifiers == 0x4003, "Ctrl + Alt, no auto-repeat");
 constexpr UINT kKeyQ = 0x51;
 constexpr UINT kKeyF = 0x46;
 
-HWND gWindow = nullptr;
-Tank* gTank = nullptr;
-bool gFeedOn = false;
-
 // The developer modes note what a feeding dropped, so a test can check where food went
 // before food is drawn.
 void NoteFeeding(const Tank& t, POINT at, size_t before) {
@@ -34,41 +30,41 @@ void NoteFeeding(const Tank& t, POINT at, size_t before) {
 
 }  // namespace
 
-void StartHotkeys(HWND window, bool feedHotkey, Tank* tank) {
-    gWindow = window;
-    gTank = tank;
+void Hotkeys::Start(HWND window, bool feedHotkey) {
+    window_ = window;
     RegisterHotKey(window, kHotkeyQuit, kModifiers, kKeyQ);
-    gFeedOn = false;
-    SetFeedHotkey(feedHotkey);
+    feedOn_ = false;
+    SetFeed(feedHotkey);
 }
 
-bool SetFeedHotkey(bool on) {
-    if (!gWindow) return false;
-    UnregisterHotKey(gWindow, kHotkeyFeed);
-    gFeedOn = on && RegisterHotKey(gWindow, kHotkeyFeed, kModifiers, kKeyF) != FALSE;
-    return gFeedOn;
+bool Hotkeys::SetFeed(bool on) {
+    if (!window_) return false;
+    UnregisterHotKey(window_, kHotkeyFeed);
+    feedOn_ = on && RegisterHotKey(window_, kHotkeyFeed, kModifiers, kKeyF) != FALSE;
+    return feedOn_;
 }
 
-bool FeedHotkeyRegistered() { return gFeedOn; }
-
-void StopHotkeys() {
-    if (!gWindow) return;
-    UnregisterHotKey(gWindow, kHotkeyQuit);
-    UnregisterHotKey(gWindow, kHotkeyFeed);
-    gFeedOn = false;
-    gWindow = nullptr;
+void Hotkeys::Stop() {
+    if (!window_) return;
+    UnregisterHotKey(window_, kHotkeyQuit);
+    UnregisterHotKey(window_, kHotkeyFeed);
+    feedOn_ = false;
+    window_ = nullptr;
 }
 
-std::optional<i64> OnHotkey(const WindowMessage& m) {
+void Hotkeys::Feed() {
+    POINT pt{};
+    if (!GetCursorPos(&pt)) return;
+    const size_t before = tank_.pellets.size();
+    FeedAt(tank_, {static_cast<float>(pt.x), static_cast<float>(pt.y)});
+    NoteFeeding(tank_, pt, before);
+}
+
+std::optional<i64> OnHotkey(Hotkeys& hotkeys, const WindowMessage& m) {
     if (m.wParam == kHotkeyQuit) {
         DestroyWindow(ToHwnd(m.window));
-    } else if (m.wParam == kHotkeyFeed && gTank) {
-        POINT pt{};
-        if (GetCursorPos(&pt)) {
-            const size_t before = gTank->pellets.size();
-            FeedAt(*gTank, {static_cast<float>(pt.x), static_cast<float>(pt.y)});
-            NoteFeeding(*gTank, pt, before);
-        }
+    } else if (m.wParam == kHotkeyFeed) {
+        hotkeys.Feed();
     }
     return 0;
 }

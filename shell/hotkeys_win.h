@@ -11,18 +11,33 @@ namespace bw {
 
 struct Tank;
 
-// Start-up step 19 and its undo. Each registration is tried once; one that fails (the
-// keys are taken) leaves that hotkey out. The tank is the one the feed hotkey feeds.
-void StartHotkeys(HWND window, bool feedHotkey, Tank* tank);
-void StopHotkeys();
+// The program owns one; the tank is the one the feed hotkey feeds. UI thread only.
+class Hotkeys {
+public:
+    explicit Hotkeys(Tank& tank) : tank_(tank) {}
 
-// The feeding hotkey follows the `feedHotkey` setting: unregistered, then registered again
-// when on, so there is never more than one registration. True when it is registered now.
-bool SetFeedHotkey(bool on);
-bool FeedHotkeyRegistered();
+    // Start-up step 19 and its undo. Each registration is tried once; one that fails (the
+    // keys are taken) leaves that hotkey out.
+    void Start(HWND window, bool feedHotkey);
+    void Stop();
+
+    // The feeding hotkey follows the `feedHotkey` setting: unregistered, then registered
+    // again when on, so there is never more than one registration. True when it is
+    // registered now.
+    bool SetFeed(bool on);
+    bool FeedRegistered() const { return feedOn_; }
+
+    // A feeding at the cursor.
+    void Feed();
+
+private:
+    Tank& tank_;
+    HWND window_ = nullptr;
+    bool feedOn_ = false;
+};
 
 // The main window's row for WM_HOTKEY (answered 0): quit destroys the window, feed drops
 // food at the cursor.
-std::optional<i64> OnHotkey(const WindowMessage& message);
+std::optional<i64> OnHotkey(Hotkeys& hotkeys, const WindowMessage& message);
 
 }  // namespace bw

@@ -26,12 +26,11 @@ TrayMenuItem Of(TrayMenuItem::Kind kind, UiTextId text = UiTextId::MenuSettings)
 }
 
 void Save(const TrayCommandContext& c) {
-    if (c.canSave && c.save) c.save();
+    if (c.canSave) c.host.Save();
 }
 
 void SetDayNight(const TrayCommandContext& c, int value) {
-    if (!c.records) return;
-    c.records->settings.dayNight = value;
+    c.records.settings.dayNight = value;
     Save(c);
 }
 
@@ -62,40 +61,38 @@ std::vector<TrayMenuItem> BuildTrayMenu(const TrayMenuState& s) {
 bool PerformTrayCommand(int command, const TrayCommandContext& c) {
     switch (command) {
         case tray_cmd::kSettings:
-            if (c.openSettings) c.openSettings();
+            c.host.OpenSettings();
             return true;
         case tray_cmd::kPause:
             // Not saved: a paused aquarium starts swimming again with the next run.
-            if (c.awareness) c.awareness->paused = !c.awareness->paused;
+            c.awareness.paused = !c.awareness.paused;
             return true;
-        case tray_cmd::kAddCrab:
-            if (c.records) {
-                Settings& s = c.records->settings;
-                s.crabCount = std::min(s.crabCount + 1, kMaxCrabs);
-            }
-            if (c.tank) SyncPopulation(*c.tank);
+        case tray_cmd::kAddCrab: {
+            Settings& s = c.records.settings;
+            s.crabCount = std::min(s.crabCount + 1, kMaxCrabs);
+            SyncPopulation(c.tank);
             Save(c);
             return true;
+        }
         case tray_cmd::kFeed:
-            if (c.tank) FeedFromMenu(*c.tank);
+            FeedFromMenu(c.tank);
             return true;
         case tray_cmd::kAuto: SetDayNight(c, 0); return true;
         case tray_cmd::kDay: SetDayNight(c, 1); return true;
         case tray_cmd::kNight: SetDayNight(c, 2); return true;
-        case tray_cmd::kStrip:
-            if (c.stripShown) {
-                const bool shown = !*c.stripShown;
-                *c.stripShown = shown;
-                if (c.records) c.records->settings.strip = shown;
-                if (c.viewsRebuildRequest) *c.viewsRebuildRequest = true;
-                Save(c);
-            }
+        case tray_cmd::kStrip: {
+            const bool shown = !c.host.StripShown();
+            c.host.SetStripShown(shown);
+            c.records.settings.strip = shown;
+            c.host.RequestViewsRebuild();
+            Save(c);
             return true;
+        }
         case tray_cmd::kLedges:
-            if (c.debug) *c.debug = !*c.debug;
+            c.host.SetDebugShown(!c.host.DebugShown());
             return true;
         case tray_cmd::kQuit:
-            if (c.quit) c.quit();
+            c.host.Quit();
             return true;
         default: return false;
     }

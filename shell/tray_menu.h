@@ -46,20 +46,34 @@ struct TrayMenuState {
 
 std::vector<TrayMenuItem> BuildTrayMenu(const TrayMenuState& state);
 
-// What the commands change, and the calls they make into other parts of the program.
-// Every pointer outlives the menu; a null call is a feature this build does not have.
+// What the menu's commands ask of the program that shows it.
+class TrayHost {
+public:
+    // Writes the save file (asked only while the context's canSave holds).
+    virtual void Save() = 0;
+    virtual void OpenSettings() = 0;
+    virtual void RefreshSettings() = 0;  // an open settings page shows the new state
+    virtual void Quit() = 0;
+    // The run's strip and debug overlay switches.
+    virtual bool StripShown() const = 0;
+    virtual void SetStripShown(bool shown) = 0;
+    virtual bool DebugShown() const = 0;
+    virtual void SetDebugShown(bool shown) = 0;
+    // The views are laid out again before the next frame.
+    virtual void RequestViewsRebuild() = 0;
+
+protected:
+    ~TrayHost() = default;
+};
+
+// What the commands change, and the host they call. Everything outlives the menu.
 struct TrayCommandContext {
-    AwarenessState* awareness = nullptr;
-    Records* records = nullptr;
-    Tank* tank = nullptr;
-    bool* stripShown = nullptr;
-    bool* debug = nullptr;
-    bool* viewsRebuildRequest = nullptr;
+    AwarenessState& awareness;
+    Records& records;
+    Tank& tank;
+    TrayHost& host;
     // Writing the save file: only in a normal run with the save file loaded.
     bool canSave = false;
-    void (*save)() = nullptr;
-    void (*openSettings)() = nullptr;
-    void (*quit)() = nullptr;
 };
 
 // Performs the command (0 and unknown ids do nothing). True when the command was one of

@@ -9,7 +9,6 @@
 #include "desktop/power.h"
 #include "diag/diagfile_win.h"
 #include "save/records.h"
-#include "shell/app_hooks.h"
 #include "shell/tray_fields.h"
 #include "shell/ui_text.h"
 #include "tank/tank.h"
@@ -20,17 +19,6 @@ namespace {
 
 static_assert(sizeof(NOTIFYICONDATAW) == 976, "the shell's icon record of full size");
 static_assert(kMsgTrayCallback == 0x8001, "the icon's callback message");
-
-HWND gWindow = nullptr;
-HICON gIcon = nullptr;
-
-NOTIFYICONDATAW BaseRecord() {
-    NOTIFYICONDATAW nid{};
-    nid.cbSize = sizeof(nid);
-    nid.hWnd = gWindow;
-    nid.uID = kTrayIconId;
-    return nid;
-}
 
 void FillTip(NOTIFYICONDATAW& nid) {
     CopyToField(UiText(UiTextId::TrayTip), reinterpret_cast<char16_t*>(nid.szTip),
@@ -76,17 +64,6 @@ void AppendItems(HMENU menu, const std::vector<TrayMenuItem>& items, size_t& i) 
     }
 }
 
-TrayMenuState CurrentMenuState() {
-    const TrayCommandContext& c = TrayCommands();
-    TrayMenuState s;
-    s.paused = c.awareness && c.awareness->paused;
-    s.dayNight = c.records ? c.records->settings.dayNight : 0;
-    s.stripShown = c.stripShown && *c.stripShown;
-    s.debug = c.debug && *c.debug;
-    s.shiftHeld = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-    return s;
-}
-
 // The developer modes note what the tray did, so a test can follow it without the screen.
 void NoteMenu(const std::vector<TrayMenuItem>& items) {
     std::wstring line;
@@ -99,23 +76,32 @@ void NoteMenu(const std::vector<TrayMenuItem>& items) {
     DiagLine(L"tray menu:%ls", line.c_str());
 }
 
-void NoteCommand(int command) {
-    const TrayCommandContext& c = TrayCommands();
-    DiagLine(L"tray command %d: paused %d crabs %zu dayNight %d strip %d debug %d pellets %zu",
-             command, c.awareness && c.awareness->paused ? 1 : 0, c.tank ? c.tank->crabs.size() : 0,
-             c.records ? c.records->settings.dayNight : -1, c.stripShown && *c.stripShown ? 1 : 0,
-             c.debug && *c.debug ? 1 : 0, c.tank ? c.tank->pellets.size() : 0);
-}
-
-void RefreshSettingsPage() {
-    if (Hooks().refreshSettings) Hooks().refreshSettings();
-}
-
 }  // namespace
 
-TrayCommandContext& TrayCommands() {
-    static TrayCommandContext context;
-    return context;
+NOTIFYICONDATAW Tray::BaseRecord() const {
+    NOTIFYICONDATAW nid{};
+    nid.cbSize = sizeof(nid);
+    nid.hWnd = window_;
+    nid.uID = kTrayIconId;
+    return nid;
+}
+
+TrayMenuState Tray::CurrentMenuState() const {
+    const TrayCommandContext& c = commands_;
+    TrayMenuState s;
+    s.paused = c.awareness.paused;
+    s.dayNight = c.records.settings.dayNight;
+    s.stripShown = c.host.StripShown();
+    s.debug = c.host.DebugShown();
+    s.shiftHeld = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    return s;
+}
+
+void Tray::NoteCommand(int command) const {
+    const TrayCommandContext& c = commands_;
+    DiagLine(L"tray command %d: paused %d crabs %zu dayNight %d strip %d debug %d pellets %zu",
+             command, c.awareness.paused ? 1 : 0, c.tank.crabs.size(), c.records.settings.dayNight,
+             c.host.StripShown() ? 1 : 0, c.host.DebugShown() ? 1 : 0, c.tank.pellets.size());
 }
 
 SIZE SmallIconSize(UINT dpi) {
@@ -128,23 +114,23 @@ HICON LoadProgramIcon(SIZE size) {
                                          size.cx, size.cy, LR_DEFAULTCOLOR));
 }
 
-HICON TrayIconImage() {
-    if (gIcon) return gIcon;
-    gIcon = LoadProgramIcon(SmallIconSize(gWindow ? GetDpiForWindow(gWindow) : 96));
-    if (!gIcon) {
+HICON Tray::IconImage() {
+    if (icon_) return icon_;
+    icon_ = LoadProgramIcon(SmallIconSize(window_ ? GetDpiForWindow(window_) : 96));
+    if (!icon_) {
         Report(ReportLevel::Warn, ReportArea::App, u"the program icon is missing",
                ResultFromWin32(GetLastError()));
-        gIcon = LoadIconW(nullptr, IDI_APPLICATION);
+        icon_ = LoadIconW(nullptr, IDI_APPLICATION);
     }
-    return gIcon;
+    return icon_;
 }
 
-bool AddTrayIcon(bool withBalloon) {
-    if (!gWindow) return false;
+bool Tray::AddIcon(bool withBalloon) {
+    if (!window_) return false;
     NOTIFYICONDATAW nid = BaseRecord();
     nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     nid.uCallbackMessage = kMsgTrayCallback;
-    nid.hIcon = TrayIconImage();
+    nid.hIcon = IconImage();
     FillTip(nid);
     if (withBalloon)
         FillBalloon(nid, UiText(UiTextId::RunningTitle), UiText(UiTextId::RunningText));
@@ -156,43 +142,46 @@ bool AddTrayIcon(bool withBalloon) {
     return added;
 }
 
-void StartTray(HWND window, bool withBalloon) {
-    gWindow = window;
-    AddTrayIcon(withBalloon);
+void Tray::Start(HWND window, bool withBalloon, bool canSave) {
+    window_ = window;
+    commands_.canSave = canSave;
+    AddIcon(withBalloon);
 }
 
-void StopTray() {
-    if (!gWindow) return;
+void Tray::Stop() {
+    if (!window_) return;
     NOTIFYICONDATAW nid = BaseRecord();
     Shell_NotifyIconW(NIM_DELETE, &nid);
-    gWindow = nullptr;
+    window_ = nullptr;
 }
 
-void UpdateTrayTip() {
-    if (!gWindow) return;
+void Tray::UpdateTip() {
+    if (!window_) return;
     NOTIFYICONDATAW nid = BaseRecord();
     nid.uFlags = NIF_TIP;
     FillTip(nid);
     Shell_NotifyIconW(NIM_MODIFY, &nid);
 }
 
-void ShowBalloon(std::u16string_view title, std::u16string_view text) {
-    if (!gWindow) return;
+void Tray::ShowBalloon(std::u16string_view title, std::u16string_view text) {
+    if (!window_) return;
     NOTIFYICONDATAW nid = BaseRecord();
     nid.uFlags = 0;
     FillBalloon(nid, title, text);
     Shell_NotifyIconW(NIM_MODIFY, &nid);
 }
 
-void ShowAchievementBalloon(std::u16string_view achievementTitle) {
+void Tray::ShowAchievementBalloon(std::u16string_view achievementTitle) {
     ShowBalloon(UiText(UiTextId::AchievementTitle), achievementTitle);
 }
 
-void ShowNewsBalloon(std::u16string_view newsText) {
+void Tray::ShowNewsBalloon(std::u16string_view newsText) {
     ShowBalloon(UiText(UiTextId::NewsTitle), newsText);
 }
 
-void ShowUpdateBalloon() { ShowBalloon(UiText(UiTextId::UpdateTitle), UiText(UiTextId::UpdateText)); }
+void Tray::ShowUpdateBalloon() {
+    ShowBalloon(UiText(UiTextId::UpdateTitle), UiText(UiTextId::UpdateText));
+}
 
 HMENU BuildTrayMenuHandle(const TrayMenuState& state) {
     HMENU menu = CreatePopupMenu();
@@ -208,9 +197,9 @@ HMENU BuildTrayMenuHandle(const TrayMenuState& state) {
     return menu;
 }
 
-void ShowTrayMenu() {
+void Tray::ShowMenu() {
     int command = 0;
-    if (HWND window = gWindow) {
+    if (HWND window = window_) {
         if (HMENU menu = BuildTrayMenuHandle(CurrentMenuState())) {
             POINT pt{};
             GetCursorPos(&pt);
@@ -222,24 +211,26 @@ void ShowTrayMenu() {
             DestroyMenu(menu);
         }
     }
-    PerformTrayCommand(command, TrayCommands());
+    PerformTrayCommand(command, commands_);
     NoteCommand(command);
-    RefreshSettingsPage();
+    commands_.host.RefreshSettings();
 }
 
-std::optional<i64> OnTrayCallback(const WindowMessage& m) {
+std::optional<i64> OnTrayCallback(Tray& tray, const WindowMessage& m) {
     switch (LOWORD(static_cast<LPARAM>(m.lParam))) {
         case WM_LBUTTONUP:
-            if (Hooks().openSettings) Hooks().openSettings();
+            tray.OpenSettings();
             break;
-        case WM_RBUTTONUP: ShowTrayMenu(); break;
+        case WM_RBUTTONUP:
+            tray.ShowMenu();
+            break;
         default: break;
     }
     return 0;
 }
 
-std::optional<i64> OnTaskbarCreated(const WindowMessage&) {
-    AddTrayIcon(false);
+std::optional<i64> OnTaskbarCreated(Tray& tray, const WindowMessage&) {
+    tray.AddIcon(false);
     return 0;
 }
 

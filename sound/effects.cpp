@@ -152,19 +152,6 @@ constexpr Recipe kRecipes[kSfxCount] = {
     BuildCoin,  BuildFanfare, BuildSparkle, BuildChirp, BuildFriendUp, BuildWhaleSong,
 };
 
-// Built buffers are never freed, not even at exit: the audio thread may still be reading
-// one while static destructors run.
-struct Cache {
-    std::mutex lock;
-    std::array<std::atomic<bool>, kSfxCount> ready{};
-    std::array<Buffer, kSfxCount> buffers;
-};
-
-Cache& TheCache() {
-    static Cache* cache = new Cache();
-    return *cache;
-}
-
 }  // namespace
 
 std::vector<float> SynthesizeEffect(Sfx sfx) {
@@ -174,22 +161,21 @@ std::vector<float> SynthesizeEffect(Sfx sfx) {
     return b;
 }
 
-std::span<const float> EffectSamples(Sfx sfx) {
+std::span<const float> EffectCache::Samples(Sfx sfx) {
     if (!IsValidSfx(sfx)) return {};
-    Cache& c = TheCache();
     const u32 i = SfxIndex(sfx);
-    if (!c.ready[i].load(std::memory_order_acquire)) {
-        std::lock_guard<std::mutex> hold(c.lock);
-        if (!c.ready[i].load(std::memory_order_relaxed)) {
-            c.buffers[i] = SynthesizeEffect(sfx);
-            c.ready[i].store(true, std::memory_order_release);
+    if (!ready_[i].load(std::memory_order_acquire)) {
+        std::lock_guard<std::mutex> hold(lock_);
+        if (!ready_[i].load(std::memory_order_relaxed)) {
+            buffers_[i] = SynthesizeEffect(sfx);
+            ready_[i].store(true, std::memory_order_release);
         }
     }
-    return {c.buffers[i].data(), c.buffers[i].size()};
+    return {buffers_[i].data(), buffers_[i].size()};
 }
 
-bool EffectBuilt(Sfx sfx) {
-    return IsValidSfx(sfx) && TheCache().ready[SfxIndex(sfx)].load(std::memory_order_acquire);
+bool EffectCache::Built(Sfx sfx) const {
+    return IsValidSfx(sfx) && ready_[SfxIndex(sfx)].load(std::memory_order_acquire);
 }
 
 }  // namespace bw::sound

@@ -1,7 +1,10 @@
 // Effect buffers: mono 32-bit float at 48 kHz, synthesised on first use and then kept
-// unchanged for the life of the process, so a playing voice may read one at any time.
+// unchanged for the life of their cache, so a playing voice may read one at any time.
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -9,12 +12,21 @@
 
 namespace bw::sound {
 
-// The shared buffer of an effect, built on first request under a lock (so the video
-// generators and the player may ask from different threads). Empty for an unknown value.
-std::span<const float> EffectSamples(Sfx sfx);
+// The buffers of a player: each built on first request under a lock (so the video
+// generators and the player may ask from different threads), then kept unchanged while the
+// cache lives; a voice reads one while it plays, so the cache outlives its voices.
+class EffectCache {
+public:
+    // The effect's buffer; empty for an unknown value.
+    std::span<const float> Samples(Sfx sfx);
+    // True once the buffer exists.
+    bool Built(Sfx sfx) const;
 
-// True once the shared buffer exists.
-bool EffectBuilt(Sfx sfx);
+private:
+    std::mutex lock_;
+    std::array<std::atomic<bool>, kSfxCount> ready_{};
+    std::array<std::vector<float>, kSfxCount> buffers_;
+};
 
 // Runs a recipe into a fresh buffer without touching the shared ones.
 std::vector<float> SynthesizeEffect(Sfx sfx);

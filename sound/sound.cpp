@@ -8,98 +8,52 @@
 namespace bw::sound {
 namespace {
 
-struct PlayerState {
-    CaptureHook hook = nullptr;
-    void* hookUser = nullptr;
-    SoundGate gate;
-    std::atomic<float> master{0.0f};
-    AudioBackend* backend = nullptr;
-    u32 nextVoice = 0;
-    Rng pitchRng = RandomlySeededRng();
-};
-
-PlayerState& Player() {
-    static PlayerState state;
-    return state;
-}
-
 bool Finite(float v) {
     return std::isfinite(v);
 }
 
 }  // namespace
 
-void SetCaptureHook(CaptureHook hook, void* user) {
-    Player().hook = hook;
-    Player().hookUser = hook ? user : nullptr;
+void SoundPlayer::SetMasterVolume(float v) {
+    master_.store(Finite(v) ? Clamp01(v) : 0.0f, std::memory_order_relaxed);
 }
 
-void SeedPitchVariation(u32 seed) {
-    Player().pitchRng.Seed(seed);
+void SoundPlayer::SetBackend(AudioBackend* backend) {
+    if (backend_ == backend) return;
+    if (backend_) backend_->Stop();
+    backend_ = backend;
+    nextVoice_ = 0;
 }
 
-void SetGate(const SoundGate& gate) {
-    Player().gate = gate;
-}
-const SoundGate& Gate() {
-    return Player().gate;
-}
-
-void SetMasterVolume(float v) {
-    Player().master.store(Finite(v) ? Clamp01(v) : 0.0f, std::memory_order_relaxed);
-}
-
-float MasterVolume() {
-    return Player().master.load(std::memory_order_relaxed);
-}
-
-void SetBackend(AudioBackend* backend) {
-    PlayerState& p = Player();
-    if (p.backend == backend) return;
-    if (p.backend) p.backend->Stop();
-    p.backend = backend;
-    p.nextVoice = 0;
-}
-
-AudioBackend* Backend() {
-    return Player().backend;
-}
-
-bool StartEngine() {
-    AudioBackend* b = Player().backend;
+bool SoundPlayer::StartEngine() {
+    AudioBackend* b = backend_;
     if (!b) return false;
     if (b->Running() && !b->Failed()) return true;
     if (b->Running()) b->Stop();
     return b->Start();
 }
 
-void StopEngine() {
-    if (AudioBackend* b = Player().backend) b->Stop();
+void SoundPlayer::StopEngine() {
+    if (backend_) backend_->Stop();
 }
 
-u32 NextVoiceIndex() {
-    return Player().nextVoice;
-}
-
-void PlayEffect(Sfx sfx, float x, float volume, float pitch) {
+void SoundPlayer::PlayEffect(Sfx sfx, float x, float volume, float pitch) {
     if (!IsValidSfx(sfx) || !Finite(x) || !Finite(volume) || !Finite(pitch)) return;
-    PlayerState& p = Player();
-    if (p.hook) {
-        p.hook(p.hookUser, sfx, x, volume);
+    if (capture_) {
+        capture_->Capture(sfx, x, volume);
         return;
     }
-    if (!GateAllowsPlay(p.gate)) return;
-    const float pan = PanForX(x, p.gate.overlayBounds);
-    if (JittersPitch(sfx)) pitch *= p.pitchRng.Uniform(kJitterLow, kJitterHigh);
+    if (!GateAllowsPlay(gate_)) return;
+    const float pan = PanForX(x, gate_.overlayBounds);
+    if (JittersPitch(sfx)) pitch *= rng_.Uniform(kJitterLow, kJitterHigh);
     PlayBuffer(sfx, volume, pan, pitch);
 }
 
-void PlayBuffer(Sfx sfx, float volume, float pan, float pitch) {
+void SoundPlayer::PlayBuffer(Sfx sfx, float volume, float pan, float pitch) {
     if (!IsValidSfx(sfx) || !Finite(volume) || !Finite(pan) || !Finite(pitch)) return;
-    PlayerState& p = Player();
     const float master = MasterVolume();
     if (master <= 0.0f) return;
-    AudioBackend* b = p.backend;
+    AudioBackend* b = backend_;
     if (!b) return;
     if (b->Failed()) b->Stop();
     if (!b->Running() && !b->Start()) return;
@@ -109,13 +63,13 @@ void PlayBuffer(Sfx sfx, float volume, float pan, float pitch) {
         slots[i].exists = b->HasVoice(i);
         slots[i].busy = slots[i].exists && b->VoiceBusy(i);
     }
-    const VoicePick pick = PickVoice(p.nextVoice, slots);
-    p.nextVoice = pick.next;
+    const VoicePick pick = PickVoice(nextVoice_, slots);
+    nextVoice_ = pick.next;
     if (pick.voice < 0) return;
     const u32 voice = u32(pick.voice);
     if (pick.steal) b->CutVoice(voice);
 
-    const std::span<const float> samples = EffectSamples(sfx);
+    const std::span<const float> samples = effects_.Samples(sfx);
     if (samples.empty()) return;
     const OutputMatrix m = MakeOutputMatrix(master, Clamp01(volume), pan, b->OutputChannels());
     // A refused buffer is simply not heard; the next request tries again.

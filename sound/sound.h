@@ -1,10 +1,13 @@
-// The sound requests used by the rest of the program.
+// The sound player the rest of the program asks for sounds.
 //
-// The app fills a SoundGate every frame and sets the master volume when the setting
-// changes; on Windows it calls UseSystemAudio() once at start, then StartEngine(). Without
-// an installed backend every request is silently dropped (native builds, tests).
+// The app fills the player's SoundGate every frame and sets the master volume when the
+// setting changes; on Windows it hands it the XAudio2 backend once at start, then starts the
+// engine. Without a backend every request is silently dropped (native builds, tests).
 #pragma once
 
+#include <atomic>
+
+#include "base/rng.h"
 #include "sound/backend.h"
 #include "sound/effects.h"
 #include "sound/playback.h"
@@ -13,39 +16,61 @@
 namespace bw::sound {
 
 // Receives requests instead of the speakers while installed (the video generators).
-using CaptureHook = void (*)(void* user, Sfx sfx, float x, float volume);
-void SetCaptureHook(CaptureHook hook, void* user);  // a null hook removes it
+class SoundCapture {
+public:
+    virtual void Capture(Sfx sfx, float x, float volume) = 0;
 
-// The random pitch of some effects comes from the player's own source; a test replays it.
-void SeedPitchVariation(u32 seed);
+protected:
+    ~SoundCapture() = default;
+};
 
-void SetGate(const SoundGate& gate);
-const SoundGate& Gate();
+// The gate, the master volume, the backend and its voices, the effect buffers and the
+// capture: the program owns one, and so does each video tool. The pitch variation draws
+// from the Rng it is given.
+class SoundPlayer {
+public:
+    explicit SoundPlayer(Rng& rng) : rng_(rng) {}
+    SoundPlayer(const SoundPlayer&) = delete;
+    SoundPlayer& operator=(const SoundPlayer&) = delete;
 
-// Stored clamped to [0, 1]; a non-finite value counts as 0.
-void SetMasterVolume(float v);
-float MasterVolume();
+    // Null removes the capture; it stays the caller's and must outlive its use.
+    void SetCapture(SoundCapture* capture) { capture_ = capture; }
 
-// The backend stays owned by the caller and must outlive its use; null removes it.
-void SetBackend(AudioBackend* backend);
-AudioBackend* Backend();
+    void SetGate(const SoundGate& gate) { gate_ = gate; }
+    const SoundGate& Gate() const { return gate_; }
 
-[[nodiscard]] bool StartEngine();
-void StopEngine();
+    // Stored clamped to [0, 1]; a non-finite value counts as 0.
+    void SetMasterVolume(float v);
+    float MasterVolume() const { return master_.load(std::memory_order_relaxed); }
 
-// The request of the whole program: x in desktop pixels, volume 0 to 1, pitch as a
-// frequency ratio. An unknown effect or a non-finite argument plays nothing.
-void PlayEffect(Sfx sfx, float x, float volume, float pitch = 1.0f);
+    // The backend stays owned by the caller and must outlive its use; null removes it.
+    void SetBackend(AudioBackend* backend);
+    AudioBackend* Backend() const { return backend_; }
 
-// Engine level: pan -1 (left) to 1 (right). Allocates nothing once the effect is built.
-void PlayBuffer(Sfx sfx, float volume, float pan, float pitch);
+    [[nodiscard]] bool StartEngine();
+    void StopEngine();
 
-// Round-robin index of the next voice to try (for tests and diagnostics).
-u32 NextVoiceIndex();
+    // The request of the whole program: x in desktop pixels, volume 0 to 1, pitch as a
+    // frequency ratio. An unknown effect or a non-finite argument plays nothing.
+    void PlayEffect(Sfx sfx, float x, float volume, float pitch = 1.0f);
 
-#if BW_WINDOWS
-// Installs the XAudio2 backend (xaudio2_9.dll from the system folder, loaded on first start).
-void UseSystemAudio();
-#endif
+    // Engine level: pan -1 (left) to 1 (right). Allocates nothing once the effect is built.
+    void PlayBuffer(Sfx sfx, float volume, float pan, float pitch);
+
+    // Round-robin index of the next voice to try (for tests and diagnostics).
+    u32 NextVoiceIndex() const { return nextVoice_; }
+
+    // The effect buffers the voices play.
+    EffectCache& Effects() { return effects_; }
+
+private:
+    Rng& rng_;
+    SoundCapture* capture_ = nullptr;
+    SoundGate gate_;
+    std::atomic<float> master_{0.0f};
+    AudioBackend* backend_ = nullptr;
+    u32 nextVoice_ = 0;
+    EffectCache effects_;
+};
 
 }  // namespace bw::sound

@@ -203,15 +203,4 @@ bool XAudio2Backend::Submit(u32 voice, std::span<const float> samples,
     return true;
 }
 
-XAudio2Backend& SystemAudio() {
-    // Never destroyed: tearing voices down from a static destructor can race the engine's
-    // thread at process exit. The app stops the engine itself when it wants to.
-    static XAudio2Backend* instance = new XAudio2Backend();
-    return *instance;
-}
-
-void UseSystemAudio() {
-    SetBackend(&SystemAudio());
-}
-
 }  // namespace bw::sound

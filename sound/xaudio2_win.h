@@ -84,7 +84,4 @@ private:
     HRESULT reportedResult_ = S_OK;
 };
 
-// The process-wide instance; it lives until the process ends.
-XAudio2Backend& SystemAudio();
-
 }  // namespace bw::sound

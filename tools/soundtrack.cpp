@@ -15,23 +15,22 @@ Soundtrack MakeSoundtrack(uint32_t videoFrames) {
     return s;
 }
 
-void MixEffect(Soundtrack& s, sound::Sfx sfx, double seconds, float x, float volume,
-               const RectI& bounds) {
+void MixEffect(Soundtrack& s, sound::EffectCache& effects, sound::Sfx sfx, double seconds, float x,
+               float volume, const RectI& bounds) {
     if (!sound::IsValidSfx(sfx)) return;
-    MixSamples(s, sound::EffectSamples(sfx), seconds, volume * kEffectGain,
-               sound::PanForX(x, bounds));
+    MixSamples(s, effects.Samples(sfx), seconds, volume * kEffectGain, sound::PanForX(x, bounds));
 }
 
 void MixSamples(Soundtrack& s, std::span<const float> mono, double seconds, float gain, float pan) {
     sound::MixIntoStereo(s.stereo, mono, seconds, gain, pan);
 }
 
-void MixMusicAndScript(Soundtrack& s, const VideoTimeline& t) {
+void MixMusicAndScript(Soundtrack& s, sound::EffectCache& effects, const VideoTimeline& t) {
     const std::vector<float> music = GenerateMusic(t.musicSeconds, t.textureChange);
     const size_t n = std::min(music.size(), s.stereo.size());
     for (size_t i = 0; i < n; ++i) s.stereo[i] += music[i] * kMusicGain;
     for (const ScriptedSound& e : t.sounds)
-        MixSamples(s, sound::EffectSamples(e.sfx), e.seconds, e.volume * kEffectGain, e.pan);
+        MixSamples(s, effects.Samples(e.sfx), e.seconds, e.volume * kEffectGain, e.pan);
 }
 
 float Peak(std::span<const float> stereo) {

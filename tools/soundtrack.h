@@ -9,6 +9,7 @@
 
 #include "base/geom.h"
 #include "base/sfx.h"
+#include "sound/effects.h"
 #include "tools/video_script.h"
 
 namespace bw {
@@ -28,13 +29,13 @@ Soundtrack MakeSoundtrack(uint32_t videoFrames);
 
 // An effect heard in the scene: its volume (times kEffectGain), and the pan of a sound request at
 // desktop x within `bounds` (the edges give -0.6 and +0.6).
-void MixEffect(Soundtrack& s, sound::Sfx sfx, double seconds, float x, float volume,
-               const RectI& bounds);
+void MixEffect(Soundtrack& s, sound::EffectCache& effects, sound::Sfx sfx, double seconds, float x,
+               float volume, const RectI& bounds);
 // The same with a pan given directly (scripted effects, the narration).
 void MixSamples(Soundtrack& s, std::span<const float> mono, double seconds, float gain, float pan);
 
 // The timeline's music (times kMusicGain) and its scripted effects (times kEffectGain).
-void MixMusicAndScript(Soundtrack& s, const VideoTimeline& t);
+void MixMusicAndScript(Soundtrack& s, sound::EffectCache& effects, const VideoTimeline& t);
 
 // The largest magnitude of any sample (0 for silence).
 float Peak(std::span<const float> stereo);

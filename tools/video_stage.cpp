@@ -130,7 +130,7 @@ void StageWhale(SnapshotScene& sc, const VideoTimeline& t, int frames) {
 }  // namespace
 
 void ClipEffects::PlaySound(sound::Sfx effect, float x, float volume, float pitch) {
-    if (!muted) sound::PlayEffect(effect, x, volume, pitch);
+    if (!muted) player_.PlayEffect(effect, x, volume, pitch);
 }
 
 std::vector<SnapshotWindow> ClipWindows(const SnapshotOptions& o, uint32_t width, uint32_t height,
@@ -190,7 +190,7 @@ std::vector<SnapshotWindow> ClipWindows(const SnapshotOptions& o, uint32_t width
     return list;
 }
 
-ClipScene StageClip(const VideoTimeline& t, const Segment& s) {
+ClipScene StageClip(const VideoTimeline& t, const Segment& s, sound::SoundPlayer& player) {
     const ClipInfo& info = ClipAt(int(s.clip));
     // The scene's own texts (mock windows, name tags) in the video's language.
     SetCurrentLang(t.japanese ? Lang::Japanese : Lang::English);
@@ -199,7 +199,7 @@ ClipScene StageClip(const VideoTimeline& t, const Segment& s) {
     c.frames = s.frames;
     c.scene = std::make_unique<SnapshotScene>();
     SnapshotScene& sc = *c.scene;
-    c.effects = std::make_unique<ClipEffects>(sc.tank);
+    c.effects = std::make_unique<ClipEffects>(sc.tank, player);
     ResetTankCreatures(sc.tank);
     sc.tank.env.records = &sc.records;
     sc.tank.env.hourOverride = info.hour;

@@ -6,18 +6,22 @@
 
 #include <memory>
 
+#include "sound/sound.h"
 #include "tank/effects.h"
 #include "tools/snapshot_stage.h"
 #include "tools/video_script.h"
 
 namespace bw {
 
-// The tank's effect records, with its sound requests passed on to the sound engine.
+// The tank's effect records, with its sound requests passed on to the tool's player.
 class ClipEffects final : public TankEffects {
 public:
-    using TankEffects::TankEffects;
+    ClipEffects(Tank& tank, sound::SoundPlayer& player) : TankEffects(tank), player_(player) {}
     void PlaySound(sound::Sfx effect, float x, float volume, float pitch) override;
     bool muted = false;  // the warm-up is not heard
+
+private:
+    sound::SoundPlayer& player_;
 };
 
 struct ClipScene {
@@ -33,8 +37,9 @@ struct ClipScene {
 
 constexpr int kClipWarmupFrames = 120;
 
-// Stages the segment's clip at the timeline's size. Seeds the shared random generator.
-ClipScene StageClip(const VideoTimeline& t, const Segment& s);
+// Stages the segment's clip at the timeline's size, its sounds going to the player. Seeds
+// the shared random generator.
+ClipScene StageClip(const VideoTimeline& t, const Segment& s, sound::SoundPlayer& player);
 
 // The clip's actions for its next frame, then one tank update of 1/60 s.
 void StepClip(ClipScene& c);

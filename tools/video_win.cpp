@@ -79,18 +79,27 @@ std::u16string Env(const wchar_t* name) {
     return n > 0 && n < 1024 ? FromW(buf, n) : std::u16string();
 }
 
-struct Capture {
+struct TrackMix {
     Soundtrack* track = nullptr;
     RectI bounds;
     double seconds = 0;
     int requests = 0;
 };
 
-void CaptureSound(void* user, sound::Sfx sfx, float x, float volume) {
-    auto* c = static_cast<Capture*>(user);
-    MixEffect(*c->track, sfx, c->seconds, x, volume, c->bounds);
-    ++c->requests;
+void CaptureSound(TrackMix& c, sound::EffectCache& effects, sound::Sfx sfx, float x, float volume) {
+    MixEffect(*c.track, effects, sfx, c.seconds, x, volume, c.bounds);
+    ++c.requests;
 }
+
+// The tool's player hands every request of the scene to the soundtrack.
+struct TrackCapture final : sound::SoundCapture {
+    TrackCapture(TrackMix& into, sound::EffectCache& cache) : capture(into), effects(cache) {}
+    void Capture(sound::Sfx sfx, float x, float volume) override {
+        CaptureSound(capture, effects, sfx, x, volume);
+    }
+    TrackMix& capture;
+    sound::EffectCache& effects;
+};
 
 // Reads a whole file of at most `limit` bytes; nullopt when it does not exist.
 enum class ReadResult { Ok, Missing, TooLarge, Failed };
@@ -264,7 +273,10 @@ int RunVideo(const VideoTimeline& t, const std::u16string& outPath,
 
     Soundtrack track = MakeSoundtrack(u32(t.frames));
     if (const int bad = MixNarration(t, voiceRoot, track); bad != 0) return bad;
-    MixMusicAndScript(track, t);
+    // The tool's own player: its sounds are captured into the soundtrack, never heard.
+    Rng soundRng;
+    sound::SoundPlayer player(soundRng);
+    MixMusicAndScript(track, player.Effects(), t);
 
     if (!StartOffscreenDrawing(false))
         return Fail(VideoExit::Graphics, u"the graphics device could not be started");
@@ -297,13 +309,11 @@ int RunVideo(const VideoTimeline& t, const std::u16string& outPath,
                kNoResultCode);
     }
 
-    Capture capture;
+    TrackMix capture;
     capture.track = &track;
     capture.bounds = {0, 0, i32(t.width), i32(t.height)};
-    sound::SetCaptureHook(CaptureSound, &capture);
-    struct Unhook {
-        ~Unhook() { sound::SetCaptureHook(nullptr, nullptr); }
-    } unhook;
+    TrackCapture toTrack(capture, player.Effects());
+    player.SetCapture(&toTrack);
 
     const auto started = std::chrono::steady_clock::now();
     std::vector<u8> pcm(size_t(kAudioFramesPerVideoFrame) * 4);
@@ -318,7 +328,7 @@ int RunVideo(const VideoTimeline& t, const std::u16string& outPath,
         if (!s) break;
         if (s != current) {
             current = s;
-            clip = StageClip(t, *s);
+            clip = StageClip(t, *s, player);
         }
         capture.seconds = f / 60.0;
         StepClip(clip);

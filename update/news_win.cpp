@@ -16,8 +16,6 @@
 #include "save/data_folder_win.h"
 #include "save/dev_settings.h"
 #include "save/save_file_win.h"
-#include "shell/app_hooks.h"
-#include "shell/tray_win.h"
 #include "update/fetch_schedule.h"
 #include "update/release_key.h"
 #include "update/update_win.h"
@@ -63,9 +61,6 @@ DWORD WINAPI FetchThread(void* param) {
     return 0;
 }
 
-bool gFetchFailureReported = false;
-std::u16string gRefusalReported;  // the version and verdict last logged, said once
-
 std::u16string LocalToday() {
     SYSTEMTIME st{};
     GetLocalTime(&st);
@@ -73,13 +68,6 @@ std::u16string LocalToday() {
 }
 
 }  // namespace
-
-NewsRun& TheNews() {
-    static NewsRun run;
-    return run;
-}
-
-const Manifest& CurrentManifest() { return TheNews().current; }
 
 std::u16string ManifestCachePath() { return DataFolderPath() + u"\\manifest.json"; }
 
@@ -146,9 +134,9 @@ FetchFailure UnpackFetchFailure(u64 packed) {
     return f;
 }
 
-void ReportFetchFailure(u64 packed) {
-    if (gFetchFailureReported) return;
-    gFetchFailureReported = true;
+void ReportFetchFailure(NewsRun& news, u64 packed) {
+    if (news.fetchFailureReported) return;
+    news.fetchFailureReported = true;
     const FetchFailure f = UnpackFetchFailure(packed);
     std::u16string message = u"manifest fetch failed: ";
     if (f.notManifest) {
@@ -175,35 +163,28 @@ bool FetchManifest(HWND window, UINT message) {
     return true;
 }
 
-void EvaluateNews(HWND window, bool balloonsAllowed, bool progressRecorded) {
-    NewsRun& news = TheNews();
-    UpdateRun& update = TheUpdate();
-    const AppHooks& hooks = Hooks();
-    Records* records = UpdateRecords();
-    Progress* progress = records ? &records->progress : nullptr;
+void EvaluateNews(NewsRun& news, bool balloonsAllowed) {
+    UpdateRun& update = news.update;
+    Progress& progress = update.records.progress;
 
     const std::u16string today = LocalToday();
     EvaluateInput in;
     in.manifest = &news.current;
     in.balloonsAllowed = balloonsAllowed;
-    in.progressRecorded = progressRecorded;
+    in.progressRecorded = news.progressRecorded;
     in.lang = CurrentLang();
     in.today = today;
-    if (progress) {
-        in.seenNotice = progress->seenNotice;
-        in.updateTriedFor = progress->updateTriedFor;
-    }
+    in.seenNotice = progress.seenNotice;
+    in.updateTriedFor = progress.updateTriedFor;
     in.stagedVersion = update.stagedVersion;
-    news.release =
-        CheckManifestRelease(news.current, progress ? std::u16string_view(progress->updateAccepted)
-                                                    : std::u16string_view());
+    news.release = CheckManifestRelease(news.current, progress.updateAccepted);
     in.release = news.release.verdict;
     news.derived = EvaluateManifest(in);
     if (UpdateAvailable(news.current) && news.release.verdict != ReleaseVerdict::Ok) {
         const std::u16string refusal = news.current.latestVersion + u": " +
                                        std::u16string(ReleaseVerdictName(news.release.verdict));
-        if (refusal != gRefusalReported) {
-            gRefusalReported = refusal;
+        if (refusal != news.refusalReported) {
+            news.refusalReported = refusal;
             Report(ReportLevel::Warn, ReportArea::App, u"update: version " + refusal,
                    kNoResultCode);
         }
@@ -212,22 +193,22 @@ void EvaluateNews(HWND window, bool balloonsAllowed, bool progressRecorded) {
     update.latestVersion = news.current.latestVersion;
 
     if (news.derived.balloon == NewsBalloon::Notice) {
-        ShowNewsBalloon(news.derived.noticeText);
+        update.host.ShowNewsBalloon(news.derived.noticeText);
         Report(ReportLevel::Info, ReportArea::App, u"news: notice " + news.current.noticeId + u" shown",
                kNoResultCode);
-        if (progress && news.derived.markNoticeSeen) {
-            progress->seenNotice = news.derived.noticeSeenAs;
-            if (hooks.save) hooks.save();
+        if (news.derived.markNoticeSeen) {
+            progress.seenNotice = news.derived.noticeSeenAs;
+            update.host.SaveProgress();
         }
     } else if (news.derived.balloon == NewsBalloon::Update) {
-        ShowUpdateBalloon();
+        update.host.ShowUpdateBalloon();
         Report(ReportLevel::Info, ReportArea::App, u"news: version " + news.current.latestVersion + u" offered",
                kNoResultCode);
     }
     if (news.derived.startDownload)
-        (void)StartUpdateDownload(window, kMsgUpdateReady, news.release.statement,
+        (void)StartUpdateDownload(update, news.window, kMsgUpdateReady, news.release.statement,
                                   kUpdateExecutableName);
-    if (hooks.refreshSettings) hooks.refreshSettings();
+    update.host.RefreshSettings();
 }
 
 ReleaseCheck CheckManifestRelease(const Manifest& m, std::u16string_view highestAccepted) {
@@ -249,41 +230,25 @@ ReleaseCheck CheckManifestRelease(const Manifest& m, std::u16string_view highest
     return CheckRelease(m, context);
 }
 
-void ApplyManifestRecord(Manifest& record) {
-    NewsRun& news = TheNews();
+void ApplyManifestRecord(NewsRun& news, Manifest& record) {
     if (!record.valid) return;
-    gFetchFailureReported = false;  // the next failure is news again
+    news.fetchFailureReported = false;  // the next failure is news again
     news.current = std::move(record);
-    EvaluateNews(news.window, true, news.progressRecorded);
+    EvaluateNews(news, true);
 }
 
-void StartNews(HWND window, bool progressRecorded, Records& records) {
-    NewsRun& news = TheNews();
+void StartNews(NewsRun& news, HWND window, bool progressRecorded) {
     news.window = window;
     news.progressRecorded = progressRecorded;
-    SetUpdateRecords(&records);
-
-    AppHooks& hooks = Hooks();
-    hooks.startManifestFetch = [](WindowHandle w) { (void)FetchManifest(ToHwnd(w), kMsgManifestResult); };
-    hooks.applyManifestResult = [](void* record) { ApplyManifestRecord(*static_cast<Manifest*>(record)); };
-    hooks.updateAvailable = [] { return TheUpdate().available; };
-    hooks.offeredVersion = [] { return TheNews().current.latestVersion; };
-    hooks.manifestEvent = [] { return TheNews().derived.currentEvent; };
-    hooks.applyDownloadResult = [](void* record) {
-        return ApplyDownloadResult(*static_cast<const DownloadResult*>(record));
-    };
-    hooks.installStagedUpdateAtExit = UpdateAtExit;
-    hooks.updateStaged = [] { return TheUpdate().ready; };
-    hooks.applyStagedAndRestart = [](u32 processId) {
-        (void)ApplyUpdate(processId, true, kUpdateExecutableName);
-    };
-    hooks.startUpdate = [] { TryUpdateNow(TheNews().window); };
-
     news.current = LoadCachedManifest();
-    EvaluateNews(window, false, progressRecorded);
+    EvaluateNews(news, false);
 }
 
-int LiveShinyRatePct() { return TheNews().current.shinyRatePct; }
-double LiveCoinBonusMul() { return TheNews().current.coinBonusMul; }
+int LiveShinyRatePct(const NewsRun& news) {
+    return news.current.shinyRatePct;
+}
+double LiveCoinBonusMul(const NewsRun& news) {
+    return news.current.coinBonusMul;
+}
 
 }  // namespace bw

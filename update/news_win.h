@@ -20,19 +20,26 @@
 #include "update/evaluate.h"
 #include "update/manifest.h"
 #include "update/release_statement.h"
+#include "update/update_win.h"
 
 namespace bw {
 
-// The current manifest and what its last evaluation derived. UI thread only.
+// The current manifest and what its last evaluation derived; the program owns one, with
+// the update it offers. UI thread only.
 struct NewsRun {
+    explicit NewsRun(UpdateRun& offered) : update(offered) {}
+    NewsRun(const NewsRun&) = delete;
+    NewsRun& operator=(const NewsRun&) = delete;
+
+    UpdateRun& update;
     Manifest current;
     EvaluateOutcome derived;
     ReleaseCheck release;           // the current manifest's signed statement, checked
     HWND window = nullptr;          // the main window, which receives the results
     bool progressRecorded = false;  // set by StartNews
+    bool fetchFailureReported = false;  // this run of failed fetches is logged
+    std::u16string refusalReported;     // the version and verdict last logged, said once
 };
-NewsRun& TheNews();
-const Manifest& CurrentManifest();
 
 // DataFolder\manifest.json.
 std::u16string ManifestCachePath();
@@ -69,10 +76,10 @@ u64 PackFetchFailure(const FetchFailure& failure);
 FetchFailure UnpackFetchFailure(u64 packed);
 // One WARN line per run of failed fetches ("manifest fetch failed: <why>", the failing
 // call's code); a good fetch re-arms it. Otherwise a failed fetch changes nothing.
-void ReportFetchFailure(u64 packed);
+void ReportFetchFailure(NewsRun& news, u64 packed);
 
 // A fetched record: made current when it is valid and evaluated with balloons.
-void ApplyManifestRecord(Manifest& record);
+void ApplyManifestRecord(NewsRun& news, Manifest& record);
 
 // The manifest's signed release statement checked against the build's key and download
 // host, the current time and the highest version accepted so far.
@@ -80,15 +87,14 @@ ReleaseCheck CheckManifestRelease(const Manifest& m, std::u16string_view highest
 
 // Recomputes the derived values, shows at most one balloon, may start the download, and
 // refreshes the settings page.
-void EvaluateNews(HWND window, bool balloonsAllowed, bool progressRecorded);
+void EvaluateNews(NewsRun& news, bool balloonsAllowed);
 
-// Start-up (normal runs): the records for the update, the update's entry points in the
-// main window's hooks (shell/app_hooks.h), and the cache made current and evaluated
-// without balloons. The main window's timers do the fetching.
-void StartNews(HWND window, bool progressRecorded, Records& records);
+// Start-up (normal runs): the main window that receives the results, and the cache made
+// current and evaluated without balloons. The main window's timers do the fetching.
+void StartNews(NewsRun& news, HWND window, bool progressRecorded);
 
 // The live values for the economy: 5 and 1.0 without a manifest.
-int LiveShinyRatePct();
-double LiveCoinBonusMul();
+int LiveShinyRatePct(const NewsRun& news);
+double LiveCoinBonusMul(const NewsRun& news);
 
 }  // namespace bw

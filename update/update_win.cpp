@@ -15,7 +15,6 @@
 #include "base/win_util.h"
 #include "shell/autostart.h"
 #include "diag/http_get_win.h"
-#include "shell/app_hooks.h"
 #include "update/manifest.h"
 #include "update/powershell_script.h"
 #include "update/verify_win.h"
@@ -23,8 +22,6 @@
 
 namespace bw {
 namespace {
-
-Records* gRecords = nullptr;
 
 struct DownloadJob {
     HWND window = nullptr;
@@ -109,24 +106,12 @@ DWORD WINAPI DownloadThread(void* param) {
 
 double NowSeconds() { return double(std::time(nullptr)); }
 
-void Save() {
-    if (Hooks().save) Hooks().save();
-}
-
 // Ending the program through its main window runs the normal shutdown (and the exit step).
 void EndProgram(HWND mainWindow) {
     if (mainWindow) DestroyWindow(mainWindow);
 }
 
 }  // namespace
-
-void SetUpdateRecords(Records* records) { gRecords = records; }
-Records* UpdateRecords() { return gRecords; }
-
-UpdateRun& TheUpdate() {
-    static UpdateRun run;
-    return run;
-}
 
 std::u16string StagingFolderPath() {
     std::u16string base;
@@ -244,10 +229,9 @@ DownloadResult DownloadAndStage(const ReleaseStatement& release, std::u16string_
     return r;
 }
 
-bool StartUpdateDownload(HWND window, UINT message, const ReleaseStatement& release,
+bool StartUpdateDownload(UpdateRun& u, HWND window, UINT message, const ReleaseStatement& release,
                          std::u16string_view executable) {
     if (!DownloadArgumentsUsable(release.url, release.sha256, executable)) return false;
-    UpdateRun& u = TheUpdate();
     const std::u16string_view version = release.version;
     if (!u.download.Begin(version)) return false;
     DownloadJob* job = new (std::nothrow) DownloadJob{
@@ -264,8 +248,7 @@ bool StartUpdateDownload(HWND window, UINT message, const ReleaseStatement& rele
     return true;
 }
 
-bool ApplyDownloadResult(const DownloadResult& result) {
-    UpdateRun& u = TheUpdate();
+bool ApplyDownloadResult(UpdateRun& u, const DownloadResult& result) {
     u.download.End(result.version);
     if (!result.success) {
         ReportUpdate(ReportLevel::Warn, result.failure + u" for version " + result.version, result.code);
@@ -274,15 +257,14 @@ bool ApplyDownloadResult(const DownloadResult& result) {
     u.ready = true;
     u.stagedVersion = result.version;
     u.applyAtExit = true;
-    if (gRecords) {
-        gRecords->progress.updateAccepted = result.version.substr(0, kMaxVersionLength);
-        Save();
-    }
+    u.records.progress.updateAccepted = result.version.substr(0, kMaxVersionLength);
+    u.host.SaveProgress();
     ReportUpdate(ReportLevel::Info, u"update: version " + result.version + u" is staged", kNoResultCode);
     return true;
 }
 
-bool ApplyUpdate(u32 processId, bool relaunch, std::u16string_view executable) {
+bool ApplyUpdate(const UpdateRun& update, u32 processId, bool relaunch,
+                 std::u16string_view executable) {
     const std::u16string staging = StagingFolderPath();
     const std::u16string program = ProgramFolderPath();
     if (staging.empty()) {
@@ -300,9 +282,8 @@ bool ApplyUpdate(u32 processId, bool relaunch, std::u16string_view executable) {
         return false;
     }
     CloseHandle(h);
-    const std::optional<std::u16string> script =
-        ApplyScript(processId, ReleaseFolderPath(staging, TheUpdate().stagedVersion), program,
-                    executable, relaunch);
+    const std::optional<std::u16string> script = ApplyScript(
+        processId, ReleaseFolderPath(staging, update.stagedVersion), program, executable, relaunch);
     if (!script) {
         ReportUpdate(ReportLevel::Warn, u"update: a folder name cannot be passed to PowerShell",
                      ResultFromWin32(ERROR_INVALID_NAME));
@@ -313,7 +294,8 @@ bool ApplyUpdate(u32 processId, bool relaunch, std::u16string_view executable) {
         ReportUpdate(ReportLevel::Warn, u"update: the apply script cannot be started", ResultFromWin32(run.error));
         return false;
     }
-    ReportUpdate(ReportLevel::Info, u"update: applying version " + TheUpdate().stagedVersion, kNoResultCode);
+    ReportUpdate(ReportLevel::Info, u"update: applying version " + update.stagedVersion,
+                 kNoResultCode);
     return true;
 }
 
@@ -336,17 +318,14 @@ bool RelaunchSelf() {
     return true;
 }
 
-bool TryUpdateNow(HWND mainWindow) {
-    UpdateRun& u = TheUpdate();
-    if (gRecords) {
-        gRecords->progress.updateTriedFor = u.latestVersion.substr(0, kMaxNoticeLength);
-        gRecords->progress.updateTriedAt = NowSeconds();
-    }
-    Save();
+bool TryUpdateNow(UpdateRun& u, HWND mainWindow) {
+    u.records.progress.updateTriedFor = u.latestVersion.substr(0, kMaxNoticeLength);
+    u.records.progress.updateTriedAt = NowSeconds();
+    u.host.SaveProgress();
     bool launched = false;
     if (u.ready) {
         u.applyAtExit = false;
-        launched = ApplyUpdate(GetCurrentProcessId(), true, kUpdateExecutableName);
+        launched = ApplyUpdate(u, GetCurrentProcessId(), true, kUpdateExecutableName);
         // Not applied now: the staged release still waits for the exit.
         if (!launched) u.applyAtExit = true;
     } else {
@@ -358,16 +337,14 @@ bool TryUpdateNow(HWND mainWindow) {
     return true;
 }
 
-void UpdateLater() {
-    UpdateRun& u = TheUpdate();
+void UpdateLater(UpdateRun& u) {
     if (u.ready) u.applyAtExit = true;
 }
 
-void UpdateAtExit() {
-    UpdateRun& u = TheUpdate();
+void UpdateAtExit(UpdateRun& u) {
     if (u.ready && u.applyAtExit) {
         u.applyAtExit = false;
-        (void)ApplyUpdate(GetCurrentProcessId(), false, kUpdateExecutableName);
+        (void)ApplyUpdate(u, GetCurrentProcessId(), false, kUpdateExecutableName);
     }
 }
 

@@ -18,10 +18,20 @@
 
 namespace bw {
 
-// The live records (updateTriedFor, updateTriedAt, seenNotice), set at start-up; null
-// until then, and attempts are not recorded.
-void SetUpdateRecords(Records* records);
-Records* UpdateRecords();
+// What the news and the update ask of the program they run in.
+class UpdateHost {
+public:
+    // Writes the save file (the progress's notice and update fields changed).
+    virtual void SaveProgress() = 0;
+    // An open settings page shows the new state.
+    virtual void RefreshSettings() = 0;
+    // The tray icon's balloons.
+    virtual void ShowNewsBalloon(std::u16string_view text) = 0;
+    virtual void ShowUpdateBalloon() = 0;
+
+protected:
+    ~UpdateHost() = default;
+};
 
 // The record a download thread posts: deposited with the main window (base/posted_records.h)
 // and its token posted as kMsgUpdateReady; the window's handler withdraws it, hands it to
@@ -34,7 +44,17 @@ struct DownloadResult {
     ResultCode code = kNoResultCode;
 };
 
+// The update of one program run: the program owns one, with the live records
+// (updateTriedFor, updateTriedAt, updateAccepted, seenNotice) and the host it calls. UI
+// thread only.
 struct UpdateRun {
+    UpdateRun(Records& liveRecords, UpdateHost& updateHost)
+        : records(liveRecords), host(updateHost) {}
+    UpdateRun(const UpdateRun&) = delete;
+    UpdateRun& operator=(const UpdateRun&) = delete;
+
+    Records& records;
+    UpdateHost& host;
     bool available = false;     // from the manifest's evaluation
     bool ready = false;         // a verified, unpacked release waits
     bool applyAtExit = false;
@@ -42,7 +62,6 @@ struct UpdateRun {
     std::u16string latestVersion;  // of the current manifest
     DownloadGuard download;
 };
-UpdateRun& TheUpdate();
 
 // LocalAppData\Brinewick\staged-update (or .\data\staged-update), both levels created;
 // empty when the folder cannot be created.
@@ -58,13 +77,13 @@ std::u16string ReleaseFolderPath(const std::u16string& staging, std::u16string_v
 
 // Starts the detached download of a checked release (CheckRelease) unless its arguments are
 // unusable or a download runs.
-bool StartUpdateDownload(HWND window, UINT message, const ReleaseStatement& release,
-                         std::u16string_view executable);
+bool StartUpdateDownload(UpdateRun& update, HWND window, UINT message,
+                         const ReleaseStatement& release, std::u16string_view executable);
 // The posted result, on the UI thread (the record stays the caller's). True on success:
 // the update is then ready, staged and applied at exit, and its version is the highest
 // accepted (Progress::updateAccepted, saved); the caller shows the balloon and refreshes
 // the settings page. A failure is logged and changes nothing else.
-bool ApplyDownloadResult(const DownloadResult& result);
+bool ApplyDownloadResult(UpdateRun& update, const DownloadResult& result);
 
 // The blocking steps of the download thread (the tests run them directly): the archive of
 // exactly the statement's size and SHA-256, unpacked into the version's own folder, whose
@@ -76,18 +95,19 @@ DownloadResult DownloadAndStage(const ReleaseStatement& release, std::u16string_
 // it has no version resource.
 std::u16string FileVersionOf(const std::u16string& path);
 
-// Launches the hidden apply script for the staged version without waiting; true when the
-// process was created.
-bool ApplyUpdate(u32 processId, bool relaunch, std::u16string_view executable);
+// Launches the hidden apply script for the update's staged version without waiting; true
+// when the process was created.
+bool ApplyUpdate(const UpdateRun& update, u32 processId, bool relaunch,
+                 std::u16string_view executable);
 // Starts the program's own executable again with "--relaunch <this process id>"; true when
 // it was started.
 bool RelaunchSelf();
 // updateNow: records the attempt, applies with relaunch when ready or restarts the program
 // otherwise; only when one of them was launched is the main window destroyed (true), so a
 // program whose folder cannot be written keeps running.
-bool TryUpdateNow(HWND mainWindow);
+bool TryUpdateNow(UpdateRun& update, HWND mainWindow);
 // updateLater: only while ready.
-void UpdateLater();
+void UpdateLater(UpdateRun& update);
 // After the final save: applies without relaunch when ready and apply at exit.
-void UpdateAtExit();
+void UpdateAtExit(UpdateRun& update);
 }  // namespace bw

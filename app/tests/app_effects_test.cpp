@@ -14,17 +14,23 @@ struct Heard {
     float x, volume;
 };
 std::vector<Heard> gHeard;
-void Capture(void*, sound::Sfx sfx, float x, float volume) { gHeard.push_back({sfx, x, volume}); }
+struct Hearing final : sound::SoundCapture {
+    void Capture(sound::Sfx sfx, float x, float volume) override {
+        gHeard.push_back({sfx, x, volume});
+    }
+};
 
 TEST(AppEffects, TankSoundRequestsReachTheSoundModule) {
     gHeard.clear();
-    sound::SetCaptureHook(Capture, nullptr);
+    Rng rng;
+    sound::SoundPlayer player(rng);
+    Hearing hearing;
+    player.SetCapture(&hearing);
     Tank tank;
-    AppEffects fx(tank);
+    AppEffects fx(tank, player);
     fx.PlaySound(sound::Sfx::Bloop, 640, 0.5f, 1.0f);
     fx.PlaySound(sound::SfxFromNumber(-1), 10, 1, 1);   // no such effect
     fx.PlaySound(sound::SfxFromNumber(999), 10, 1, 1);  // out of range
-    sound::SetCaptureHook(nullptr, nullptr);
     ASSERT_EQ(1u, gHeard.size());
     EXPECT_EQ(sound::Sfx::Bloop, gHeard[0].sfx);
     EXPECT_EQ(640.0f, gHeard[0].x);
@@ -33,8 +39,10 @@ TEST(AppEffects, TankSoundRequestsReachTheSoundModule) {
 }
 
 TEST(AppEffects, VisualRequestsFillTheTanksLists) {
+    Rng rng;
+    sound::SoundPlayer player(rng);
     Tank tank;
-    AppEffects fx(tank);
+    AppEffects fx(tank, player);
     fx.SpawnHeart({100, 200}, 7, 0.25f);
     fx.SpawnRipple({300, 400}, 26);
     fx.SpawnTextPopup({500, 600}, u"+3", kWhite, true);
@@ -48,14 +56,16 @@ TEST(AppEffects, VisualRequestsFillTheTanksLists) {
 
 TEST(AppEffects, AThrownCrabShowsInTheTankAndIsHeard) {
     gHeard.clear();
-    sound::SetCaptureHook(Capture, nullptr);
+    Rng rng;
+    sound::SoundPlayer player(rng);
+    Hearing hearing;
+    player.SetCapture(&hearing);
     Tank tank;
-    AppEffects fx(tank);
+    AppEffects fx(tank, player);
     tank.env.effects = &fx;
     tank.crabs.resize(2);
     ShakeOffCrab(tank, 0, {2500, 0});
     ShakeOffCrab(tank, 1, {2500, 0});
-    sound::SetCaptureHook(nullptr, nullptr);
     EXPECT_EQ(4u, tank.iconPops.size());  // an exclamation mark and drops each
     ASSERT_EQ(1u, tank.popups.size());
     EXPECT_EQ(u"2x CRAB DROP! +5", tank.popups[0].text);
@@ -80,18 +90,19 @@ TEST(AppEffects, SoundFollowsTheGateAndEffectsShowRegardless) {
                           {false, true, false, false, false},
                           {false, true, true, true, false}};
     sound::testing::FakeBackend fake;
-    sound::SetCaptureHook(nullptr, nullptr);
-    sound::SetMasterVolume(1.0f);
-    sound::SetBackend(&fake);
+    Rng rng;
+    sound::SoundPlayer player(rng);
+    player.SetMasterVolume(1.0f);
+    player.SetBackend(&fake);
     for (const Case& k : cases) {
         fake.submitted.clear();
         fake.busy.fill(false);
         AppState app;
         app.probe = k.probe;
         app.progressRecorded = k.recorded;
-        SetAllViewsHidden(app, k.hidden, k.soundOn, {0, 0, 1920, 1080});
+        SetAllViewsHidden(player, app, k.hidden, k.soundOn, {0, 0, 1920, 1080});
         Tank tank;
-        AppEffects fx(tank);
+        AppEffects fx(tank, player);
         tank.env.effects = &fx;
         tank.crabs.resize(1);
         tank.crabs[0].position = {960, 500};
@@ -100,9 +111,6 @@ TEST(AppEffects, SoundFollowsTheGateAndEffectsShowRegardless) {
                                                              << k.soundOn << k.hidden;
         EXPECT_EQ(2u, tank.iconPops.size());
     }
-    sound::SetBackend(nullptr);
-    sound::SetMasterVolume(0.0f);
-    sound::SetGate(sound::SoundGate{});
 }
 
 }  // namespace

@@ -11,11 +11,14 @@
 #include <memory>
 #include "app/progress_win.h"
 #include "app/program_win.h"
+#include "save/data_folder_win.h"
 #include "save/save_file_win.h"
 #include "app/worker_results_win.h"
 #include "base/posted_records.h"
 #include "base/posted_records_win.h"
-#include "shell/app_hooks.h"
+#include "base/report.h"
+#include "game/economy.h"
+#include "settings_ui/settings_window_win.h"
 #include "tank/typing.h"
 #include "desktop/power.h"
 #include "desktop/monitors_win.h"
@@ -40,7 +43,6 @@ protected:
         p_ = std::make_unique<Program>();
         BuildMainRoutes(*p_);
         AttachProgram(w_, *p_);
-        Awareness() = {};
         p_->overlay.viewsRebuildRequest = false;
     }
     void TearDown() override { DestroyWindow(w_); }
@@ -52,22 +54,22 @@ protected:
 
 TEST_F(MainRoutesTest, SessionChangesSetTheLockByTheRule) {
     EXPECT_EQ(0, Send(WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK));
-    EXPECT_TRUE(Awareness().sessionLocked);
+    EXPECT_TRUE(p_->awareness.sessionLocked);
     EXPECT_EQ(0, Send(WM_WTSSESSION_CHANGE, WTS_REMOTE_CONNECT));  // other codes: no change
-    EXPECT_TRUE(Awareness().sessionLocked);
+    EXPECT_TRUE(p_->awareness.sessionLocked);
     EXPECT_EQ(0, Send(WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK));
-    EXPECT_FALSE(Awareness().sessionLocked);
+    EXPECT_FALSE(p_->awareness.sessionLocked);
 }
 
 TEST_F(MainRoutesTest, PowerBroadcastsAreAnsweredTrueAndSetTheDisplayState) {
     DisplayStateRecord r;
     EXPECT_EQ(1, Send(WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, reinterpret_cast<LPARAM>(&r)));
-    EXPECT_TRUE(Awareness().displayOff);
+    EXPECT_TRUE(p_->awareness.displayOff);
     r.value = 2;  // dimmed counts as on
     EXPECT_EQ(1, Send(WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, reinterpret_cast<LPARAM>(&r)));
-    EXPECT_FALSE(Awareness().displayOff);
+    EXPECT_FALSE(p_->awareness.displayOff);
     EXPECT_EQ(1, Send(WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC));
-    EXPECT_FALSE(Awareness().displayOff);
+    EXPECT_FALSE(p_->awareness.displayOff);
 }
 
 TEST_F(MainRoutesTest, DisplayDpiStripAndWorkAreaChangesAskForARebuild) {
@@ -157,6 +159,18 @@ void PushWindowStage(Program& p) {
     stops.Push(Stage::Window, [] { gOrder += "raw "; }, Rank::RawInput);
 }
 
+// A staged update the exit tries to install: its version cannot be passed to PowerShell,
+// so nothing is launched, and the refusal's report marks the attempt.
+void StageUnlaunchableUpdate(UpdateRun& u) {
+    u.ready = true;
+    u.applyAtExit = true;
+    u.stagedVersion = u"0.4.\"0";
+}
+
+void NoteInstall(void*, const ReportEntry& e) {
+    if (e.message.starts_with(u"update: ")) gOrder += "install ";
+}
+
 TEST_F(MainRoutesTest, DestroyUndoesTheWindowStageInItsOrderSavesInstallsThenAsksToQuit) {
     gOrder.clear();
     StopSteps& stops = p_->stops;
@@ -164,10 +178,7 @@ TEST_F(MainRoutesTest, DestroyUndoesTheWindowStageInItsOrderSavesInstallsThenAsk
     // Pushed in start-up order.
     stops.Push(StopSteps::Stage::Process, [] { gOrder += "mutex "; });
     PushWindowStage(*p_);
-    AppHooks& hooks = Hooks();
-    const AppHooks savedHooks = hooks;
-    hooks.save = [] { gOrder += "request "; };  // a request only: the exit writes itself
-    hooks.installStagedUpdateAtExit = [] { gOrder += "install "; };
+    const ReportSink savedSink = SetReportSink({&NoteInstall, nullptr});
     const Records savedRecords = p_->records;
     WriteSaveFile(SaveFilePath(), Records{});
     for (bool recorded : {true, false}) {
@@ -175,7 +186,9 @@ TEST_F(MainRoutesTest, DestroyUndoesTheWindowStageInItsOrderSavesInstallsThenAsk
         if (!recorded) PushWindowStage(*p_);
         p_->state.progressRecorded = recorded;
         p_->records.progress.coins = recorded ? 4321 : 999;
+        StageUnlaunchableUpdate(p_->update);
         EXPECT_EQ(0, Send(WM_DESTROY));
+        EXPECT_FALSE(p_->update.applyAtExit);
         // Not recorded: the file keeps what the first exit wrote.
         EXPECT_EQ("raw strips views tray hotkeys session save(4321) install ", gOrder);
         EXPECT_EQ(1u, stops.Pending());
@@ -183,7 +196,7 @@ TEST_F(MainRoutesTest, DestroyUndoesTheWindowStageInItsOrderSavesInstallsThenAsk
         EXPECT_TRUE(PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     }
     p_->state.progressRecorded = false;
-    hooks = savedHooks;
+    SetReportSink(savedSink);
     p_->records = savedRecords;
     gOrder.clear();
     stops.RunAll();
@@ -196,9 +209,8 @@ TEST_F(MainRoutesTest, TheSessionMayEndAndItsEndSavesFirstThenShutsDownWithoutTh
     ASSERT_EQ(0u, stops.Pending());
     stops.Push(StopSteps::Stage::Process, [] { gOrder += "mutex "; });
     PushWindowStage(*p_);
-    AppHooks& hooks = Hooks();
-    const AppHooks savedHooks = hooks;
-    hooks.installStagedUpdateAtExit = [] { gOrder += "install "; };
+    const ReportSink savedSink = SetReportSink({&NoteInstall, nullptr});
+    StageUnlaunchableUpdate(p_->update);
     const Records savedRecords = p_->records;
     WriteSaveFile(SaveFilePath(), Records{});
     p_->state.progressRecorded = true;
@@ -221,45 +233,54 @@ TEST_F(MainRoutesTest, TheSessionMayEndAndItsEndSavesFirstThenShutsDownWithoutTh
     p_->mainWindow = main;
     EXPECT_EQ(0, MainWndProc(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF));
     EXPECT_EQ("save(777) raw strips views tray hotkeys session ", gOrder);
+    EXPECT_TRUE(p_->update.applyAtExit);  // staged still, for the next run
     EXPECT_FALSE(IsWindow(main));
     EXPECT_EQ(nullptr, p_->mainWindow);
     MSG m{};
     EXPECT_TRUE(PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     p_->sessionEnding = false;
     p_->state.progressRecorded = false;
-    hooks = savedHooks;
+    SetReportSink(savedSink);
     p_->records = savedRecords;
     gOrder.clear();
     stops.RunAll();
     EXPECT_EQ("mutex ", gOrder);
 }
 
-int gOpened = 0, gFetches = 0, gRounds = 0, gRefreshes = 0;
-WindowHandle gFetchWindow = 0;
+int gOpened = 0, gRefreshes = 0;
+
+// Stands for the settings window: counts what the rows ask of it.
+struct RecordingView final : settings_ui::SettingsView {
+    void Open() override { ++gOpened; }
+    void Refresh() override { ++gRefreshes; }
+};
 
 class HookedRoutes : public MainRoutesTest {
 protected:
     void SetUp() override {
         MainRoutesTest::SetUp();
-        saved_ = Hooks();
-        gOpened = gFetches = gRounds = gRefreshes = 0;
-        gFetchWindow = 0;
-        AppHooks& h = Hooks();
-        h.openSettings = [] { ++gOpened; };
-        h.startManifestFetch = [](WindowHandle w) {
-            ++gFetches;
-            gFetchWindow = w;
-        };
-        // What the start-up connects: the day's counters and the achievement check in one.
-        h.rollDailyCounters = [] { gRounds += 1; };
-        h.refreshSettings = [] { ++gRefreshes; };
+        gOpened = gRefreshes = 0;
+        p_->settings = &view_;
     }
-    void TearDown() override {
-        Hooks() = saved_;
-        MainRoutesTest::TearDown();
-    }
-    AppHooks saved_;
+    RecordingView view_;
 };
+
+// The manifest's address in the data folder's save file: a loopback port that refuses, so
+// a fetch posts its failure to the window at once.
+void UseRefusingManifestAddress() {
+    const std::u16string ini = DataFolderPath() + u"\\save.ini";
+    WritePrivateProfileStringW(L"dev", L"manifestUrl", L"http://127.0.0.1:9/manifest.json",
+                               WStr(ini));
+}
+
+// Waits for the fetch's message to the window.
+bool ManifestResultArrives(HWND w, MSG& msg) {
+    for (int i = 0; i < 500; ++i) {
+        if (PeekMessageW(&msg, w, kMsgManifestResult, kMsgManifestResult, PM_REMOVE)) return true;
+        Sleep(20);
+    }
+    return false;
+}
 
 TEST_F(HookedRoutes, TimersOpenTheWelcomeFetchTheManifestAndRunTheMinuteRound) {
     SetTimer(w_, 1, 60000, nullptr);
@@ -268,34 +289,51 @@ TEST_F(HookedRoutes, TimersOpenTheWelcomeFetchTheManifestAndRunTheMinuteRound) {
     // Stopped: killing it again fails.
     EXPECT_FALSE(KillTimer(w_, 1));
 
+    // The manifest timer fetches from the address, and its result comes to this window.
+    UseRefusingManifestAddress();
     EXPECT_EQ(0, Send(WM_TIMER, 2));
-    EXPECT_EQ(1, gFetches);
-    EXPECT_EQ(FromHwnd(w_), gFetchWindow);
+    MSG msg{};
+    ASSERT_TRUE(ManifestResultArrives(w_, msg));
+    EXPECT_EQ(0, msg.lParam);       // no record: the failure
+    EXPECT_NE(0u, msg.wParam);      // packed into wParam
     EXPECT_TRUE(KillTimer(w_, 2));  // set again for the next fetch
 
+    // The minute round: the day's counters of the connected economy roll over.
+    WriteSaveFile(SaveFilePath(), Records{});
+    p_->progress.Start();
+    p_->records.progress.daily.day = 1;
     p_->state.forcedEvent = u"snow";
     EXPECT_EQ(0, Send(WM_TIMER, 3));
-    EXPECT_EQ(1, gRounds);
+    EXPECT_NE(1, p_->records.progress.daily.day);
     EXPECT_EQ(u"", p_->state.forcedEvent);  // no manifest event in force: it ends
     EXPECT_EQ(1, gRefreshes);
+    p_->records.progress.daily.day = 1;
     EXPECT_EQ(0, Send(WM_TIMER, 3));
-    EXPECT_EQ(2, gRounds);
+    EXPECT_NE(1, p_->records.progress.daily.day);
     EXPECT_EQ(1, gRefreshes);  // unchanged: no refresh
 
     // Not ours: answered, nothing done.
+    p_->records.progress.daily.day = 1;
     for (WPARAM id : {0, 4, 99, 0x7FFF}) EXPECT_EQ(0, Send(WM_TIMER, id)) << id;
     EXPECT_EQ(1, gOpened);
-    EXPECT_EQ(1, gFetches);
-    EXPECT_EQ(2, gRounds);
+    EXPECT_EQ(1, p_->records.progress.daily.day);
+    EXPECT_FALSE(PeekMessageW(&msg, w_, kMsgManifestResult, kMsgManifestResult, PM_NOREMOVE));
+    p_->state.progressRecorded = false;
 }
 
 int gUpdates = 0;
 
+// An update now that could not be applied says so: one start.
+void CountUpdateStarts(void*, const ReportEntry& e) {
+    if (e.message.starts_with(u"update: ")) ++gUpdates;
+}
+
 TEST_F(HookedRoutes, TheMinuteRoundStartsAnOfferedUpdateWhileTheSessionIsLocked) {
-    AppHooks& h = Hooks();
-    h.updateAvailable = [] { return true; };
-    h.offeredVersion = [] { return std::u16string(u"3.0.0"); };
-    h.startUpdate = [] { ++gUpdates; };
+    p_->update.available = true;
+    p_->news.current.latestVersion = u"3.0.0";
+    p_->update.latestVersion = u"3.0.0";
+    StageUnlaunchableUpdate(p_->update);  // started, it keeps the program running
+    const ReportSink savedSink = SetReportSink({&CountUpdateStarts, nullptr});
     gUpdates = 0;
     Progress& p = p_->records.progress;
     const Progress savedProgress = p;
@@ -313,11 +351,14 @@ TEST_F(HookedRoutes, TheMinuteRoundStartsAnOfferedUpdateWhileTheSessionIsLocked)
     };
     for (const Case& c : cases) {
         gUpdates = 0;
-        Awareness().sessionLocked = c.locked;
+        p_->awareness.sessionLocked = c.locked;
         p.updateTriedFor = c.triedFor;
         p.updateTriedAt = static_cast<double>(std::time(nullptr)) - c.agoSeconds;
         EXPECT_EQ(0, Send(WM_TIMER, 3));
         EXPECT_EQ(c.starts, gUpdates) << c.agoSeconds;
+        // A start records the attempt.
+        EXPECT_EQ(c.starts ? u"3.0.0" : c.triedFor, p.updateTriedFor) << c.agoSeconds;
+        EXPECT_TRUE(IsWindow(w_));
     }
     // Without progress recorded, nothing starts.
     gUpdates = 0;
@@ -325,7 +366,8 @@ TEST_F(HookedRoutes, TheMinuteRoundStartsAnOfferedUpdateWhileTheSessionIsLocked)
     p.updateTriedFor.clear();
     Send(WM_TIMER, 3);
     EXPECT_EQ(0, gUpdates);
-    Awareness().sessionLocked = false;
+    SetReportSink(savedSink);
+    p_->awareness.sessionLocked = false;
     p = savedProgress;
 }
 
@@ -353,90 +395,106 @@ TEST_F(HookedRoutes, RawInputThatIsNoRecordRunsNothingAndIsPassedOn) {
     p_->tank.env.reactions = nullptr;
 }
 
-int gApplied = 0;
 int gFreedRecords = 0;
-bool gDownloadOk = false;
 
-struct FakeRecord {
-    int value = 0;
-    ~FakeRecord() { ++gFreedRecords; }
-};
+Manifest* NewManifest(int shinyRatePct) {
+    auto* m = new Manifest;
+    m->valid = true;
+    m->latestVersion = u"0.3.0";  // the running version: nothing offered
+    m->shinyRatePct = shinyRatePct;
+    return m;
+}
+
+DownloadResult* NewDownload(bool success) {
+    auto* r = new DownloadResult;
+    r->success = success;
+    r->version = u"0.4.0";
+    return r;
+}
 
 TEST_F(HookedRoutes, WorkerRecordsAreTakenOverOnceAndFreedWhateverTheyHold) {
-    AppHooks& h = Hooks();
-    h.applyManifestResult = [](void* r) { gApplied += static_cast<FakeRecord*>(r)->value; };
-    h.applyDownloadResult = [](void* r) {
-        gApplied += static_cast<FakeRecord*>(r)->value;
-        return gDownloadOk;
-    };
-    gApplied = gFreedRecords = 0;
     DropAllRecords();
+    const ReportSink savedSink = SetReportSink({});  // the failed download's line
 
     // Null and garbage records: answered, nothing followed, nothing applied.
     for (LPARAM lp : {LPARAM(0), LPARAM(8), LPARAM(0x7FFF0000), LPARAM(-16)}) {
         EXPECT_EQ(0, Send(kMsgManifestResult, 0, lp));
         EXPECT_EQ(0, Send(kMsgUpdateReady, 0, lp));
     }
-    EXPECT_EQ(0, gApplied);
+    EXPECT_FALSE(p_->news.current.valid);
+    EXPECT_FALSE(p_->update.ready);
 
-    const i64 manifest = DepositNew(PostedKind::Manifest, new FakeRecord{5});
+    const i64 manifest = DepositNew(PostedKind::Manifest, NewManifest(17));
     EXPECT_EQ(0, Send(kMsgManifestResult, 0, manifest));
-    EXPECT_EQ(5, gApplied);
-    EXPECT_EQ(1, gFreedRecords);
+    EXPECT_EQ(17, p_->news.current.shinyRatePct);
+    EXPECT_EQ(17, p_->economy.shinyRatePct);  // the live values followed
+    EXPECT_EQ(0u, DepositedRecordCount());
+    p_->news.current.shinyRatePct = 5;
     EXPECT_EQ(0, Send(kMsgManifestResult, 0, manifest));  // the same message again
-    EXPECT_EQ(5, gApplied);
-    EXPECT_EQ(1, gFreedRecords);
+    EXPECT_EQ(5, p_->news.current.shinyRatePct);
+    const int refreshesAfterManifest = gRefreshes;
 
     // A failed download: taken over and freed, no balloon or refresh.
-    gDownloadOk = false;
-    EXPECT_EQ(0, Send(kMsgUpdateReady, 0, DepositNew(PostedKind::Download, new FakeRecord{20})));
-    EXPECT_EQ(25, gApplied);
-    EXPECT_EQ(2, gFreedRecords);
-    EXPECT_EQ(0, gRefreshes);
-    gDownloadOk = true;
-    EXPECT_EQ(0, Send(kMsgUpdateReady, 0, DepositNew(PostedKind::Download, new FakeRecord{100})));
-    EXPECT_EQ(125, gApplied);
-    EXPECT_EQ(3, gFreedRecords);
-    EXPECT_EQ(1, gRefreshes);
+    ASSERT_TRUE(p_->update.download.Begin(u"0.4.0"));
+    EXPECT_EQ(0, Send(kMsgUpdateReady, 0, DepositNew(PostedKind::Download, NewDownload(false))));
+    EXPECT_FALSE(p_->update.download.Running());
+    EXPECT_FALSE(p_->update.ready);
+    EXPECT_EQ(0u, DepositedRecordCount());
+    EXPECT_EQ(refreshesAfterManifest, gRefreshes);
+    ASSERT_TRUE(p_->update.download.Begin(u"0.4.0"));
+    WriteSaveFile(SaveFilePath(), Records{});
+    p_->state.progressRecorded = true;
+    EXPECT_EQ(0, Send(kMsgUpdateReady, 0, DepositNew(PostedKind::Download, NewDownload(true))));
+    EXPECT_TRUE(p_->update.ready);
+    EXPECT_EQ(u"0.4.0", p_->update.stagedVersion);
+    EXPECT_EQ(u"0.4.0", p_->records.progress.updateAccepted);
+    EXPECT_EQ(refreshesAfterManifest + 1, gRefreshes);
+    // The accepted version is saved with the frame's save.
+    p_->progress.FlushPendingSave();
+    EXPECT_EQ(u"0.4.0", LoadSaveFile(SaveFilePath()).progress.updateAccepted);
+    p_->state.progressRecorded = false;
 
     // A download record that came as a manifest: not applied, still freed.
-    EXPECT_EQ(0, Send(kMsgManifestResult, 0, DepositNew(PostedKind::Download, new FakeRecord{1000})));
-    EXPECT_EQ(125, gApplied);
-    EXPECT_EQ(4, gFreedRecords);
-
-    // Without the part that applies them, records are freed all the same.
-    h.applyManifestResult = nullptr;
-    EXPECT_EQ(0, Send(kMsgManifestResult, 0, DepositNew(PostedKind::Manifest, new FakeRecord{1})));
-    EXPECT_EQ(5, gFreedRecords);
+    p_->update.ready = false;
+    EXPECT_EQ(0, Send(kMsgManifestResult, 0, DepositNew(PostedKind::Download, NewDownload(true))));
+    EXPECT_FALSE(p_->update.ready);
+    EXPECT_EQ(5, p_->news.current.shinyRatePct);
     EXPECT_EQ(0u, DepositedRecordCount());
+    p_->update.applyAtExit = false;  // nothing is installed when the test's program goes
+    p_->economy.shinyRatePct = 5;
+    SetReportSink(savedSink);
 }
 
 TEST_F(HookedRoutes, ARecordPostedThroughTheQueueArrivesAndOneForNoWindowIsFreed) {
-    Hooks().applyManifestResult = [](void* r) { gApplied += static_cast<FakeRecord*>(r)->value; };
-    gApplied = gFreedRecords = 0;
-    EXPECT_TRUE(PostRecordToWindow(w_, PostedKind::Manifest, new FakeRecord{3},
-                                   [](void* p) { delete static_cast<FakeRecord*>(p); }));
+    gFreedRecords = 0;
+    EXPECT_TRUE(PostRecordToWindow(w_, PostedKind::Manifest, NewManifest(3), [](void* p) {
+        ++gFreedRecords;
+        delete static_cast<Manifest*>(p);
+    }));
     MSG m{};
     ASSERT_TRUE(PeekMessageW(&m, w_, kMsgManifestResult, kMsgManifestResult, PM_REMOVE));
     EXPECT_EQ(0, Send(m.message, m.wParam, m.lParam));
-    EXPECT_EQ(3, gApplied);
+    EXPECT_EQ(3, p_->news.current.shinyRatePct);
     EXPECT_EQ(1, gFreedRecords);
-    EXPECT_FALSE(PostRecordToWindow(nullptr, PostedKind::Download, new FakeRecord{4},
-                                    [](void* p) { delete static_cast<FakeRecord*>(p); }));
+    EXPECT_FALSE(PostRecordToWindow(nullptr, PostedKind::Download, NewDownload(true), [](void* p) {
+        ++gFreedRecords;
+        delete static_cast<DownloadResult*>(p);
+    }));
     EXPECT_EQ(2, gFreedRecords);
     EXPECT_EQ(0u, DepositedRecordCount());
+    p_->economy.shinyRatePct = 5;
 }
 
 TEST_F(HookedRoutes, AShortPowerSettingRecordChangesNothing) {
     DisplayStateRecord r;
     r.length = 3;
     r.value = 0;
-    Awareness().displayOff = false;
+    p_->awareness.displayOff = false;
     EXPECT_EQ(1, Send(WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, reinterpret_cast<LPARAM>(&r)));
-    EXPECT_FALSE(Awareness().displayOff);
+    EXPECT_FALSE(p_->awareness.displayOff);
     EXPECT_EQ(1, Send(WM_POWERBROADCAST, 0x7777, 0));  // an unknown event
     EXPECT_EQ(1, Send(WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, 0));  // no record at all
-    EXPECT_FALSE(Awareness().displayOff);
+    EXPECT_FALSE(p_->awareness.displayOff);
 }
 
 TEST_F(HookedRoutes, ASecondInstanceOpensTheSettings) {

@@ -10,7 +10,7 @@
 #include "app/settings_link_win.h"
 #include "app/program_win.h"
 #include "gfx/views_win.h"
-#include "shell/app_hooks.h"
+#include "settings_ui/settings_window_win.h"
 #include "shell/hotkeys_win.h"
 
 namespace bw {
@@ -49,22 +49,22 @@ UINT RegisteredKeyboards() {
 }
 
 TEST_F(SettingsLinkTest, TheFeedingSwitchLeavesTheQuitHotkeyAlone) {
-    StartHotkeys(w_, true, nullptr);
-    ASSERT_TRUE(FeedHotkeyRegistered());
+    p_->hotkeys.Start(w_, true);
+    ASSERT_TRUE(p_->hotkeys.FeedRegistered());
     // Hotkey 1 moved to another key: if the switch touched hotkey 1, it would come back on Q
     // and the other key would be free again.
     ASSERT_TRUE(UnregisterHotKey(w_, 1));
     ASSERT_TRUE(RegisterHotKey(w_, 1, kMods, VK_F12));
     p_->settingsHost.SetFeedHotkey(false);
-    EXPECT_FALSE(FeedHotkeyRegistered());
+    EXPECT_FALSE(p_->hotkeys.FeedRegistered());
     EXPECT_TRUE(RegisterHotKey(other_, 5, kMods, 'F'));  // the feeding key is free
     UnregisterHotKey(other_, 5);
     p_->settingsHost.SetFeedHotkey(true);
-    EXPECT_TRUE(FeedHotkeyRegistered());
+    EXPECT_TRUE(p_->hotkeys.FeedRegistered());
     EXPECT_FALSE(RegisterHotKey(other_, 6, kMods, 'F'));
     EXPECT_FALSE(RegisterHotKey(other_, 7, kMods, VK_F12)) << "hotkey 1 was registered again";
     UnregisterHotKey(other_, 7);
-    StopHotkeys();
+    p_->hotkeys.Stop();
     EXPECT_TRUE(RegisterHotKey(other_, 8, kMods, 'F'));
     UnregisterHotKey(other_, 8);
 }
@@ -81,21 +81,23 @@ TEST_F(SettingsLinkTest, TypingTurnedOnFromThePageIsRemovedWithTheWindow) {
     EXPECT_EQ(0u, stops.Pending());
 }
 
-int gRefreshes = 0;
+struct RecordingView final : settings_ui::SettingsView {
+    int opened = 0, refreshes = 0;
+    void Open() override { ++opened; }
+    void Refresh() override { ++refreshes; }
+};
 
 TEST_F(SettingsLinkTest, AViewsRebuildRefreshesAnOpenPage) {
-    AppHooks& h = Hooks();
-    const AppHooks saved = h;
-    h.refreshSettings = [] { ++gRefreshes; };
-    gRefreshes = 0;
+    RecordingView view;
+    p_->settings = &view;
     p_->overlay.viewsRebuildRequest = false;
     ServeViewsRebuild(*p_);
-    EXPECT_EQ(0, gRefreshes);
+    EXPECT_EQ(0, view.refreshes);
     p_->overlay.viewsRebuildRequest = true;
     ServeViewsRebuild(*p_);
-    EXPECT_EQ(1, gRefreshes);
+    EXPECT_EQ(1, view.refreshes);
+    EXPECT_EQ(0, view.opened);
     EXPECT_FALSE(p_->overlay.viewsRebuildRequest);
-    h = saved;
 }
 
 }  // namespace

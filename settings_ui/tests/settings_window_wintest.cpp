@@ -213,17 +213,19 @@ TEST(SettingsWindow, WebViewSetUpMessagesNavigationAndClose) {
     SetEnvironmentVariableW(L"BRINEWICK_TEST_SHELL_LOG", shellLog.c_str());
     SetCurrentLang(Lang::English);
 
-    WindowHooks hooks;
-    hooks.buildState = [](void*) {
-        ++gStates;
-        return std::u16string(u"{\"coins\":") + Ascii16(std::to_string(gStates)) + u"}";
-    };
-    hooks.page.applySetting = [](void*, std::u16string_view k, std::u16string_view v) {
-        gSets.push_back(Utf16ToUtf8(k) + "=" + Utf16ToUtf8(v));
-    };
-    Initialise(GetModuleHandleW(nullptr), hooks);
-    ASSERT_TRUE(CreateSettingsWindow());
-    HWND w = Window();
+    struct CountingHost final : WindowHost {
+        std::u16string BuildPageState() override {
+            ++gStates;
+            return std::u16string(u"{\"coins\":") + Ascii16(std::to_string(gStates)) + u"}";
+        }
+        void ApplyPageSetting(std::u16string_view k, std::u16string_view v) override {
+            gSets.push_back(Utf16ToUtf8(k) + "=" + Utf16ToUtf8(v));
+        }
+        void DoPageAction(std::u16string_view, std::u16string_view, std::u16string_view) override {}
+    } host;
+    SettingsWindow window(GetModuleHandleW(nullptr), host);
+    ASSERT_TRUE(window.CreateSettingsWindow());
+    HWND w = window.Window();
     ASSERT_NE(w, nullptr);
     wchar_t cls[64] = {}, title[128] = {};
     GetClassNameW(w, cls, 64);
@@ -238,7 +240,7 @@ TEST(SettingsWindow, WebViewSetUpMessagesNavigationAndClose) {
     EXPECT_EQ(mmi.ptMinTrackSize.x, SettingsMinTrackSize(96).w);
     EXPECT_EQ(mmi.ptMinTrackSize.y, SettingsMinTrackSize(96).h);
 
-    OnControllerCreated(S_OK, reinterpret_cast<ICoreWebView2Controller*>(&gController));
+    window.OnControllerCreated(S_OK, reinterpret_cast<ICoreWebView2Controller*>(&gController));
     RECT rc{};
     GetClientRect(w, &rc);
     wchar_t exe[MAX_PATH];
@@ -259,7 +261,7 @@ TEST(SettingsWindow, WebViewSetUpMessagesNavigationAndClose) {
 
     // No state before "ready", whatever else happens.
     gLog.clear();
-    Refresh();
+    window.Refresh();
     Message(L"https://settings.brinewick.invalid/settings.html", L"{\"type\":\"set\",\"key\":\"strip\",\"value\":\"false\"}");
     EXPECT_EQ(Posts(), 0u);
     EXPECT_EQ(gSets, std::vector<std::string>{"strip=false"});
@@ -267,7 +269,7 @@ TEST(SettingsWindow, WebViewSetUpMessagesNavigationAndClose) {
     Message(L"https://evil.example/", L"{\"type\":\"ready\"}");
     Message(L"https://settings.brinewick.invalid@evil.example/", L"{\"type\":\"ready\"}");
     Message(L"https://settings.brinewick.invalid", L"{\"type\":\"ready\"}");
-    Refresh();
+    window.Refresh();
     EXPECT_EQ(Posts(), 0u);
     // Ready: the state at once, and after every message.
     Message(L"https://settings.brinewick.invalid/settings.html", L"{\"type\":\"ready\"}");
@@ -280,7 +282,7 @@ TEST(SettingsWindow, WebViewSetUpMessagesNavigationAndClose) {
     Message(L"https://evil.example/", L"{\"type\":\"set\",\"key\":\"sound\",\"value\":\"false\"}");
     EXPECT_EQ(Posts(), 2u);
     EXPECT_EQ(gSets.size(), 2u);
-    Refresh();
+    window.Refresh();
     EXPECT_EQ(Posts(), 3u);
     EXPECT_EQ(gLog.back(), "post {\"coins\":3}");
 
@@ -293,17 +295,17 @@ TEST(SettingsWindow, WebViewSetUpMessagesNavigationAndClose) {
     EXPECT_EQ(ReadFile(shellLog), "https://example.com/faq#a\n");
 
     // Opening again brings the same window forward.
-    Open();
-    EXPECT_EQ(Window(), w);
-    EXPECT_TRUE(IsOpen());
+    window.Open();
+    EXPECT_EQ(window.Window(), w);
+    EXPECT_TRUE(window.IsOpen());
 
     gLog.clear();
     const ULONG controllerRefs = gController.refs;
     DestroyWindow(w);
-    EXPECT_FALSE(IsOpen());
+    EXPECT_FALSE(window.IsOpen());
     EXPECT_EQ(gLog, std::vector<std::string>{"close"});
     EXPECT_EQ(gController.refs, controllerRefs - 1);
-    Refresh();
+    window.Refresh();
     EXPECT_EQ(Posts(), 0u);
     EXPECT_EQ(std::count(gLog.begin(), gLog.end(), std::string("unexpected slot")), 0);
     gOnMessage->Release();
@@ -313,19 +315,19 @@ TEST(SettingsWindow, WebViewSetUpMessagesNavigationAndClose) {
 
     // Opened again: a new window and web view; no state until the new page says "ready".
     gLog.clear();
-    ASSERT_TRUE(CreateSettingsWindow());
-    EXPECT_NE(Window(), nullptr);
-    OnControllerCreated(S_OK, reinterpret_cast<ICoreWebView2Controller*>(&gController));
+    ASSERT_TRUE(window.CreateSettingsWindow());
+    EXPECT_NE(window.Window(), nullptr);
+    window.OnControllerCreated(S_OK, reinterpret_cast<ICoreWebView2Controller*>(&gController));
     EXPECT_EQ(gLog.back(), "navigate https://settings.brinewick.invalid/settings.html");
     ASSERT_NE(gOnMessage, nullptr);
-    Refresh();
+    window.Refresh();
     EXPECT_EQ(Posts(), 0u);
     Message(L"https://settings.brinewick.invalid/settings.html", L"{\"type\":\"ready\"}");
     EXPECT_EQ(Posts(), 1u);
     // A late controller for a window already closed is not used.
-    DestroyWindow(Window());
+    DestroyWindow(window.Window());
     gLog.clear();
-    OnControllerCreated(S_OK, reinterpret_cast<ICoreWebView2Controller*>(&gController));
+    window.OnControllerCreated(S_OK, reinterpret_cast<ICoreWebView2Controller*>(&gController));
     EXPECT_TRUE(gLog.empty());
     gOnMessage->Release();
     gOnNavigate->Release();

@@ -75,26 +75,35 @@ TEST(TrayMenu, TheDayAndNightSubmenuHasExactlyOneCheckedItemForEveryValue) {
 
 int gSaves = 0, gOpened = 0, gQuits = 0;
 
-struct Harness {
-    test::Scene scene;
-    AwarenessState awareness;
+// Counts the calls; the strip and debug switches are plain flags, as in the program.
+struct CountingHost final : TrayHost {
     bool stripShown = true;
     bool debug = false;
     bool rebuild = false;
+    int refreshes = 0;
+    void Save() override { ++gSaves; }
+    void OpenSettings() override { ++gOpened; }
+    void RefreshSettings() override { ++refreshes; }
+    void Quit() override { ++gQuits; }
+    bool StripShown() const override { return stripShown; }
+    void SetStripShown(bool shown) override { stripShown = shown; }
+    bool DebugShown() const override { return debug; }
+    void SetDebugShown(bool shown) override { debug = shown; }
+    void RequestViewsRebuild() override { rebuild = true; }
+};
+
+struct Harness {
+    test::Scene scene;
+    AwarenessState awareness;
+    CountingHost host;
+    bool& stripShown = host.stripShown;
+    bool& debug = host.debug;
+    bool& rebuild = host.rebuild;
     TrayCommandContext c;
 
-    explicit Harness(bool canSave = true, float scale = 1.0f) : scene(true, scale, 5) {
+    explicit Harness(bool canSave = true, float scale = 1.0f)
+        : scene(true, scale, 5), c{awareness, scene.records, scene.t, host, canSave} {
         gSaves = gOpened = gQuits = 0;
-        c.awareness = &awareness;
-        c.records = &scene.records;
-        c.tank = &scene.t;
-        c.stripShown = &stripShown;
-        c.debug = &debug;
-        c.viewsRebuildRequest = &rebuild;
-        c.canSave = canSave;
-        c.save = [] { ++gSaves; };
-        c.openSettings = [] { ++gOpened; };
-        c.quit = [] { ++gQuits; };
     }
 };
 
@@ -201,10 +210,11 @@ TEST(TrayCommands, DismissedAndUnknownCommandsDoNothing) {
     EXPECT_TRUE(h.scene.t.pellets.empty());
 }
 
-TEST(TrayCommands, AnEmptyContextIsSafe) {
-    const TrayCommandContext empty;
+TEST(TrayCommands, EveryMenuCommandIsOneOfTheMenus) {
+    Harness h;
     for (int cmd : {1001, 1002, 1004, 1005, 1006, 1007, 1010, 1011, 1012, 1099})
-        EXPECT_TRUE(PerformTrayCommand(cmd, empty)) << cmd;
+        EXPECT_TRUE(PerformTrayCommand(cmd, h.c)) << cmd;
+    EXPECT_EQ(0, h.host.refreshes);  // the page's refresh is the tray's, after the menu
 }
 
 }  // namespace

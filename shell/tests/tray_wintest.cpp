@@ -10,11 +10,12 @@
 #include "base/win_util.h"
 #include "shell/autostart.h"
 #include "save/records.h"
-#include "shell/app_hooks.h"
+#include "desktop/power.h"
 #include "shell/autostart_win.h"
 #include "shell/hotkeys_win.h"
 #include "shell/tray_win.h"
 #include "shell/ui_text.h"
+#include "tank/tank.h"
 
 namespace bw {
 namespace {
@@ -130,6 +131,20 @@ TEST(TrayIcon, TheSmallIconFollowsTheDpiAndComesFromTheResourceAtThatSize) {
     }
 }
 
+// Counts what the icon asks of the program.
+struct CountingTrayHost final : TrayHost {
+    int calls = 0;
+    void Save() override { ++calls; }
+    void OpenSettings() override { ++calls; }
+    void RefreshSettings() override { ++calls; }
+    void Quit() override { ++calls; }
+    bool StripShown() const override { return true; }
+    void SetStripShown(bool) override { ++calls; }
+    bool DebugShown() const override { return false; }
+    void SetDebugShown(bool) override { ++calls; }
+    void RequestViewsRebuild() override { ++calls; }
+};
+
 class TrayWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -139,11 +154,16 @@ protected:
     }
     void TearDown() override { DestroyWindow(w_); }
     HWND w_ = nullptr;
+    AwarenessState awareness_;
+    Records records_;
+    Tank tank_;
+    CountingTrayHost host_;
+    Tray tray_{TrayCommandContext{awareness_, records_, tank_, host_}};
 };
 
 TEST_F(TrayWindow, TheIconIsAddedWithItsBalloonModifiedAndDeleted) {
-    StartTray(w_, true);
-    EXPECT_TRUE(TrayIconImage());
+    tray_.Start(w_, true, false);
+    EXPECT_TRUE(tray_.IconImage());
     // The shell knows the icon now: a second add of the same id is refused, a modify works.
     NOTIFYICONDATAW nid{};
     nid.cbSize = sizeof(nid);
@@ -151,21 +171,24 @@ TEST_F(TrayWindow, TheIconIsAddedWithItsBalloonModifiedAndDeleted) {
     nid.uID = kTrayIconId;
     nid.uFlags = NIF_TIP;
     EXPECT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &nid));
-    ShowAchievementBalloon(u"A very long achievement title that goes on and on past the sixty-four units of the field");
-    UpdateTrayTip();
-    StopTray();
+    tray_.ShowAchievementBalloon(
+        u"A very long achievement title that goes on and on past the sixty-four units of the "
+        u"field");
+    tray_.UpdateTip();
+    tray_.Stop();
     EXPECT_FALSE(Shell_NotifyIconW(NIM_MODIFY, &nid));  // gone
     // The shell restarted: added again, without balloon.
-    StartTray(w_, false);
+    tray_.Start(w_, false, false);
     EXPECT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &nid));
-    StopTray();
+    tray_.Stop();
 }
 
 TEST_F(TrayWindow, UnknownCallbackEventsAreAnsweredAndDoNothing) {
     for (LPARAM ev : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_CONTEXTMENU, 0x404, 0x405,
                       0xFFFF, 0x7FFF0000})
-        EXPECT_EQ(0, *OnTrayCallback({FromHwnd(w_), kMsgTrayCallback, 1, ev})) << ev;
+        EXPECT_EQ(0, *OnTrayCallback(tray_, {FromHwnd(w_), kMsgTrayCallback, 1, ev})) << ev;
     EXPECT_TRUE(IsWindow(w_));
+    EXPECT_EQ(0, host_.calls);
 }
 
 // Another window trying the same combination finds out whether ours holds it.
@@ -179,17 +202,19 @@ bool ComboTaken(UINT vk) {
 }
 
 TEST_F(TrayWindow, TheFeedHotkeyFollowsTheSettingWithOneRegistration) {
-    StartHotkeys(w_, false, nullptr);
+    Tank tank;
+    Hotkeys hotkeys(tank);
+    hotkeys.Start(w_, false);
     EXPECT_TRUE(ComboTaken(0x51));   // Ctrl+Alt+Q always
     EXPECT_FALSE(ComboTaken(0x46));  // Ctrl+Alt+F only with the setting
-    EXPECT_FALSE(FeedHotkeyRegistered());
-    EXPECT_TRUE(SetFeedHotkey(true));
+    EXPECT_FALSE(hotkeys.FeedRegistered());
+    EXPECT_TRUE(hotkeys.SetFeed(true));
     EXPECT_TRUE(ComboTaken(0x46));
-    EXPECT_TRUE(SetFeedHotkey(true));  // again: still exactly one
-    EXPECT_FALSE(SetFeedHotkey(false));
+    EXPECT_TRUE(hotkeys.SetFeed(true));  // again: still exactly one
+    EXPECT_FALSE(hotkeys.SetFeed(false));
     EXPECT_FALSE(ComboTaken(0x46));  // one unregistration freed it: there was only one
-    EXPECT_TRUE(SetFeedHotkey(true));
-    StopHotkeys();
+    EXPECT_TRUE(hotkeys.SetFeed(true));
+    hotkeys.Stop();
     EXPECT_FALSE(ComboTaken(0x51));
     EXPECT_FALSE(ComboTaken(0x46));
 }

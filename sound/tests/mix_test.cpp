@@ -89,7 +89,8 @@ TEST(MixIntoStereo, OutOfReachOrBadArgumentsMixNothing) {
 }
 
 TEST(MixIntoStereo, MixesARealEffect) {
-    std::span<const float> coin = EffectSamples(Sfx::Coin);
+    EffectCache effects;
+    std::span<const float> coin = effects.Samples(Sfx::Coin);
     std::vector<float> track(2 * 48000 * 3, 0.0f);
     MixIntoStereo(track, coin, 1.0, 0.75f, 0.2f);
     const float gl = std::sqrt(0.4f) * 0.75f * 1.41421f;

@@ -27,18 +27,13 @@ SoundGate OpenGate() {
 class Player : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetCaptureHook(nullptr, nullptr);
-        SetGate(OpenGate());
-        SetMasterVolume(1.0f);
-        SetBackend(&fake);
-    }
-    void TearDown() override {
-        SetBackend(nullptr);
-        SetMasterVolume(0.0f);
-        SetGate(SoundGate{});
-        SetCaptureHook(nullptr, nullptr);
+        player.SetGate(OpenGate());
+        player.SetMasterVolume(1.0f);
+        player.SetBackend(&fake);
     }
     FakeBackend fake;
+    Rng rng;
+    SoundPlayer player{rng};
 };
 
 TEST_F(Player, GateDecidesWhetherARequestIsHeard) {
@@ -55,13 +50,13 @@ TEST_F(Player, GateDecidesWhetherARequestIsHeard) {
     for (const Case& c : cases) {
         SoundGate g = OpenGate();
         c.change(g);
-        SetGate(g);
-        PlayEffect(Sfx::Fall, 0.0f, 1.0f, 1.0f);
+        player.SetGate(g);
+        player.PlayEffect(Sfx::Fall, 0.0f, 1.0f, 1.0f);
         EXPECT_TRUE(fake.submitted.empty()) << c.what;
         EXPECT_EQ(0, fake.starts) << c.what;
     }
-    SetGate(OpenGate());
-    PlayEffect(Sfx::Fall, 0.0f, 1.0f, 1.0f);
+    player.SetGate(OpenGate());
+    player.PlayEffect(Sfx::Fall, 0.0f, 1.0f, 1.0f);
     EXPECT_EQ(1u, fake.submitted.size());
     EXPECT_FALSE(GateAllowsPlay(SoundGate{}));  // a gate never filled in stays shut
 }
@@ -72,21 +67,25 @@ struct Captured {
     float x = 0, volume = 0;
 };
 
-void Capture(void* user, Sfx sfx, float x, float volume) {
-    auto* c = static_cast<Captured*>(user);
-    ++c->calls;
-    c->sfx = sfx;
-    c->x = x;
-    c->volume = volume;
-}
+struct Capturing final : SoundCapture {
+    explicit Capturing(Captured& into) : c(into) {}
+    void Capture(Sfx sfx, float x, float volume) override {
+        ++c.calls;
+        c.sfx = sfx;
+        c.x = x;
+        c.volume = volume;
+    }
+    Captured& c;
+};
 
 TEST_F(Player, CaptureHookTakesRequestsInsteadOfTheSpeakers) {
     Captured got;
     SoundGate shut = OpenGate();
     shut.normalRun = false;  // the video generators run as a tool mode
-    SetGate(shut);
-    SetCaptureHook(Capture, &got);
-    PlayEffect(Sfx::Coin, 123.5f, 0.72f, 1.3f);
+    player.SetGate(shut);
+    Capturing capture(got);
+    player.SetCapture(&capture);
+    player.PlayEffect(Sfx::Coin, 123.5f, 0.72f, 1.3f);
     EXPECT_EQ(1, got.calls);
     EXPECT_EQ(Sfx::Coin, got.sfx);
     EXPECT_EQ(123.5f, got.x);
@@ -94,9 +93,9 @@ TEST_F(Player, CaptureHookTakesRequestsInsteadOfTheSpeakers) {
     EXPECT_TRUE(fake.submitted.empty());
     EXPECT_EQ(0, fake.starts);
 
-    SetGate(OpenGate());
-    SetCaptureHook(nullptr, &got);
-    PlayEffect(Sfx::Coin, 0.0f, 0.5f, 1.0f);
+    player.SetGate(OpenGate());
+    player.SetCapture(nullptr);
+    player.PlayEffect(Sfx::Coin, 0.0f, 0.5f, 1.0f);
     EXPECT_EQ(1, got.calls);
     EXPECT_EQ(1u, fake.submitted.size());
 }
@@ -121,7 +120,7 @@ TEST(PanForX, EdgesSitAtSixTenthsAndTheMiddleAtZero) {
 }
 
 TEST_F(Player, PanReachesTheOutputMatrix) {
-    PlayEffect(Sfx::Fall, -1280.0f, 1.0f, 1.0f);
+    player.PlayEffect(Sfx::Fall, -1280.0f, 1.0f, 1.0f);
     ASSERT_EQ(1u, fake.submitted.size());
     const std::vector<float>& m = fake.submitted[0].matrix;
     ASSERT_EQ(2u, m.size());
@@ -132,11 +131,11 @@ TEST_F(Player, PanReachesTheOutputMatrix) {
 TEST_F(Player, OnlyBloopPlopAndChirpGetARandomPitch) {
     for (u32 n = 0; n < kSfxCount; ++n) {
         const Sfx s = static_cast<Sfx>(n);
-        SeedPitchVariation(1000 + n);
+        rng.Seed(1000 + n);
         Rng ref(1000 + n);
         fake.submitted.clear();
         fake.busy.fill(false);
-        PlayEffect(s, 0.0f, 1.0f, 1.25f);
+        player.PlayEffect(s, 0.0f, 1.0f, 1.25f);
         ASSERT_EQ(1u, fake.submitted.size()) << SfxName(s);
         const bool jitter = s == Sfx::Bloop || s == Sfx::Plop || s == Sfx::Chirp;
         if (jitter) {
@@ -146,11 +145,8 @@ TEST_F(Player, OnlyBloopPlopAndChirpGetARandomPitch) {
             EXPECT_FLOAT_EQ(1.25f * factor, fake.submitted[0].ratio) << SfxName(s);
         } else {
             EXPECT_EQ(1.25f, fake.submitted[0].ratio) << SfxName(s);
-            // No draw was taken: the next jittered effect gets the source's first.
-            PlayEffect(Sfx::Bloop, 0.0f, 1.0f, 1.25f);
-            ASSERT_EQ(2u, fake.submitted.size()) << SfxName(s);
-            EXPECT_FLOAT_EQ(1.25f * ref.Uniform(0.94f, 1.06f), fake.submitted[1].ratio)
-                << SfxName(s);
+            // No draw was taken from the player's source.
+            EXPECT_EQ(ref.Next(), rng.Next()) << SfxName(s);
         }
     }
 }
@@ -161,7 +157,7 @@ TEST_F(Player, PitchIsClampedToHalfAndDouble) {
     };
     for (Case c : {Case{3.0f, 2.0f}, Case{0.2f, 0.5f}, Case{1.5f, 1.5f}, Case{-4.0f, 0.5f}}) {
         fake.submitted.clear();
-        PlayBuffer(Sfx::Thud, 1.0f, 0.0f, c.pitch);
+        player.PlayBuffer(Sfx::Thud, 1.0f, 0.0f, c.pitch);
         ASSERT_EQ(1u, fake.submitted.size());
         EXPECT_EQ(c.ratio, fake.submitted[0].ratio) << c.pitch;
     }
@@ -169,46 +165,46 @@ TEST_F(Player, PitchIsClampedToHalfAndDouble) {
 
 TEST_F(Player, SilentMasterSubmitsNothingAndStartsNoEngine) {
     for (float master : {0.0f, -0.5f, std::numeric_limits<float>::quiet_NaN()}) {
-        SetMasterVolume(master);
-        EXPECT_EQ(0.0f, MasterVolume());
-        PlayEffect(Sfx::Bloop, 0.0f, 1.0f, 1.0f);
-        PlayBuffer(Sfx::Coin, 1.0f, 0.0f, 1.0f);
+        player.SetMasterVolume(master);
+        EXPECT_EQ(0.0f, player.MasterVolume());
+        player.PlayEffect(Sfx::Bloop, 0.0f, 1.0f, 1.0f);
+        player.PlayBuffer(Sfx::Coin, 1.0f, 0.0f, 1.0f);
     }
     EXPECT_EQ(0, fake.starts);
     EXPECT_TRUE(fake.submitted.empty());
-    SetMasterVolume(7.0f);
-    EXPECT_EQ(1.0f, MasterVolume());
+    player.SetMasterVolume(7.0f);
+    EXPECT_EQ(1.0f, player.MasterVolume());
 }
 
 TEST_F(Player, SubmitsTheSharedBufferWhole) {
-    PlayBuffer(Sfx::FriendUp, 0.5f, 0.0f, 1.0f);
+    player.PlayBuffer(Sfx::FriendUp, 0.5f, 0.0f, 1.0f);
     ASSERT_EQ(1u, fake.submitted.size());
-    const std::span<const float> shared = EffectSamples(Sfx::FriendUp);
+    const std::span<const float> shared = player.Effects().Samples(Sfx::FriendUp);
     EXPECT_EQ(shared.data(), fake.submitted[0].samples);
     EXPECT_EQ(shared.size(), fake.submitted[0].count);
     EXPECT_EQ(1, fake.starts);  // started by the first play
 }
 
 TEST_F(Player, EleventhRequestCutsOffTheVoiceAtTheIndex) {
-    for (u32 i = 0; i < kVoiceCount; ++i) PlayBuffer(Sfx::Fall, 1.0f, 0.0f, 1.0f);
+    for (u32 i = 0; i < kVoiceCount; ++i) player.PlayBuffer(Sfx::Fall, 1.0f, 0.0f, 1.0f);
     ASSERT_EQ(kVoiceCount, fake.submitted.size());
     for (u32 i = 0; i < kVoiceCount; ++i) EXPECT_EQ(i, fake.submitted[i].voice);
     EXPECT_TRUE(fake.cuts.empty());
-    EXPECT_EQ(0u, NextVoiceIndex());
+    EXPECT_EQ(0u, player.NextVoiceIndex());
 
-    PlayBuffer(Sfx::Coin, 1.0f, 0.0f, 1.0f);
+    player.PlayBuffer(Sfx::Coin, 1.0f, 0.0f, 1.0f);
     ASSERT_EQ(std::vector<u32>{0}, fake.cuts);
     EXPECT_EQ(0u, fake.submitted.back().voice);
-    EXPECT_EQ(1u, NextVoiceIndex());
-    PlayBuffer(Sfx::Coin, 1.0f, 0.0f, 1.0f);
+    EXPECT_EQ(1u, player.NextVoiceIndex());
+    player.PlayBuffer(Sfx::Coin, 1.0f, 0.0f, 1.0f);
     EXPECT_EQ((std::vector<u32>{0, 1}), fake.cuts);
     EXPECT_EQ(1u, fake.submitted.back().voice);
 
     // A voice that finished is preferred over cutting one off.
     fake.busy[6] = false;
-    PlayBuffer(Sfx::Coin, 1.0f, 0.0f, 1.0f);
+    player.PlayBuffer(Sfx::Coin, 1.0f, 0.0f, 1.0f);
     EXPECT_EQ(6u, fake.submitted.back().voice);
-    EXPECT_EQ(7u, NextVoiceIndex());
+    EXPECT_EQ(7u, player.NextVoiceIndex());
     EXPECT_EQ(2u, fake.cuts.size());
 }
 
@@ -242,7 +238,7 @@ TEST(PickVoice, RoundRobinSkipsMissingAndBusyVoices) {
 
 TEST_F(Player, NoVoicesMeansNothingPlays) {
     fake.exists.fill(false);
-    PlayBuffer(Sfx::Chirp, 1.0f, 0.0f, 1.0f);
+    player.PlayBuffer(Sfx::Chirp, 1.0f, 0.0f, 1.0f);
     EXPECT_TRUE(fake.submitted.empty());
     EXPECT_TRUE(fake.cuts.empty());
 }
@@ -277,17 +273,17 @@ TEST(OutputMatrix, SquaredMasterEqualPowerAndChannelLimits) {
 
 TEST_F(Player, MonoDeviceGetsOneCoefficient) {
     fake.channels = 1;
-    SetMasterVolume(0.5f);
-    PlayBuffer(Sfx::Eat, 0.5f, -0.6f, 1.0f);
+    player.SetMasterVolume(0.5f);
+    player.PlayBuffer(Sfx::Eat, 0.5f, -0.6f, 1.0f);
     ASSERT_EQ(1u, fake.submitted.size());
     EXPECT_EQ(std::vector<float>{0.125f}, fake.submitted[0].matrix);
 }
 
 TEST_F(Player, FailedEngineIsRebuiltAtTheNextRequest) {
-    PlayBuffer(Sfx::Eat, 1.0f, 0.0f, 1.0f);
+    player.PlayBuffer(Sfx::Eat, 1.0f, 0.0f, 1.0f);
     EXPECT_EQ(1, fake.starts);
     fake.failed = true;  // as the engine's thread reports a lost device
-    PlayBuffer(Sfx::Eat, 1.0f, 0.0f, 1.0f);
+    player.PlayBuffer(Sfx::Eat, 1.0f, 0.0f, 1.0f);
     EXPECT_EQ(1, fake.stops);
     EXPECT_EQ(2, fake.starts);
     EXPECT_EQ(2u, fake.submitted.size());
@@ -296,16 +292,16 @@ TEST_F(Player, FailedEngineIsRebuiltAtTheNextRequest) {
 
 TEST_F(Player, FailedStartDropsTheRequestAndIsRetried) {
     fake.startSucceeds = false;
-    PlayBuffer(Sfx::Eat, 1.0f, 0.0f, 1.0f);
-    PlayEffect(Sfx::Eat, 0.0f, 1.0f, 1.0f);
+    player.PlayBuffer(Sfx::Eat, 1.0f, 0.0f, 1.0f);
+    player.PlayEffect(Sfx::Eat, 0.0f, 1.0f, 1.0f);
     EXPECT_EQ(2, fake.starts);
     EXPECT_TRUE(fake.submitted.empty());
-    EXPECT_FALSE(StartEngine());
+    EXPECT_FALSE(player.StartEngine());
     fake.startSucceeds = true;
-    EXPECT_TRUE(StartEngine());
-    EXPECT_TRUE(StartEngine());  // nothing more to do once running
+    EXPECT_TRUE(player.StartEngine());
+    EXPECT_TRUE(player.StartEngine());  // nothing more to do once running
     EXPECT_EQ(4, fake.starts);
-    StopEngine();
+    player.StopEngine();
     EXPECT_FALSE(fake.running);
 }
 
@@ -313,20 +309,21 @@ TEST_F(Player, BadRequestsPlayNothing) {
     Captured got;
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
+    Capturing capture(got);
     for (bool hooked : {false, true}) {
-        SetCaptureHook(hooked ? Capture : nullptr, &got);
-        PlayEffect(static_cast<Sfx>(12), 0.0f, 1.0f, 1.0f);
-        PlayEffect(static_cast<Sfx>(0xFFFFFFFFu), 0.0f, 1.0f, 1.0f);
-        PlayEffect(Sfx::Bloop, nan, 1.0f, 1.0f);
-        PlayEffect(Sfx::Bloop, inf, 1.0f, 1.0f);
-        PlayEffect(Sfx::Bloop, -inf, 1.0f, 1.0f);
-        PlayEffect(Sfx::Bloop, 0.0f, nan, 1.0f);
-        PlayEffect(Sfx::Bloop, 0.0f, inf, 1.0f);
-        PlayEffect(Sfx::Bloop, 0.0f, 1.0f, nan);
-        PlayEffect(Sfx::Bloop, 0.0f, 1.0f, -inf);
-        PlayBuffer(static_cast<Sfx>(40), 1.0f, 0.0f, 1.0f);
-        PlayBuffer(Sfx::Bloop, 1.0f, nan, 1.0f);
-        PlayBuffer(Sfx::Bloop, inf, 0.0f, 1.0f);
+        player.SetCapture(hooked ? &capture : nullptr);
+        player.PlayEffect(static_cast<Sfx>(12), 0.0f, 1.0f, 1.0f);
+        player.PlayEffect(static_cast<Sfx>(0xFFFFFFFFu), 0.0f, 1.0f, 1.0f);
+        player.PlayEffect(Sfx::Bloop, nan, 1.0f, 1.0f);
+        player.PlayEffect(Sfx::Bloop, inf, 1.0f, 1.0f);
+        player.PlayEffect(Sfx::Bloop, -inf, 1.0f, 1.0f);
+        player.PlayEffect(Sfx::Bloop, 0.0f, nan, 1.0f);
+        player.PlayEffect(Sfx::Bloop, 0.0f, inf, 1.0f);
+        player.PlayEffect(Sfx::Bloop, 0.0f, 1.0f, nan);
+        player.PlayEffect(Sfx::Bloop, 0.0f, 1.0f, -inf);
+        player.PlayBuffer(static_cast<Sfx>(40), 1.0f, 0.0f, 1.0f);
+        player.PlayBuffer(Sfx::Bloop, 1.0f, nan, 1.0f);
+        player.PlayBuffer(Sfx::Bloop, inf, 0.0f, 1.0f);
     }
     EXPECT_EQ(0, got.calls);
     EXPECT_TRUE(fake.submitted.empty());
@@ -334,15 +331,15 @@ TEST_F(Player, BadRequestsPlayNothing) {
 }
 
 TEST(PlayerWithoutBackend, RequestsAreDroppedQuietly) {
-    SetBackend(nullptr);
-    SetMasterVolume(1.0f);
-    SetGate(OpenGate());
-    EXPECT_FALSE(StartEngine());
-    PlayEffect(Sfx::Bloop, 0.0f, 1.0f, 1.0f);
-    PlayBuffer(Sfx::Bloop, 1.0f, 0.0f, 1.0f);
-    StopEngine();
-    SetMasterVolume(0.0f);
-    SetGate(SoundGate{});
+    Rng rng;
+    SoundPlayer player(rng);
+    player.SetBackend(nullptr);
+    player.SetMasterVolume(1.0f);
+    player.SetGate(OpenGate());
+    EXPECT_FALSE(player.StartEngine());
+    player.PlayEffect(Sfx::Bloop, 0.0f, 1.0f, 1.0f);
+    player.PlayBuffer(Sfx::Bloop, 1.0f, 0.0f, 1.0f);
+    player.StopEngine();
 }
 
 }  // namespace

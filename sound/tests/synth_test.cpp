@@ -24,14 +24,16 @@ constexpr LengthCase kLengths[] = {
 };
 
 TEST(Synth, EveryEffectHasItsLength) {
+    EffectCache effects;
     for (const LengthCase& c : kLengths) {
-        EXPECT_EQ(c.length, EffectSamples(c.sfx).size()) << SfxName(c.sfx);
+        EXPECT_EQ(c.length, effects.Samples(c.sfx).size()) << SfxName(c.sfx);
     }
 }
 
 TEST(Synth, EveryEffectIsAudibleWithoutClipping) {
+    EffectCache effects;
     for (const LengthCase& c : kLengths) {
-        std::span<const float> s = EffectSamples(c.sfx);
+        std::span<const float> s = effects.Samples(c.sfx);
         double peak = 0, energy = 0;
         for (float v : s) {
             ASSERT_TRUE(std::isfinite(v)) << SfxName(c.sfx);
@@ -51,6 +53,7 @@ bool SameBits(std::span<const float> a, std::span<const float> b) {
 }
 
 TEST(Synth, BloopAndSparkleRepeatExactly) {
+    EffectCache effects;
     for (Sfx s : {Sfx::Bloop, Sfx::Sparkle}) {
         const std::vector<float> first = SynthesizeEffect(s);
         // Other noisy effects in between must not disturb this effect's noise stream.
@@ -58,27 +61,29 @@ TEST(Synth, BloopAndSparkleRepeatExactly) {
         (void)SynthesizeEffect(Sfx::Whoosh);
         const std::vector<float> second = SynthesizeEffect(s);
         EXPECT_TRUE(SameBits(first, second)) << SfxName(s);
-        EXPECT_TRUE(SameBits(first, EffectSamples(s))) << SfxName(s);
+        EXPECT_TRUE(SameBits(first, effects.Samples(s))) << SfxName(s);
     }
 }
 
 TEST(Synth, SharedBufferIsBuiltOnceAndKept) {
-    std::span<const float> a = EffectSamples(Sfx::Chirp);
-    EXPECT_TRUE(EffectBuilt(Sfx::Chirp));
-    std::span<const float> b = EffectSamples(Sfx::Chirp);
+    EffectCache effects;
+    std::span<const float> a = effects.Samples(Sfx::Chirp);
+    EXPECT_TRUE(effects.Built(Sfx::Chirp));
+    std::span<const float> b = effects.Samples(Sfx::Chirp);
     EXPECT_EQ(a.data(), b.data());
     EXPECT_EQ(a.size(), b.size());
 }
 
 TEST(Synth, ConcurrentFirstRequestsShareOneBuffer) {
+    EffectCache effects;
     constexpr int kThreads = 6;
     std::array<std::array<const float*, kSfxCount>, kThreads> seen{};
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&seen, t] {
+        threads.emplace_back([&seen, &effects, t] {
             for (u32 n = 0; n < kSfxCount; ++n) {
                 const u32 k = (n + u32(t) * 5) % kSfxCount;  // different orders per thread
-                seen[t][k] = EffectSamples(static_cast<Sfx>(k)).data();
+                seen[t][k] = effects.Samples(static_cast<Sfx>(k)).data();
             }
         });
     }
@@ -90,10 +95,11 @@ TEST(Synth, ConcurrentFirstRequestsShareOneBuffer) {
 }
 
 TEST(Synth, UnknownEffectHasNoSamples) {
-    EXPECT_TRUE(EffectSamples(static_cast<Sfx>(12)).empty());
-    EXPECT_TRUE(EffectSamples(static_cast<Sfx>(0xFFFFFFFFu)).empty());
+    EffectCache effects;
+    EXPECT_TRUE(effects.Samples(static_cast<Sfx>(12)).empty());
+    EXPECT_TRUE(effects.Samples(static_cast<Sfx>(0xFFFFFFFFu)).empty());
     EXPECT_TRUE(SynthesizeEffect(static_cast<Sfx>(99)).empty());
-    EXPECT_FALSE(EffectBuilt(static_cast<Sfx>(12)));
+    EXPECT_FALSE(effects.Built(static_cast<Sfx>(12)));
     EXPECT_FALSE(IsValidSfx(SfxFromNumber(-1)));
     EXPECT_FALSE(IsValidSfx(SfxFromNumber(12)));
     EXPECT_EQ(Sfx::WhaleSong, SfxFromNumber(11));
@@ -279,10 +285,11 @@ Buffer Effect(int sfx) {
 }  // namespace reference
 
 TEST(Synth, EveryEffectMatchesItsRecipeSampleBySample) {
+    EffectCache effects;
     for (u32 k = 0; k < kSfxCount; ++k) {
         const Sfx sfx = static_cast<Sfx>(k);
         const reference::Buffer want = reference::Effect(int(k));
-        std::span<const float> got = EffectSamples(sfx);
+        std::span<const float> got = effects.Samples(sfx);
         ASSERT_EQ(want.size(), got.size()) << SfxName(sfx);
         // Float buffers and summation order differ from the reference by rounding only.
         std::size_t worst = 0;
@@ -309,7 +316,8 @@ TEST(Synth, EatLeavesAGapBetweenItsTwoBites) {
 }
 
 TEST(Synth, WhaleSongFadesOutAndStaysBounded) {
-    std::span<const float> s = EffectSamples(Sfx::WhaleSong);
+    EffectCache effects;
+    std::span<const float> s = effects.Samples(Sfx::WhaleSong);
     ASSERT_EQ(112799u, s.size());
     // The last 0.22 s fade linearly to zero: the final sample is almost silent.
     EXPECT_LT(std::fabs(s.back()), 1e-3);

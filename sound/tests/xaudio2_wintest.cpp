@@ -23,36 +23,36 @@ SoundGate OpenGate() {
 class SystemAudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        UseSystemAudio();
-        SetGate(OpenGate());
-        SetMasterVolume(0.0f);  // silence for the machine running the tests
+        player.SetBackend(&audio);
+        player.SetGate(OpenGate());
+        player.SetMasterVolume(0.0f);  // silence for the machine running the tests
     }
     void TearDown() override {
-        StopEngine();
-        SetBackend(nullptr);
-        SetMasterVolume(0.0f);
-        SetGate(SoundGate{});
+        player.StopEngine();
+        player.SetBackend(nullptr);
     }
-    XAudio2Backend& audio = SystemAudio();
+    XAudio2Backend audio;
+    Rng rng;
+    SoundPlayer player{rng};
 };
 
 // Whether this machine has an audio device or not, start either works or fails cleanly,
 // and requests afterwards neither crash nor leave half an engine behind.
 TEST_F(SystemAudioTest, StartsOrFailsCleanly) {
-    const bool started = StartEngine();
+    const bool started = player.StartEngine();
     std::printf("[ audio    ] %s (library %s, failed step \"%s\", 0x%08lX)\n",
                 started ? "engine started" : "no engine",
                 audio.LibraryLoaded() ? "loaded" : "not loaded",
                 Utf16ToUtf8(audio.FailedStep()).c_str(),
                 static_cast<unsigned long>(audio.FailedResult()));
-    SetMasterVolume(0.01f);
+    player.SetMasterVolume(0.01f);
     if (started) {
         EXPECT_TRUE(audio.Running());
         EXPECT_GE(audio.OutputChannels(), 1u);
         EXPECT_GT(audio.VoiceCount(), 0u);
-        EXPECT_TRUE(StartEngine());  // already running
+        EXPECT_TRUE(player.StartEngine());  // already running
         for (u32 n = 0; n < 2 * kSfxCount; ++n) {
-            PlayEffect(static_cast<Sfx>(n % kSfxCount), float(n) * 100.0f, 0.5f, 1.0f);
+            player.PlayEffect(static_cast<Sfx>(n % kSfxCount), float(n) * 100.0f, 0.5f, 1.0f);
         }
         // The voices just given long effects are still busy.
         u32 busy = 0;
@@ -61,11 +61,11 @@ TEST_F(SystemAudioTest, StartsOrFailsCleanly) {
     } else {
         EXPECT_FALSE(audio.Running());
         EXPECT_EQ(0u, audio.VoiceCount());
-        PlayEffect(Sfx::Coin, 100.0f, 0.5f, 1.0f);
-        PlayBuffer(Sfx::Fanfare, 0.5f, 0.0f, 1.0f);
+        player.PlayEffect(Sfx::Coin, 100.0f, 0.5f, 1.0f);
+        player.PlayBuffer(Sfx::Fanfare, 0.5f, 0.0f, 1.0f);
         EXPECT_FALSE(audio.Running());
     }
-    StopEngine();
+    player.StopEngine();
     EXPECT_FALSE(audio.Running());
     EXPECT_EQ(0u, audio.VoiceCount());
     EXPECT_EQ(0u, audio.OutputChannels());
@@ -103,21 +103,21 @@ TEST_F(SystemAudioTest, FailuresAreReportedOnceWithTheirCode) {
 }
 
 TEST_F(SystemAudioTest, SilentMasterDoesNotStartTheEngine) {
-    StopEngine();
-    SetMasterVolume(0.0f);
-    PlayEffect(Sfx::Bloop, 10.0f, 1.0f, 1.0f);
-    PlayBuffer(Sfx::WhaleSong, 1.0f, 0.0f, 1.0f);
+    player.StopEngine();
+    player.SetMasterVolume(0.0f);
+    player.PlayEffect(Sfx::Bloop, 10.0f, 1.0f, 1.0f);
+    player.PlayBuffer(Sfx::WhaleSong, 1.0f, 0.0f, 1.0f);
     EXPECT_FALSE(audio.Running());
 }
 
 TEST_F(SystemAudioTest, CriticalErrorRebuildsAtTheNextRequest) {
-    const bool device = StartEngine();
-    SetMasterVolume(0.01f);
+    const bool device = player.StartEngine();
+    player.SetMasterVolume(0.01f);
     // As the engine's thread reports when the device goes away.
     audio.Callback().OnCriticalError(E_FAIL);
     EXPECT_TRUE(audio.Failed());
     EXPECT_EQ(E_FAIL, audio.Callback().LastError());
-    PlayEffect(Sfx::Chirp, 0.0f, 0.5f, 1.0f);
+    player.PlayEffect(Sfx::Chirp, 0.0f, 0.5f, 1.0f);
     if (device) {
         // Torn down and built again for this request.
         EXPECT_FALSE(audio.Failed());
@@ -131,14 +131,14 @@ TEST_F(SystemAudioTest, CriticalErrorRebuildsAtTheNextRequest) {
 }
 
 TEST_F(SystemAudioTest, BadRequestsAreHarmless) {
-    SetMasterVolume(0.01f);
-    PlayEffect(static_cast<Sfx>(77), 0.0f, 1.0f, 1.0f);
+    player.SetMasterVolume(0.01f);
+    player.PlayEffect(static_cast<Sfx>(77), 0.0f, 1.0f, 1.0f);
     // Voices out of range are refused, not indexed.
     EXPECT_FALSE(audio.HasVoice(kVoiceCount));
     EXPECT_FALSE(audio.VoiceBusy(kVoiceCount + 5));
     audio.CutVoice(kVoiceCount);
     const float one = 1.0f;
-    EXPECT_FALSE(audio.Submit(kVoiceCount, EffectSamples(Sfx::Bloop), {&one, 1}, 1.0f));
+    EXPECT_FALSE(audio.Submit(kVoiceCount, player.Effects().Samples(Sfx::Bloop), {&one, 1}, 1.0f));
 }
 
 }  // namespace

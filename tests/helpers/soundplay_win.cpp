@@ -11,6 +11,7 @@
 #include <cwchar>
 
 #include "sound/sound.h"
+#include "sound/xaudio2_win.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ float ParseFloat(const wchar_t* s) {
 }
 
 int Dump(Sfx sfx, const wchar_t* path) {
-    const std::span<const float> samples = EffectSamples(sfx);
+    EffectCache effects;
+    const std::span<const float> samples = effects.Samples(sfx);
     if (samples.empty()) return 1;
     FILE* f = _wfopen(path, L"wb");
     if (!f) return 1;
@@ -37,13 +39,17 @@ int Dump(Sfx sfx, const wchar_t* path) {
 int Play(wchar_t** argv) {
     // The program's UI thread runs in a single-threaded apartment; so does this one.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    UseSystemAudio();
-    SetMasterVolume(ParseFloat(argv[3]));
-    PlayBuffer(ParseSfx(argv[2]), ParseFloat(argv[4]), ParseFloat(argv[5]), ParseFloat(argv[6]));
-    std::printf("%s\n", Backend()->Running() ? "engine running" : "no engine");
+    XAudio2Backend audio;
+    bw::Rng rng;
+    SoundPlayer player(rng);
+    player.SetBackend(&audio);
+    player.SetMasterVolume(ParseFloat(argv[3]));
+    player.PlayBuffer(ParseSfx(argv[2]), ParseFloat(argv[4]), ParseFloat(argv[5]),
+                      ParseFloat(argv[6]));
+    std::printf("%s\n", player.Backend()->Running() ? "engine running" : "no engine");
     std::fflush(stdout);
     Sleep(static_cast<DWORD>(std::wcstoul(argv[7], nullptr, 10)));
-    StopEngine();
+    player.StopEngine();
     if (SUCCEEDED(com)) CoUninitialize();
     return 0;
 }

@@ -46,24 +46,48 @@
 
 namespace {
 
-bw::Records gRecords;
-int gExit = 3;
-bool gFetchAgain = false;
+// The helper has no save file, tray or settings page: what the update asks of them is
+// nothing here.
+struct QuietHost final : bw::UpdateHost {
+    void SaveProgress() override {}
+    void RefreshSettings() override {}
+    void ShowNewsBalloon(std::u16string_view) override {}
+    void ShowUpdateBalloon() override {}
+};
 
-// The main window's part of the chain: the two rows, as the program's window has them.
+// The news and the update of one command, as the program owns them.
+struct Run {
+    bw::Records records;
+    QuietHost host;
+    bw::UpdateRun update{records, host};
+    bw::NewsRun news{update};
+    int exit = 3;
+    bool fetchAgain = false;
+};
+
+// The main window's part of the chain: the two rows, as the program's window has them. The
+// window's user data is its run.
 LRESULT CALLBACK ChainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     using namespace bw;
+    if (msg == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lp);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    Run* run = reinterpret_cast<Run*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!run) return DefWindowProcW(hwnd, msg, wp, lp);
+    Records& records = run->records;
+    UpdateRun& update = run->update;
     if (msg == kMsgManifestResult) {
         PostedRecord record = WithdrawRecord(PostedKind::Manifest, i64(lp));
         if (record) {
             Manifest& m = *static_cast<Manifest*>(record.Get());
             std::printf("manifest %s\n", Utf16ToUtf8(m.latestVersion).c_str());
-            ApplyManifestRecord(m);
+            ApplyManifestRecord(run->news, m);
             std::printf("seen notice [%s] available %d downloading %d\n",
-                        Utf16ToUtf8(gRecords.progress.seenNotice).c_str(), int(TheUpdate().available),
-                        int(TheUpdate().download.Running()));
-            if (!TheUpdate().download.Running()) {
-                gExit = 1;
+                        Utf16ToUtf8(records.progress.seenNotice).c_str(), int(update.available),
+                        int(update.download.Running()));
+            if (!update.download.Running()) {
+                run->exit = 1;
                 PostQuitMessage(0);
             }
         }
@@ -72,16 +96,17 @@ LRESULT CALLBACK ChainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == kMsgUpdateReady) {
         PostedRecord record = WithdrawRecord(PostedKind::Download, i64(lp));
         if (record) {
-            const bool ok = ApplyDownloadResult(*static_cast<const DownloadResult*>(record.Get()));
+            const bool ok =
+                ApplyDownloadResult(update, *static_cast<const DownloadResult*>(record.Get()));
             std::printf("download %s ready %d at exit %d staged [%s] accepted [%s]\n",
-                        ok ? "ok" : "failed", int(TheUpdate().ready), int(TheUpdate().applyAtExit),
-                        Utf16ToUtf8(TheUpdate().stagedVersion).c_str(),
-                        Utf16ToUtf8(gRecords.progress.updateAccepted).c_str());
+                        ok ? "ok" : "failed", int(update.ready), int(update.applyAtExit),
+                        Utf16ToUtf8(update.stagedVersion).c_str(),
+                        Utf16ToUtf8(records.progress.updateAccepted).c_str());
             std::fflush(stdout);
-            gExit = ok ? 0 : 1;
+            run->exit = ok ? 0 : 1;
             // A second manifest after the first result: the next release's download.
-            if (gFetchAgain) {
-                gFetchAgain = false;
+            if (run->fetchAgain) {
+                run->fetchAgain = false;
                 if (FetchManifest(hwnd, kMsgManifestResult)) return 0;
             }
             PostQuitMessage(0);
@@ -93,16 +118,18 @@ LRESULT CALLBACK ChainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 int RunChain(const wchar_t* accepted) {
     using namespace bw;
+    Run run;
     if (accepted && std::wcscmp(accepted, L"twice") == 0)
-        gFetchAgain = true;
+        run.fetchAgain = true;
     else if (accepted)
-        gRecords.progress.updateAccepted = FromW(accepted);
+        run.records.progress.updateAccepted = FromW(accepted);
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     if (!RegisterWindowClass(instance, L"UpdateChain", ChainProc)) return 2;
-    HWND w = CreateWindowExW(0, L"UpdateChain", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+    HWND w = CreateWindowExW(0, L"UpdateChain", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance,
+                             &run);
     if (!w) return 2;
-    StartNews(w, true, gRecords);
-    std::printf("cached %s\n", CurrentManifest().valid ? "valid" : "none");
+    StartNews(run.news, w, true);
+    std::printf("cached %s\n", run.news.current.valid ? "valid" : "none");
     if (!FetchManifest(w, kMsgManifestResult)) {
         std::printf("no address\n");
         return 1;
@@ -118,11 +145,11 @@ int RunChain(const wchar_t* accepted) {
         DispatchMessageW(&msg);
     }
     // The program's exit: a staged update is applied without a restart.
-    if (TheUpdate().ready && TheUpdate().applyAtExit) std::printf("exit applies\n");
-    UpdateAtExit();
+    if (run.update.ready && run.update.applyAtExit) std::printf("exit applies\n");
+    UpdateAtExit(run.update);
     std::fflush(stdout);
     Sleep(1500);  // the script waits for this process to end
-    return gExit;
+    return run.exit;
 }
 
 std::wstring SelfFolder() {
@@ -138,18 +165,18 @@ int TryNow(const wchar_t* staged) {
     HWND w = CreateWindowExW(0, L"STATIC", L"main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                              nullptr, nullptr);
     if (!w) return 2;
-    UpdateRun& u = TheUpdate();
+    Run run;
+    UpdateRun& u = run.update;
     u.latestVersion = u"0.4.0";
     if (staged) {
         u.ready = true;
         u.applyAtExit = true;
         u.stagedVersion = FromW(staged);
     }
-    SetUpdateRecords(&gRecords);
-    const bool ended = TryUpdateNow(w);
+    const bool ended = TryUpdateNow(u, w);
     std::printf("%s window %s tried [%s] at exit %d\n", ended ? "ended" : "kept",
                 IsWindow(w) ? "open" : "gone",
-                Utf16ToUtf8(gRecords.progress.updateTriedFor).c_str(), int(u.applyAtExit));
+                Utf16ToUtf8(run.records.progress.updateTriedFor).c_str(), int(u.applyAtExit));
     std::fflush(stdout);
     Sleep(2000);  // a launched apply script waits for this process to end
     return ended ? 0 : 1;
@@ -220,12 +247,13 @@ int wmain(int argc, wchar_t** argv) {
         return r.success ? 0 : 1;
     }
     if (cmd == L"apply" && argc >= 4) {
-        TheUpdate().stagedVersion = argc >= 5 ? FromW(argv[4]) : std::u16string(u"0.4.0");
+        Run run;
+        run.update.stagedVersion = argc >= 5 ? FromW(argv[4]) : std::u16string(u"0.4.0");
         // "self": the helper stands for the running program and ends 2 s after the launch,
         // so the script has a process to wait for.
         const bool self = std::wcscmp(argv[2], L"self") == 0;
         const u32 pid = self ? u32(GetCurrentProcessId()) : u32(_wtoi(argv[2]));
-        const bool ok = ApplyUpdate(pid, _wtoi(argv[3]) != 0, kUpdateExecutableName);
+        const bool ok = ApplyUpdate(run.update, pid, _wtoi(argv[3]) != 0, kUpdateExecutableName);
         std::printf(ok ? "launched\n" : "not launched\n");
         std::fflush(stdout);
         if (self) Sleep(2000);

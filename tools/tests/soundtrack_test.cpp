@@ -23,10 +23,11 @@ TEST(Soundtrack, LengthFollowsTheVideoFrames) {
 }
 
 TEST(Soundtrack, EffectsLandAtTheirTimeWithVolumeAndPan) {
+    sound::EffectCache effects;
     Soundtrack s = MakeSoundtrack(120);  // 2 s
     const RectI bounds{0, 0, 1920, 1080};
-    MixEffect(s, Sfx::Coin, 0.5, 1920, 0.5f, bounds);  // right edge: pan +0.6
-    const auto coin = sound::EffectSamples(Sfx::Coin);
+    MixEffect(s, effects, Sfx::Coin, 0.5, 1920, 0.5f, bounds);  // right edge: pan +0.6
+    const auto coin = effects.Samples(Sfx::Coin);
     const size_t at = 24000;
     for (size_t f = 0; f < at; ++f) ASSERT_EQ(s.stereo[2 * f], 0.0f) << f;
     const float g = 0.5f * kEffectGain;
@@ -37,13 +38,13 @@ TEST(Soundtrack, EffectsLandAtTheirTimeWithVolumeAndPan) {
     }
     // The centre of the bounds is heard in the middle, a scaled bounds keeps its centre.
     Soundtrack c = MakeSoundtrack(60);
-    MixEffect(c, Sfx::Bloop, 0.0, 960 * 1.5f, 1.0f, {0, 0, 2880, 1620});
-    const auto bloop = sound::EffectSamples(Sfx::Bloop);
+    MixEffect(c, effects, Sfx::Bloop, 0.0, 960 * 1.5f, 1.0f, {0, 0, 2880, 1620});
+    const auto bloop = effects.Samples(Sfx::Bloop);
     EXPECT_NEAR(c.stereo[200], bloop[100] * kEffectGain, 1e-5f);
     EXPECT_NEAR(c.stereo[201], bloop[100] * kEffectGain, 1e-5f);
     // An unknown effect mixes nothing.
     Soundtrack u = MakeSoundtrack(10);
-    MixEffect(u, sound::SfxFromNumber(99), 0.0, 0, 1, bounds);
+    MixEffect(u, effects, sound::SfxFromNumber(99), 0.0, 0, 1, bounds);
     EXPECT_EQ(Peak(u.stereo), 0.0f);
 }
 
@@ -118,9 +119,10 @@ double Brightness(const Soundtrack& s, double from, double len) {
 }
 
 TEST(Soundtrack, TheShortsScriptIsHeardAtItsTimes) {
+    sound::EffectCache effects;
     const VideoTimeline t = ShortVideoTimeline(false, false, {});
     Soundtrack s = MakeSoundtrack(u32(t.frames));
-    MixMusicAndScript(s, t);
+    MixMusicAndScript(s, effects, t);
     const float peak = Peak(s.stereo);
     EXPECT_GT(peak, 0.15f);
     EXPECT_LT(peak, 0.5f);
@@ -128,12 +130,12 @@ TEST(Soundtrack, TheShortsScriptIsHeardAtItsTimes) {
         EXPECT_GT(Brightness(s, at + 0.05, 0.4), 4 * Brightness(s, at - 0.45, 0.4)) << at;
     }
     // Nothing is mixed ahead of the fanfare's first sample; it is there right after.
-    const auto fanfare = sound::EffectSamples(Sfx::Fanfare);
+    const auto fanfare = effects.Samples(Sfx::Fanfare);
     Soundtrack only = MakeSoundtrack(u32(t.frames));
     VideoTimeline noMusic = t;
     noMusic.musicSeconds = 0;
     noMusic.sounds = {t.sounds[3]};
-    MixMusicAndScript(only, noMusic);
+    MixMusicAndScript(only, effects, noMusic);
     const size_t at = 960000;
     EXPECT_EQ(only.stereo[2 * (at - 1)], 0.0f);
     // Centred: each side gets sqrt(1/2) x 1.41421 of the gain.

@@ -66,12 +66,14 @@ Pixel At(const std::vector<uint8_t>& px, int w, int x, int y) {
 // Frame after frame on one canvas: the mock browser's banner keeps its gradient (made once,
 // not on every frame until the canvas has no room for more).
 TEST(VideoFrame, TheMockWindowsKeepTheirGradientsOverManyFrames) {
+    Rng rng;
+    sound::SoundPlayer player(rng);  // the clips' sounds go nowhere
     const VideoTimeline t = LongVideoTimeline(false, false, false);
     const int w = int(t.width), h = int(t.height);
     std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
     auto canvas = std::make_unique<CpuCanvas>();
     ASSERT_TRUE(canvas->SetTarget(px.data(), w, h, w * 4));
-    ClipScene clip = StageClip(t, t.segments[0]);
+    ClipScene clip = StageClip(t, t.segments[0], player);
     const RectI browser = clip.scene->windows[1].rect;  // the snapshot's browser, 1.5 times
     ASSERT_EQ(clip.scene->windows[1].appKind, 1);
     const int x = browser.left + 60, y = browser.top + 130;  // in the banner
@@ -85,12 +87,14 @@ TEST(VideoFrame, TheMockWindowsKeepTheirGradientsOverManyFrames) {
 }
 
 TEST(VideoFrame, PanelAndCardOnTheShort) {
+    Rng rng;
+    sound::SoundPlayer player(rng);  // the clips' sounds go nowhere
     const VideoTimeline t = ShortVideoTimeline(false, false, {});
     const int w = int(t.width), h = int(t.height);
     std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
     auto canvas = std::make_unique<CpuCanvas>();
     ASSERT_TRUE(canvas->SetTarget(px.data(), w, h, w * 4));
-    ClipScene clip = StageClip(t, t.segments[0]);
+    ClipScene clip = StageClip(t, t.segments[0], player);
     DrawVideoFrame(clip, t, t.segments[0], 0, *canvas);
     // The mock desktop's sky-blue wallpaper, not the bare blue (0x23395B) of plain boxes.
     const Pixel desk = At(px, w, 100, 320);
@@ -107,7 +111,7 @@ TEST(VideoFrame, PanelAndCardOnTheShort) {
     EXPECT_NEAR(panel.b, over(0x30, desk.b, 0.62f), 1);
     EXPECT_EQ(At(px, w, 100, 360).b, under.b);  // below the panel
 
-    ClipScene end = StageClip(t, t.segments[4]);
+    ClipScene end = StageClip(t, t.segments[4], player);
     DrawVideoFrame(end, t, t.segments[4], 0, *canvas);
     const Pixel corner = At(px, w, 5, 5);  // not yet faded in: the desktop
     DrawVideoFrame(end, t, t.segments[4], 30, *canvas);
@@ -154,6 +158,8 @@ private:
 };
 
 TEST(VideoFrame, CaptionLinesLandInTheirBoxesInTheTitleFonts) {
+    Rng rng;
+    sound::SoundPlayer player(rng);  // the clips' sounds go nowhere
     for (bool japanese : {false, true}) {
         const VideoTimeline t = ShortVideoTimeline(japanese, false, {});
         const int w = int(t.width), h = int(t.height);
@@ -161,7 +167,7 @@ TEST(VideoFrame, CaptionLinesLandInTheirBoxesInTheTitleFonts) {
         BlockText text;
         auto canvas = std::make_unique<CpuCanvas>(&text);
         ASSERT_TRUE(canvas->SetTarget(px.data(), w, h, w * 4));
-        ClipScene clip = StageClip(t, t.segments[0]);
+        ClipScene clip = StageClip(t, t.segments[0], player);
         text.calls.clear();
         DrawVideoFrame(clip, t, t.segments[0], 30, *canvas);
         ASSERT_GE(text.calls.size(), 2u);
@@ -182,7 +188,7 @@ TEST(VideoFrame, CaptionLinesLandInTheirBoxesInTheTitleFonts) {
         EXPECT_NE(At(px, w, cx + 140, int(p.top + 56)).r, 255);  // past the first block
         EXPECT_EQ(At(px, w, cx + 110, int(p.top + 56)).r, 255);
 
-        ClipScene end = StageClip(t, t.segments[4]);
+        ClipScene end = StageClip(t, t.segments[4], player);
         text.calls.clear();
         DrawVideoFrame(end, t, t.segments[4], 40, *canvas);
         ASSERT_GE(text.calls.size(), 2u);
@@ -208,6 +214,8 @@ namespace {
 
 // A frame half as large again: every length of the caption and the card scales with it.
 TEST(VideoFrame, CaptionAndCardScaleWithTheFrame) {
+    Rng rng;
+    sound::SoundPlayer player(rng);  // the clips' sounds go nowhere
     VideoTimeline t = ShortVideoTimeline(false, false, {});
     t.width = 1620;
     t.height = 2880;
@@ -219,7 +227,7 @@ TEST(VideoFrame, CaptionAndCardScaleWithTheFrame) {
     const RectF p = CaptionPanel(w, h);
     EXPECT_FLOAT_EQ(p.top, 259.2f);
     EXPECT_FLOAT_EQ(p.bottom, 259.2f + 264.0f);
-    ClipScene clip = StageClip(t, t.segments[0]);
+    ClipScene clip = StageClip(t, t.segments[0], player);
     // The desktop at the panel's corner and inside it, before the panel fades in.
     DrawVideoFrame(clip, t, t.segments[0], 0, *canvas);
     const Pixel cornerDesk = At(px, w, int(p.left) + 3, int(p.top) + 3);
@@ -237,7 +245,7 @@ TEST(VideoFrame, CaptionAndCardScaleWithTheFrame) {
     EXPECT_EQ(At(px, w, int(p.left) + 3, int(p.top) + 3).b, cornerDesk.b);
     EXPECT_LT(At(px, w, int(p.left) + 45, int(p.top) + 45).b, insideDesk.b * 0.7f);
 
-    ClipScene end = StageClip(t, t.segments[4]);
+    ClipScene end = StageClip(t, t.segments[4], player);
     DrawVideoFrame(end, t, t.segments[4], 0, *canvas);
     const Pixel frameCorner = At(px, w, 5, 5);  // the card not yet faded in
     text.calls.clear();

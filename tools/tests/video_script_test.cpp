@@ -130,24 +130,30 @@ struct Heard {
 };
 std::vector<Heard>* gHeard = nullptr;
 int gFrame = 0;
-void Capture(void*, Sfx sfx, float x, float volume) {
-    gHeard->push_back({sfx, x, volume, gFrame});
-}
+struct Hearing final : sound::SoundCapture {
+    void Capture(Sfx sfx, float x, float volume) override {
+        gHeard->push_back({sfx, x, volume, gFrame});
+    }
+};
 
 std::vector<Heard> RunClip(const VideoTimeline& t, const Segment& s) {
     std::vector<Heard> heard;
     gHeard = &heard;
-    sound::SetCaptureHook(Capture, nullptr);
-    ClipScene c = StageClip(t, s);
+    Rng rng;
+    sound::SoundPlayer player(rng);
+    Hearing hearing;
+    player.SetCapture(&hearing);
+    ClipScene c = StageClip(t, s, player);
     for (gFrame = 0; gFrame < c.frames; ++gFrame) StepClip(c);
-    sound::SetCaptureHook(nullptr, nullptr);
     gHeard = nullptr;
     return heard;
 }
 
 TEST(VideoStage, ClipsAreStagedAtTheVideoSize) {
+    Rng rng;
+    sound::SoundPlayer player(rng);  // the clips' sounds go nowhere
     const VideoTimeline t = LongVideoTimeline(false, false, true);
-    ClipScene c = StageClip(t, t.segments[0]);
+    ClipScene c = StageClip(t, t.segments[0], player);
     EXPECT_EQ(c.scene->view, (RectI{0, 0, 1920, 1080}));
     EXPECT_EQ(c.scene->stripTop, 1080 - 110);
     ASSERT_EQ(c.scene->windows.size(), 3u);
@@ -159,7 +165,7 @@ TEST(VideoStage, ClipsAreStagedAtTheVideoSize) {
     EXPECT_EQ(c.scene->windows[0].appKind, 2);
     for (const VideoTimeline& v :
          {t, LongVideoTimeline(true, false, false), ShortVideoTimeline(false, false, {})}) {
-        ClipScene k = StageClip(v, v.segments[0]);
+        ClipScene k = StageClip(v, v.segments[0], player);
         const RectF panel = CaptionPanel(int(v.width), int(v.height));
         for (const SnapshotWindow& w : k.scene->windows) {
             EXPECT_GE(float(w.rect.top), panel.bottom) << v.width;
@@ -174,18 +180,18 @@ TEST(VideoStage, ClipsAreStagedAtTheVideoSize) {
     EXPECT_FALSE(c.drawOptions.debug);
 
     const VideoTimeline v = LongVideoTimeline(true, false, true);
-    ClipScene d = StageClip(v, v.segments[3]);
+    ClipScene d = StageClip(v, v.segments[3], player);
     EXPECT_EQ(d.scene->view, (RectI{0, 0, 1080, 1920}));
     EXPECT_TRUE(d.drawOptions.debug);
     for (const SnapshotWindow& w : d.scene->windows) EXPECT_LE(w.rect.bottom, d.scene->stripTop);
-    ClipScene chaos = StageClip(v, v.segments[9]);
+    ClipScene chaos = StageClip(v, v.segments[9], player);
     EXPECT_EQ(chaos.scene->tank.fish.size(), 20u);
     EXPECT_TRUE(chaos.scene->tank.whale.active);
 
     // The same clip staged twice is the same scene (one after the other: they share the
     // random source, as the clips of a video do).
     const auto run = [&] {
-        ClipScene a = StageClip(t, t.segments[7]);
+        ClipScene a = StageClip(t, t.segments[7], player);
         for (int i = 0; i < 60; ++i) StepClip(a);
         std::vector<float> xs;
         for (const Fish& f : a.scene->tank.fish) xs.push_back(f.position.x);
@@ -203,15 +209,17 @@ int Shiny(const Tank& t) {
 }
 
 TEST(VideoStage, TheSceneIsInTheVideosLanguage) {
+    Rng rng;
+    sound::SoundPlayer player(rng);  // the clips' sounds go nowhere
     const Lang saved = CurrentLang();
     for (bool ja : {true, false}) {
         SetCurrentLang(ja ? Lang::English : Lang::Japanese);
         const VideoTimeline t = LongVideoTimeline(false, ja, false);
-        ClipScene c = StageClip(t, t.segments[0]);
+        ClipScene c = StageClip(t, t.segments[0], player);
         EXPECT_EQ(CurrentLang(), ja ? Lang::Japanese : Lang::English);
         const VideoTimeline s = ShortVideoTimeline(ja, false, {});
         SetCurrentLang(ja ? Lang::English : Lang::Japanese);
-        ClipScene d = StageClip(s, s.segments[1]);
+        ClipScene d = StageClip(s, s.segments[1], player);
         EXPECT_EQ(CurrentLang(), ja ? Lang::Japanese : Lang::English);
         EXPECT_TRUE(s.scene.mockApps);
     }
@@ -219,13 +227,15 @@ TEST(VideoStage, TheSceneIsInTheVideosLanguage) {
 }
 
 TEST(VideoStage, TheWhaleIsInSightForTheWholeClip) {
+    Rng rng;
+    sound::SoundPlayer player(rng);  // the clips' sounds go nowhere
     const VideoTimeline timelines[] = {LongVideoTimeline(false, false, false),
                                        LongVideoTimeline(true, true, false),
                                        ShortVideoTimeline(false, false, {})};
     for (const VideoTimeline& t : timelines) {
         for (const Segment& s : t.segments) {
             if (s.clip != ClipKind::Whale) continue;
-            ClipScene c = StageClip(t, s);
+            ClipScene c = StageClip(t, s, player);
             const RectF panel = CaptionPanel(int(t.width), int(t.height));
             for (int f = 0; f < c.frames; ++f) {
                 const Whale& w = c.scene->tank.whale;
@@ -248,6 +258,8 @@ TEST(VideoStage, TheWhaleIsInSightForTheWholeClip) {
 }
 
 TEST(VideoStage, JellyfishAreInTheNightClipFromItsFirstFrame) {
+    Rng rng;
+    sound::SoundPlayer player(rng);  // the clips' sounds go nowhere
     const VideoTimeline timelines[] = {LongVideoTimeline(false, false, false),
                                        ShortVideoTimeline(true, false, {})};
     for (const VideoTimeline& t : timelines) {
@@ -255,7 +267,7 @@ TEST(VideoStage, JellyfishAreInTheNightClipFromItsFirstFrame) {
         for (const Segment& s : t.segments)
             if (s.clip == ClipKind::Night) night = &s;
         ASSERT_NE(night, nullptr);
-        ClipScene c = StageClip(t, *night);
+        ClipScene c = StageClip(t, *night, player);
         for (int f = 0; f <= c.frames; ++f) {
             if (f % 30 == 0 || f == c.frames) {
                 int shown = 0;
@@ -284,12 +296,14 @@ TEST(VideoStage, JellyfishAreInTheNightClipFromItsFirstFrame) {
     }
     // The day clips bring none.
     const VideoTimeline t = LongVideoTimeline(false, false, false);
-    EXPECT_TRUE(StageClip(t, t.segments[0]).scene->tank.jellyfish.empty());
+    EXPECT_TRUE(StageClip(t, t.segments[0], player).scene->tank.jellyfish.empty());
 }
 
 TEST(VideoStage, EachClipRunsItsScript) {
+    Rng rng;
+    sound::SoundPlayer player(rng);  // the clips' sounds go nowhere
     const VideoTimeline t = LongVideoTimeline(false, false, true);
-    const auto stage = [&](ClipKind k) { return StageClip(t, t.segments[size_t(k)]); };
+    const auto stage = [&](ClipKind k) { return StageClip(t, t.segments[size_t(k)], player); };
     const auto stepTo = [](ClipScene& c, int frame) {
         while (c.frame < frame) StepClip(c);
     };

@@ -52,45 +52,51 @@ void Collect(void*, const ReportEntry& e) {
     gLines->push_back(line);
 }
 
+struct QuietHost final : UpdateHost {
+    void SaveProgress() override {}
+    void RefreshSettings() override {}
+    void ShowNewsBalloon(std::u16string_view) override {}
+    void ShowUpdateBalloon() override {}
+};
+
 TEST(FetchFailure, OneLinePerRunOfFailuresAndAGoodFetchRearmsIt) {
     std::vector<std::u16string> lines;
     gLines = &lines;
     const ReportSink before = SetReportSink({&Collect, nullptr});
-    // Whatever an earlier test left: a good record re-arms the line.
-    Manifest good;
-    good.valid = true;
-    good.latestVersion = u"0.3.0";
-    ApplyManifestRecord(good);
+    Records records;
+    QuietHost host;
+    UpdateRun update(records, host);
+    NewsRun news(update);
 
     FetchFailure status;
     status.http.step = HttpGetStep::Status;
     status.http.status = 503;
-    ReportFetchFailure(PackFetchFailure(status));
+    ReportFetchFailure(news, PackFetchFailure(status));
     FetchFailure timeout;
     timeout.http.step = HttpGetStep::Connect;
     timeout.http.error = 12002;
-    ReportFetchFailure(PackFetchFailure(timeout));
+    ReportFetchFailure(news, PackFetchFailure(timeout));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], u"[WARN] [app] manifest fetch failed: status not 200 (503)");
 
     Manifest invalid;  // not valid: changes nothing, re-arms nothing
-    ApplyManifestRecord(invalid);
-    ReportFetchFailure(PackFetchFailure(timeout));
+    ApplyManifestRecord(news, invalid);
+    ReportFetchFailure(news, PackFetchFailure(timeout));
     EXPECT_EQ(lines.size(), 1u);
 
     Manifest again;
     again.valid = true;
     again.latestVersion = u"0.3.0";
-    ApplyManifestRecord(again);
-    ReportFetchFailure(PackFetchFailure(timeout));
+    ApplyManifestRecord(news, again);
+    ReportFetchFailure(news, PackFetchFailure(timeout));
     FetchFailure notManifest;
     notManifest.notManifest = true;
-    ReportFetchFailure(PackFetchFailure(notManifest));
+    ReportFetchFailure(news, PackFetchFailure(notManifest));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1], u"[WARN] [app] manifest fetch failed: no answer (hr=0x80072EE2)");
 
-    ApplyManifestRecord(again);
-    ReportFetchFailure(PackFetchFailure(notManifest));
+    ApplyManifestRecord(news, again);
+    ReportFetchFailure(news, PackFetchFailure(notManifest));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2], u"[WARN] [app] manifest fetch failed: not a manifest");
     SetReportSink(before);

@@ -10,7 +10,6 @@
 #include "base/text.h"
 #include "base/win_util.h"
 #include "update/verify_win.h"
-#include "shell/app_hooks.h"
 #include "update/news_win.h"
 #include "update/update_win.h"
 #include "update/release_key.h"
@@ -20,27 +19,25 @@ namespace {
 
 int gSaves = 0;
 
+// Counts what the update asks of the program.
+struct CountingUpdateHost final : UpdateHost {
+    int newsBalloons = 0, updateBalloons = 0, refreshes = 0;
+    void SaveProgress() override { ++gSaves; }
+    void RefreshSettings() override { ++refreshes; }
+    void ShowNewsBalloon(std::u16string_view) override { ++newsBalloons; }
+    void ShowUpdateBalloon() override { ++updateBalloons; }
+};
+
 class UpdateStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = Hooks();
-        Hooks().save = [] { ++gSaves; };
-        Hooks().refreshSettings = nullptr;
         gSaves = 0;
-        SetUpdateRecords(&records_);
-        TheUpdate() = UpdateRun{};
-        NewsRun& news = TheNews();
-        news = NewsRun{};
-        news.progressRecorded = true;
+        news_.progressRecorded = true;
     }
-    void TearDown() override {
-        Hooks() = saved_;
-        SetUpdateRecords(nullptr);
-        TheUpdate() = UpdateRun{};
-        TheNews() = NewsRun{};
-    }
-    AppHooks saved_;
     Records records_;
+    CountingUpdateHost host_;
+    UpdateRun update_{records_, host_};
+    NewsRun news_{update_};
 };
 
 Manifest NewsManifest(const char16_t* version) {
@@ -88,7 +85,7 @@ TEST_F(UpdateStateTest, OnlyASignedReleaseIsOfferedAndDownloaded) {
     HWND w = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
                              nullptr);
     ASSERT_TRUE(w);
-    TheNews().window = w;
+    news_.window = w;
     records_.progress.seenNotice = u"n42";
     struct Case {
         const char* what;
@@ -109,28 +106,28 @@ TEST_F(UpdateStateTest, OnlyASignedReleaseIsOfferedAndDownloaded) {
     for (const Case& c : cases) {
         Manifest m = SignedManifest();
         c.change(m);
-        ApplyManifestRecord(m);
-        EXPECT_EQ(c.verdict, TheNews().release.verdict) << c.what;
-        EXPECT_FALSE(TheUpdate().available) << c.what;
-        EXPECT_EQ(NewsBalloon::None, TheNews().derived.balloon) << c.what;
-        EXPECT_FALSE(TheUpdate().download.Running()) << c.what;
+        ApplyManifestRecord(news_, m);
+        EXPECT_EQ(c.verdict, news_.release.verdict) << c.what;
+        EXPECT_FALSE(update_.available) << c.what;
+        EXPECT_EQ(NewsBalloon::None, news_.derived.balloon) << c.what;
+        EXPECT_FALSE(update_.download.Running()) << c.what;
     }
     // Above the highest version accepted before it: refused as a way back.
     records_.progress.updateAccepted = u"0.4.1";
     Manifest older = SignedManifest();
-    ApplyManifestRecord(older);
-    EXPECT_EQ(ReleaseVerdict::Rollback, TheNews().release.verdict);
-    EXPECT_FALSE(TheUpdate().available);
+    ApplyManifestRecord(news_, older);
+    EXPECT_EQ(ReleaseVerdict::Rollback, news_.release.verdict);
+    EXPECT_FALSE(update_.available);
 
     records_.progress.updateAccepted = u"0.4.0";
     Manifest signedOne = SignedManifest();
-    ApplyManifestRecord(signedOne);
-    EXPECT_EQ(ReleaseVerdict::Ok, TheNews().release.verdict);
-    EXPECT_TRUE(TheUpdate().available);
-    EXPECT_EQ(NewsBalloon::Update, TheNews().derived.balloon);
-    EXPECT_TRUE(TheUpdate().download.Running());
-    EXPECT_EQ(u"0.4.0", TheUpdate().download.Version());
-    EXPECT_EQ(1u, TheNews().release.statement.size);
+    ApplyManifestRecord(news_, signedOne);
+    EXPECT_EQ(ReleaseVerdict::Ok, news_.release.verdict);
+    EXPECT_TRUE(update_.available);
+    EXPECT_EQ(NewsBalloon::Update, news_.derived.balloon);
+    EXPECT_TRUE(update_.download.Running());
+    EXPECT_EQ(u"0.4.0", update_.download.Version());
+    EXPECT_EQ(1u, news_.release.statement.size);
     // Its refused address ends it soon; the result is left to the window's queue.
     MSG msg{};
     bool got = false;
@@ -141,7 +138,7 @@ TEST_F(UpdateStateTest, OnlyASignedReleaseIsOfferedAndDownloaded) {
     ASSERT_TRUE(got);
     PostedRecord record = WithdrawRecord(PostedKind::Download, i64(msg.lParam));
     ASSERT_TRUE(record);
-    EXPECT_FALSE(ApplyDownloadResult(*static_cast<const DownloadResult*>(record.Get())));
+    EXPECT_FALSE(ApplyDownloadResult(update_, *static_cast<const DownloadResult*>(record.Get())));
     DestroyWindow(w);
 }
 
@@ -167,26 +164,31 @@ TEST_F(UpdateStateTest, TheProgramCarriesItsVersionAndTheSignatureIsChecked) {
 
 TEST_F(UpdateStateTest, AFetchedManifestShowsItsNoticeOnce) {
     Manifest m = SignedManifest();
-    ApplyManifestRecord(m);
-    EXPECT_EQ(u"0.4.0", CurrentManifest().latestVersion);
-    EXPECT_EQ(NewsBalloon::Notice, TheNews().derived.balloon);
+    ApplyManifestRecord(news_, m);
+    EXPECT_EQ(u"0.4.0", news_.current.latestVersion);
+    EXPECT_EQ(NewsBalloon::Notice, news_.derived.balloon);
+    EXPECT_EQ(1, host_.newsBalloons);
+    EXPECT_EQ(0, host_.updateBalloons);
+    EXPECT_EQ(1, host_.refreshes);
     EXPECT_EQ(u"n42", records_.progress.seenNotice);
     EXPECT_EQ(1, gSaves);
-    EXPECT_TRUE(TheUpdate().available);
-    EXPECT_EQ(20, LiveShinyRatePct());
-    EXPECT_DOUBLE_EQ(2.5, LiveCoinBonusMul());
+    EXPECT_TRUE(update_.available);
+    EXPECT_EQ(20, LiveShinyRatePct(news_));
+    EXPECT_DOUBLE_EQ(2.5, LiveCoinBonusMul(news_));
 
     // The same notice again: the update's balloon instead, and nothing saved.
     Manifest again = SignedManifest();
-    ApplyManifestRecord(again);
-    EXPECT_EQ(NewsBalloon::Update, TheNews().derived.balloon);
+    ApplyManifestRecord(news_, again);
+    EXPECT_EQ(NewsBalloon::Update, news_.derived.balloon);
+    EXPECT_EQ(1, host_.newsBalloons);
+    EXPECT_EQ(1, host_.updateBalloons);
     EXPECT_EQ(1, gSaves);
 
     // An invalid record changes nothing.
     Manifest bad = NewsManifest(u"9.0.0");
     bad.valid = false;
-    ApplyManifestRecord(bad);
-    EXPECT_EQ(u"0.4.0", CurrentManifest().latestVersion);
+    ApplyManifestRecord(news_, bad);
+    EXPECT_EQ(u"0.4.0", news_.current.latestVersion);
 }
 
 TEST_F(UpdateStateTest, TheRunningOrAnOlderVersionOffersNothing) {
@@ -194,32 +196,32 @@ TEST_F(UpdateStateTest, TheRunningOrAnOlderVersionOffersNothing) {
         Manifest m = NewsManifest(v);
         m.demoUrl = u"http://127.0.0.1:9/a.zip";
         m.demoSha256 = std::u16string(64, u'a');
-        ApplyManifestRecord(m);
-        EXPECT_FALSE(TheUpdate().available);
-        EXPECT_FALSE(TheUpdate().download.Running());
+        ApplyManifestRecord(news_, m);
+        EXPECT_FALSE(update_.available);
+        EXPECT_FALSE(update_.download.Running());
     }
 }
 
 TEST_F(UpdateStateTest, DownloadResults) {
-    UpdateRun& u = TheUpdate();
+    UpdateRun& u = update_;
     ASSERT_TRUE(u.download.Begin(u"0.4.0"));
     DownloadResult failed;
     failed.version = u"0.4.0";
     failed.failure = u"update: test failure";
-    EXPECT_FALSE(ApplyDownloadResult(failed));
+    EXPECT_FALSE(ApplyDownloadResult(update_, failed));
     EXPECT_FALSE(u.ready);
     EXPECT_FALSE(u.applyAtExit);
     EXPECT_TRUE(u.stagedVersion.empty());
     EXPECT_FALSE(u.download.Running());  // the next manifest may start it again
 
-    UpdateLater();
+    UpdateLater(update_);
     EXPECT_FALSE(u.applyAtExit);  // only while ready
 
     ASSERT_TRUE(u.download.Begin(u"0.4.0"));
     DownloadResult ok;
     ok.success = true;
     ok.version = u"0.4.0";
-    EXPECT_TRUE(ApplyDownloadResult(ok));
+    EXPECT_TRUE(ApplyDownloadResult(update_, ok));
     EXPECT_TRUE(u.ready);
     EXPECT_TRUE(u.applyAtExit);
     EXPECT_EQ(u"0.4.0", u.stagedVersion);
@@ -232,20 +234,20 @@ TEST_F(UpdateStateTest, DownloadResults) {
     // Staged already: the next evaluation of the same signed version downloads nothing.
     records_.progress.seenNotice = u"n42";
     Manifest m = SignedManifest();
-    ApplyManifestRecord(m);
+    ApplyManifestRecord(news_, m);
     EXPECT_TRUE(u.available);
     EXPECT_FALSE(u.download.Running());
 }
 
 TEST_F(UpdateStateTest, UpdateNowRecordsTheAttemptAndEndsTheProgram) {
-    UpdateRun& u = TheUpdate();
+    UpdateRun& u = update_;
     u.available = true;
     u.latestVersion = u"0.4.0";
     u.ready = true;
     u.applyAtExit = true;
     HWND w = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(w);
-    TryUpdateNow(w);
+    TryUpdateNow(update_, w);
     EXPECT_EQ(u"0.4.0", records_.progress.updateTriedFor);
     EXPECT_GT(records_.progress.updateTriedAt, 1.7e9);
     EXPECT_EQ(1, gSaves);
@@ -263,9 +265,9 @@ TEST_F(UpdateStateTest, ADownloadStartsOnceAndItsRecordReachesTheWindow) {
                        100,     0};
     ReleaseStatement b{u"demo", u"0.5.0", u"http://example.invalid/b.zip", std::u16string(64, u'c'),
                        100,     0};
-    ASSERT_TRUE(StartUpdateDownload(w, kMsgUpdateReady, a, kUpdateExecutableName));
-    EXPECT_FALSE(StartUpdateDownload(w, kMsgUpdateReady, a, kUpdateExecutableName));
-    EXPECT_FALSE(StartUpdateDownload(w, kMsgUpdateReady, b, kUpdateExecutableName));
+    ASSERT_TRUE(StartUpdateDownload(update_, w, kMsgUpdateReady, a, kUpdateExecutableName));
+    EXPECT_FALSE(StartUpdateDownload(update_, w, kMsgUpdateReady, a, kUpdateExecutableName));
+    EXPECT_FALSE(StartUpdateDownload(update_, w, kMsgUpdateReady, b, kUpdateExecutableName));
     MSG msg{};
     bool got = false;
     for (int i = 0; i < 500 && !got; ++i) {
@@ -280,10 +282,10 @@ TEST_F(UpdateStateTest, ADownloadStartsOnceAndItsRecordReachesTheWindow) {
     EXPECT_FALSE(r.success);
     EXPECT_EQ(u"0.4.0", r.version);
     EXPECT_NE(std::u16string::npos, r.failure.find(u"address refused"));
-    EXPECT_FALSE(ApplyDownloadResult(r));
+    EXPECT_FALSE(ApplyDownloadResult(update_, r));
     record.Reset();
     EXPECT_EQ(before, DepositedRecordCount());
-    EXPECT_FALSE(TheUpdate().download.Running());
+    EXPECT_FALSE(update_.download.Running());
     DestroyWindow(w);
 }
 
@@ -293,10 +295,12 @@ TEST_F(UpdateStateTest, DownloadArgumentsThatCannotWorkStartNothing) {
         u"demo", u"0.4.0", u"https://h/a.zip", std::u16string(63, u'a'), 100, 0};
     const ReleaseStatement good{u"demo", u"0.4.0", u"https://h/a.zip", std::u16string(64, u'a'),
                                 100,     0};
-    EXPECT_FALSE(StartUpdateDownload(nullptr, kMsgUpdateReady, noAddress, kUpdateExecutableName));
-    EXPECT_FALSE(StartUpdateDownload(nullptr, kMsgUpdateReady, shortHash, kUpdateExecutableName));
-    EXPECT_FALSE(StartUpdateDownload(nullptr, kMsgUpdateReady, good, u""));
-    EXPECT_FALSE(TheUpdate().download.Running());
+    EXPECT_FALSE(
+        StartUpdateDownload(update_, nullptr, kMsgUpdateReady, noAddress, kUpdateExecutableName));
+    EXPECT_FALSE(
+        StartUpdateDownload(update_, nullptr, kMsgUpdateReady, shortHash, kUpdateExecutableName));
+    EXPECT_FALSE(StartUpdateDownload(update_, nullptr, kMsgUpdateReady, good, u""));
+    EXPECT_FALSE(update_.download.Running());
 }
 
 }  // namespace
