@@ -20,6 +20,7 @@ BOOL CALLBACK VisitMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
     return TRUE;
 }
 
+// Said once per process: every enumeration of the run would fail the same way.
 bool gDisplayConfigReported = false;
 
 void ReadFriendlyNames(FriendlyNames& names) {

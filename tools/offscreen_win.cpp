@@ -21,10 +21,10 @@ using Microsoft::WRL::ComPtr;
 
 namespace {
 
+// The generators' back end and graphics device: chosen once, for the rest of the process, so
+// every surface of a run draws on the device the choice was made on.
 OffscreenBackend gBackend = OffscreenBackend::None;
 bool gDeviceStarted = false;
-// The generators' graphics device: like the back end, one for the rest of the process, so
-// every surface of a run draws on the device the choice was made on.
 Graphics gDevice;
 // Made with that device, for as long as it.
 SceneResources gSceneResources;
