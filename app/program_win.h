@@ -74,8 +74,9 @@ struct Program {
     WinClock clock;
     // The scene's device resources, made with the graphics device (StartOverlayGraphics).
     SceneResources sceneResources;
-    // The pitch variation of the sounds draws from a generator of their own.
-    Rng soundRng;
+    // The pitch variation of the sounds draws from a generator of their own, seeded afresh
+    // each run as the shared one was.
+    Rng soundRng = RandomlySeededRng();
     sound::SoundPlayer sound{soundRng};
     sound::XAudio2Backend audio;  // the player's backend in a normal run
     AppEffects effects{tank, sound};
