@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/app_state.h"
 #include "app/cmdline.h"
 #include "base/text.h"
 
@@ -169,6 +170,24 @@ TEST(CommandLine, RunFlags) {
     const CommandLine relaunch = Parse({"--relaunch", "4242"});
     EXPECT_EQ(ToolAction::Relaunch, relaunch.action);
     EXPECT_EQ(4242, relaunch.processId);
+}
+
+TEST(CommandLine, TheRunFlagsReachTheRunState) {
+    AppState app;
+    ApplyCommandLine(app, Parse({"--probe", "--no-strip", "--debug", "--profile", "--event", "snow",
+                                 "--hour", "22"}));
+    EXPECT_TRUE(app.probe && app.debug && app.profile);
+    EXPECT_FALSE(app.stripShown);
+    EXPECT_EQ(u"snow", app.forcedEvent);
+    EXPECT_FLOAT_EQ(22, app.hourOverride);
+    // Without --no-strip the strip stays as it was, shown or hidden by the settings.
+    AppState plain;
+    ApplyCommandLine(plain, Parse({}));
+    EXPECT_TRUE(plain.stripShown);
+    EXPECT_FALSE(plain.probe || plain.debug || plain.profile);
+    plain.stripShown = false;
+    ApplyCommandLine(plain, Parse({"--debug"}));
+    EXPECT_FALSE(plain.stripShown);
 }
 
 }  // namespace
