@@ -55,7 +55,7 @@ struct Program {
     UniqueHandle mutex;
     UINT openSettingsMessage = 0;
     UINT taskbarCreatedMessage = 0;
-    RectI overlayRect;  // union of the views
+    RectI overlayRect;           // union of the views
     bool sessionEnding = false;  // logoff or shutdown: the exit is cut short
     // Frames the loop has drawn, for outside monitors (OnFrameCount).
     u64 framesDrawn = 0;

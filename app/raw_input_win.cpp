@@ -41,7 +41,8 @@ void KeyboardInput::Stop() {
 
 void KeyboardInput::StartTyping(HWND window, bool typingReact, StopSteps& stops) {
     if (typingReact) Start(window);
-    stops.Push(StopSteps::Stage::Window, [this] { Stop(); }, StopSteps::Rank::RawInput);
+    stops.Push(
+        StopSteps::Stage::Window, [this] { Stop(); }, StopSteps::Rank::RawInput);
 }
 
 std::optional<i64> OnRawInput(Program& p, const WindowMessage& m) {
@@ -58,7 +59,8 @@ std::optional<i64> OnRawInput(Program& p, const WindowMessage& m) {
     if (IsRawKeyPress(buffer, got)) {
         const bool reacted = RunTypingReaction(p.tank, false);
         // The developer modes count the presses that reached the reaction, for the tests.
-        DiagLine(L"typing: key press %u%ls", ++p.keyboard.presses, reacted ? L"" : L" (no reaction set)");
+        DiagLine(L"typing: key press %u%ls", ++p.keyboard.presses,
+                 reacted ? L"" : L" (no reaction set)");
     }
     return std::nullopt;
 }

@@ -51,7 +51,9 @@ void ProgramHost::PageStateChanged() {
     p_.settings->Refresh();
 }
 
-bool ProgramHost::AutostartEnabled() { return bw::AutostartEnabled(); }
+bool ProgramHost::AutostartEnabled() {
+    return bw::AutostartEnabled();
+}
 std::u16string ProgramHost::EffectiveMonitor() {
     return p_.overlay.effectiveMonitor;
 }
@@ -78,7 +80,9 @@ settings_ui::ManifestFacts ProgramHost::Manifest() {
     f.noticeEn = m.noticeEn;
     return f;
 }
-std::u16string ProgramHost::CurrentEvent() { return p_.state.forcedEvent; }
+std::u16string ProgramHost::CurrentEvent() {
+    return p_.state.forcedEvent;
+}
 int ProgramHost::DailyBonus() {
     return p_.economy.dailyBonus;
 }
@@ -116,8 +120,12 @@ void ProgramHost::PlayPreview() {
     p_.sound.PlayEffect(sound::Sfx::Bloop,
                         (static_cast<float>(r.left) + static_cast<float>(r.right)) / 2, 1.0f, 1.0f);
 }
-void ProgramHost::SetAutostart(bool on) { bw::SetAutostart(on); }
-void ProgramHost::SetTelemetry(bool on) { SetTelemetryEnabled(on); }
+void ProgramHost::SetAutostart(bool on) {
+    bw::SetAutostart(on);
+}
+void ProgramHost::SetTelemetry(bool on) {
+    SetTelemetryEnabled(on);
+}
 void ProgramHost::LanguageChanged() {
     SetCurrentLang(ResolveLang(p_.records.settings.language, GetUserDefaultUILanguage()));
     p_.tray.UpdateTip();
@@ -132,25 +140,32 @@ bool ProgramHost::Buy(std::u16string_view id) {
 void ProgramHost::Release(std::u16string_view id) {
     if (EconomyConnected(p_.economy))
         bw::Release(p_.economy, id);
-    else MissingEconomy();
+    else
+        MissingEconomy();
 }
 void ProgramHost::NameFish(int index, std::u16string_view text) {
     if (EconomyConnected(p_.economy))
         bw::NameFish(p_.economy, index, text);
-    else MissingEconomy();
+    else
+        MissingEconomy();
 }
 void ProgramHost::ToggleDecor(std::u16string_view id) {
     if (EconomyConnected(p_.economy))
         bw::ToggleDecor(p_.economy, id);
-    else MissingEconomy();
+    else
+        MissingEconomy();
 }
-void ProgramHost::BringWhale() { (void)SummonWhale(p_.tank); }
+void ProgramHost::BringWhale() {
+    (void)SummonWhale(p_.tank);
+}
 void ProgramHost::OpenUrl(std::u16string_view url) {
     // Only web pages reach the shell from here, never a file or another scheme.
     if (settings_ui::DecideNavigation(url) == settings_ui::Navigation::OpenInBrowser)
         settings_ui::ShellOpen(std::u16string(url));
 }
-void ProgramHost::OpenDataFolder() { settings_ui::ShellOpen(DataFolderPath()); }
+void ProgramHost::OpenDataFolder() {
+    settings_ui::ShellOpen(DataFolderPath());
+}
 void ProgramHost::StartUpdate() {
     TryUpdateNow(p_.update, p_.mainWindow);
 }

@@ -145,7 +145,9 @@ void StartTrayIcon(Program& p, bool normalRun) {
 
 }  // namespace
 
-void RefreshDesktopMonitor(Program& p) { p.desktop.SetDesktopMonitor(ViewAtIndex(p.tank, 0).monitor); }
+void RefreshDesktopMonitor(Program& p) {
+    p.desktop.SetDesktopMonitor(ViewAtIndex(p.tank, 0).monitor);
+}
 
 namespace {
 
@@ -197,7 +199,8 @@ int RunStarted(Program& p, HINSTANCE instance) {
     Records& records = p.records;
     if (normalRun) {
         p.progress.Start();
-        stops.Push(Stage::Window, [&p] { p.progress.Stop(); }, StopSteps::Rank::Save);
+        stops.Push(
+            Stage::Window, [&p] { p.progress.Stop(); }, StopSteps::Rank::Save);
         // The log takes over the reports from here on.
         StartDiagnostics(DataFolderPath(), records.settings.telemetry);
         stops.Push(Stage::Process, StopDiagnostics);

@@ -68,7 +68,9 @@ std::optional<i64> OnTimer(Program& program, const WindowMessage& m) {
             OnWelcome(program, window);
             break;
         case kTimerManifest: OnManifestTimer(window); break;
-        case kTimerHousekeeping: RunHousekeeping(program); break;
+        case kTimerHousekeeping:
+            RunHousekeeping(program);
+            break;
         default: break;  // not ours: nothing to do
     }
     return 0;

@@ -62,22 +62,24 @@ void BuildMainRoutes(Program& p) {
     t.Add<OnEndSession>(WM_ENDSESSION, p);
     t.Add<OnDisplayChange>(WM_DISPLAYCHANGE, o);  // gfx: views rebuild request
     t.Add<OnDisplayChange>(WM_DPICHANGED, o);
-    t.Add<OnRawInput>(WM_INPUT, p);                    // app: the crabs' typing cheer
-    t.Add<OnTimer>(WM_TIMER, p);                       // app: welcome, manifest, minute round
+    t.Add<OnRawInput>(WM_INPUT, p);  // app: the crabs' typing cheer
+    t.Add<OnTimer>(WM_TIMER, p);     // app: welcome, manifest, minute round
     t.Add<OnPowerBroadcast>(WM_POWERBROADCAST, p.awareness);    // desktop: low power, display
     t.Add<OnSessionChange>(WM_WTSSESSION_CHANGE, p.awareness);  // desktop: session lock
     t.Add<OnHotkey>(WM_HOTKEY, p.hotkeys);                      // shell: quit, feed
     t.Add<OnTrayCallback>(kMsgTrayCallback, p.tray);            // shell: settings, menu
-    t.Add<OnStripNotify>(kMsgStripNotify, o);          // gfx: debounced rebuild
-    t.Add<OnManifestResult>(kMsgManifestResult, p);    // app: a worker's manifest record
-    t.Add<OnUpdateReady>(kMsgUpdateReady, p);          // app: a worker's download record
-    t.Add<OnWorkAreaChange>(WM_SETTINGCHANGE, o);      // gfx: debounced rebuild
-    t.Add<OnMouseActivate>(WM_MOUSEACTIVATE, o);       // gfx: never activated
+    t.Add<OnStripNotify>(kMsgStripNotify, o);                   // gfx: debounced rebuild
+    t.Add<OnManifestResult>(kMsgManifestResult, p);             // app: a worker's manifest record
+    t.Add<OnUpdateReady>(kMsgUpdateReady, p);                   // app: a worker's download record
+    t.Add<OnWorkAreaChange>(WM_SETTINGCHANGE, o);               // gfx: debounced rebuild
+    t.Add<OnMouseActivate>(WM_MOUSEACTIVATE, o);                // gfx: never activated
     // A registered id, so no private number is taken; a failed registration adds no row.
     if (const UINT id = RegisterWindowMessageW(kFrameCountMessageName)) t.Add<OnFrameCount>(id, p);
 }
 
-void RouteOpenSettings(Program& p, UINT id) { (void)p.routes.Add<OnOpenSettings>(id, p); }
+void RouteOpenSettings(Program& p, UINT id) {
+    (void)p.routes.Add<OnOpenSettings>(id, p);
+}
 
 void RouteTaskbarCreated(Program& p, UINT id) {
     (void)p.routes.Add<OnTaskbarCreated>(id, p.tray);
@@ -94,7 +96,8 @@ void AttachProgram(HWND window, Program& program) {
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     // The messages of the window's creation come before it knows its program; none of them
     // has a row.
-    if (const Program* program = ProgramOf(hwnd)) return RouteMessage(program->routes, hwnd, msg, wp, lp);
+    if (const Program* program = ProgramOf(hwnd))
+        return RouteMessage(program->routes, hwnd, msg, wp, lp);
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 

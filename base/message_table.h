@@ -28,7 +28,9 @@ struct MessageRoute {
     void* owner = nullptr;
 
     explicit operator bool() const { return call != nullptr; }
-    std::optional<i64> operator()(const WindowMessage& message) const { return call(owner, message); }
+    std::optional<i64> operator()(const WindowMessage& message) const {
+        return call(owner, message);
+    }
 };
 
 class MessageTable {
@@ -44,7 +46,9 @@ public:
     // The owner must outlive the table's use.
     template <auto Handler, class Owner>
     bool Add(u32 id, Owner& owner) {
-        return AddRoute(id, {[](void* o, const WindowMessage& m) { return Handler(*static_cast<Owner*>(o), m); },
+        return AddRoute(id, {[](void* o, const WindowMessage& m) {
+                                 return Handler(*static_cast<Owner*>(o), m);
+                             },
                              &owner});
     }
     // False (and no row) for id 0, a null handler, an id that has a row already, or a

@@ -259,7 +259,7 @@ struct TankEnv {
     Clock* clock = nullptr;
     float hourOverride = -1;  // negative: follow the clock
     SeasonEvent event = SeasonEvent::None;
-    TankWatcher* watcher = nullptr;     // null: nobody is told
+    TankWatcher* watcher = nullptr;    // null: nobody is told
     EffectsSink* effects = nullptr;    // null: nothing is shown or played
     ProgressHooks* progress = nullptr;  // used only while progress is recorded
     // Null: a hit on the whale still takes the click, and a key press does nothing.

@@ -59,54 +59,138 @@ TEST(SceneChange, EachSourceOfChangeAloneDrawsTheFrame) {
         {"fish comes out", [&](Scene& s) { s.tank->fish[0].position = open; }, true},
         {"fish half out", [](Scene& s) { s.tank->fish[0].position.y = 230; }, true},
         // Only what lies inside the view counts: the rest of its bounds are off screen.
-        {"covered fish at the left edge", [](Scene& s) { s.tank->fish[0].position = {10, 450}; }, false},
-        {"covered fish at the bottom", [](Scene& s) { s.tank->fish[0].position = {640, 710}; }, false},
+        {"covered fish at the left edge",
+         [](Scene& s) {
+             s.tank->fish[0].position = {10, 450};
+         },
+         false},
+        {"covered fish at the bottom",
+         [](Scene& s) {
+             s.tank->fish[0].position = {640, 710};
+         },
+         false},
         {"window moves", [](Scene& s) { s.tank->windows[0].rect.top += 1; }, true},
         {"window closes", [](Scene& s) { s.tank->windows.clear(); }, true},
-        {"window opens", [](Scene& s) {
+        {"window opens",
+         [](Scene& s) {
              WindowInfo w;
              w.window = 8;
              w.rect = {10, 10, 50, 50};
              s.tank->windows.push_back(w);
-         }, true},
+         },
+         true},
         {"night falls", [](Scene& s) { s.tank->night = 0.01f; }, true},
         {"twilight", [](Scene& s) { s.tank->twilight = 0.5f; }, true},
-        {"crab in view", [&](Scene& s) { s.tank->crabs.push_back(Crab{}), s.tank->crabs[0].position = open; }, true},
+        {"crab in view",
+         [&](Scene& s) { s.tank->crabs.push_back(Crab{}), s.tank->crabs[0].position = open; },
+         true},
         // A big crab's claws reach over the window's top edge (its bounds grow with it).
-        {"big crab by the edge", [](Scene& s) {
+        {"big crab by the edge",
+         [](Scene& s) {
              s.tank->crabs.push_back(Crab{});
              s.tank->crabs[0].size = 1.15f;
              s.tank->crabs[0].position = {640, 285};
-         }, true},
-        {"small crab by the edge", [](Scene& s) {
+         },
+         true},
+        {"small crab by the edge",
+         [](Scene& s) {
              s.tank->crabs.push_back(Crab{});
              s.tank->crabs[0].size = 0.5f;
              s.tank->crabs[0].position = {640, 285};
-         }, false},
-        {"crab behind", [](Scene& s) { s.tank->crabs.push_back(Crab{}), s.tank->crabs[0].position = {640, 500}; }, false},
-        {"jellyfish", [&](Scene& s) { s.tank->jellyfish.push_back(Jellyfish{}), s.tank->jellyfish[0].position = open; }, true},
-        {"whale", [&](Scene& s) { s.tank->whale.active = true, s.tank->whale.centre = open; }, true},
-        {"whale behind", [](Scene& s) {
+         },
+         false},
+        {"crab behind",
+         [](Scene& s) {
+             s.tank->crabs.push_back(Crab{}), s.tank->crabs[0].position = {640, 500};
+         },
+         false},
+        {"jellyfish",
+         [&](Scene& s) {
+             s.tank->jellyfish.push_back(Jellyfish{}), s.tank->jellyfish[0].position = open;
+         },
+         true},
+        {"whale", [&](Scene& s) { s.tank->whale.active = true, s.tank->whale.centre = open; },
+         true},
+        {"whale behind",
+         [](Scene& s) {
              s.tank->whale.active = true, s.tank->whale.size = 200, s.tank->whale.centre = {640, 520};
-         }, false},
-        {"pellet", [&](Scene& s) { s.tank->pellets.push_back(FoodPellet{}), s.tank->pellets[0].position = open; }, true},
-        {"bubble", [&](Scene& s) { s.tank->bubbles.push_back(Bubble{}), s.tank->bubbles[0].position = open; }, true},
-        {"bubble behind", [](Scene& s) { s.tank->bubbles.push_back(Bubble{}), s.tank->bubbles[0].position = {900, 600}; }, false},
-        {"ripple", [&](Scene& s) { s.tank->ripples.push_back(Ripple{}), s.tank->ripples[0].position = open; }, true},
-        {"particle", [&](Scene& s) { s.tank->particles.push_back(Particle{}), s.tank->particles[0].position = open; }, true},
-        {"snowflake", [&](Scene& s) { s.tank->season.push_back(SeasonParticle{}), s.tank->season[0].position = open; }, true},
-        {"shooting star", [&](Scene& s) { s.tank->star.duration = 1, s.tank->star.head = open; }, true},
+         },
+         false},
+        {"pellet",
+         [&](Scene& s) {
+             s.tank->pellets.push_back(FoodPellet{}), s.tank->pellets[0].position = open;
+         },
+         true},
+        {"bubble",
+         [&](Scene& s) { s.tank->bubbles.push_back(Bubble{}), s.tank->bubbles[0].position = open; },
+         true},
+        {"bubble behind",
+         [](Scene& s) {
+             s.tank->bubbles.push_back(Bubble{}), s.tank->bubbles[0].position = {900, 600};
+         },
+         false},
+        {"ripple",
+         [&](Scene& s) { s.tank->ripples.push_back(Ripple{}), s.tank->ripples[0].position = open; },
+         true},
+        {"particle",
+         [&](Scene& s) {
+             s.tank->particles.push_back(Particle{}), s.tank->particles[0].position = open;
+         },
+         true},
+        {"snowflake",
+         [&](Scene& s) {
+             s.tank->season.push_back(SeasonParticle{}), s.tank->season[0].position = open;
+         },
+         true},
+        {"shooting star", [&](Scene& s) { s.tank->star.duration = 1, s.tank->star.head = open; },
+         true},
         // The overlay layer is drawn over the windows.
-        {"heart over the window", [](Scene& s) { s.tank->hearts.push_back(Heart{}), s.tank->hearts[0].position = {640, 450}; }, true},
-        {"icon pop over the window", [](Scene& s) { s.tank->iconPops.push_back(IconPop{}), s.tank->iconPops[0].position = {640, 450}; }, true},
-        {"popup over the window", [](Scene& s) { s.tank->popups.push_back(TextPopup{}), s.tank->popups[0].position = {640, 450}; }, true},
-        {"heart off the view", [](Scene& s) { s.tank->hearts.push_back(Heart{}), s.tank->hearts[0].position = {3000, 450}; }, false},
+        {"heart over the window",
+         [](Scene& s) {
+             s.tank->hearts.push_back(Heart{}), s.tank->hearts[0].position = {640, 450};
+         },
+         true},
+        {"icon pop over the window",
+         [](Scene& s) {
+             s.tank->iconPops.push_back(IconPop{}), s.tank->iconPops[0].position = {640, 450};
+         },
+         true},
+        {"popup over the window",
+         [](Scene& s) {
+             s.tank->popups.push_back(TextPopup{}), s.tank->popups[0].position = {640, 450};
+         },
+         true},
+        {"heart off the view",
+         [](Scene& s) {
+             s.tank->hearts.push_back(Heart{}), s.tank->hearts[0].position = {3000, 450};
+         },
+         false},
         // Its bounds (160 px either side at scale 1) end at the view's right edge.
-        {"heart just off the edge", [](Scene& s) { s.tank->hearts.push_back(Heart{}), s.tank->hearts[0].position = {1440, 450}; }, false},
-        {"heart reaching in", [](Scene& s) { s.tank->hearts.push_back(Heart{}), s.tank->hearts[0].position = {1430, 450}; }, true},
-        {"bubble reaching in", [](Scene& s) { s.tank->bubbles.push_back(Bubble{}), s.tank->bubbles[0].position = {640, 263}; }, true},
-        {"bubble just behind", [](Scene& s) { s.tank->bubbles.push_back(Bubble{}), s.tank->bubbles[0].position = {640, 264}; }, false},
-        {"strip shown (covered)", [](Scene& s) { s.view.stripRect = {0, 610, 1280, 720}; }, true},
+        {"heart just off the edge",
+         [](Scene& s) {
+             s.tank->hearts.push_back(Heart{}), s.tank->hearts[0].position = {1440, 450};
+         },
+         false},
+        {"heart reaching in",
+         [](Scene& s) {
+             s.tank->hearts.push_back(Heart{}), s.tank->hearts[0].position = {1430, 450};
+         },
+         true},
+        {"bubble reaching in",
+         [](Scene& s) {
+             s.tank->bubbles.push_back(Bubble{}), s.tank->bubbles[0].position = {640, 263};
+         },
+         true},
+        {"bubble just behind",
+         [](Scene& s) {
+             s.tank->bubbles.push_back(Bubble{}), s.tank->bubbles[0].position = {640, 264};
+         },
+         false},
+        {"strip shown (covered)",
+         [](Scene& s) {
+             s.view.stripRect = {0, 610, 1280, 720};
+         },
+         true},
         {"view moves", [](Scene& s) { s.view.windowRect.left += 1; }, true},
         {"view scale", [](Scene& s) { s.view.viewScale = 1.5f; }, true},
         {"tank's views", [](Scene& s) { s.tank->views[0].scale = 2; }, true},
