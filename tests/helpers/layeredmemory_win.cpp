@@ -15,9 +15,7 @@
 #include "gfx/layered_surface_win.h"
 #include "gfx/presenter_win.h"
 #include "gfx/views_win.h"
-#include "render/scene_change.h"
-#include "render/scene_win.h"
-#include "tank/tank.h"
+#include "tests/helpers/helper_tank_win.h"
 
 namespace {
 
@@ -42,23 +40,8 @@ void Pump() {
     while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
 }
 
-Tank gTank;
-SceneTarget gTarget;
-SceneStill gStill;
-
-// The program's scene over the helper's tank, as the overlay draws it.
-class TankScene final : public ViewScene {
-public:
-    void Draw(const ViewDrawContext& c, Canvas& canvas) override {
-        SceneTarget t = gTarget;
-        t.canvas = &canvas;
-        DrawScene(t, gTank, c.active);
-    }
-    bool Changed(const ViewDrawContext& c) override {
-        return SceneViewChanged(gTarget, gTank, c.active, gStill);
-    }
-    void ViewsResized() override {}
-};
+HelperTank gScene;
+Tank& gTank = gScene.tank;
 
 }  // namespace
 
@@ -79,24 +62,13 @@ int wmain(int argc, wchar_t** argv) {
     Step("window");
     Graphics graphics;
     LayeredPresenter presenter(graphics);
-    TankScene scene;
     ViewFrame active;
     active.active = true;
-    active.scene = &scene;
+    active.scene = &gScene;
     if (!view.hwnd || !presenter.ResizeViewGraphics(view, static_cast<u32>(w), static_cast<u32>(h)))
         return 1;
     Step("layered surface");
-    gTarget.windowRect = gTarget.overlayBounds = view.windowRect;
-    gTarget.stripRect = view.stripRect;
-    ViewGeom g;
-    g.window = g.monitor = view.windowRect;
-    g.strip = view.stripRect;
-    SetTankViews(gTank, {g});
-    gTank.scriptedWindows = std::vector<WindowInfo>{};
-    gTank.rng.Seed(7);
-    for (int i = 0; i < fishCount; ++i) SpawnFish(gTank, &SpeciesAt(i % kSpeciesCount), 0, false);
-    for (int i = 0; i < crabCount; ++i) SpawnCrab(gTank);
-    for (int i = 0; i < 30; ++i) UpdateTank(gTank, 1.0f / 60);
+    gScene.Populate(view, fishCount, crabCount);
     Step("tank");
     (void)presenter.DrawAndPresent(view, active);
     Step("first frame");

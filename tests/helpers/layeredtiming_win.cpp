@@ -25,9 +25,7 @@
 #include "gfx/presenter_win.h"
 #include "gfx/views_win.h"
 #include "render/canvas_cpu.h"
-#include "render/scene_change.h"
-#include "render/scene_win.h"
-#include "tank/tank.h"
+#include "tests/helpers/helper_tank_win.h"
 
 namespace {
 
@@ -125,24 +123,8 @@ void Print(const char* name, const Result& r, const Result* base) {
     std::fflush(stdout);
 }
 
-Tank gTank;
-SceneTarget gTarget;
-
-SceneStill gStill;
-
-// The program's scene over the helper's tank, as the overlay draws it.
-class TankScene final : public ViewScene {
-public:
-    void Draw(const ViewDrawContext& c, Canvas& canvas) override {
-        SceneTarget t = gTarget;
-        t.canvas = &canvas;
-        DrawScene(t, gTank, c.active);
-    }
-    bool Changed(const ViewDrawContext& c) override {
-        return SceneViewChanged(gTarget, gTank, c.active, gStill);
-    }
-    void ViewsResized() override {}
-};
+HelperTank gScene;
+Tank& gTank = gScene.tank;
 
 }  // namespace
 
@@ -187,26 +169,15 @@ int wmain(int argc, wchar_t** argv) {
     view.hwnd = FullScreenLayered(w, h);
     Graphics graphics;
     LayeredPresenter presenter(graphics);
-    TankScene scene;
     ViewFrame active;
     active.active = true;
-    active.scene = &scene;
+    active.scene = &gScene;
     if (!view.hwnd ||
         !presenter.ResizeViewGraphics(view, static_cast<u32>(w), static_cast<u32>(h))) {
         std::printf("no layered view\n");
         return 1;
     }
-    gTarget.windowRect = gTarget.overlayBounds = view.windowRect;
-    gTarget.stripRect = view.stripRect;
-    ViewGeom g;
-    g.window = g.monitor = view.windowRect;
-    g.strip = view.stripRect;
-    SetTankViews(gTank, {g});
-    gTank.scriptedWindows = std::vector<WindowInfo>{};
-    gTank.rng.Seed(7);
-    for (int i = 0; i < fishCount; ++i) SpawnFish(gTank, &SpeciesAt(i % kSpeciesCount), 0, false);
-    for (int i = 0; i < crabCount; ++i) SpawnCrab(gTank);
-    for (int i = 0; i < 30; ++i) UpdateTank(gTank, 1.0f / 60);  // settle in
+    gScene.Populate(view, fishCount, crabCount);
 
     auto frame = [&](float) {
         UpdateTank(gTank, 1.0f / 60);
