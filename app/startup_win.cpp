@@ -143,30 +143,6 @@ void StartTrayIcon(Program& p, bool normalRun) {
     if (welcome) StartWelcomeTimer(p.mainWindow);
 }
 
-}  // namespace
-
-void RefreshDesktopMonitor(Program& p) {
-    p.desktop.SetDesktopMonitor(ViewAtIndex(p.tank, 0).monitor);
-}
-
-namespace {
-
-int RunStarted(Program& p, HINSTANCE instance);
-
-}  // namespace
-
-int RunProgram(HINSTANCE instance) {
-    // Everything the run owns; it outlives the loop and every undo step, which refer to it.
-    const auto program = std::make_unique<Program>();
-    Program& p = *program;
-    const int code = RunStarted(p, instance);
-    // Every way out of the start-up and of the program: the undo of what was started so far.
-    p.stops.RunAll();
-    return code;
-}
-
-namespace {
-
 int RunStarted(Program& p, HINSTANCE instance) {
     AppState& app = p.state;
     StopSteps& stops = p.stops;
@@ -326,5 +302,19 @@ int RunStarted(Program& p, HINSTANCE instance) {
 }
 
 }  // namespace
+
+void RefreshDesktopMonitor(Program& p) {
+    p.desktop.SetDesktopMonitor(ViewAtIndex(p.tank, 0).monitor);
+}
+
+int RunProgram(HINSTANCE instance) {
+    // Everything the run owns; it outlives the loop and every undo step, which refer to it.
+    const auto program = std::make_unique<Program>();
+    Program& p = *program;
+    const int code = RunStarted(p, instance);
+    // Every way out of the start-up and of the program: the undo of what was started so far.
+    p.stops.RunAll();
+    return code;
+}
 
 }  // namespace bw
