@@ -86,11 +86,11 @@ void RouteTaskbarCreated(Program& p, UINT id) {
 }
 
 Program* ProgramOf(HWND window) {
-    return reinterpret_cast<Program*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return WindowOwner<Program>(window);
 }
 
 void AttachProgram(HWND window, Program& program) {
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&program));
+    SetWindowOwner(window, program);
 }
 
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

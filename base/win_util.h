@@ -72,6 +72,22 @@ inline WindowHandle FromHwnd(HWND h) {
     return static_cast<WindowHandle>(reinterpret_cast<std::uintptr_t>(h));
 }
 
+// The object a window belongs to, kept in its user data: set from CreateWindowExW's
+// parameter when the procedure sees WM_NCCREATE (WindowOwner with that message), or later
+// with SetWindowOwner; null before either.
+template <class T>
+T* WindowOwner(HWND hwnd, UINT msg = 0, LPARAM lp = 0) {
+    if (msg == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lp);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    return reinterpret_cast<T*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+template <class T>
+void SetWindowOwner(HWND hwnd, T& owner) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&owner));
+}
+
 // A window procedure's answer through its table: the row's handler, else (no row, or the
 // handler passes) DefWindowProcW.
 inline LRESULT RouteMessage(const MessageTable& table, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

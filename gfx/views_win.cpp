@@ -42,13 +42,9 @@ void DebouncedRebuild(Overlay& o, const wchar_t* what) {
 // A view window answers only the toolbars-moved notification, for the overlay it was made
 // with (its creation parameter, kept in the window's user data).
 LRESULT CALLBACK SubOverlayProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) {
-        const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lp);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-    }
+    Overlay* o = WindowOwner<Overlay>(hwnd, msg, lp);
     if (msg == kMsgStripNotify && wp == ABN_POSCHANGED) {
-        if (auto* o = reinterpret_cast<Overlay*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
-            DebouncedRebuild(*o, L"strip notice");
+        if (o) DebouncedRebuild(*o, L"strip notice");
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);

@@ -289,11 +289,7 @@ HRESULT OnEnvironmentCreated(State& m, HRESULT hr, ICoreWebView2Environment* env
 
 // The window's state is its user data, from CreateWindowExW's parameter.
 LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lp);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    State* state = reinterpret_cast<State*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    State* state = WindowOwner<State>(hwnd, msg, lp);
     if (!state) return DefWindowProcW(hwnd, msg, wp, lp);
     State& m = *state;
     switch (msg) {

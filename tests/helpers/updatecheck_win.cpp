@@ -69,11 +69,7 @@ struct Run {
 // window's user data is its run.
 LRESULT CALLBACK ChainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     using namespace bw;
-    if (msg == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lp);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    Run* run = reinterpret_cast<Run*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    Run* run = WindowOwner<Run>(hwnd, msg, lp);
     if (!run) return DefWindowProcW(hwnd, msg, wp, lp);
     Records& records = run->records;
     UpdateRun& update = run->update;
