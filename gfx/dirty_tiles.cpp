@@ -49,8 +49,7 @@ RectI ChangedMarkedTiles(const u32* frame, u32* shown, int width, int height, co
                          const u8* b) {
     if (!frame || !shown || width <= 0 || height <= 0) return {};
     return UnionOfChangedMarkedTiles(width, height, a, b, [&](size_t, const RectI& t) {
-        return SyncTile(frame, shown, static_cast<size_t>(width), t.left, t.top, t.right,
-                        t.bottom);
+        return SyncTile(frame, shown, static_cast<size_t>(width), t.left, t.top, t.right, t.bottom);
     });
 }
 

@@ -81,8 +81,9 @@ TEST(LogLine, AnEscapedMessageIsCutWholeEscapesOnly) {
     EXPECT_EQ(u"[0000-00-00 00:00:00] [INFO] [app] " + std::u16string(1018, u'a') + u"\r\n",
               Line(t, u"INFO", u"app", std::u16string(1018, u'a') + u"\u2028"));
     // A surrogate pair takes its two characters, no more.
-    EXPECT_EQ(u"[0000-00-00 00:00:00] [INFO] [app] " + std::u16string(1021, u'a') + u"\U0001F41F\r\n",
-              Line(t, u"INFO", u"app", std::u16string(1021, u'a') + u"\U0001F41F"));
+    EXPECT_EQ(
+        u"[0000-00-00 00:00:00] [INFO] [app] " + std::u16string(1021, u'a') + u"\U0001F41F\r\n",
+        Line(t, u"INFO", u"app", std::u16string(1021, u'a') + u"\U0001F41F"));
 }
 
 TEST(LogLine, MessageIsCutAt1023) {

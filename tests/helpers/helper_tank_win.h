@@ -24,7 +24,8 @@ public:
         SetTankViews(tank, {g});
         tank.scriptedWindows = std::vector<WindowInfo>{};
         tank.rng.Seed(7);
-        for (int i = 0; i < fishCount; ++i) SpawnFish(tank, &SpeciesAt(i % kSpeciesCount), 0, false);
+        for (int i = 0; i < fishCount; ++i)
+            SpawnFish(tank, &SpeciesAt(i % kSpeciesCount), 0, false);
         for (int i = 0; i < crabCount; ++i) SpawnCrab(tank);
         for (int i = 0; i < 30; ++i) UpdateTank(tank, 1.0f / 60);
     }
