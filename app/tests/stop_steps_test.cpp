@@ -83,6 +83,21 @@ TEST(StopSteps, OneRankRunsAloneAndTheRestLater) {
     EXPECT_EQ((std::vector<int>{7, 1, 2, 100}), gRan);
 }
 
+TEST(StopSteps, TheRankRunsAloneWhereverItStandsInTheList) {
+    using Rank = StopSteps::Rank;
+    // First in the list, as the save is when nothing was pushed before it, and last.
+    for (bool first : {true, false}) {
+        gRan.clear();
+        StopSteps s;
+        if (first) s.Push(Stage::Window, [] { gRan.push_back(7); }, Rank::Save);
+        s.Push(Stage::Window, [] { gRan.push_back(1); }, Rank::RawInput);
+        if (!first) s.Push(Stage::Window, [] { gRan.push_back(7); }, Rank::Save);
+        s.RunRank(Stage::Window, Rank::Save);
+        EXPECT_EQ((std::vector<int>{7}), gRan) << first;
+        EXPECT_EQ(1u, s.Pending()) << first;
+    }
+}
+
 TEST(StopSteps, AFailedStartUpUndoesEverythingInReverse) {
     gRan.clear();
     StopSteps s;
