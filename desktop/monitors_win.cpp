@@ -97,14 +97,14 @@ bool ReadMonitorAreas(HMONITOR monitor, RectI& workArea, RectI& bounds) {
     return true;
 }
 
-void EnumerateMonitors(std::vector<MonitorInfo>& out) {
+void EnumerateMonitors(std::vector<MonitorInfo>& out, MonitorNames which) {
     out.clear();
     Collect c{&out};
     if (!EnumDisplayMonitors(nullptr, nullptr, &VisitMonitor, reinterpret_cast<LPARAM>(&c)))
         Report(ReportLevel::Warn, ReportArea::Desktop, u"EnumDisplayMonitors failed",
                ResultFromWin32(GetLastError()));
     FriendlyNames names;
-    ReadFriendlyNames(names);
+    if (which == MonitorNames::Read) ReadFriendlyNames(names);
     ApplyFriendlyNames(out, names);
     SortMonitors(out);
 }

@@ -24,8 +24,11 @@ inline MonitorHandle FromHmonitor(HMONITOR h) {
 }
 
 // Every attached monitor with its friendly name, primary first, then by left edge.
-// Monitors whose information cannot be read are left out.
-void EnumerateMonitors(std::vector<MonitorInfo>& out);
+// Monitors whose information cannot be read are left out. The layout, which needs no
+// names, asks without them: reading the display configuration costs milliseconds on
+// every rebuild (each `name` is then the `id`).
+enum class MonitorNames { Read, Skip };
+void EnumerateMonitors(std::vector<MonitorInfo>& out, MonitorNames names = MonitorNames::Read);
 
 // One monitor from GetMonitorInfoW: id = device name, empty name, bounds, primary flag.
 [[nodiscard]] bool ReadMonitor(HMONITOR monitor, MonitorInfo& out);

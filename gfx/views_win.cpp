@@ -117,7 +117,7 @@ HWND CreateSecondaryWindow(Overlay& o, const RectI& r) {
 
 void RebuildViews(Overlay& o) {
     std::vector<MonitorInfo> monitors;
-    EnumerateMonitors(monitors);
+    EnumerateMonitors(monitors, MonitorNames::Skip);
     const std::u16string setting = o.env.records ? o.env.records->settings.monitor : u"";
     const LayoutChoice choice = ChooseMonitors(monitors, setting);
     std::vector<MonitorInfo> chosen;
