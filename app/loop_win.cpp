@@ -177,8 +177,6 @@ int RunMainLoop(Program& p) {
     for (;;) {
         DrainMessages(app);
         if (app.quitRequested) return 0;  // RunProgram undoes whatever is still started
-        // The saves asked for by the last frame and by the messages since: one write.
-        p.progress.FlushPendingSave();
 
         ServeViewsRebuild(p);
         if (overlay.tankResetRequest) {
@@ -201,6 +199,7 @@ int RunMainLoop(Program& p) {
                 return 4;
             }
             ClearHiddenViews(overlay);
+            p.progress.FlushPendingSave();
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 150, kWakeMask);
             continue;
         }
@@ -219,6 +218,9 @@ int RunMainLoop(Program& p) {
         p.scene.Prepare();
         PresentViews(overlay, loop.visible);
         ++p.framesDrawn;
+        // The saves asked for by this pass's messages and frame: one write, once the frame
+        // is shown, so that the first frame does not wait for the start-up's save.
+        p.progress.FlushPendingSave();
         if (app.probe) {
             const int probeCode = p.probe.CheckAfterFrame(tank.runTime, overlay.overlayBounds);
             if (probeCode >= 0) {

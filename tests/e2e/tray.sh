@@ -99,6 +99,12 @@ wait_for "bottom '$work/now.png' && [ \"\$(compare -metric AE '$work/bare.png' '
 frozen=$(still)
 echo "paused: $frozen pixels changed in a second"
 [ "$frozen" = 0 ] || fail "the tank moved while paused ($frozen pixels)"
+# A change made while paused is saved at once, though no frame is drawn until Resume.
+line=$(choose Down Down Down Down Down Right Down Down Return)
+[ "$(field "$line" dayNight)" = 2 ] || fail "Day and night while paused gave $line, not 2"
+saved() { python3 "$(dirname "$0")/ini16.py" dump "$folder/save.ini" | grep -m1 -x "$1=.*" | cut -d= -f2-; }
+wait_for "[ \"\$(saved settings.dayNight)\" = 2 ]" 10 ||
+    fail "a change made while paused was not saved (dayNight $(saved settings.dayNight))"
 line=$(choose Down Down Return)
 [ "$(field "$line" paused)" = 0 ] || fail "Resume did not resume: $line"
 wait_frames +2 20 >/dev/null || fail "no frames were drawn after Resume"
