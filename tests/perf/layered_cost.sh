@@ -7,26 +7,29 @@
 #     xcompmgr and Wine's own processes (wineserver, explorer), over a window of steady
 #     frames;
 #   - resident memory (VmRSS, the least and the largest of eight reads over a second: Wine
-#     makes and frees a bitmap of the whole window on every layered present).
+#     makes and frees a bitmap of the whole window on every layered present);
+#   - then the launch alone, a few launches of each subject in turn (--launches, 12 by
+#     default; 0 for none), as median and range: one launch varies by some 20 ms here.
 # Subjects: the minimal strip program (a 110 px band across the width redrawn plus a 48 px
 # disc, 30 frames/s), the minimal disc program (60 frames/s), and each program given, with
 # an idle normal tank (a new user's) and with the heaviest one (30 grown fish, 10 crabs).
 # Not part of ./test: the figures depend on the machine.
 #
-#   tests/perf/layered_cost.sh [--seconds N] [--rounds N] [LABEL=EXE ...]
+#   tests/perf/layered_cost.sh [--seconds N] [--rounds N] [--launches N] [LABEL=EXE ...]
 #
 # Without LABEL=EXE the program is build/windows/BrinewickDemo.exe ("program"); several
 # builds given side by side are measured in the same run, round after round.
 set -u
 cd "$(dirname "$0")/../.."
 . scripts/prereqs.sh
-seconds=10 rounds=2 exes=()
+seconds=10 rounds=2 launches=12 exes=()
 while [ $# -gt 0 ]; do
     case $1 in
         --seconds) seconds=$2; shift 2 ;;
         --rounds) rounds=$2; shift 2 ;;
+        --launches) launches=$2; shift 2 ;;
         *=*) exes+=("$1"); shift ;;
-        *) echo "usage: $0 [--seconds N] [--rounds N] [LABEL=EXE ...]" >&2; exit 2 ;;
+        *) echo "usage: $0 [--seconds N] [--rounds N] [--launches N] [LABEL=EXE ...]" >&2; exit 2 ;;
     esac
 done
 [ ${#exes[@]} -gt 0 ] || exes=("program=$PWD/build/windows/BrinewickDemo.exe")
@@ -140,3 +143,42 @@ for r in $(seq "$rounds"); do
         done
     done
 done
+
+# launch_ms KIND WINDOWS-COMMAND...: one launch to the first changed pixel, then stopped.
+launch_ms() {
+    local kind=$1 out ms
+    shift
+    out=$(mktemp)
+    wrun "$bin/launchwatch.exe" "$@" >"$out" &
+    wait_line "$out" '^pid' 30
+    ms=$(tr -d '\r' <"$out" | sed -n 's/^first pixel \([0-9]*\) ms$/\1/p')
+    rm -f "$out"
+    wait_for "[ -n \"\$(own_pids $kind)\" ]" 10
+    LAST_PID=$(own_pids "$kind" | head -n 1)
+    LAST_MS=${ms:-?}
+}
+stats() { tr ' ' '\n' | grep -E '^[0-9]+$' | sort -n |
+    awk '{ v[NR] = $1 } END { if (!NR) { print "?"; exit }
+        m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        printf "median %d ms (%d-%d, %d launches)", m, v[1], v[NR], NR }'; }
+if [ "$launches" -gt 0 ]; then
+    echo "== launches, normal tank, $launches of each in turn"
+    declare -A got=()
+    for _ in $(seq "$launches"); do
+        launch_ms minlayered "$(winepath -w "$bin/minlayered.exe")" strip 0
+        got[minimal]+=" $LAST_MS"
+        stop_minimal
+        for e in "${exes[@]}"; do
+            label=${e%%=*} exe=${e#*=}
+            write_save normal
+            launch_ms BrinewickDemo "$(winepath -w "$exe")"
+            got[$label]+=" $LAST_MS"
+            stop_program "$exe"
+        done
+    done
+    printf '%-28s launch %s\n' "minimal strip+disc 30 Hz" "$(echo "${got[minimal]}" | stats)"
+    for e in "${exes[@]}"; do
+        label=${e%%=*}
+        printf '%-28s launch %s\n' "$label, normal tank" "$(echo "${got[$label]}" | stats)"
+    done
+fi
