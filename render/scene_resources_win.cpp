@@ -265,18 +265,15 @@ void RefreshFilledRealizations(SceneResources& r, ID2D1DeviceContext1* dc1, floa
     if (!dc1 || !(s > 0)) return;
     const float fishTol = 0.25f / (26.0f * s);
     const float jellyTol = 0.25f / (20.0f * s);
-    if (r.fishTailGeometry)
-        (void)dc1->CreateFilledGeometryRealization(r.fishTailGeometry.Get(), fishTol,
-                                                   r.fishTailRealization.GetAddressOf());
-    if (r.fishDorsalGeometry)
-        (void)dc1->CreateFilledGeometryRealization(r.fishDorsalGeometry.Get(), fishTol,
-                                                   r.fishDorsalRealization.GetAddressOf());
-    if (r.fishVentralGeometry)
-        (void)dc1->CreateFilledGeometryRealization(r.fishVentralGeometry.Get(), fishTol,
-                                                   r.fishVentralRealization.GetAddressOf());
-    if (r.jellyBellGeometry)
-        (void)dc1->CreateFilledGeometryRealization(r.jellyBellGeometry.Get(), jellyTol,
-                                                   r.jellyBellRealization.GetAddressOf());
+    const auto realize = [dc1](ID2D1Geometry* geometry, float tolerance,
+                               ComPtr<ID2D1GeometryRealization>& out) {
+        if (geometry)
+            (void)dc1->CreateFilledGeometryRealization(geometry, tolerance, out.GetAddressOf());
+    };
+    realize(r.fishTailGeometry.Get(), fishTol, r.fishTailRealization);
+    realize(r.fishDorsalGeometry.Get(), fishTol, r.fishDorsalRealization);
+    realize(r.fishVentralGeometry.Get(), fishTol, r.fishVentralRealization);
+    realize(r.jellyBellGeometry.Get(), jellyTol, r.jellyBellRealization);
     r.realizationScale = s;
 }
 
