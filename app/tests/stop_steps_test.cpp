@@ -89,9 +89,14 @@ TEST(StopSteps, TheRankRunsAloneWhereverItStandsInTheList) {
     for (bool first : {true, false}) {
         gRan.clear();
         StopSteps s;
-        if (first) s.Push(Stage::Window, [] { gRan.push_back(7); }, Rank::Save);
-        s.Push(Stage::Window, [] { gRan.push_back(1); }, Rank::RawInput);
-        if (!first) s.Push(Stage::Window, [] { gRan.push_back(7); }, Rank::Save);
+        if (first)
+            s.Push(
+                Stage::Window, [] { gRan.push_back(7); }, Rank::Save);
+        s.Push(
+            Stage::Window, [] { gRan.push_back(1); }, Rank::RawInput);
+        if (!first)
+            s.Push(
+                Stage::Window, [] { gRan.push_back(7); }, Rank::Save);
         s.RunRank(Stage::Window, Rank::Save);
         EXPECT_EQ((std::vector<int>{7}), gRan) << first;
         EXPECT_EQ(1u, s.Pending()) << first;
