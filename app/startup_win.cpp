@@ -134,9 +134,9 @@ bool CreateMainWindow(Program& p) {
 
 // Step 18: on a first start with the browser runtime there, the settings window's welcome
 // follows 1.5 s later instead of the balloon.
-void StartTrayIcon(Program& p, bool normalRun) {
+void StartTrayIcon(Program& p, bool normalRun, bool runtimeAvailable) {
     const bool firstStart = normalRun && !p.records.progress.welcomeDone;
-    const bool welcome = firstStart && settings_ui::RuntimeAvailable();
+    const bool welcome = firstStart && runtimeAvailable;
     p.tray.Start(p.mainWindow, !welcome, normalRun && p.state.progressRecorded);
     p.stops.Push(
         StopSteps::Stage::Window, [&p] { p.tray.Stop(); }, StopSteps::Rank::TrayIcon);
@@ -242,7 +242,10 @@ int RunStarted(Program& p, HINSTANCE instance) {
     RouteTaskbarCreated(p, p.taskbarCreatedMessage);
 
     // 18. The tray icon, with the "running" balloon or the first start's welcome.
-    StartTrayIcon(p, normalRun);
+    // Asked once: the tray's welcome and the start-up facts both want it, and each look
+    // goes through eight registry keys.
+    const bool runtimeAvailable = normalRun && settings_ui::RuntimeAvailable();
+    StartTrayIcon(p, normalRun, runtimeAvailable);
 
     // 19-20. Hotkeys and, for the crabs' typing cheer, keyboard raw input.
     p.hotkeys.Start(p.mainWindow, records.settings.feedHotkey);
@@ -281,7 +284,7 @@ int RunStarted(Program& p, HINSTANCE instance) {
         facts.allMonitors = records.settings.monitor == u"all";
         const float scale = p.overlay.views.empty() ? 1.0f : p.overlay.views[0].dpiScale;
         facts.dpi = DpiFromScale(scale);
-        facts.webview2 = settings_ui::RuntimeAvailable();
+        facts.webview2 = runtimeAvailable;
         SetStartupFacts(facts);
         ReportEarlierCrash();
         SendStartupEvent();
