@@ -60,10 +60,13 @@ TEST(Power, ConsoleDisplayState) {
     other.data4[7] = 0x48;
     const u8 off[4] = {0, 0, 0, 0}, on[4] = {1, 0, 0, 0}, dim[4] = {2, 0, 0, 0};
     const u8 high[4] = {0, 0, 0, 1};  // a non-zero value in the high byte is not "off"
+    const u8 second[4] = {0, 1, 0, 0}, third[4] = {0, 0, 1, 0};  // nor in the middle bytes
     EXPECT_EQ(std::optional<bool>(true), DisplayOffAfter(display, 4, off));
     EXPECT_EQ(std::optional<bool>(false), DisplayOffAfter(display, 4, on));
     EXPECT_EQ(std::optional<bool>(false), DisplayOffAfter(display, 4, dim));
     EXPECT_EQ(std::optional<bool>(false), DisplayOffAfter(display, 4, high));
+    EXPECT_EQ(std::optional<bool>(false), DisplayOffAfter(display, 4, second));
+    EXPECT_EQ(std::optional<bool>(false), DisplayOffAfter(display, 4, third));
     EXPECT_EQ(std::nullopt, DisplayOffAfter(display, 3, off));  // short data block
     EXPECT_EQ(std::nullopt, DisplayOffAfter(display, 4, nullptr));
     EXPECT_EQ(std::nullopt, DisplayOffAfter(other, 4, off));  // another setting
